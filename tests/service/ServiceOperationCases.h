@@ -1,0 +1,38 @@
+// One row per operation, expanded from the operation table: what the tests
+// need to write its request and read its reply without naming its classes.
+#pragma once
+
+#include "ServiceTestSupport.h"
+
+#include <string>
+
+struct ServiceOperationCase {
+    int number;
+    const char* name;
+    // Writes the request with distinctive values in every field.
+    int (*writeDistinctive)(struct soap*, std::string& out);
+    // Reads a reply into a fresh response; checks nothing.
+    int (*readReply)(struct soap*, const std::string& xml);
+};
+
+template <class Req, class Wrapper, void (*Serialize)(struct soap*, const Wrapper*),
+          int (*Put)(struct soap*, const Wrapper*, const char*, const char*)>
+int WriteDistinctive(struct soap* soap, std::string& out) {
+    constexpr int number = (ServiceMessageTraits<Req>::kType - 11) / 2;
+    DistinctiveRequest<Req> r(number);
+    return WriteRequest<Req, Wrapper, Serialize, Put>(soap, r.request, out);
+}
+
+template <class Resp> int ReadAnyReply(struct soap* soap, const std::string& xml) {
+    Resp response;
+    return ReadReply(soap, xml, response);
+}
+
+#define SERVICE_OPERATION(Number, Name, RequestFields, ResponseFields)                             \
+    {Number, #Name,                                                                                \
+     WriteDistinctive<_ns1__##Name, __ns1__##Name, soap_serialize___ns1__##Name,                   \
+                      soap_put___ns1__##Name>,                                                     \
+     ReadAnyReply<_ns1__##Name##Response>},
+inline const ServiceOperationCase kServiceOperationCases[] = {
+#include "ServiceOperations.def"
+};
