@@ -111,9 +111,9 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
     // The body is written twice, counted first, so that its length can lead
     // the request without buffering or chunking.
     auto writeEnvelope = [&] {
-        return soap_envelope_begin_out(this) || soap_putheader(this) ||
-               soap_body_begin_out(this) || put(this, &body, requestTag, "") ||
-               soap_body_end_out(this) || soap_envelope_end_out(this);
+        return soap_envelope_begin_out(this) || soap_putheader(this) || soap_body_begin_out(this) ||
+               put(this, &body, requestTag, "") || soap_body_end_out(this) ||
+               soap_envelope_end_out(this);
     };
     if (soap_begin_count(this))
         return this->error;
@@ -121,7 +121,7 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
         return this->error;
     if (soap_end_count(this))
         return this->error;
-    if (soap_connect(this, soap_url(this, active_endpoint, nullptr), soapAction) ||
+    if (soap_connect(this, soap_extend_url(this, active_endpoint, nullptr), soapAction) ||
         writeEnvelope() || soap_end_send(this))
         return soap_closesock(this);
 
@@ -148,9 +148,8 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
     int LayonetServiceSoapProxy::Name##_(const char* endpoint, const char* soapAction,             \
                                          _ns1__##Name* request,                                    \
                                          _ns1__##Name##Response& response) {                       \
-        return Exchange<__ns1__##Name##_>(endpoint, soapAction, Number, "-ns1:" #Name,             \
-                                          "ns1:" #Name "Response", request, response,              \
-                                          soap_serialize___ns1__##Name##_,                         \
-                                          soap_put___ns1__##Name##_);                              \
+        return Exchange<__ns1__##Name##_>(                                                         \
+            endpoint, soapAction, Number, "-ns1:" #Name, "ns1:" #Name "Response", request,         \
+            response, soap_serialize___ns1__##Name##_, soap_put___ns1__##Name##_);                 \
     }
 #include "ServiceOperations.def"
