@@ -44,7 +44,7 @@ class Sessions:
         token = secrets.token_hex(16)
         with self.lock:
             self.by_token[token] = username
-        return "%s=%s; Path=/; HttpOnly" % (COOKIE_NAME, token)
+        return "%s=%s; Path=/" % (COOKIE_NAME, token)
 
     def find(self, cookies):
         with self.lock:

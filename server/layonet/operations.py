@@ -10,7 +10,7 @@ wire contract and stay exactly as written here.
 from collections import namedtuple
 
 # Service namespace; every SOAP action is this URI followed by the operation name.
-SERVICE_NAMESPACE = "http://pressvane.example/layonetservice/"
+SERVICE_NAMESPACE = "http://www.layonet.com/layonetservice/"
 
 # Path of the service endpoint below the server's base URL.
 ENDPOINT_PATH = "pressvane/services/layonetservice.asmx"
