@@ -1,0 +1,178 @@
+"""Failure hooks for client tests, runtime items, and the server process itself:
+ready file, free ports, clean stop on SIGTERM, the one-command starter."""
+
+import base64
+import gzip
+import http.client
+import json
+import os
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import time
+import unittest
+
+from harness import NS, SOAP11, SOURCE_DIR, Client, ServerTestCase, default_fields, envelope, item
+
+
+class FailureHookTest(ServerTestCase):
+    def setUp(self):
+        super().setUp()
+        self.c = self.logged_in()
+
+    def test_injected_faults_in_both_soap_versions(self):
+        self.server.fail_next(kind="fault", code="Receiver", reason="busy")
+        reply = self.c.post("GetLanguageAsString")
+        self.assertEqual(reply.status, 500)
+        self.assertEqual(reply.fault(), ("Receiver", "", "busy"))
+        self.server.fail_next(kind="fault", code="Sender", soap11=True)
+        reply = self.c.post("GetLanguageAsString")
+        self.assertEqual(reply.xml.findtext("{%s}Body/{%s}Fault/faultcode" % (SOAP11, SOAP11)), "soap:Client")
+        # Used up: the next call is answered again.
+        self.assertEqual(self.c.post("GetLanguageAsString").status, 200)
+
+    def test_http_errors_empty_replies_and_raw_replies(self):
+        cases = [
+            (dict(kind="http", status=503), 503, b"<h1>503</h1>"),
+            (dict(kind="http", status=404, body="nope"), 404, b"nope"),
+            (dict(kind="empty"), 200, b""),
+            (dict(kind="raw", status=302, headers=[["Location", "http://127.0.0.1:1/"], ["Content-Length", "0"]]), 302, b""),
+        ]
+        for rule, status, body_part in cases:
+            with self.subTest(rule=rule):
+                self.server.fail_next(**rule)
+                reply = self.c.post("GetLanguageAsString")
+                self.assertEqual(reply.status, status)
+                self.assertIn(body_part, reply.body)
+
+    def test_raw_reply_carries_any_bytes(self):
+        body = gzip.compress(b"<x/>")
+        self.server.fail_next(kind="raw", status=200, headers=[["Content-Encoding", "gzip"], ["Content-Length", str(len(body))]], body_base64=base64.b64encode(body).decode())
+        reply = self.c.post("GetLanguageAsString")
+        self.assertEqual(reply.header("Content-Encoding"), ["gzip"])
+        self.assertEqual(reply.body, body)
+
+    def test_closed_connection_without_reply(self):
+        self.server.fail_next(kind="close")
+        with self.assertRaises((http.client.RemoteDisconnected, ConnectionResetError)):
+            self.c.post("GetLanguageAsString")
+        self.assertEqual(self.server.requests("GetLanguageAsString")[-1]["outcome"], "injected close")
+
+    def test_truncated_reply_breaks_off_after_the_result(self):
+        self.server.fail_next(kind="truncate")
+        connection = http.client.HTTPConnection("127.0.0.1", self.server.info["http_port"], timeout=10)
+        connection.request("POST", "/pressvane/services/layonetservice.asmx", envelope("GetUserDefaultLanguage", default_fields("GetUserDefaultLanguage")),
+                           {"Content-Type": 'application/soap+xml; action="%sGetUserDefaultLanguage"' % NS, "Cookie": self.c.cookie})
+        reply = connection.getresponse()
+        with self.assertRaises(http.client.IncompleteRead) as caught:
+            reply.read()
+        self.assertTrue(caught.exception.partial.endswith(b"GetUserDefaultLanguageResult>"))
+
+    def test_rules_for_one_operation_or_several_calls(self):
+        self.server.fail_next(kind="http", status=500, operation="GetItemNameByID", count=2)
+        self.assertEqual(self.c.post("GetLanguageAsString").status, 200)
+        self.assertEqual(self.c.post("GetItemNameByID", itemID=item(0x15)).status, 500)
+        self.assertEqual(self.c.post("GetItemNameByID", itemID=item(0x15)).status, 500)
+        self.assertEqual(self.c.post("GetItemNameByID", itemID=item(0x15)).result(), "Page 1")
+        self.server.fail_next(kind="http", status=500)
+        self.server.control("fail/clear", {})
+        self.assertEqual(self.c.post("GetLanguageAsString").status, 200)
+
+    def test_delay_then_normal_reply(self):
+        self.server.fail_next(kind="delay", seconds=0.3)
+        started = time.monotonic()
+        self.assertEqual(self.c.post("GetLanguageAsString").status, 200)
+        self.assertGreaterEqual(time.monotonic() - started, 0.3)
+
+    def test_file_failures(self):
+        path = "/pressvane/files/flags/en.png"
+        cases = [(dict(kind="http"), 404, None), (dict(kind="http", status=500), 500, None), (dict(kind="empty"), 200, 0)]
+        for rule, status, length in cases:
+            with self.subTest(rule=rule):
+                self.server.fail_next(scope="files", **rule)
+                reply = self.c.request("GET", path)
+                self.assertEqual(reply.status, status)
+                if length is not None:
+                    self.assertEqual(len(reply.body), length)
+        self.server.fail_next(scope="files", kind="truncate", path="en.png")
+        self.assertEqual(self.c.request("GET", "/pressvane/files/flags/de.png").status, 200)
+        with self.assertRaises(http.client.IncompleteRead):
+            self.c.request("GET", path)
+        self.assertEqual(self.c.request("GET", path).status, 200)
+
+    def test_bad_rule_is_refused(self):
+        with self.assertRaises(Exception):
+            self.server.fail_next(kind="explode")
+
+
+class RuntimeItemsTest(ServerTestCase):
+    def test_items_added_at_run_time_are_served(self):
+        big = "x" * (1 << 20)
+        reply = self.server.control("items", [{"parent": item(0x1), "master": "P_Project", "name": "Big", "fields": {"Body": big}}])
+        (new_id,) = reply["ids"]
+        c = self.logged_in()
+        self.assertEqual(c.post("GetDataFieldValue", itemID=new_id, fieldname="Body").result(), big)
+        self.assertIn(new_id, c.post("CollectDataStringCaller", itemID=item(0x1)).result())
+        bad = Client(self.server.http_url).request("POST", "/_test/items", json.dumps({"parent": "{missing}"}).encode())
+        self.assertEqual(bad.status, 400)
+
+
+class ProcessTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.mkdtemp(prefix="layonet-process-")
+        self.addCleanup(shutil.rmtree, self.folder, True)
+
+    def test_ready_file_free_ports_and_clean_stop(self):
+        ready = os.path.join(self.folder, "ready.json")
+        process = subprocess.Popen(["/usr/bin/python3", os.path.join(SOURCE_DIR, "server", "layonet_server.py"), "--port", "0", "--ready-file", ready],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.addCleanup(process.kill)
+        deadline = time.monotonic() + 30
+        while not os.path.exists(ready) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        with open(ready) as f:
+            info = json.load(f)
+        self.assertEqual(info["pid"], process.pid)
+        self.assertNotIn("https_url", info)
+        self.assertGreater(info["http_port"], 0)
+        # Bound to the loopback address only.
+        with socket.create_connection(("127.0.0.1", info["http_port"]), timeout=5):
+            pass
+        data_dir = info["data_dir"]
+        self.assertTrue(os.path.isdir(data_dir))
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(15), 0)
+        self.assertFalse(os.path.exists(data_dir))
+        with self.assertRaises(OSError):
+            socket.create_connection(("127.0.0.1", info["http_port"]), timeout=2)
+
+    def test_one_command_starter(self):
+        script = os.path.join(SOURCE_DIR, "server", "run_test_server.py")
+        output = subprocess.run(["/usr/bin/python3", script, "--dir", self.folder, "--detach"], capture_output=True, text=True, timeout=60, check=True).stdout
+        values = dict(line.split("=", 1) for line in output.split())
+        pid = int(values["LAYONET_PID"])
+        self.addCleanup(lambda: _gone(pid) or os.kill(pid, signal.SIGKILL))
+        with open(os.path.join(self.folder, "urls.env")) as f:
+            self.assertEqual(dict(line.split("=", 1) for line in f.read().split()), values)
+        c = Client(values["LAYONET_HTTPS_URL"], values["LAYONET_CA_FILE"])
+        self.assertEqual(c.log_in().result(), "0")
+        os.kill(pid, signal.SIGTERM)
+        deadline = time.monotonic() + 15
+        while not _gone(pid) and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertTrue(_gone(pid))
+
+
+def _gone(pid):
+    """True when the process has ended (a zombie waiting for its parent counts as ended)."""
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().rsplit(")", 1)[1].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
+
+
+if __name__ == "__main__":
+    unittest.main()
