@@ -12,8 +12,7 @@ void ClientTest::SetUp() {
     SetCAFile("");
 }
 
-TCorvantis* ClientTest::Facade(const std::string& url, const std::string& user,
-                               int32 language) {
+TCorvantis* ClientTest::Facade(const std::string& url, const std::string& user, int32 language) {
     return TCorvantis::GetInstance(PMString(user), language,
                                    PMString(url.empty() ? server.HttpURL() : url),
                                    PMString(cache.string()), PMString("srv"));
@@ -38,7 +37,8 @@ void ClientTest::ReplyWith(const std::string& operation, const std::string& resu
         "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
         "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body><ns1:" +
         operation + "Response>" +
-        (resultXml == "\x01" ? std::string() : "<ns1:" + name + ">" + resultXml + "</ns1:" + name + ">") +
+        (resultXml == "\x01" ? std::string()
+                             : "<ns1:" + name + ">" + resultXml + "</ns1:" + name + ">") +
         "</ns1:" + operation + "Response></env:Body></env:Envelope>";
     server.Fail("{\"kind\":\"raw\",\"status\":200,\"operation\":" + JsonString(operation) +
                 ",\"headers\":[[\"Content-Type\",\"application/soap+xml; charset=utf-8\"]],"

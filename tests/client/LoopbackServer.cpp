@@ -85,7 +85,8 @@ LoopbackServer::LoopbackServer(const std::string& san) {
     if (!mkdtemp(tmpl))
         throw std::runtime_error("mkdtemp failed");
     fDir = tmpl;
-    std::string cmd = "/usr/bin/python3 '" LAYONIX_SOURCE_DIR "/server/run_test_server.py' --dir '" +
+    std::string cmd = "/usr/bin/python3 '" LAYONIX_SOURCE_DIR
+                      "/server/run_test_server.py' --dir '" +
                       fDir.string() + "' --detach";
     if (!san.empty())
         cmd += " --san '" + san + "'";
