@@ -115,10 +115,9 @@ LoopbackServer::LoopbackServer(const std::string& san) {
 }
 
 LoopbackServer::~LoopbackServer() {
-    if (fPid > 0 && ::kill(fPid, SIGTERM) == 0) {
-        for (int i = 0; i < 100 && ::kill(fPid, 0) == 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    // The server ends on its own after the signal; nothing here waits for it.
+    if (fPid > 0)
+        ::kill(fPid, SIGTERM);
     std::error_code ec;
     fs::remove_all(fDir, ec);
 }
