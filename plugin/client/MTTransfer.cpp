@@ -120,15 +120,32 @@ CURLcode AddCAFile(CURL*, void* sslContext, void* caFile) {
     return CURLE_OK;
 }
 
-// Text after the last "/" or "\" of a value, the whole value when it has none.
-PMString LastComponent(const PMString& value) {
+} // namespace
+
+PMString MTTransfer::LinkFileName(const PMString& value) {
     int32 slash = value.LastIndexOfCharacter(u'/');
     int32 back = value.LastIndexOfCharacter(u'\\');
     int32 cut = std::max(slash, back);
     return cut < 0 ? value : value.Substring(cut + 1);
 }
 
-} // namespace
+std::vector<std::string> MTTransfer::FindAttributeValues(std::string_view text,
+                                                         std::string_view attribute) {
+    std::vector<std::string> values;
+    std::string key(attribute);
+    key += "=\"";
+    for (size_t pos = text.find(key); pos != std::string_view::npos;) {
+        size_t start = pos + key.size();
+        size_t end = text.find('"', start);
+        std::string_view value = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        // Search on from the start of the value.
+        pos = text.find(key, start);
+        if (!value.empty())
+            values.emplace_back(value);
+    }
+    return values;
+}
 
 size_t MTTransfer::writeData(void* data, size_t size, size_t count, FILE* file) {
     return std::fwrite(data, size, count, file);
@@ -213,22 +230,14 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
     fs::path folder = fs::path(xmlPath.GetUTF8String()).parent_path();
     PMString folderText(folder.string());
 
-    auto fetchAll = [&](const std::string& attribute, bool onlyWhenMissing) {
-        const std::string key = attribute + "=\"";
-        for (size_t pos = text.find(key); pos != std::string::npos;) {
-            size_t start = pos + key.size();
-            size_t end = text.find('"', start);
-            std::string raw =
-                text.substr(start, end == std::string::npos ? std::string::npos : end - start);
-            pos = text.find(key, start);
-            if (raw.empty())
-                continue;
+    auto fetchAll = [&](const char* attribute, bool onlyWhenMissing) {
+        for (const std::string& raw : FindAttributeValues(text, attribute)) {
             PMString value(raw);
             std::error_code ec;
             if (onlyWhenMissing && fs::exists(fs::path(raw), ec))
                 continue;
             PMString local;
-            if (!PathGuard::Join(folderText, {LastComponent(value)}, local))
+            if (!PathGuard::Join(folderText, {LinkFileName(value)}, local))
                 continue;
             if (onlyWhenMissing && fs::exists(fs::path(local.GetUTF8String()), ec))
                 continue;

@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
 
 class MTTransfer {
 public:
@@ -24,4 +27,13 @@ public:
     // the path guard refuses are skipped. Reports nothing.
     void DownloadInternalLinks(const PMString& xmlPath, const PMString& serverURL,
                                int16 useHighRes);
+
+    // The non-empty values of attribute="..." in the text, in order: the
+    // attribute name directly followed by "=" and a quotation mark, the value
+    // up to the next quotation mark or the end of the text.
+    static std::vector<std::string> FindAttributeValues(std::string_view text,
+                                                        std::string_view attribute);
+    // The local name a link value is stored under: its text after the last
+    // "/" or "\".
+    static PMString LinkFileName(const PMString& value);
 };
