@@ -13,9 +13,22 @@ std::wstring TClientText::ToWide(const PMString& text) {
 
 PMString TClientText::FromWide(const std::wstring& text) {
     PMString s;
-    size_t nul = text.find(L'\0');
-    s.SetWString(nul == std::wstring::npos ? std::wstring_view(text)
-                                           : std::wstring_view(text).substr(0, nul));
+    std::u16string& out = s.Raw();
+    out.reserve(text.size());
+    for (wchar_t c : text) {
+        if (c == L'\0')
+            break;
+        auto cp = static_cast<char32_t>(c);
+        if (cp >= 0x10000 && cp <= 0x10FFFF) {
+            cp -= 0x10000;
+            out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+            out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+        } else if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+            out.push_back(u'\xFFFD');
+        } else {
+            out.push_back(static_cast<char16_t>(cp));
+        }
+    }
     return s;
 }
 
