@@ -307,8 +307,16 @@ TEST_F(ClientTest, UploadSendsTheFileByteForByte) {
     server.ClearRequests();
     f->SaveMediaDocument(folder, "empty.bin", PMString(empty.string()), 1);
     EXPECT_EQ(server.LastRequest().json.get("binaries.file.size", ""), "0");
-    server.ClearRequests();
-    EXPECT_EQ(Text(f->SaveMediaDocument(folder, "x", PMString((cache / "none").string()), 1)), "");
-    EXPECT_TRUE(f->LastCallFailed());
-    EXPECT_EQ(server.Requests().size(), 0u);
+    // A missing file, a folder, and a file too large for the 32-bit count
+    // (sparse, so it takes no room) send nothing.
+    fs::path huge = cache / "up" / "huge.bin";
+    Write(huge, "");
+    fs::resize_file(huge, (1ull << 31) + 1);
+    for (const fs::path& p : {cache / "none", cache / "up", huge}) {
+        SCOPED_TRACE(p.string());
+        server.ClearRequests();
+        EXPECT_EQ(Text(f->SaveMediaDocument(folder, "x", PMString(p.string()), 1)), "");
+        EXPECT_TRUE(f->LastCallFailed());
+        EXPECT_EQ(server.Requests().size(), 0u);
+    }
 }
