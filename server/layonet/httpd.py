@@ -139,6 +139,11 @@ class Journal:
             self.entries.clear()
 
 
+# Rules that replace the reply, and rules that change the real reply on its way out.
+FAILURE_KINDS = ("fault", "http", "close", "empty", "delay", "raw")
+REPLY_VARIANTS = ("truncate", "header", "soap11", "chunked")
+
+
 class FailureRules:
     """Injected failures: each rule acts on the next matching request(s) and is then used up."""
 
@@ -150,7 +155,7 @@ class FailureRules:
         rule = dict(rule)
         rule.setdefault("scope", "soap")
         rule.setdefault("count", 1)
-        if rule.get("kind") not in ("fault", "http", "close", "empty", "truncate", "delay", "raw"):
+        if rule.get("kind") not in FAILURE_KINDS + REPLY_VARIANTS:
             raise ValueError("unknown failure kind %r" % rule.get("kind"))
         with self.lock:
             self.rules.append(rule)
@@ -381,7 +386,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if rule and rule["kind"] == "delay":
             time.sleep(float(rule.get("seconds", 1)))
             rule = None
-        if rule and rule["kind"] != "truncate":
+        if rule and rule["kind"] in FAILURE_KINDS:
             entry["outcome"] = "injected " + rule["kind"]
             return self._inject(rule)
 
@@ -403,18 +408,31 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
         status, headers, reply = self._run_spyne(prefix, accepted, user, token)
         entry["outcome"] = "ok" if status.startswith("200") else "fault"
-        if rule:  # truncate: the real reply, cut short, and the connection closed
-            entry["outcome"] = "injected truncate"
-            return self._truncate(status, headers, reply, rule)
+        if rule:
+            entry["outcome"] = "injected " + rule["kind"]
+            if rule["kind"] == "truncate":
+                return self._truncate(status, headers, reply, rule)
+            reply, headers = _reply_variant(rule, reply, headers)
         self.send_response(int(status.split()[0]))
         for name, value in headers:
             if name.lower() != "content-length":
                 self.send_header(name, value)
-        self.send_header("Content-Length", str(len(reply)))
+        chunked = bool(rule) and rule["kind"] == "chunked"
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(len(reply)))
         if self.close_connection:
             self.send_header("Connection", "close")
         self.end_headers()
-        self.wfile.write(reply)
+        if chunked:
+            size = max(1, int(rule.get("chunk", 100)))
+            for start in range(0, len(reply), size):
+                piece = reply[start:start + size]
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+            self.wfile.write(b"0\r\n\r\n")
+        else:
+            self.wfile.write(reply)
 
     def _run_spyne(self, prefix, body, user, token, method="POST", query=""):
         environ = {
@@ -525,10 +543,11 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if rule and rule["kind"] == "delay":
             time.sleep(float(rule.get("seconds", 1)))
             rule = None
-        if rule and rule["kind"] != "truncate":
+        if rule and rule["kind"] in FAILURE_KINDS:
             entry["status"] = "injected " + rule["kind"]
             rule.setdefault("status", 404 if rule["kind"] == "http" else 200)
             return self._inject(rule)
+        truncate = rule is not None and rule["kind"] == "truncate"
         if local is None:
             entry["status"] = 404
             return self._send(404, b"not found\n")
@@ -538,14 +557,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
         self.send_header("Content-Length", str(size))
-        if rule:
+        if truncate:
             self.close_connection = True
         if self.close_connection:
             self.send_header("Connection", "close")
         self.end_headers()
         if self.command == "HEAD":
             return
-        limit = size // 2 if rule else size
+        limit = size // 2 if truncate else size
         with open(local, "rb") as f:
             while limit > 0:
                 chunk = f.read(min(1 << 20, limit))
@@ -627,6 +646,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self._send_json({"error": str(error)}, 400)
             return self._send_json({"path": relative, "size": len(data), "sha256": hashlib.sha256(data).hexdigest()})
         self._send_json({"error": "unknown control endpoint"}, 404)
+
+
+def _reply_variant(rule, reply, headers):
+    """The real reply with a SOAP Header added, or moved into a SOAP 1.1 envelope."""
+    if rule["kind"] == "header":
+        marker = b"<soap12env:Body>"
+        entry = '<lx:Note xmlns:lx="urn:layonet:faults"%s>note</lx:Note>' % (' soap12env:mustUnderstand="true"' if rule.get("must_understand") else "")
+        reply = reply.replace(marker, b"<soap12env:Header>" + entry.encode() + b"</soap12env:Header>" + marker, 1)
+    elif rule["kind"] == "soap11":
+        reply = reply.replace(soap.SOAP12_ENV.encode(), soap.SOAP11_ENV.encode(), 1)
+        headers = [(n, "text/xml; charset=utf-8" if n.lower() == "content-type" else v) for n, v in headers]
+    return reply, headers
 
 
 def soap_action_problem(state, operation, entry):

@@ -9,12 +9,13 @@ import os
 import shutil
 import signal
 import socket
+import ssl
 import subprocess
 import tempfile
 import time
 import unittest
 
-from harness import NS, SOAP11, SOURCE_DIR, Client, ServerTestCase, default_fields, envelope, item
+from harness import NS, SOAP11, SOAP12, SOURCE_DIR, Client, ServerTestCase, TestServer, default_fields, envelope, item
 
 
 class FailureHookTest(ServerTestCase):
@@ -102,6 +103,24 @@ class FailureHookTest(ServerTestCase):
             self.c.request("GET", path)
         self.assertEqual(self.c.request("GET", path).status, 200)
 
+    def test_reply_variants_keep_the_real_answer(self):
+        cases = {
+            "header": lambda r: (r.xml.find("{%s}Header" % SOAP12) is not None, r.result() == "English|Nederlands|Deutsch"),
+            "soap11": lambda r: (r.xml.tag == "{%s}Envelope" % SOAP11, r.header("Content-Type") == ["text/xml; charset=utf-8"]),
+            "chunked": lambda r: (r.header("Transfer-Encoding") == ["chunked"], r.result() == "English|Nederlands|Deutsch"),
+        }
+        for kind, check in cases.items():
+            with self.subTest(kind):
+                self.server.fail_next(kind=kind, chunk=7)
+                reply = self.c.post("GetLanguageAsString")
+                self.assertEqual(reply.status, 200)
+                if kind == "soap11":
+                    self.assertIn(b"English|Nederlands|Deutsch", reply.body)
+                self.assertEqual(check(reply), (True, True))
+        self.server.fail_next(kind="header", must_understand=True)
+        note = self.c.post("GetLanguageAsString").xml.find("{%s}Header/{urn:layonet:faults}Note" % SOAP12)
+        self.assertEqual(note.get("{%s}mustUnderstand" % SOAP12), "true")
+
     def test_bad_rule_is_refused(self):
         with self.assertRaises(Exception):
             self.server.fail_next(kind="explode")
@@ -147,6 +166,27 @@ class ProcessTest(unittest.TestCase):
         self.assertFalse(os.path.exists(data_dir))
         with self.assertRaises(OSError):
             socket.create_connection(("127.0.0.1", info["http_port"]), timeout=2)
+
+    def test_wrong_host_port_serves_a_certificate_for_another_name(self):
+        with TestServer(self.folder) as server:
+            context = ssl.create_default_context(cafile=server.ca_file)
+            port = int(server.wrong_host_https_url.rsplit(":", 1)[1].rstrip("/"))
+            with socket.create_connection(("127.0.0.1", port), timeout=10) as sock:
+                with self.assertRaises(ssl.SSLCertVerificationError) as caught:
+                    context.wrap_socket(sock, server_hostname="127.0.0.1")
+                self.assertIn("mismatch", str(caught.exception))
+            with socket.create_connection(("127.0.0.1", port), timeout=10) as sock:
+                context.wrap_socket(sock, server_hostname="wrong.example").close()
+
+    def test_server_stops_when_its_standard_input_closes(self):
+        read_end, write_end = os.pipe()
+        server = TestServer(self.folder)
+        server.start(stdin=read_end)
+        os.close(read_end)
+        self.assertEqual(Client(server.http_url).log_in().result(), "0")
+        os.close(write_end)
+        self.assertEqual(server.process.wait(15), 0)
+        server.stop()
 
     def test_one_command_starter(self):
         script = os.path.join(SOURCE_DIR, "server", "run_test_server.py")
