@@ -9,6 +9,7 @@ One request handler serves, on both ports:
   /_test/...                                                  control endpoints for tests
 """
 
+import base64
 import hashlib
 import http.server
 import io
@@ -31,6 +32,9 @@ from .operations import BY_NAME, ENDPOINT_PATH
 
 COOKIE_NAME = "LayonetSession"
 MAX_BODY = 512 * 1024 * 1024
+# The journal keeps raw bodies and base64 field texts up to these sizes (uploads can be large).
+JOURNAL_BODY_LIMIT = 1 << 20
+JOURNAL_BASE64_LIMIT = 64 << 10
 
 
 class Sessions:
@@ -369,17 +373,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "headers": {k.lower(): v for k, v in self.headers.items()},
             "session_user": user,
             "error": parsed.error,
-            "body": body.decode("utf-8", "replace"),
+            "body": body[:JOURNAL_BODY_LIMIT].decode("utf-8", "replace"),
+            "body_truncated": len(body) > JOURNAL_BODY_LIMIT,
         }
         operation = BY_NAME.get(parsed.operation or "")
-        for _, name, text, _ in parsed.children:
-            entry["values"].setdefault(name, text)
+        for index, (_, name, text, _) in enumerate(parsed.children):
             if operation and any(f.name == name and f.type == "x" for f in operation.request):
                 try:
-                    data = soap.base64.b64decode("".join(text.split()))
+                    data = base64.b64decode("".join(text.split()))
                     entry["binaries"][name] = {"size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
                 except ValueError:
                     pass
+                if len(text) > JOURNAL_BASE64_LIMIT:
+                    text = "(base64, %d characters)" % len(text)
+                    entry["fields"][index][1] = text
+            entry["values"].setdefault(name, text)
         self.state.requests.add(entry)
 
         rule = self.state.failures.take("soap", operation=parsed.operation)
@@ -501,7 +509,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
             status = int(rule.get("status", 200))
             if "body_base64" in rule:
-                body = soap.base64.b64decode(rule["body_base64"])
+                body = base64.b64decode(rule["body_base64"])
             else:
                 body = rule.get("body", "").encode("utf-8")
             head = "HTTP/1.1 %d %s\r\n" % (status, rule.get("reason", "Reply"))
@@ -588,7 +596,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if name == "requests" and method == "GET":
             entries = state.requests.list(int(first("since", 0)), operation=first("operation"))
             if first("raw") != "1":
-                entries = [{k: v for k, v in e.items() if k != "body"} for e in entries]
+                entries = [{k: v for k, v in e.items() if k not in ("body", "body_truncated")} for e in entries]
             return self._send_json(entries)
         if name == "requests/clear" and method == "POST":
             state.requests.clear()

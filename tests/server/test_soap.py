@@ -270,6 +270,15 @@ class StoreAnswersTest(ServerTestCase):
         self.assertEqual(self.c.post("SaveMediaDocumentByteArray", fields).result(), new_id)
         self.assertEqual(self.server.control("items/" + new_id)["upload"]["size"], 0)
 
+    def test_large_upload_is_journaled_by_size_and_digest(self):
+        data = bytes(range(256)) * 1024  # 256 KiB
+        fields = [("username", "anna"), ("file", base64.b64encode(data).decode()), ("fileName", "big.bin"), ("languageIndex", "0"), ("mediaItemId", item(0x302))]
+        self.assertEqual(self.c.post("SaveMediaDocumentByteArray", fields).result(), item(0x302))
+        (request,) = self.server.requests("SaveMediaDocumentByteArray")
+        self.assertEqual(dict(request["fields"])["file"], "(base64, %d characters)" % len(base64.b64encode(data)))
+        self.assertEqual(request["binaries"]["file"]["sha256"], hashlib.sha256(data).hexdigest())
+        self.assertEqual(self.server.control("items/" + item(0x302))["fields"]["Extension"], "bin")
+
     def test_item_batches(self):
         batch = '<Items><Item itemId="%s"><attrs><attr name="X">1</attr></attrs></Item><Item itemId="{none}"/></Items>' % item(0x17)
         self.assertEqual(self.ask("SetItemsByXml", itemsXml=batch), "SUCCESS")
