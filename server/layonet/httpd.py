@@ -145,7 +145,7 @@ class Journal:
 
 # Rules that replace the reply, and rules that change the real reply on its way out.
 FAILURE_KINDS = ("fault", "http", "close", "empty", "delay", "raw")
-REPLY_VARIANTS = ("truncate", "header", "soap11", "chunked")
+REPLY_VARIANTS = ("truncate", "header", "soap11", "chunked", "result")
 
 
 class FailureRules:
@@ -414,7 +414,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             entry["outcome"] = "fault " + subcode
             return self._send(500, soap.fault_body("Sender", problem, subcode), "application/soap+xml; charset=utf-8")
 
-        status, headers, reply = self._run_spyne(prefix, accepted, user, token)
+        scripted = rule if rule and rule["kind"] == "result" else None
+        status, headers, reply = self._run_spyne(prefix, accepted, user, token, scripted=scripted)
         entry["outcome"] = "ok" if status.startswith("200") else "fault"
         if rule:
             entry["outcome"] = "injected " + rule["kind"]
@@ -442,7 +443,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             self.wfile.write(reply)
 
-    def _run_spyne(self, prefix, body, user, token, method="POST", query=""):
+    def _run_spyne(self, prefix, body, user, token, method="POST", query="", scripted=None):
         environ = {
             "REQUEST_METHOD": method,
             "SCRIPT_NAME": "",
@@ -468,6 +469,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "files": self.state.files,
                 "sessions": self.state.sessions,
                 "base_url": self._base_url(prefix),
+                "scripted": scripted,
             },
         }
         captured = []

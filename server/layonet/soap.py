@@ -196,12 +196,31 @@ def _dispatch(operation, ctx, values):
     args = {f.name: restore_high_res_flag(f.name, v) for f, v in zip(operation.request, values)}
     call = handlers.Call(operation.name, args, context["user"], context["store"], context["files"], context["base_url"], context["sessions"])
     call.session_token = context.get("token")
+    if context.get("scripted") is not None:
+        return scripted_result(operation, context["scripted"].get("result"))
     with context["store"].lock:
         result = handlers.HANDLERS[operation.name](call)
     if call.set_cookie:
         ctx.transport.resp_headers["Set-Cookie"] = call.set_cookie
     context["result"] = result
     return result
+
+
+def scripted_result(operation, value):
+    """A test's own answer for the next call, in the types of the operation's results."""
+    results = operation.response
+    if not results:
+        return None
+    values = list(value) if isinstance(value, (list, tuple)) else [value]
+    converted = []
+    for field, raw in zip(results, values + [None] * len(results)):
+        if field.type == "i":
+            converted.append(int(raw or 0))
+        elif field.type == "b":
+            converted.append(raw is True or str(raw).lower() in ("true", "1"))
+        else:
+            converted.append("" if raw is None else str(raw))
+    return converted[0] if len(results) == 1 else tuple(converted)
 
 
 def _method(operation):

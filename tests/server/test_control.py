@@ -121,6 +121,22 @@ class FailureHookTest(ServerTestCase):
         note = self.c.post("GetLanguageAsString").xml.find("{%s}Header/{urn:layonet:faults}Note" % SOAP12)
         self.assertEqual(note.get("{%s}mustUnderstand" % SOAP12), "true")
 
+    def test_scripted_results_replace_the_store_answer_once(self):
+        cases = [
+            ("DownloadCountryFlag", "http://127.0.0.1:1/x/..", ["http://127.0.0.1:1/x/.."]),
+            ("GetUserDefaultLanguage", -1, ["-1"]),
+            ("CheckIfItemExist", "true", ["true"]),
+            ("GetNrOfChildren", [7, "a|b"], ["7", "a|b"]),
+            ("MoveItem", "Success", ["Success"]),
+        ]
+        for operation, result, expected in cases:
+            with self.subTest(operation):
+                self.server.fail_next(kind="result", operation=operation, result=result)
+                reply = self.c.post(operation)
+                self.assertEqual([reply.result(i) for i in range(len(expected))], expected)
+                self.assertEqual(self.server.requests(operation)[-1]["outcome"], "injected result")
+        self.assertEqual(self.c.post("GetUserDefaultLanguage").result(), "1")
+
     def test_bad_rule_is_refused(self):
         with self.assertRaises(Exception):
             self.server.fail_next(kind="explode")
