@@ -6,7 +6,7 @@ namespace {
 
 // Where each field's text goes, by field number (1-based); null for the
 // field that is not stored. Fields 3 and 9 are special (see StripData).
-PMString MTDataCollector::* const kTextFields[] = {
+PMString MTDataCollector::*const kTextFields[] = {
     &MTDataCollector::CorvantisID,
     &MTDataCollector::Name,
     &MTDataCollector::DisplayName,

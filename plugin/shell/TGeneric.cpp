@@ -23,7 +23,9 @@ PMString NotTranslated(PMString s) {
     return s;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && IsBlank(s.front()))
@@ -67,8 +69,8 @@ double LeadingDecimal(std::u16string_view s) {
     if (!ascii.empty() && ascii.front() == '+')
         ascii.erase(0, 1);
     double v = 0;
-    auto [end, ec] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), v,
-                                     std::chars_format::fixed);
+    auto [end, ec] =
+        std::from_chars(ascii.data(), ascii.data() + ascii.size(), v, std::chars_format::fixed);
     (void)end;
     return ec == std::errc() && std::isfinite(v) ? v : 0.0;
 }
@@ -247,22 +249,30 @@ void TGeneric::ReplaceString(PMString& text, PMString searched, PMString replace
     // exceeds them leaves the text as it was.
     const std::u16string& from = searched.Raw();
     const std::u16string& to = replacement.Raw();
-    std::u16string raw = text.Raw();
+    const std::u16string& original = text.Raw();
     const bool bounded = to.size() >= from.size();
-    const size_t maxRounds = 4 * raw.size() + 1024;
-    const size_t maxSize = 16 * raw.size() + 4096;
+    const size_t maxRounds = 4 * original.size() + 1024;
+    const size_t maxSize = 16 * original.size() + 4096;
     size_t rounds = 0;
-    size_t at = raw.find(from);
-    while (at != std::u16string::npos) {
-        if (bounded && (++rounds > maxRounds || raw.size() > maxSize))
+    // The text is streamed into the result, which never holds an occurrence;
+    // the first occurrence is the first time the result ends with one. Its
+    // replacement goes back to the front of the unread text, so that it is
+    // read again together with its neighbours, as a search from the start
+    // would find it.
+    std::u16string unread(original.rbegin(), original.rend()); // next character last
+    std::u16string result;
+    result.reserve(original.size());
+    while (!unread.empty()) {
+        result.push_back(unread.back());
+        unread.pop_back();
+        if (!result.ends_with(from))
+            continue;
+        result.resize(result.size() - from.size());
+        if (bounded && (++rounds > maxRounds || result.size() + unread.size() > maxSize))
             return;
-        raw.replace(at, from.size(), to);
-        // No occurrence started before this one, so a new one begins at most
-        // from.size() - 1 characters before the replacement.
-        size_t back = from.size() - 1;
-        at = raw.find(from, at > back ? at - back : 0);
+        unread.append(to.rbegin(), to.rend());
     }
-    text.Raw() = std::move(raw);
+    text.Raw() = std::move(result);
 }
 
 // Lists ----------------------------------------------------------------------

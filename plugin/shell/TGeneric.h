@@ -113,8 +113,8 @@ public:
     struct ColorText {
         enum Form { kEmpty, kSwatchName, kCMYK, kRGB };
         Form form = kEmpty;
-        int32 colorSpace = 0;            // kColorSpaceCMYK or kColorSpaceRGB
-        std::vector<PMReal> components;  // fractions: 1.0 is 100 % or 255
+        int32 colorSpace = 0;           // kColorSpaceCMYK or kColorSpaceRGB
+        std::vector<PMReal> components; // fractions: 1.0 is 100 % or 255
     };
     // Never fails: a piece holding no number reads as 0, a missing marker
     // gives 0 for its component.

@@ -52,9 +52,9 @@ void ExpectEqual(const Expected& want, const Expected& got) {
 const char* const kFull = "{A1};Page 1;;P_Page;tip;/Project/Pages;spare;{C1}|{C2}|;16;page.png;"
                           "info;Headline;{R1};Ref name;Media name;";
 
-const Expected kFullValues{"{A1}",     "Page 1", "Page 1",    "P_Page",   "/Project/Pages",
-                           "spare",    "{C1}|{C2}|", 16,      "page.png", "info",
-                           "Headline", "{R1}",   "Ref name",  "Media name"};
+const Expected kFullValues{"{A1}",     "Page 1",     "Page 1",   "P_Page",    "/Project/Pages",
+                           "spare",    "{C1}|{C2}|", 16,         "page.png",  "info",
+                           "Headline", "{R1}",       "Ref name", "Media name"};
 
 struct RecordCase {
     const char* label;
@@ -72,18 +72,22 @@ TEST(MTDataCollector, RecordShapes) {
         {"seventeen fields", std::string(kFull) + "extra16;extra17;", kFullValues},
         {"text after the last separator", std::string(kFull) + "tail", kFullValues},
         {"empty record", "", {}},
-        {"empty name copied into the display name", "{A1};;;P_Folder;", {"{A1}", "", "", "P_Folder"}},
+        {"empty name copied into the display name",
+         "{A1};;;P_Folder;",
+         {"{A1}", "", "", "P_Folder"}},
         {"display name kept when given",
          "{A1};Name;Shown;P_Page;",
          {"{A1}", "Name", "Shown", "P_Page"}},
         {"privilege that is not a number",
          "{A1};N;D;M;t;p;s;c;rw;",
          {"{A1}", "N", "D", "M", "p", "s", "c", 0}},
-        {"negative privilege", "{A1};N;D;M;t;p;s;c;-1;", {"{A1}", "N", "D", "M", "p", "s", "c", -1}},
+        {"negative privilege",
+         "{A1};N;D;M;t;p;s;c;-1;",
+         {"{A1}", "N", "D", "M", "p", "s", "c", -1}},
         {"null stays as the server wrote it",
          "{A1};N;D;M;null;null;null;null;null;null;null;null;null;null;null;",
-         {"{A1}", "N", "D", "M", "null", "null", "null", 0, "null", "null", "null", "null",
-          "null", "null"}},
+         {"{A1}", "N", "D", "M", "null", "null", "null", 0, "null", "null", "null", "null", "null",
+          "null"}},
         {"non-ASCII text",
          "{A1};Caf\xC3\xA9 \xF0\x9F\x98\x80;",
          {"{A1}", "Caf\xC3\xA9 \xF0\x9F\x98\x80"}},
@@ -99,10 +103,10 @@ TEST(MTDataCollector, RecordShapes) {
 
 TEST(MTDataCollector, ValuesAreNotTranslated) {
     MTDataCollector d{PMString(kFull)};
-    for (const PMString* s : {&d.RecordText, &d.CorvantisID, &d.Name, &d.DisplayName, &d.Master,
-                              &d.ToolTip, &d.CvPath, &d.SpareText, &d.ChildIds, &d.Icon,
-                              &d.AddInfo, &d.ItemField, &d.ItemReference,
-                              &d.ItemReferenceDisplayName, &d.MediaLibraryReferenceDisplayName})
+    for (const PMString* s :
+         {&d.RecordText, &d.CorvantisID, &d.Name, &d.DisplayName, &d.Master, &d.ToolTip, &d.CvPath,
+          &d.SpareText, &d.ChildIds, &d.Icon, &d.AddInfo, &d.ItemField, &d.ItemReference,
+          &d.ItemReferenceDisplayName, &d.MediaLibraryReferenceDisplayName})
         EXPECT_FALSE(s->GetTranslatable());
 }
 

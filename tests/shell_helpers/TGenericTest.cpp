@@ -9,13 +9,20 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
-std::u16string U16(std::u16string_view s) { return std::u16string(s); }
+std::u16string U16(std::u16string_view s) {
+    return std::u16string(s);
+}
+WideString W(std::string_view utf8) {
+    return WideString(utf8);
+}
 
 std::vector<std::string> Utf8(const K2Vector<PMString>& pieces) {
     std::vector<std::string> out;
@@ -37,7 +44,8 @@ TEST(TGenericText, UTF8ToString16) {
         {"empty", "", L"", true},
         {"ASCII", "abc", L"abc", true},
         {"two-byte", "caf\xC3\xA9", L"caf\u00E9", true},
-        {"outside the BMP", "a\xF0\x9F\x98\x80z", std::wstring(L"a") + wchar_t(0x1F600) + L"z", true},
+        {"outside the BMP", "a\xF0\x9F\x98\x80z", std::wstring(L"a") + wchar_t(0x1F600) + L"z",
+         true},
         {"highest code point", "\xF4\x8F\xBF\xBF", std::wstring(1, wchar_t(0x10FFFF)), true},
         {"NUL inside the given length", std::string("a\0b", 3), std::wstring(L"a\0b", 3), true},
         {"stray continuation byte", "a\x80z", L"a\uFFFDz", false},
@@ -47,8 +55,8 @@ TEST(TGenericText, UTF8ToString16) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         std::wstring target = L"previous";
-        bool16 ok = TGeneric::UTF8ToString16(c.bytes.data(), static_cast<int32>(c.bytes.size()),
-                                             target);
+        bool16 ok =
+            TGeneric::UTF8ToString16(c.bytes.data(), static_cast<int32>(c.bytes.size()), target);
         EXPECT_EQ(c.valid, ok != 0);
         EXPECT_EQ(c.want, target);
     }
@@ -62,8 +70,8 @@ TEST(TGenericText, InvalidUTF8KeepsTheRestOfTheText) {
         SCOPED_TRACE(testing::PrintToString(bad));
         std::string bytes = "head" + bad + "tail";
         std::wstring target;
-        EXPECT_FALSE(TGeneric::UTF8ToString16(bytes.data(), static_cast<int32>(bytes.size()),
-                                              target));
+        EXPECT_FALSE(
+            TGeneric::UTF8ToString16(bytes.data(), static_cast<int32>(bytes.size()), target));
         ASSERT_GE(target.size(), 9u);
         EXPECT_EQ(L"head", target.substr(0, 4));
         EXPECT_EQ(L"tail", target.substr(target.size() - 4));
@@ -123,10 +131,10 @@ TEST(TGenericEditing, NullOrEmptyAndCompare) {
     EXPECT_FALSE(TGeneric::IsStringNullOrEmpty(PMString(" null")));
     EXPECT_FALSE(TGeneric::IsStringNullOrEmpty(PMString("x")));
 
-    EXPECT_TRUE(TGeneric::CompareWStr(WideString("Abc"), WideString("aBC"), kFalse));
-    EXPECT_FALSE(TGeneric::CompareWStr(WideString("Abc"), WideString("aBC"), kTrue));
-    EXPECT_TRUE(TGeneric::CompareWStr(WideString("Abc"), WideString("Abc"), kTrue));
-    EXPECT_FALSE(TGeneric::CompareWStr(WideString("Abc"), WideString("Abcd"), kFalse));
+    EXPECT_TRUE(TGeneric::CompareWStr(W("Abc"), W("aBC"), kFalse));
+    EXPECT_FALSE(TGeneric::CompareWStr(W("Abc"), W("aBC"), kTrue));
+    EXPECT_TRUE(TGeneric::CompareWStr(W("Abc"), W("Abc"), kTrue));
+    EXPECT_FALSE(TGeneric::CompareWStr(W("Abc"), W("Abcd"), kFalse));
 }
 
 TEST(TGenericEditing, RemoveLastPartAndLastCharacter) {
@@ -222,6 +230,43 @@ TEST(TGenericEditing, ReplaceString) {
     }
 }
 
+// The rule as written: remove the first occurrence, insert the replacement,
+// search again from the start. Null when it has not ended after the rounds.
+std::optional<std::u16string> ReplaceByRule(std::u16string text, const std::u16string& from,
+                                            const std::u16string& to, size_t rounds) {
+    for (size_t at = text.find(from); at != std::u16string::npos; at = text.find(from)) {
+        if (rounds-- == 0)
+            return std::nullopt;
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+TEST(TGenericEditing, ReplaceStringFollowsTheRule) {
+    std::mt19937 random(12345);
+    auto word = [&](size_t minLength, size_t maxLength) {
+        std::u16string w(std::uniform_int_distribution<size_t>(minLength, maxLength)(random), u'a');
+        for (auto& c : w)
+            c = static_cast<char16_t>(u'a' + random() % 3);
+        return w;
+    };
+    int compared = 0;
+    for (int i = 0; i < 20000; ++i) {
+        std::u16string text = word(0, 14), from = word(1, 3), to = word(0, 4);
+        if (to.find(from) != std::u16string::npos)
+            continue;
+        auto want = ReplaceByRule(text, from, to, 4 * text.size());
+        if (!want)
+            continue;
+        PMString got(text);
+        TGeneric::ReplaceString(got, PMString(from), PMString(to));
+        ASSERT_EQ(*want, got.Raw())
+            << PMString(text) << " " << PMString(from) << " -> " << PMString(to);
+        ++compared;
+    }
+    EXPECT_GT(compared, 10000);
+}
+
 TEST(TGenericEditing, ReplaceStringOnLongText) {
     // Every character replaced: linear, not one search from the start per hit.
     PMString text(std::string(200000, ' '));
@@ -252,8 +297,8 @@ TEST(TGenericLists, SplitStringToVector) {
              {"abc", "", {"abc"}},
          }) {
         SCOPED_TRACE(c.text);
-        K2Vector<PMString> pieces = TGeneric::SplitStringToVector(PMString(c.text),
-                                                                  PMString(c.separator));
+        K2Vector<PMString> pieces =
+            TGeneric::SplitStringToVector(PMString(c.text), PMString(c.separator));
         EXPECT_EQ(c.want, Utf8(pieces));
         for (const PMString& p : pieces)
             EXPECT_FALSE(p.GetTranslatable());
@@ -273,7 +318,8 @@ public:
     void AddRef() const override {}
     void Release() const override {}
     void AddString(const PMString& s, int32 position, bool16 invalidate, bool16 notify) {
-        entries.push_back({s.GetUTF8String(), position, invalidate, notify, s.GetTranslatable() != 0});
+        entries.push_back(
+            {s.GetUTF8String(), position, invalidate, notify, s.GetTranslatable() != 0});
     }
     std::vector<Entry> entries;
 };
@@ -400,16 +446,16 @@ TEST_F(TGenericUnits, PointsAndMillimetres) {
 }
 
 TEST_F(TGenericUnits, NumberTextInMillimetresOrPoints) {
-    EXPECT_EQ(72.0, TGeneric::ConvertMMToPoint(kTrue, WideString("25.4")).Value());
-    EXPECT_EQ(25.4, TGeneric::ConvertMMToPoint(kFalse, WideString("25.4")).Value());
-    EXPECT_EQ(0.0, TGeneric::ConvertMMToPoint(kTrue, WideString("wide")).Value());
+    EXPECT_EQ(72.0, TGeneric::ConvertMMToPoint(kTrue, W("25.4")).Value());
+    EXPECT_EQ(25.4, TGeneric::ConvertMMToPoint(kFalse, W("25.4")).Value());
+    EXPECT_EQ(0.0, TGeneric::ConvertMMToPoint(kTrue, W("wide")).Value());
 }
 
 TEST_F(TGenericUnits, NoMillimetreUnitGivesZero) {
     ASSERT_TRUE(host::GetSessionMeasurementSystem()->RemoveUnit(kMillimetersBoss));
     EXPECT_EQ(0.0, TGeneric::ConvertPointToMM(72).Value());
     EXPECT_EQ(0.0, TGeneric::ConvertMMToPoint(25.4).Value());
-    EXPECT_EQ(0.0, TGeneric::ConvertMMToPoint(kTrue, WideString("25.4")).Value());
+    EXPECT_EQ(0.0, TGeneric::ConvertMMToPoint(kTrue, W("25.4")).Value());
 }
 
 TEST(TGenericUnitsWithoutSession, GiveZero) {
@@ -468,7 +514,9 @@ TEST(TGenericColor, ColorTextToData) {
              {"c=12.5;", Form::kCMYK, {0.125, 0, 0, 0}},
              {"c=;m=x;y=;k=;", Form::kCMYK, {0, 0, 0, 0}},
              {"k=5;c=10;", Form::kCMYK, {0.1, 0, 0, 0.05}},
-             {"c=1;m=2;y=3;k=12345678901234567890", Form::kCMYK, {0.01, 0.02, 0.03, 1234567890123456.0 / 100}},
+             {"c=1;m=2;y=3;k=12345678901234567890",
+              Form::kCMYK,
+              {0.01, 0.02, 0.03, 1234567890123456.0 / 100}},
              {"Corporate Blue", Form::kSwatchName, {}},
              {"C=10;M=20;", Form::kSwatchName, {}}, // the markers are case-sensitive
              {"", Form::kEmpty, {}},
@@ -497,7 +545,8 @@ TEST(TGenericColor, EveryRGBByteSurvivesTheRoundTrip) {
 }
 
 TEST(TGenericColor, CMYKPercentagesSurviveTheRoundTrip) {
-    for (const char* text : {"c=0;m=0;y=0;k=100;", "c=12.5;m=33.3;y=7;k=0.1;", "c=100;m=100;y=100;k=100;"}) {
+    for (const char* text :
+         {"c=0;m=0;y=0;k=100;", "c=12.5;m=33.3;y=7;k=0.1;", "c=100;m=100;y=100;k=100;"}) {
         TGeneric::ColorText color = TGeneric::ParseColorText(WideString(std::string_view(text)));
         EXPECT_EQ(std::string(text),
                   TGeneric::ConvertColor(color.colorSpace, color.components).GetUTF8String());
@@ -507,16 +556,16 @@ TEST(TGenericColor, CMYKPercentagesSurviveTheRoundTrip) {
 // XML --------------------------------------------------------------------------
 
 TEST(TGenericXML, ElementText) {
-    XMLElement root(WideString("Story"));
-    root.AppendText(WideString("A\tB\n"));
+    XMLElement root(W("Story"));
+    root.AppendText(W("A\tB\n"));
     EXPECT_EQ(PMString("AB"), TGeneric::GetStringFromElement(&root));
 
     // Children's text counts, in document order; characters outside the BMP
     // stay whole; the layout characters are dropped.
     std::u16string outside = u"\U0001F600\U00010348";
-    XMLElement story(WideString("Story"));
+    XMLElement story(W("Story"));
     story.AppendText(WideString(u"x" + outside + u"\r"));
-    XMLElement* inner = story.AppendChild(WideString("Bold"));
+    XMLElement* inner = story.AppendChild(W("Bold"));
     inner->AppendText(WideString(std::u16string(u"\uFEFFy\u0016z\u0017") + u"\U0001D11E"));
     story.AppendText(WideString(u"\u00E9\n"));
     PMString text = TGeneric::GetStringFromElement(&story);
@@ -524,28 +573,29 @@ TEST(TGenericXML, ElementText) {
     EXPECT_FALSE(text.GetTranslatable());
 
     EXPECT_EQ(PMString(""), TGeneric::GetStringFromElement(nullptr));
-    XMLElement empty(WideString("Empty"));
+    XMLElement empty(W("Empty"));
     EXPECT_EQ(PMString(""), TGeneric::GetStringFromElement(&empty));
 }
 
 TEST(TGenericXML, AttributeValues) {
-    XMLElement frame(WideString("Frame"));
-    frame.SetAttribute(WideString("Width"), WideString("210"));
-    frame.SetAttribute(WideString("Label"), WideString(""));
+    XMLElement frame(W("Frame"));
+    frame.SetAttribute(W("Width"), W("210"));
+    frame.SetAttribute(W("Label"), W(""));
     frame.SetAttribute(WideString(u"N\u00E4me"), WideString(u"\U0001F600"));
-    const WideString def("default");
-    EXPECT_EQ(WideString("210"), TGeneric::GetAttrVal(&frame, WideString("Width"), def));
-    EXPECT_EQ(WideString(""), TGeneric::GetAttrVal(&frame, WideString("Label"), def));
-    EXPECT_EQ(WideString(u"\U0001F600"), TGeneric::GetAttrVal(&frame, WideString(u"N\u00E4me"), def));
-    EXPECT_EQ(def, TGeneric::GetAttrVal(&frame, WideString("width"), def)); // case-sensitive
-    EXPECT_EQ(def, TGeneric::GetAttrVal(nullptr, WideString("Width"), def));
+    const WideString def = W("default");
+    EXPECT_EQ(W("210"), TGeneric::GetAttrVal(&frame, W("Width"), def));
+    EXPECT_EQ(W(""), TGeneric::GetAttrVal(&frame, W("Label"), def));
+    EXPECT_EQ(WideString(u"\U0001F600"),
+              TGeneric::GetAttrVal(&frame, WideString(u"N\u00E4me"), def));
+    EXPECT_EQ(def, TGeneric::GetAttrVal(&frame, W("width"), def)); // case-sensitive
+    EXPECT_EQ(def, TGeneric::GetAttrVal(nullptr, W("Width"), def));
 }
 
 TEST(XMLElementStructure, TagAttributesChildrenParent) {
-    XMLElement root(WideString("Document"));
-    XMLElement* page = root.AppendChild(WideString("Page"));
-    XMLElement* frame = page->AppendChild(WideString("Frame"));
-    root.AppendChild(WideString("Page"));
+    XMLElement root(W("Document"));
+    XMLElement* page = root.AppendChild(W("Page"));
+    XMLElement* frame = page->AppendChild(W("Frame"));
+    root.AppendChild(W("Page"));
     EXPECT_EQ(nullptr, root.GetParent());
     EXPECT_EQ(&root, page->GetParent());
     EXPECT_EQ(page, frame->GetParent());
@@ -553,22 +603,22 @@ TEST(XMLElementStructure, TagAttributesChildrenParent) {
     EXPECT_EQ(page, root.GetNthChild(0));
     EXPECT_EQ(nullptr, root.GetNthChild(2));
     EXPECT_EQ(nullptr, root.GetNthChild(-1));
-    EXPECT_EQ(WideString("Frame"), frame->GetTagString());
+    EXPECT_EQ(W("Frame"), frame->GetTagString());
 
-    frame->SetAttribute(WideString("B"), WideString("1"));
-    frame->SetAttribute(WideString("A"), WideString("2"));
-    frame->SetAttribute(WideString("B"), WideString("3")); // replaced in place
+    frame->SetAttribute(W("B"), W("1"));
+    frame->SetAttribute(W("A"), W("2"));
+    frame->SetAttribute(W("B"), W("3")); // replaced in place
     ASSERT_EQ(2, frame->GetAttributeCount());
-    EXPECT_EQ(WideString("B"), frame->GetAttributeNameAt(0));
-    EXPECT_EQ(WideString("3"), frame->GetAttributeValueAt(0));
-    EXPECT_EQ(WideString(""), frame->GetAttributeNameAt(5));
-    EXPECT_TRUE(frame->RemoveAttribute(WideString("B")));
-    EXPECT_FALSE(frame->RemoveAttribute(WideString("B")));
-    EXPECT_FALSE(frame->HasAttribute(WideString("B")));
+    EXPECT_EQ(W("B"), frame->GetAttributeNameAt(0));
+    EXPECT_EQ(W("3"), frame->GetAttributeValueAt(0));
+    EXPECT_EQ(W(""), frame->GetAttributeNameAt(5));
+    EXPECT_TRUE(frame->RemoveAttribute(W("B")));
+    EXPECT_FALSE(frame->RemoveAttribute(W("B")));
+    EXPECT_FALSE(frame->HasAttribute(W("B")));
 
-    page->AppendText(WideString("p"));
-    frame->AppendText(WideString("f"));
-    page->AppendText(WideString("q"));
+    page->AppendText(W("p"));
+    frame->AppendText(W("f"));
+    page->AppendText(W("q"));
     EXPECT_EQ(WideString(u"fpq"), page->GetText());
     EXPECT_EQ(WideString(u"fpq"), root.GetText());
     EXPECT_EQ(WideString(u"pq"), page->GetOwnText());
@@ -580,12 +630,12 @@ TEST(XMLElementStructure, TagAttributesChildrenParent) {
 }
 
 TEST(XMLElementStructure, DeepNestingNeedsNoDeepStack) {
-    auto root = std::make_unique<XMLElement>(WideString("r"));
+    auto root = std::make_unique<XMLElement>(W("r"));
     XMLElement* e = root.get();
     for (int i = 0; i < 200000; ++i) {
-        e = e->AppendChild(WideString("e"));
+        e = e->AppendChild(W("e"));
     }
-    e->AppendText(WideString("leaf"));
+    e->AppendText(W("leaf"));
     EXPECT_EQ(PMString("leaf"), TGeneric::GetStringFromElement(root.get()));
     root.reset(); // must not overflow the stack
 }
@@ -604,7 +654,7 @@ TEST(TGenericGuid, RandomVersion4InUpperCase) {
                 continue;
             EXPECT_TRUE((g[pos] >= '0' && g[pos] <= '9') || (g[pos] >= 'A' && g[pos] <= 'F')) << g;
         }
-        EXPECT_EQ('4', g[14]) << g;                                 // version
+        EXPECT_EQ('4', g[14]) << g;                                         // version
         EXPECT_NE(std::string::npos, std::string("89AB").find(g[19])) << g; // RFC 4122 variant
         seen.insert(g);
     }

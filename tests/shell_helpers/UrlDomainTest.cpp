@@ -33,11 +33,11 @@ const std::vector<AddressCase>& Cases() {
         {"010.001.0.1", true},
         {"server:99999", true}, // five digits, whatever their value
         {"--", true},
-        {"a.b.c.d.ef", true},                                // five labels
-        {"256.1.1.12", true},                                // a host name whose last label is "12"
-        {std::string(63, 'a') + ".com", true},               // longest label
-        {std::string(254, 'a'), true},                       // longest name
-        {"http://" + std::string(254, 'a'), true},           // the scheme is not counted
+        {"a.b.c.d.ef", true},                      // five labels
+        {"256.1.1.12", true},                      // a host name whose last label is "12"
+        {std::string(63, 'a') + ".com", true},     // longest label
+        {std::string(254, 'a'), true},             // longest name
+        {"http://" + std::string(254, 'a'), true}, // the scheme is not counted
         {"HTTP://server", false},
         {"Https://server", false},
         {"ftp://server", false},
@@ -49,8 +49,8 @@ const std::vector<AddressCase>& Cases() {
         {"server//", false},
         {"server?x=1", false},
         {"user@server", false},
-        {"aa.bb.cc.dd.ee.ff", false},                        // six labels
-        {"server.x", false},                                 // last label of one letter
+        {"aa.bb.cc.dd.ee.ff", false}, // six labels
+        {"server.x", false},          // last label of one letter
         {"1.2.3", false},
         {"my_server", false},
         {"", false},
@@ -61,10 +61,12 @@ const std::vector<AddressCase>& Cases() {
         {" server", false},
         {"server\n", false},
         {"\nserver", false},
-        {"s\xC3\xA9rver", false},                            // not ASCII
-        {"server\xEF\xBC\x98" "0", false},                   // a full-width digit
-        {std::string(64, 'a') + ".com", false},              // label too long
-        {std::string(255, 'a'), false},                      // name too long
+        {"s\xC3\xA9rver", false}, // not ASCII
+        {"server\xEF\xBC\x98"
+         "0",
+         false},                                // a full-width digit
+        {std::string(64, 'a') + ".com", false}, // label too long
+        {std::string(255, 'a'), false},         // name too long
         {"http://", false},
         {"1.2.3.4:5", false},
     };
@@ -111,8 +113,8 @@ TEST(TGenericUrlDomain, AgreesWithPythonRe) {
         for (const AddressCase& c : Cases())
             input << Hex(c.address) << "\n";
     }
-    std::string command = std::string(python) + " " + (dir / "peer.py").string() + " " +
-                          (dir / "input.txt").string();
+    std::string command =
+        std::string(python) + " " + (dir / "peer.py").string() + " " + (dir / "input.txt").string();
     std::string output;
     {
         std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);

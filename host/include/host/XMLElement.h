@@ -58,7 +58,7 @@ public:
 
 private:
     struct Content {
-        WideString text;                // used when element is null
+        WideString text; // used when element is null
         std::unique_ptr<XMLElement> element;
     };
     void CollectText(std::u16string& out) const;

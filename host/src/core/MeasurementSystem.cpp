@@ -2,7 +2,9 @@
 
 #include "host/Session.h"
 
-MeasurementSystem::MeasurementSystem() { ResetToDefaults(); }
+MeasurementSystem::MeasurementSystem() {
+    ResetToDefaults();
+}
 
 int32 MeasurementSystem::Location(ClassID unitClass) const {
     for (size_t i = 0; i < fUnits.size(); ++i)
