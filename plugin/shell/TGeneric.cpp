@@ -413,11 +413,13 @@ TGeneric::ColorText TGeneric::ParseColorText(const WideString& text) {
 // XML ------------------------------------------------------------------------
 
 PMString TGeneric::GetStringFromElement(const XMLElement* element) {
+    return CleanElementText(element ? element->GetText() : WideString());
+}
+
+PMString TGeneric::CleanElementText(const WideString& text) {
     PMString result;
     result.SetTranslatable(kFalse);
-    if (!element)
-        return result;
-    for (char32_t c : unicode::Utf16ToUtf32(element->GetText().Raw())) {
+    for (char32_t c : unicode::Utf16ToUtf32(text.Raw())) {
         switch (c) {
         case U'\r':
         case U'\n':

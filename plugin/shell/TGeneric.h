@@ -125,6 +125,9 @@ public:
     // The element's text, children included, without CR, LF, tab, U+0016,
     // U+0017 and U+FEFF; empty for a null element.
     static PMString GetStringFromElement(const XMLElement* element);
+    // The cleaning GetStringFromElement applies to an element's text, for
+    // any XML structure that can give the text of an element.
+    static PMString CleanElementText(const WideString& text);
     // The attribute's value (also when empty), or the default for a null
     // element or a missing attribute.
     static WideString GetAttrVal(const XMLElement* element, const WideString& name,
