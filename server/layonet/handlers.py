@@ -266,7 +266,9 @@ def upload_zip(call):
 @handles("CollectDataStringCaller")
 def collect_data_string(call):
     ids = [part for part in call.text("itemID").split("|") if part]
-    return "#".join(call.store.record_text(i) for i in ids if call.store.get(i) is not None)
+    # The image viewer's tree shows folders; its images are listed as thumbnails instead.
+    hidden = call.store.settings.get("imagesViewerHiddenTemplates", ["P_Image"]) if call.bool("fromImagesViewer") else ()
+    return "#".join(call.store.record_text(i, hidden) for i in ids if call.store.get(i) is not None)
 
 
 @handles("CheckIfItemExist")

@@ -195,9 +195,11 @@ class Store:
 
     # ----- record text ---------------------------------------------------------------------
 
-    def record_text(self, item_id):
-        """The server record of one item: fifteen fields, each closed by ";"."""
+    def record_text(self, item_id, hidden_templates=()):
+        """The server record of one item: fifteen fields, each closed by ";". Children whose
+        template is in hidden_templates are left out of the child IDs."""
         item = self.items[item_id]
+        children = [c for c in self.children(item_id) if self.items[c]["master"] not in hidden_templates]
         values = [
             item["id"],
             item["name"],
@@ -206,7 +208,7 @@ class Store:
             item["toolTip"],
             self.path_of(item_id),
             item["spareText"],
-            "|".join(self.children(item_id)),
+            "|".join(children),
             str(int(item["privilege"])),
             item["icon"],
             item["addInfo"],

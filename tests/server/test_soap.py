@@ -167,6 +167,11 @@ class StoreAnswersTest(ServerTestCase):
         self.assertEqual(fields[7], "%s|%s" % (item(0x17), item(0x19)))
         self.assertEqual(fields[8], "15")
         self.assertEqual(self.ask("CollectDataStringCaller", itemID=item(0x10)).count("#"), 0)
+        # The image viewer's tree holds the folders of the media library, not its images.
+        media = self.ask("CollectDataStringCaller", itemID=item(0x300)).split(";")[7].split("|")
+        self.assertEqual(media, [item(0x301), item(0x302), item(0x303), item(0x310)])
+        media = self.ask("CollectDataStringCaller", itemID=item(0x300), fromImagesViewer="true", caller=5).split(";")[7]
+        self.assertEqual(media, item(0x310))
 
     def test_two_result_response(self):
         reply = self.c.post("GetNrOfChildren", itemID=item(0x14))
