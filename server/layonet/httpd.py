@@ -194,7 +194,7 @@ class ServerState:
         self.downloads = Journal()
         self.failures = FailureRules()
         self.default_strict = strict
-        self.config = {"strict": strict}
+        self.config = {"strict": strict, "journal": True}
         self.wsgi = soap.build_wsgi_application(namespace)
         self.soap_lock = threading.Lock()
 
@@ -205,7 +205,7 @@ class ServerState:
         self.downloads.clear()
         self.failures.clear()
         self.files.clear()
-        self.config = {"strict": self.default_strict}
+        self.config = {"strict": self.default_strict, "journal": True}
 
 
 def parse_cookies(header_values):
@@ -388,7 +388,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     text = "(base64, %d characters)" % len(text)
                     entry["fields"][index][1] = text
             entry["values"].setdefault(name, text)
-        self.state.requests.add(entry)
+        if self.state.config.get("journal", True):
+            self.state.requests.add(entry)
 
         rule = self.state.failures.take("soap", operation=parsed.operation)
         if rule and rule["kind"] == "delay":
@@ -548,7 +549,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self._serve(self.state.files.resolve(relative) if relative else None, path, query)
 
     def _serve(self, local, path, query):
-        entry = self.state.downloads.add({"kind": "file", "scheme": self.scheme, "path": path, "query": query, "url_path": self.path})
+        entry = {"kind": "file", "scheme": self.scheme, "path": path, "query": query, "url_path": self.path}
+        if self.state.config.get("journal", True):
+            self.state.downloads.add(entry)
         rule = self.state.failures.take("files", path=self.path)
         if rule and rule["kind"] == "delay":
             time.sleep(float(rule.get("seconds", 1)))

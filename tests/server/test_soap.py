@@ -394,6 +394,9 @@ class JournalTest(ServerTestCase):
         self.assertEqual(len(self.server.control("requests?since=%d" % login["seq"])), 1)
         self.server.control("requests/clear", {})
         self.assertEqual(self.server.requests(), [])
+        self.server.control("config", {"journal": False})
+        c.post("GetLanguageAsString")
+        self.assertEqual(self.server.requests(), [])
 
 
 if __name__ == "__main__":
