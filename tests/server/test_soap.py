@@ -5,7 +5,7 @@ import base64
 import hashlib
 import unittest
 
-from harness import ANNA, NS, OPERATIONS, SOAP12, Client, ServerTestCase, default_fields, envelope, item
+from harness import NS, OPERATIONS, SOAP12, Client, ServerTestCase, default_fields, envelope, item
 
 
 class SessionTest(ServerTestCase):
