@@ -145,13 +145,11 @@ class Store:
         with self.lock:
             if item_id not in self.items:
                 return False
-            for gone in [item_id] + self.descendants(item_id):
-                self.children_of.pop(gone, None)
-            for gone in self.descendants(item_id) + [item_id]:
-                self.items.pop(gone, None)
-            for siblings in self.children_of.values():
-                if item_id in siblings:
-                    siblings.remove(item_id)
+            gone = [item_id] + self.descendants(item_id)
+            self.children_of[self.items[item_id]["parent"]].remove(item_id)
+            for each in gone:
+                self.children_of.pop(each, None)
+                self.items.pop(each, None)
             return True
 
     def reparent(self, item_id, new_parent):

@@ -199,6 +199,11 @@ class StoreAnswersTest(ServerTestCase):
         self.assertEqual(self.ask("DeleteItem", itemID=new_id), "SUCCESS")
         self.assertEqual(self.ask("CheckIfItemExist", itemPath=new_id), "false")
         self.assertEqual(self.ask("DeleteItem", itemID=new_id), "")
+        # Deleting an item deletes its descendants too.
+        self.assertEqual(self.ask("DeleteItem", itemID=item(0x15)), "SUCCESS")
+        for gone in (item(0x15), item(0x17), item(0x18), item(0x1A)):
+            self.assertEqual(self.ask("CheckIfItemExist", itemPath=gone), "false")
+        self.assertEqual(self.ask("GetNrOfChildren", itemID=item(0x14)), "3")
 
     def test_check_out_and_in_follow_the_session_user(self):
         page1 = item(0x15)
