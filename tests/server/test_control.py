@@ -12,6 +12,7 @@ import socket
 import ssl
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
@@ -152,6 +153,32 @@ class RuntimeItemsTest(ServerTestCase):
         self.assertIn(new_id, c.post("CollectDataStringCaller", itemID=item(0x1)).result())
         bad = Client(self.server.http_url).request("POST", "/_test/items", json.dumps({"parent": "{missing}"}).encode())
         self.assertEqual(bad.status, 400)
+
+
+class ConcurrencyTest(ServerTestCase):
+    def test_parallel_clients_over_both_ports(self):
+        clients = [self.logged_in("http" if i % 2 else "https") for i in range(6)]
+        errors = []
+
+        def work(client, index):
+            try:
+                for n in range(10):
+                    name = "T%d-%d" % (index, n)
+                    new_id = client.post("AddItem", mastername="P_Page", parentID=item(0x14), itemName=name).result()
+                    if client.post("GetItemNameByID", itemID=new_id).result() != name:
+                        errors.append(name)
+            except Exception as error:  # reported below, in the test's thread
+                errors.append(repr(error))
+
+        threads = [threading.Thread(target=work, args=(c, i)) for i, c in enumerate(clients)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join(60)
+        self.assertEqual(errors, [])
+        self.assertEqual(clients[0].post("GetNrOfChildren", itemID=item(0x14)).result(), str(2 + 60))
+        self.assertEqual(len(self.server.requests("AddItem")), 60)
+        self.assertEqual(sorted(r["seq"] for r in self.server.requests()), list(range(1, 6 + 120 + 1 + 1)))  # log-ins, the calls, the count
 
 
 class ProcessTest(unittest.TestCase):
