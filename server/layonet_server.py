@@ -34,6 +34,11 @@ def main(argv=None):
     parser.add_argument("--https-port", type=int, default=None, help="HTTPS port (0: a free one; needs --cert and --key)")
     parser.add_argument("--cert", help="server certificate (PEM) for HTTPS")
     parser.add_argument("--key", help="server private key (PEM) for HTTPS")
+    parser.add_argument("--wrong-host-https-port", type=int, default=None,
+                        help="a further HTTPS port whose certificate names another host (0: a free one)")
+    parser.add_argument("--wrong-host-cert", help="certificate (PEM) of that port")
+    parser.add_argument("--wrong-host-key", help="private key (PEM) of that port")
+    parser.add_argument("--stop-on-stdin-eof", action="store_true", help="stop when standard input closes (its parent ended)")
     parser.add_argument("--fixtures", default=os.path.join(HERE, "fixtures"), help="fixture folder")
     parser.add_argument("--data-dir", help="folder for uploads and generated files (default: a temporary one)")
     parser.add_argument("--ready-file", help="JSON file written when the server is ready")
@@ -44,32 +49,30 @@ def main(argv=None):
 
     if args.https_port is not None and not (args.cert and args.key):
         parser.error("--https-port needs --cert and --key")
+    if args.wrong_host_https_port is not None and not (args.wrong_host_cert and args.wrong_host_key):
+        parser.error("--wrong-host-https-port needs --wrong-host-cert and --wrong-host-key")
 
     data_dir = args.data_dir or tempfile.mkdtemp(prefix="layonet-data-")
     store = Store(args.fixtures)
     files = FileArea(os.path.join(args.fixtures, "files"), data_dir)
     state = ServerState(store, files, args.namespace, strict=not args.lenient)
 
-    servers = [LoopbackServer(state, args.port, verbose=args.verbose)]
+    servers = {"http": LoopbackServer(state, args.port, verbose=args.verbose)}
     if args.https_port is not None:
-        servers.append(LoopbackServer(state, args.https_port, tls_context(args.cert, args.key), verbose=args.verbose))
+        servers["https"] = LoopbackServer(state, args.https_port, tls_context(args.cert, args.key), verbose=args.verbose)
+    if args.wrong_host_https_port is not None:
+        context = tls_context(args.wrong_host_cert, args.wrong_host_key)
+        servers["wrong_host_https"] = LoopbackServer(state, args.wrong_host_https_port, context, verbose=args.verbose)
 
-    threads = [threading.Thread(target=s.serve_forever, kwargs={"poll_interval": 0.2}, daemon=True) for s in servers]
-    for thread in threads:
-        thread.start()
+    for server in servers.values():
+        threading.Thread(target=server.serve_forever, kwargs={"poll_interval": 0.2}, daemon=True).start()
 
-    http_port = servers[0].server_address[1]
-    info = {
-        "pid": os.getpid(),
-        "http_port": http_port,
-        "http_url": "http://127.0.0.1:%d/" % http_port,
-        "namespace": args.namespace,
-        "endpoint_path": ENDPOINT_PATH,
-        "data_dir": data_dir,
-    }
-    if len(servers) > 1:
-        https_port = servers[1].server_address[1]
-        info.update(https_port=https_port, https_url="https://127.0.0.1:%d/" % https_port)
+    info = {"pid": os.getpid(), "namespace": args.namespace, "endpoint_path": ENDPOINT_PATH, "data_dir": data_dir}
+    for name, server in servers.items():
+        port = server.server_address[1]
+        scheme = "http" if name == "http" else "https"
+        info[name + "_port"] = port
+        info[name + "_url"] = "%s://127.0.0.1:%d/" % (scheme, port)
     if args.ready_file:
         temporary = args.ready_file + ".tmp"
         with open(temporary, "w") as f:
@@ -80,9 +83,11 @@ def main(argv=None):
     stop = threading.Event()
     signal.signal(signal.SIGTERM, lambda *_: stop.set())
     signal.signal(signal.SIGINT, lambda *_: stop.set())
+    if args.stop_on_stdin_eof:
+        threading.Thread(target=lambda: (sys.stdin.buffer.read(), stop.set()), daemon=True).start()
     while not stop.wait(0.5):
         pass
-    for server in servers:
+    for server in servers.values():
         server.shutdown()
         server.server_close()
     if not args.data_dir:

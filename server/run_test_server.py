@@ -9,12 +9,15 @@ on free ports of 127.0.0.1 and writes DIR/urls.env:
 
   LAYONET_HTTP_URL=http://127.0.0.1:PORT/
   LAYONET_HTTPS_URL=https://127.0.0.1:PORT/
+  LAYONET_WRONG_HOST_HTTPS_URL=https://127.0.0.1:PORT/   (certificate for "wrong.example")
   LAYONET_CA_FILE=DIR/ca.pem
   LAYONET_PID=PID
 
 (DIR/ready.json holds the same as JSON). Without --detach it stays in the foreground
 until SIGTERM or SIGINT and then stops the server; with --detach it returns at once and
-the server runs on until `kill $(cat DIR/server.pid)`.
+the server runs on until `kill $(cat DIR/server.pid)`. With --stop-on-stdin-eof the
+server also stops when the starter's standard input closes, so a test program that
+keeps a pipe to it open cannot leave a server behind when it dies.
 """
 
 import argparse
@@ -34,13 +37,16 @@ def main():
     parser.add_argument("--fixtures", help="fixture folder (default: server/fixtures)")
     parser.add_argument("--san", default="IP:127.0.0.1,DNS:localhost", help="subjectAltName of the server certificate")
     parser.add_argument("--detach", action="store_true", help="leave the server running and return")
+    parser.add_argument("--stop-on-stdin-eof", action="store_true", help="stop the server when standard input closes")
     parser.add_argument("server_args", nargs="*", help="further options for layonet_server.py (after --)")
     args = parser.parse_args()
 
-    server = TestServer(args.dir, args.fixtures, args.san, args.server_args).start()
+    server = TestServer(args.dir, args.fixtures, args.san, args.server_args)
+    server.start(stdin=sys.stdin if args.stop_on_stdin_eof else None)
     lines = [
         "LAYONET_HTTP_URL=" + server.http_url,
         "LAYONET_HTTPS_URL=" + server.https_url,
+        "LAYONET_WRONG_HOST_HTTPS_URL=" + server.wrong_host_https_url,
         "LAYONET_CA_FILE=" + server.ca_file,
         "LAYONET_PID=%d" % server.process.pid,
     ]

@@ -15,7 +15,6 @@ from xml.sax.saxutils import escape
 
 from lxml import etree
 
-from .store import new_item_id
 
 HANDLERS = {}
 
@@ -35,7 +34,7 @@ def handles(name):
 class Call:
     """One operation call as the handlers see it."""
 
-    def __init__(self, operation, args, user, store, files, base_url, sessions=None):
+    def __init__(self, operation, args, user, store, files, base_url, sessions=None, session_token=None):
         self.operation = operation
         self.args = args
         self.user = user
@@ -43,7 +42,8 @@ class Call:
         self.files = files
         self.base_url = base_url
         self.sessions = sessions
-        self.set_cookie = None
+        self.session_token = session_token
+        self.set_cookie = None  # a Set-Cookie value for the reply (log-in)
 
     def text(self, name):
         value = self.args.get(name)
@@ -266,7 +266,9 @@ def upload_zip(call):
 @handles("CollectDataStringCaller")
 def collect_data_string(call):
     ids = [part for part in call.text("itemID").split("|") if part]
-    return "#".join(call.store.record_text(i) for i in ids if call.store.get(i) is not None)
+    # The image viewer's tree shows folders; its images are listed as thumbnails instead.
+    hidden = call.store.settings.get("imagesViewerHiddenTemplates", ["P_Image"]) if call.bool("fromImagesViewer") else ()
+    return "#".join(call.store.record_text(i, hidden) for i in ids if call.store.get(i) is not None)
 
 
 @handles("CheckIfItemExist")

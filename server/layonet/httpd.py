@@ -9,6 +9,7 @@ One request handler serves, on both ports:
   /_test/...                                                  control endpoints for tests
 """
 
+import base64
 import hashlib
 import http.server
 import io
@@ -31,6 +32,9 @@ from .operations import BY_NAME, ENDPOINT_PATH
 
 COOKIE_NAME = "LayonetSession"
 MAX_BODY = 512 * 1024 * 1024
+# The journal keeps raw bodies and base64 field texts up to these sizes (uploads can be large).
+JOURNAL_BODY_LIMIT = 1 << 20
+JOURNAL_BASE64_LIMIT = 64 << 10
 
 
 class Sessions:
@@ -139,6 +143,11 @@ class Journal:
             self.entries.clear()
 
 
+# Rules that replace the reply, and rules that change the real reply on its way out.
+FAILURE_KINDS = ("fault", "http", "close", "empty", "delay", "raw")
+REPLY_VARIANTS = ("truncate", "header", "soap11", "chunked", "result")
+
+
 class FailureRules:
     """Injected failures: each rule acts on the next matching request(s) and is then used up."""
 
@@ -150,7 +159,7 @@ class FailureRules:
         rule = dict(rule)
         rule.setdefault("scope", "soap")
         rule.setdefault("count", 1)
-        if rule.get("kind") not in ("fault", "http", "close", "empty", "truncate", "delay", "raw"):
+        if rule.get("kind") not in FAILURE_KINDS + REPLY_VARIANTS:
             raise ValueError("unknown failure kind %r" % rule.get("kind"))
         with self.lock:
             self.rules.append(rule)
@@ -185,7 +194,7 @@ class ServerState:
         self.downloads = Journal()
         self.failures = FailureRules()
         self.default_strict = strict
-        self.config = {"strict": strict}
+        self.config = {"strict": strict, "journal": True}
         self.wsgi = soap.build_wsgi_application(namespace)
         self.soap_lock = threading.Lock()
 
@@ -196,7 +205,7 @@ class ServerState:
         self.downloads.clear()
         self.failures.clear()
         self.files.clear()
-        self.config = {"strict": self.default_strict}
+        self.config = {"strict": self.default_strict, "journal": True}
 
 
 def parse_cookies(header_values):
@@ -364,24 +373,29 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "headers": {k.lower(): v for k, v in self.headers.items()},
             "session_user": user,
             "error": parsed.error,
-            "body": body.decode("utf-8", "replace"),
+            "body": body[:JOURNAL_BODY_LIMIT].decode("utf-8", "replace"),
+            "body_truncated": len(body) > JOURNAL_BODY_LIMIT,
         }
         operation = BY_NAME.get(parsed.operation or "")
-        for _, name, text, _ in parsed.children:
-            entry["values"].setdefault(name, text)
+        for index, (_, name, text, _) in enumerate(parsed.children):
             if operation and any(f.name == name and f.type == "x" for f in operation.request):
                 try:
-                    data = soap.base64.b64decode("".join(text.split()))
+                    data = base64.b64decode("".join(text.split()))
                     entry["binaries"][name] = {"size": len(data), "sha256": hashlib.sha256(data).hexdigest()}
                 except ValueError:
                     pass
-        self.state.requests.add(entry)
+                if len(text) > JOURNAL_BASE64_LIMIT:
+                    text = "(base64, %d characters)" % len(text)
+                    entry["fields"][index][1] = text
+            entry["values"].setdefault(name, text)
+        if self.state.config.get("journal", True):
+            self.state.requests.add(entry)
 
         rule = self.state.failures.take("soap", operation=parsed.operation)
         if rule and rule["kind"] == "delay":
             time.sleep(float(rule.get("seconds", 1)))
             rule = None
-        if rule and rule["kind"] != "truncate":
+        if rule and rule["kind"] in FAILURE_KINDS:
             entry["outcome"] = "injected " + rule["kind"]
             return self._inject(rule)
 
@@ -401,22 +415,36 @@ class Handler(http.server.BaseHTTPRequestHandler):
             entry["outcome"] = "fault " + subcode
             return self._send(500, soap.fault_body("Sender", problem, subcode), "application/soap+xml; charset=utf-8")
 
-        status, headers, reply = self._run_spyne(prefix, accepted, user, token)
+        scripted = rule if rule and rule["kind"] == "result" else None
+        status, headers, reply = self._run_spyne(prefix, accepted, user, token, scripted=scripted)
         entry["outcome"] = "ok" if status.startswith("200") else "fault"
-        if rule:  # truncate: the real reply, cut short, and the connection closed
-            entry["outcome"] = "injected truncate"
-            return self._truncate(status, headers, reply, rule)
+        if rule:
+            entry["outcome"] = "injected " + rule["kind"]
+            if rule["kind"] == "truncate":
+                return self._truncate(status, headers, reply, rule)
+            reply, headers = _reply_variant(rule, reply, headers)
         self.send_response(int(status.split()[0]))
         for name, value in headers:
             if name.lower() != "content-length":
                 self.send_header(name, value)
-        self.send_header("Content-Length", str(len(reply)))
+        chunked = bool(rule) and rule["kind"] == "chunked"
+        if chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(len(reply)))
         if self.close_connection:
             self.send_header("Connection", "close")
         self.end_headers()
-        self.wfile.write(reply)
+        if chunked:
+            size = max(1, int(rule.get("chunk", 100)))
+            for start in range(0, len(reply), size):
+                piece = reply[start:start + size]
+                self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+            self.wfile.write(b"0\r\n\r\n")
+        else:
+            self.wfile.write(reply)
 
-    def _run_spyne(self, prefix, body, user, token, method="POST", query=""):
+    def _run_spyne(self, prefix, body, user, token, method="POST", query="", scripted=None):
         environ = {
             "REQUEST_METHOD": method,
             "SCRIPT_NAME": "",
@@ -442,6 +470,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 "files": self.state.files,
                 "sessions": self.state.sessions,
                 "base_url": self._base_url(prefix),
+                "scripted": scripted,
             },
         }
         captured = []
@@ -483,7 +512,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.close_connection = True
             status = int(rule.get("status", 200))
             if "body_base64" in rule:
-                body = soap.base64.b64decode(rule["body_base64"])
+                body = base64.b64decode(rule["body_base64"])
             else:
                 body = rule.get("body", "").encode("utf-8")
             head = "HTTP/1.1 %d %s\r\n" % (status, rule.get("reason", "Reply"))
@@ -520,15 +549,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self._serve(self.state.files.resolve(relative) if relative else None, path, query)
 
     def _serve(self, local, path, query):
-        entry = self.state.downloads.add({"kind": "file", "scheme": self.scheme, "path": path, "query": query, "url_path": self.path})
+        entry = {"kind": "file", "scheme": self.scheme, "path": path, "query": query, "url_path": self.path}
+        if self.state.config.get("journal", True):
+            self.state.downloads.add(entry)
         rule = self.state.failures.take("files", path=self.path)
         if rule and rule["kind"] == "delay":
             time.sleep(float(rule.get("seconds", 1)))
             rule = None
-        if rule and rule["kind"] != "truncate":
+        if rule and rule["kind"] in FAILURE_KINDS:
             entry["status"] = "injected " + rule["kind"]
             rule.setdefault("status", 404 if rule["kind"] == "http" else 200)
             return self._inject(rule)
+        truncate = rule is not None and rule["kind"] == "truncate"
         if local is None:
             entry["status"] = 404
             return self._send(404, b"not found\n")
@@ -538,14 +570,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send_response(200)
         self.send_header("Content-Type", "application/octet-stream")
         self.send_header("Content-Length", str(size))
-        if rule:
+        if truncate:
             self.close_connection = True
         if self.close_connection:
             self.send_header("Connection", "close")
         self.end_headers()
         if self.command == "HEAD":
             return
-        limit = size // 2 if rule else size
+        limit = size // 2 if truncate else size
         with open(local, "rb") as f:
             while limit > 0:
                 chunk = f.read(min(1 << 20, limit))
@@ -569,7 +601,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if name == "requests" and method == "GET":
             entries = state.requests.list(int(first("since", 0)), operation=first("operation"))
             if first("raw") != "1":
-                entries = [{k: v for k, v in e.items() if k != "body"} for e in entries]
+                entries = [{k: v for k, v in e.items() if k not in ("body", "body_truncated")} for e in entries]
             return self._send_json(entries)
         if name == "requests/clear" and method == "POST":
             state.requests.clear()
@@ -627,6 +659,18 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self._send_json({"error": str(error)}, 400)
             return self._send_json({"path": relative, "size": len(data), "sha256": hashlib.sha256(data).hexdigest()})
         self._send_json({"error": "unknown control endpoint"}, 404)
+
+
+def _reply_variant(rule, reply, headers):
+    """The real reply with a SOAP Header added, or moved into a SOAP 1.1 envelope."""
+    if rule["kind"] == "header":
+        marker = b"<soap12env:Body>"
+        entry = '<lx:Note xmlns:lx="urn:layonet:faults"%s>note</lx:Note>' % (' soap12env:mustUnderstand="true"' if rule.get("must_understand") else "")
+        reply = reply.replace(marker, b"<soap12env:Header>" + entry.encode() + b"</soap12env:Header>" + marker, 1)
+    elif rule["kind"] == "soap11":
+        reply = reply.replace(soap.SOAP12_ENV.encode(), soap.SOAP11_ENV.encode(), 1)
+        headers = [(n, "text/xml; charset=utf-8" if n.lower() == "content-type" else v) for n, v in headers]
+    return reply, headers
 
 
 def soap_action_problem(state, operation, entry):

@@ -4,6 +4,7 @@ request checks made before spyne sees a request, and hand-made fault replies."""
 import base64
 import logging
 import re
+import traceback
 from xml.sax.saxutils import escape
 
 from lxml import etree
@@ -194,14 +195,36 @@ def _dispatch(operation, ctx, values):
     environ = ctx.transport.req_env
     context = environ[CALL_KEY]
     args = {f.name: restore_high_res_flag(f.name, v) for f, v in zip(operation.request, values)}
-    call = handlers.Call(operation.name, args, context["user"], context["store"], context["files"], context["base_url"], context["sessions"])
-    call.session_token = context.get("token")
-    with context["store"].lock:
-        result = handlers.HANDLERS[operation.name](call)
+    call = handlers.Call(operation.name, args, context["user"], context["store"], context["files"], context["base_url"], context["sessions"], context.get("token"))
+    if context.get("scripted") is not None:
+        return scripted_result(operation, context["scripted"].get("result"))
+    try:
+        with context["store"].lock:
+            result = handlers.HANDLERS[operation.name](call)
+    except Exception:
+        # spyne answers with a Receiver fault; the server log keeps the reason.
+        traceback.print_exc()
+        raise
     if call.set_cookie:
         ctx.transport.resp_headers["Set-Cookie"] = call.set_cookie
-    context["result"] = result
     return result
+
+
+def scripted_result(operation, value):
+    """A test's own answer for the next call, in the types of the operation's results."""
+    results = operation.response
+    if not results:
+        return None
+    values = list(value) if isinstance(value, (list, tuple)) else [value]
+    converted = []
+    for field, raw in zip(results, values + [None] * len(results)):
+        if field.type == "i":
+            converted.append(int(raw or 0))
+        elif field.type == "b":
+            converted.append(raw is True or str(raw).lower() in ("true", "1"))
+        else:
+            converted.append("" if raw is None else str(raw))
+    return converted[0] if len(results) == 1 else tuple(converted)
 
 
 def _method(operation):

@@ -145,13 +145,11 @@ class Store:
         with self.lock:
             if item_id not in self.items:
                 return False
-            for gone in [item_id] + self.descendants(item_id):
-                self.children_of.pop(gone, None)
-            for gone in self.descendants(item_id) + [item_id]:
-                self.items.pop(gone, None)
-            for siblings in self.children_of.values():
-                if item_id in siblings:
-                    siblings.remove(item_id)
+            gone = [item_id] + self.descendants(item_id)
+            self.children_of[self.items[item_id]["parent"]].remove(item_id)
+            for each in gone:
+                self.children_of.pop(each, None)
+                self.items.pop(each, None)
             return True
 
     def reparent(self, item_id, new_parent):
@@ -195,9 +193,11 @@ class Store:
 
     # ----- record text ---------------------------------------------------------------------
 
-    def record_text(self, item_id):
-        """The server record of one item: fifteen fields, each closed by ";"."""
+    def record_text(self, item_id, hidden_templates=()):
+        """The server record of one item: fifteen fields, each closed by ";". Children whose
+        template is in hidden_templates are left out of the child IDs."""
         item = self.items[item_id]
+        children = [c for c in self.children(item_id) if self.items[c]["master"] not in hidden_templates]
         values = [
             item["id"],
             item["name"],
@@ -206,7 +206,7 @@ class Store:
             item["toolTip"],
             self.path_of(item_id),
             item["spareText"],
-            "|".join(self.children(item_id)),
+            "|".join(children),
             str(int(item["privilege"])),
             item["icon"],
             item["addInfo"],

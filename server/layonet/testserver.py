@@ -5,7 +5,6 @@ import json
 import os
 import signal
 import subprocess
-import sys
 import time
 import urllib.request
 
@@ -49,17 +48,22 @@ class TestServer:
         self.process = None
         self.info = None
 
-    def start(self, timeout=30):
+    def start(self, timeout=30, stdin=None):
         self.ca_file, self.cert_file, self.key_file = make_certificates(self.folder, self.subject_alt_names)
+        # The same CA signs a certificate for another host, served on a port of its own.
+        _, self.wrong_host_cert, self.wrong_host_key = make_certificates(self.folder, "DNS:wrong.example", "wronghost")
         ready = os.path.join(self.folder, "ready.json")
         if os.path.exists(ready):
             os.unlink(ready)
         command = [PYTHON, SERVER_SCRIPT, "--port", "0", "--https-port", "0", "--cert", self.cert_file,
-                   "--key", self.key_file, "--ready-file", ready, "--data-dir", os.path.join(self.folder, "data")]
+                   "--key", self.key_file, "--ready-file", ready, "--data-dir", os.path.join(self.folder, "data"),
+                   "--wrong-host-https-port", "0", "--wrong-host-cert", self.wrong_host_cert, "--wrong-host-key", self.wrong_host_key]
+        if stdin is not None:
+            command.append("--stop-on-stdin-eof")
         if self.fixtures:
             command += ["--fixtures", self.fixtures]
         self.log = open(os.path.join(self.folder, "server.log"), "ab")
-        self.process = subprocess.Popen(command + self.extra_args, stdout=self.log, stderr=self.log)
+        self.process = subprocess.Popen(command + self.extra_args, stdin=stdin, stdout=self.log, stderr=self.log)
         deadline = time.monotonic() + timeout
         while not os.path.exists(ready):
             if self.process.poll() is not None or time.monotonic() > deadline:
@@ -69,6 +73,7 @@ class TestServer:
         with open(ready) as f:
             self.info = json.load(f)
         self.http_url, self.https_url = self.info["http_url"], self.info["https_url"]
+        self.wrong_host_https_url = self.info["wrong_host_https_url"]
         return self
 
     def stop(self):

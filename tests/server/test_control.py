@@ -9,12 +9,14 @@ import os
 import shutil
 import signal
 import socket
+import ssl
 import subprocess
 import tempfile
+import threading
 import time
 import unittest
 
-from harness import NS, SOAP11, SOURCE_DIR, Client, ServerTestCase, default_fields, envelope, item
+from harness import NS, SOAP11, SOAP12, SOURCE_DIR, Client, ServerTestCase, TestServer, default_fields, envelope, item
 
 
 class FailureHookTest(ServerTestCase):
@@ -102,6 +104,40 @@ class FailureHookTest(ServerTestCase):
             self.c.request("GET", path)
         self.assertEqual(self.c.request("GET", path).status, 200)
 
+    def test_reply_variants_keep_the_real_answer(self):
+        cases = {
+            "header": lambda r: (r.xml.find("{%s}Header" % SOAP12) is not None, r.result() == "English|Nederlands|Deutsch"),
+            "soap11": lambda r: (r.xml.tag == "{%s}Envelope" % SOAP11, r.header("Content-Type") == ["text/xml; charset=utf-8"]),
+            "chunked": lambda r: (r.header("Transfer-Encoding") == ["chunked"], r.result() == "English|Nederlands|Deutsch"),
+        }
+        for kind, check in cases.items():
+            with self.subTest(kind):
+                self.server.fail_next(kind=kind, chunk=7)
+                reply = self.c.post("GetLanguageAsString")
+                self.assertEqual(reply.status, 200)
+                if kind == "soap11":
+                    self.assertIn(b"English|Nederlands|Deutsch", reply.body)
+                self.assertEqual(check(reply), (True, True))
+        self.server.fail_next(kind="header", must_understand=True)
+        note = self.c.post("GetLanguageAsString").xml.find("{%s}Header/{urn:layonet:faults}Note" % SOAP12)
+        self.assertEqual(note.get("{%s}mustUnderstand" % SOAP12), "true")
+
+    def test_scripted_results_replace_the_store_answer_once(self):
+        cases = [
+            ("DownloadCountryFlag", "http://127.0.0.1:1/x/..", ["http://127.0.0.1:1/x/.."]),
+            ("GetUserDefaultLanguage", -1, ["-1"]),
+            ("CheckIfItemExist", "true", ["true"]),
+            ("GetNrOfChildren", [7, "a|b"], ["7", "a|b"]),
+            ("MoveItem", "Success", ["Success"]),
+        ]
+        for operation, result, expected in cases:
+            with self.subTest(operation):
+                self.server.fail_next(kind="result", operation=operation, result=result)
+                reply = self.c.post(operation)
+                self.assertEqual([reply.result(i) for i in range(len(expected))], expected)
+                self.assertEqual(self.server.requests(operation)[-1]["outcome"], "injected result")
+        self.assertEqual(self.c.post("GetUserDefaultLanguage").result(), "1")
+
     def test_bad_rule_is_refused(self):
         with self.assertRaises(Exception):
             self.server.fail_next(kind="explode")
@@ -117,6 +153,32 @@ class RuntimeItemsTest(ServerTestCase):
         self.assertIn(new_id, c.post("CollectDataStringCaller", itemID=item(0x1)).result())
         bad = Client(self.server.http_url).request("POST", "/_test/items", json.dumps({"parent": "{missing}"}).encode())
         self.assertEqual(bad.status, 400)
+
+
+class ConcurrencyTest(ServerTestCase):
+    def test_parallel_clients_over_both_ports(self):
+        clients = [self.logged_in("http" if i % 2 else "https") for i in range(6)]
+        errors = []
+
+        def work(client, index):
+            try:
+                for n in range(10):
+                    name = "T%d-%d" % (index, n)
+                    new_id = client.post("AddItem", mastername="P_Page", parentID=item(0x14), itemName=name).result()
+                    if client.post("GetItemNameByID", itemID=new_id).result() != name:
+                        errors.append(name)
+            except Exception as error:  # reported below, in the test's thread
+                errors.append(repr(error))
+
+        threads = [threading.Thread(target=work, args=(c, i)) for i, c in enumerate(clients)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join(60)
+        self.assertEqual(errors, [])
+        self.assertEqual(clients[0].post("GetNrOfChildren", itemID=item(0x14)).result(), str(2 + 60))
+        self.assertEqual(len(self.server.requests("AddItem")), 60)
+        self.assertEqual(sorted(r["seq"] for r in self.server.requests()), list(range(1, 6 + 120 + 1 + 1)))  # log-ins, the calls, the count
 
 
 class ProcessTest(unittest.TestCase):
@@ -147,6 +209,27 @@ class ProcessTest(unittest.TestCase):
         self.assertFalse(os.path.exists(data_dir))
         with self.assertRaises(OSError):
             socket.create_connection(("127.0.0.1", info["http_port"]), timeout=2)
+
+    def test_wrong_host_port_serves_a_certificate_for_another_name(self):
+        with TestServer(self.folder) as server:
+            context = ssl.create_default_context(cafile=server.ca_file)
+            port = int(server.wrong_host_https_url.rsplit(":", 1)[1].rstrip("/"))
+            with socket.create_connection(("127.0.0.1", port), timeout=10) as sock:
+                with self.assertRaises(ssl.SSLCertVerificationError) as caught:
+                    context.wrap_socket(sock, server_hostname="127.0.0.1")
+                self.assertIn("mismatch", str(caught.exception))
+            with socket.create_connection(("127.0.0.1", port), timeout=10) as sock:
+                context.wrap_socket(sock, server_hostname="wrong.example").close()
+
+    def test_server_stops_when_its_standard_input_closes(self):
+        read_end, write_end = os.pipe()
+        server = TestServer(self.folder)
+        server.start(stdin=read_end)
+        os.close(read_end)
+        self.assertEqual(Client(server.http_url).log_in().result(), "0")
+        os.close(write_end)
+        self.assertEqual(server.process.wait(15), 0)
+        server.stop()
 
     def test_one_command_starter(self):
         script = os.path.join(SOURCE_DIR, "server", "run_test_server.py")

@@ -9,7 +9,7 @@ import unittest
 import urllib.error
 import urllib.request
 
-from harness import SOURCE_DIR, ServerTestCase, item
+from harness import SOURCE_DIR, ServerTestCase
 
 FIXTURE_FILES = os.path.join(SOURCE_DIR, "server", "fixtures", "files")
 

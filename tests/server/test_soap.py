@@ -5,7 +5,7 @@ import base64
 import hashlib
 import unittest
 
-from harness import ANNA, NS, OPERATIONS, SOAP12, Client, ServerTestCase, default_fields, envelope, item
+from harness import NS, OPERATIONS, SOAP12, Client, ServerTestCase, default_fields, envelope, item
 
 
 class SessionTest(ServerTestCase):
@@ -167,6 +167,11 @@ class StoreAnswersTest(ServerTestCase):
         self.assertEqual(fields[7], "%s|%s" % (item(0x17), item(0x19)))
         self.assertEqual(fields[8], "15")
         self.assertEqual(self.ask("CollectDataStringCaller", itemID=item(0x10)).count("#"), 0)
+        # The image viewer's tree holds the folders of the media library, not its images.
+        media = self.ask("CollectDataStringCaller", itemID=item(0x300)).split(";")[7].split("|")
+        self.assertEqual(media, [item(0x301), item(0x302), item(0x303), item(0x310)])
+        media = self.ask("CollectDataStringCaller", itemID=item(0x300), fromImagesViewer="true", caller=5).split(";")[7]
+        self.assertEqual(media, item(0x310))
 
     def test_two_result_response(self):
         reply = self.c.post("GetNrOfChildren", itemID=item(0x14))
@@ -194,6 +199,11 @@ class StoreAnswersTest(ServerTestCase):
         self.assertEqual(self.ask("DeleteItem", itemID=new_id), "SUCCESS")
         self.assertEqual(self.ask("CheckIfItemExist", itemPath=new_id), "false")
         self.assertEqual(self.ask("DeleteItem", itemID=new_id), "")
+        # Deleting an item deletes its descendants too.
+        self.assertEqual(self.ask("DeleteItem", itemID=item(0x15)), "SUCCESS")
+        for gone in (item(0x15), item(0x17), item(0x18), item(0x1A)):
+            self.assertEqual(self.ask("CheckIfItemExist", itemPath=gone), "false")
+        self.assertEqual(self.ask("GetNrOfChildren", itemID=item(0x14)), "3")
 
     def test_check_out_and_in_follow_the_session_user(self):
         page1 = item(0x15)
@@ -269,6 +279,15 @@ class StoreAnswersTest(ServerTestCase):
         fields = [("username", "anna"), ("file", ""), ("fileName", "empty.jpg"), ("languageIndex", "0"), ("mediaItemId", new_id)]
         self.assertEqual(self.c.post("SaveMediaDocumentByteArray", fields).result(), new_id)
         self.assertEqual(self.server.control("items/" + new_id)["upload"]["size"], 0)
+
+    def test_large_upload_is_journaled_by_size_and_digest(self):
+        data = bytes(range(256)) * 1024  # 256 KiB
+        fields = [("username", "anna"), ("file", base64.b64encode(data).decode()), ("fileName", "big.bin"), ("languageIndex", "0"), ("mediaItemId", item(0x302))]
+        self.assertEqual(self.c.post("SaveMediaDocumentByteArray", fields).result(), item(0x302))
+        (request,) = self.server.requests("SaveMediaDocumentByteArray")
+        self.assertEqual(dict(request["fields"])["file"], "(base64, %d characters)" % len(base64.b64encode(data)))
+        self.assertEqual(request["binaries"]["file"]["sha256"], hashlib.sha256(data).hexdigest())
+        self.assertEqual(self.server.control("items/" + item(0x302))["fields"]["Extension"], "bin")
 
     def test_item_batches(self):
         batch = '<Items><Item itemId="%s"><attrs><attr name="X">1</attr></attrs></Item><Item itemId="{none}"/></Items>' % item(0x17)
@@ -379,6 +398,9 @@ class JournalTest(ServerTestCase):
         self.assertNotIn("body", create)
         self.assertEqual(len(self.server.control("requests?since=%d" % login["seq"])), 1)
         self.server.control("requests/clear", {})
+        self.assertEqual(self.server.requests(), [])
+        self.server.control("config", {"journal": False})
+        c.post("GetLanguageAsString")
         self.assertEqual(self.server.requests(), [])
 
 
