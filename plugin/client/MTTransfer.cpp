@@ -2,6 +2,7 @@
 
 #include "PathGuard.h"
 #include "TClientText.h"
+#include "TGeneric.h"
 #include "TTlsSettings.h"
 
 #include <curl/curl.h>
@@ -244,7 +245,7 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
             PMString link = serverURL;
             link.Append(kPrintCacheHandler);
             link.Append(value);
-            TClientText::ReplaceAll(link, " ", "%20");
+            TGeneric::ReplaceString(link, " ", "%20");
             Download(link, local);
         }
     };

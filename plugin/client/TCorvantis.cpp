@@ -5,6 +5,7 @@
 #include "PathGuard.h"
 #include "ServiceCodec.h"
 #include "TClientText.h"
+#include "TGeneric.h"
 #include "TTlsSettings.h"
 #include "host/Session.h"
 
@@ -145,7 +146,7 @@ bool TCorvantis::Fill(Request& request, std::initializer_list<FacadeArg> args) {
     for (size_t i = 0; i < Traits::kCount; ++i) {
         const auto& f = Traits::kFields[i];
         if (IsTag(f.tag, "username") || IsTag(f.tag, "userName")) {
-            request.*f.str = TClientText::ToWide(userName);
+            request.*f.str = TGeneric::ConvertPMStringToWCharT(userName);
             continue;
         }
         if (IsTag(f.tag, "languageIndex")) {
@@ -159,7 +160,7 @@ bool TCorvantis::Fill(Request& request, std::initializer_list<FacadeArg> args) {
         case ServiceFieldKind::String:
             if (a->kind != FacadeArg::kText)
                 return false;
-            request.*f.str = TClientText::ToWide(*a->text);
+            request.*f.str = TGeneric::ConvertPMStringToWCharT(*a->text);
             break;
         case ServiceFieldKind::Int:
             if (a->kind != FacadeArg::kInt)
@@ -267,7 +268,7 @@ bool16 TCorvantis::LogOut() {
 
 PMString TCorvantis::CleanURL(PMString url) const {
     TClientText::StripTrailingWhiteSpace(url);
-    TClientText::ReplaceAll(url, " ", "%20");
+    TGeneric::ReplaceString(url, " ", "%20");
     return url;
 }
 
@@ -332,7 +333,7 @@ PMString TCorvantis::RenderItem(const PMString& itemID, const PMString& renderID
         return PMString();
     PMString id = TClientText::CacheForm(!itemID.IsEmpty()     ? itemID
                                          : !renderID.IsEmpty() ? renderID
-                                                               : TClientText::NewGuid());
+                                                               : TGeneric::CreateGuid());
     return DownloadTo(CleanURL(reply),
                       {serverHost, userName, Decimal(languageIndex), id, WithSuffix(id, ".xml")},
                       true, useHighRes);
@@ -347,7 +348,7 @@ PMString TCorvantis::RenderTextFrame(const PMString& renderID, const PMString& f
     PMString reply = TClientText::FromWide(response.RenderTextFrameResult);
     if (reply.IsEmpty())
         return PMString();
-    PMString id = TClientText::CacheForm(!renderID.IsEmpty() ? renderID : TClientText::NewGuid());
+    PMString id = TClientText::CacheForm(!renderID.IsEmpty() ? renderID : TGeneric::CreateGuid());
     return DownloadTo(CleanURL(reply),
                       {serverHost, userName, Decimal(languageIndex), id, WithSuffix(id, ".xml")},
                       true, useHighRes);
