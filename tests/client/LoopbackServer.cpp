@@ -80,7 +80,7 @@ std::vector<std::pair<std::string, std::string>> Pairs(const pt::ptree& list) {
 
 } // namespace
 
-LoopbackServer::LoopbackServer(const std::string& san) {
+LoopbackServer::LoopbackServer() {
     char tmpl[] = "/tmp/layonix-server-XXXXXX";
     if (!mkdtemp(tmpl))
         throw std::runtime_error("mkdtemp failed");
@@ -88,8 +88,6 @@ LoopbackServer::LoopbackServer(const std::string& san) {
     std::string cmd = "/usr/bin/python3 '" LAYONIX_SOURCE_DIR
                       "/server/run_test_server.py' --dir '" +
                       fDir.string() + "' --detach";
-    if (!san.empty())
-        cmd += " --san '" + san + "'";
     cmd += " > '" + (fDir / "start.log").string() + "' 2>&1";
     if (std::system(cmd.c_str()) != 0)
         throw std::runtime_error("the loopback server did not start: " +
@@ -105,6 +103,8 @@ LoopbackServer::LoopbackServer(const std::string& san) {
             fHttp = value;
         else if (key == "LAYONET_HTTPS_URL")
             fHttps = value;
+        else if (key == "LAYONET_WRONG_HOST_HTTPS_URL")
+            fWrongHost = value;
         else if (key == "LAYONET_CA_FILE")
             fCA = value;
         else if (key == "LAYONET_PID")

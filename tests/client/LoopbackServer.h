@@ -22,8 +22,7 @@ struct RecordedRequest {
 
 class LoopbackServer {
 public:
-    // Starts a server; san names the certificate's subject alternative names.
-    explicit LoopbackServer(const std::string& san = {});
+    LoopbackServer();
     ~LoopbackServer();
     LoopbackServer(const LoopbackServer&) = delete;
     LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -33,6 +32,8 @@ public:
 
     const std::string& HttpURL() const { return fHttp; }
     const std::string& HttpsURL() const { return fHttps; }
+    // An HTTPS port whose certificate, from the same CA, names another host.
+    const std::string& WrongHostHttpsURL() const { return fWrongHost; }
     const std::string& CAFile() const { return fCA; }
 
     // Control calls; answer the reply body ("" when the call failed).
@@ -51,7 +52,7 @@ public:
 
 private:
     std::filesystem::path fDir;
-    std::string fHttp, fHttps, fCA;
+    std::string fHttp, fHttps, fWrongHost, fCA;
     int fPid = 0;
 };
 

@@ -34,15 +34,16 @@ TEST_F(ClientTest, HttpsRefusedWithoutTheAuthority) {
 }
 
 TEST_F(ClientTest, HttpsRefusedForAnotherHostName) {
-    LoopbackServer wrong("DNS:wrong.example");
-    SetCAFile(wrong.CAFile());
-    EXPECT_FALSE(LogIn(wrong.HttpsURL()));
-    EXPECT_EQ(Facade(wrong.HttpsURL())->GetLastCallResult(), SOAP_SSL_ERROR);
+    ASSERT_FALSE(server.WrongHostHttpsURL().empty());
+    SetCAFile(server.CAFile());
+    EXPECT_FALSE(LogIn(server.WrongHostHttpsURL()));
+    EXPECT_EQ(Facade(server.WrongHostHttpsURL())->GetLastCallResult(), SOAP_SSL_ERROR);
     fs::path out = cache / "flag.png";
-    EXPECT_EQ(MTTransfer().Download(PMString(wrong.HttpsURL() + "pressvane/files/flags/de.png"),
-                                    PMString(out.string())),
-              kFalse);
+    EXPECT_EQ(
+        MTTransfer().Download(PMString(server.WrongHostHttpsURL() + "pressvane/files/flags/de.png"),
+                              PMString(out.string())),
+        kFalse);
     EXPECT_FALSE(fs::exists(out));
-    // The same authority over plain HTTP still answers.
-    EXPECT_TRUE(LogIn(wrong.HttpURL()));
+    // The same authority on the right host name is trusted.
+    EXPECT_TRUE(LogIn(server.HttpsURL()));
 }
