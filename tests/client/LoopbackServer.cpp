@@ -85,13 +85,18 @@ LoopbackServer::LoopbackServer() {
     if (!mkdtemp(tmpl))
         throw std::runtime_error("mkdtemp failed");
     fDir = tmpl;
-    std::string cmd = "/usr/bin/python3 '" LAYONIX_SOURCE_DIR
+    // The server keeps the write end of this pipe as its standard input and
+    // stops when it closes: at the end of the program, however that comes.
+    std::string cmd = "exec /usr/bin/python3 '" LAYONIX_SOURCE_DIR
                       "/server/run_test_server.py' --dir '" +
-                      fDir.string() + "' --detach";
-    cmd += " > '" + (fDir / "start.log").string() + "' 2>&1";
-    if (std::system(cmd.c_str()) != 0)
-        throw std::runtime_error("the loopback server did not start: " +
-                                 ReadText(fDir / "start.log"));
+                      fDir.string() + "' --detach --stop-on-stdin-eof > '" +
+                      (fDir / "start.log").string() + "' 2>&1";
+    fPipe = ::popen(cmd.c_str(), "w");
+    if (!fPipe)
+        throw std::runtime_error("the loopback server could not be started");
+    for (int i = 0;
+         i < 600 && ReadText(fDir / "urls.env").find("LAYONET_PID=") == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
     std::ifstream env(fDir / "urls.env");
     std::string line;
     while (std::getline(env, line)) {
@@ -111,11 +116,15 @@ LoopbackServer::LoopbackServer() {
             fPid = std::atoi(value.c_str());
     }
     if (fHttp.empty() || fPid <= 0)
-        throw std::runtime_error("the loopback server wrote no URLs");
+        throw std::runtime_error("the loopback server wrote no URLs: " +
+                                 ReadText(fDir / "start.log"));
 }
 
 LoopbackServer::~LoopbackServer() {
-    // The server ends on its own after the signal; nothing here waits for it.
+    // Closing the pipe stops the server; the signal makes sure of it. The
+    // server ends on its own; nothing here waits for it.
+    if (fPipe)
+        ::pclose(fPipe);
     if (fPid > 0)
         ::kill(fPid, SIGTERM);
     std::error_code ec;

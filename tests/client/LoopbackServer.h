@@ -4,6 +4,8 @@
 #pragma once
 #include <boost/property_tree/ptree.hpp>
 
+#include <cstdio>
+
 #include <filesystem>
 #include <map>
 #include <string>
@@ -54,6 +56,7 @@ private:
     std::filesystem::path fDir;
     std::string fHttp, fHttps, fWrongHost, fCA;
     int fPid = 0;
+    FILE* fPipe = nullptr;
 };
 
 // A port on 127.0.0.1 where nothing listens.
