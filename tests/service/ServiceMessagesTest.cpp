@@ -309,6 +309,62 @@ TEST(GetElement, RequestsAreReadInAnyOrderFirstOccurrenceWins) {
     EXPECT_TRUE(r->userName.empty()); // "username" is not "userName"
 }
 
+TEST(GetElement, Base64FieldsOfARequest) {
+    {
+        Fragment f("<ns1:UploadZip" + kDecl +
+                   "><ns1:zipFileData>AAEC/w==</ns1:zipFileData><ns1:zipName>z</ns1:zipName>"
+                   "</ns1:UploadZip>");
+        int type = 0;
+        auto* r = static_cast<_ns1__UploadZip*>(soap_getelement(f.ctx.get(), nullptr, &type));
+        ASSERT_NE(r, nullptr);
+        ASSERT_NE(r->zipFileData, nullptr);
+        ASSERT_EQ(r->zipFileData->__size, 4);
+        EXPECT_EQ(r->zipFileData->__ptr[0], 0);
+        EXPECT_EQ(r->zipFileData->__ptr[3], 255);
+        EXPECT_EQ(r->zipName, L"z");
+    }
+    {
+        Fragment f("<ns1:UploadZip" + kDecl +
+                   "><ns1:zipFileData xsi:nil=\"true\"/></ns1:UploadZip>");
+        int type = 0;
+        auto* r = static_cast<_ns1__UploadZip*>(soap_getelement(f.ctx.get(), nullptr, &type));
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->zipFileData, nullptr);
+    }
+    {
+        // A foreign xsi:type is refused when the caller names the type.
+        Fragment f("<ns1:zipFileData" + kDecl + " xsi:type=\"xsd:hexBinary\">00</ns1:zipFileData>");
+        EXPECT_EQ(soap_in_xsd__base64Binary(f.ctx.get(), nullptr, nullptr, "xsd:base64Binary"),
+                  nullptr);
+        EXPECT_EQ(f.ctx.get()->error, SOAP_TYPE);
+    }
+}
+
+// In literal mode the marking pass marks nothing and never turns on
+// attachments.
+TEST(Serialize, LiteralModeMarksNothing) {
+    SoapContext ctx;
+    struct soap* soap = ctx.get();
+    unsigned char bytes[] = {1};
+    xsd__base64Binary blob;
+    blob.__ptr = bytes;
+    blob.__size = 1;
+    char id[] = "cid";
+    blob.id = id;
+    _ns1__AddMediaDocumentByteArray r;
+    r.file = &blob;
+    __ns1__AddMediaDocumentByteArray w{&r};
+    soap_begin(soap);
+    soap->encodingStyle = nullptr; // as the proxy sets it before every call
+    soap_serialize___ns1__AddMediaDocumentByteArray(soap, &w);
+    r.soap_serialize(soap);
+    EXPECT_EQ(soap->mode & SOAP_ENC_DIME, 0);
+    xsd__base64Binary none;
+    none.id = id;
+    none.soap_serialize(soap);
+    EXPECT_EQ(soap->mode & SOAP_ENC_DIME, 0);
+}
+
 TEST(GetElement, UnknownElementIsLeftForTheSkipper) {
     Fragment f("<ns1:Nothing" + kDecl + "><ns1:a><ns1:b/>t</ns1:a></ns1:Nothing><ns1:next/>");
     struct soap* soap = f.ctx.get();

@@ -4,6 +4,7 @@
 
 #include "ServiceTestSupport.h"
 
+#include <ostream>
 #include <string>
 
 struct ServiceOperationCase {
@@ -17,6 +18,11 @@ struct ServiceOperationCase {
     // hold the server's value (empty when all do).
     std::string (*checkReply)(struct soap*, const std::string& xml);
 };
+
+// Names the case in test listings.
+inline void PrintTo(const ServiceOperationCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 template <class Req, class Wrapper, void (*Serialize)(struct soap*, const Wrapper*),
           int (*Put)(struct soap*, const Wrapper*, const char*, const char*)>

@@ -134,6 +134,10 @@ struct LogInCase {
     int result;
 };
 
+void PrintTo(const LogInCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class LogInReply : public testing::TestWithParam<LogInCase> {};
 
 TEST_P(LogInReply, ReadsAsExpected) {
