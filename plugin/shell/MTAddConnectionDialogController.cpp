@@ -1,7 +1,7 @@
 #include "MTAddConnectionDialogController.h"
 
-#include "MTShellHelpers.h"
 #include "MTUIIDs.h"
+#include "TGeneric.h"
 #include "host/Alert.h"
 
 uint8 MTAddConnectionDialogController::sUserCancelled = 0;
@@ -22,7 +22,7 @@ WidgetID MTAddConnectionDialogController::ValidateDialogFields(IActiveContext* c
     WidgetID result = CDialogController::ValidateDialogFields(context);
     InterfacePtr<IPanelControlData> panel(this, IID_IPANELCONTROLDATA);
     if (panel && panel->FindWidget(kMTValidateAddressMarkerWidgetID)) {
-        if (!MTShell::IsValidUrlDomain(GetTextControlData(kMTEditBoxWidgetID))) {
+        if (!TGeneric::IsValidUrlDomain(GetTextControlData(kMTEditBoxWidgetID))) {
             CAlert::WarningAlert(PMString("0x149700kMTDomainNotValidLabelKey"));
             return kMTEditBoxWidgetID;
         }

@@ -1,8 +1,8 @@
 #include "MTGeneralEvents.h"
 
 #include "MTModalDialog.h"
-#include "MTShellHelpers.h"
 #include "MTUIIDs.h"
+#include "TGeneric.h"
 #include "host/Alert.h"
 #include "host/ui/TreeView.h"
 
@@ -13,20 +13,6 @@ namespace {
 void Put(PMString* out, const PMString& value) {
     if (out)
         *out = value;
-}
-
-// "ID|name|ID|name": the names, in order, and every piece.
-std::vector<PMString> Names(const std::vector<PMString>& pieces) {
-    std::vector<PMString> names;
-    for (size_t i = 1; i < pieces.size(); i += 2)
-        names.push_back(pieces[i]);
-    return names;
-}
-
-std::vector<PMString> Pieces(const PMString& idNameList) {
-    if (idNameList.IsEmpty())
-        return {};
-    return MTShell::SplitStringToVector(idNameList, PMString("|"));
 }
 
 // The ID of the chosen entry, when there is one.
@@ -161,10 +147,8 @@ bool16 MTGeneralEvents::DoCreateStaticTextDialog(const PMString& title, const PM
     d.SetText(kMTStaticListLabelWidgetID, listLabel);
     d.SetText(kMTValue1WidgetID, value1);
     d.SetText(kMTValue2WidgetID, value2);
-    std::vector<PMString> pieces = Pieces(idNameList);
-    std::vector<PMString> names = Names(pieces);
-    d.FillList(kMTStaticListWidgetID, names);
-    if (!names.empty())
+    K2Vector<PMString> pieces = d.FillIDNameList(kMTStaticListWidgetID, idNameList);
+    if (pieces.size() > 1)
         d.SelectIndex(kMTStaticListWidgetID, 0);
     if (!d.Run())
         return kFalse;
@@ -254,11 +238,9 @@ bool16 MTGeneralEvents::DoMergeItemDialog(const PMString& title, const PMString&
     d.SetText(kMTMergeValue4WidgetID, value4);
     d.SetCheck(kMTMergeCheck1WidgetID, check1 != 0);
     d.SetCheck(kMTMergeCheck2WidgetID, check2 != 0);
-    std::vector<PMString> pieces = Pieces(idNameList);
-    std::vector<PMString> names = Names(pieces);
-    d.FillList(kMTMergeListWidgetID, names);
+    K2Vector<PMString> pieces = d.FillIDNameList(kMTMergeListWidgetID, idNameList);
     PMString current = currentID.IsEmpty() ? PMString("None") : currentID;
-    if (!names.empty()) {
+    if (pieces.size() > 1) {
         // The current value may name an entry by its ID or by its name.
         auto at = std::find(pieces.begin(), pieces.end(), current);
         int32 position = at == pieces.end() ? -1 : static_cast<int32>(at - pieces.begin());
@@ -293,7 +275,7 @@ bool16 MTGeneralEvents::DoChooseCacheFolderDialog(PMString title, PMString folde
             return kFalse;
         tree->ClearTree(kTrue);
         list->Clear(kFalse, kFalse);
-        for (const PMString& host : MTShell::SplitStringToVector(hosts, PMString("|")))
+        for (const PMString& host : TGeneric::SplitStringToVector(hosts, PMString("|")))
             list->AddString(host, IStringListControlData::kEnd, kFalse, kFalse);
         tree->ChangeRoot(kFalse);
         d.SetText(kMTCacheFolderWidgetID, folder);

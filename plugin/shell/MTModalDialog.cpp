@@ -3,6 +3,7 @@
 #include "MTAddConnectionDialogController.h"
 #include "MTDialogController.h"
 #include "MTUIIDs.h"
+#include "TGeneric.h"
 
 MTModalDialog::MTModalDialog(RsrcID rsrc, const PMString& title) {
     InterfacePtr<IApplication> app(QueryApplication());
@@ -56,6 +57,16 @@ void MTModalDialog::FillList(WidgetID id, const std::vector<PMString>& entries) 
         copy.SetTranslatable(kFalse);
         list->AddString(copy, IStringListControlData::kEnd, kTrue, kTrue);
     }
+}
+
+K2Vector<PMString> MTModalDialog::FillIDNameList(WidgetID id, const PMString& idNameList) {
+    if (!fController)
+        return {};
+    InterfacePtr<IStringListControlData> list(fController->QueryListControlDataInterface(id));
+    if (!list)
+        return {};
+    list->Clear(kTrue, kTrue);
+    return TGeneric::SplitDisplayNamesToStringList(idNameList, list);
 }
 
 void MTModalDialog::SelectIndex(WidgetID id, int32 index) {

@@ -1,6 +1,7 @@
 // One run of a modal dialog from the plug-in's view resources: created,
 // filled, run until it closes, read, released. Private to the shell.
 #pragma once
+#include "host/K2Vector.h"
 #include "host/ui/Panels.h"
 
 class MTModalDialog {
@@ -18,6 +19,9 @@ public:
     void Enable(WidgetID id, bool16 enable);
     // Clears the list and fills it with untranslated copies of the entries.
     void FillList(WidgetID id, const std::vector<PMString>& entries);
+    // Clears the list and adds the names of an "ID|name|ID|name" text;
+    // answers every piece.
+    K2Vector<PMString> FillIDNameList(WidgetID id, const PMString& idNameList);
     void SelectIndex(WidgetID id, int32 index);
 
     // Clears the cancelled flag, opens the dialog and waits until it closes;

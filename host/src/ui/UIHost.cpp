@@ -438,6 +438,15 @@ void AddFailure(const std::string& what) {
     Get().failures.push_back(what);
 }
 
+std::vector<std::string> TakeFailuresSince(size_t n) {
+    auto& f = Get().failures;
+    if (n >= f.size())
+        return {};
+    std::vector<std::string> out(f.begin() + static_cast<std::ptrdiff_t>(n), f.end());
+    f.resize(n);
+    return out;
+}
+
 void CheckAnswersUsed() {
     auto& s = Get();
     for (auto& [rsrc, answers] : s.dialogAnswers)

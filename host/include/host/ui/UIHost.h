@@ -130,6 +130,8 @@ void SetOpenDocumentCounter(std::function<int32()> counter);
 // presses of disabled widgets. Tests expect none.
 const std::vector<std::string>& Failures();
 void AddFailure(const std::string& what);
+// Removes and answers the failures recorded after the first n.
+std::vector<std::string> TakeFailuresSince(size_t n);
 // Checks that every queued answer was used; adds a failure per unused one.
 void CheckAnswersUsed();
 
