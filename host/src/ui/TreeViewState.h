@@ -52,6 +52,7 @@ public:
     Node* Find(const NodeID& id) const;
     // Records of the calls made, for tests ("ChangeRoot", "ExpandNode <row>" ...).
     std::vector<std::string>& Log() { return fLog; }
+    const std::vector<std::string>& Log() const { return fLog; }
     // Counts of the adapter's calls.
     int32 ChildCountCalls() const { return fChildCountCalls; }
     int32 NthChildCalls() const { return fNthChildCalls; }

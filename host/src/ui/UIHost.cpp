@@ -313,6 +313,17 @@ std::vector<Widget*> AllPanels() {
     return out;
 }
 
+Widget* AddPanel(std::unique_ptr<Widget> panel) {
+    auto& s = Get();
+    WidgetID id = panel->ID();
+    RemovePanel(id);
+    Widget* raw = panel.get();
+    raw->AutoAttachAll();
+    s.panels[id] = std::move(panel);
+    s.panelOrder.push_back(id);
+    return raw;
+}
+
 void RemovePanel(WidgetID id) {
     auto& s = Get();
     auto it = s.panels.find(id);
@@ -516,6 +527,31 @@ void Reset() {
     s.documentCounter = nullptr;
     s.failures.clear();
     s.nextPalette = 1;
+}
+
+} // namespace host::ui
+
+namespace host::ui {
+
+std::vector<std::string> TreeViewCalls(const Widget& tree) {
+    return tree.Tree() ? tree.Tree()->Log() : std::vector<std::string>{};
+}
+
+void SetNextSelectAnswer(Widget& tree, int32 answer) {
+    if (tree.Tree())
+        tree.Tree()->fNextSelectAnswer = answer;
+}
+
+void SetShowRoot(Widget& tree, bool show) {
+    if (tree.Tree())
+        tree.Tree()->fShowRoot = show;
+}
+
+std::vector<Widget*> OpenDialogs() {
+    std::vector<Widget*> out;
+    for (state::DialogInstance* d : state::Get().openDialogs)
+        out.push_back(d->panel.get());
+    return out;
 }
 
 } // namespace host::ui

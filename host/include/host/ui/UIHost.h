@@ -5,6 +5,7 @@
 #include "host/ui/Actions.h"
 #include "host/ui/DragDrop.h"
 #include "host/ui/Panels.h"
+#include "host/ui/TreeView.h"
 #include "host/ui/Widget.h"
 
 #include <deque>
@@ -58,6 +59,8 @@ std::unique_ptr<Widget> BuildWidget(const WidgetSpec& spec);
 // Panels the application has (every panel view of the resources, unless left out).
 Widget* FindPanel(WidgetID panelID);
 std::vector<Widget*> AllPanels();
+// Adds a panel made elsewhere (a test's, or the host's own).
+Widget* AddPanel(std::unique_ptr<Widget> panel);
 // Leaves a panel out of the application (a panel never opened), for tests of
 // the "missing panel" branches.
 void RemovePanel(WidgetID panelID);
@@ -72,6 +75,14 @@ struct Palette {
     std::vector<WidgetID> panels; // tab order
 };
 const std::vector<Palette>& Palettes();
+
+// Tree views: the calls made on a tree's manager ("ChangeRoot",
+// "ExpandNode <row>", "NodeChanged <row> recursive", "ScrollToNode <row> 2"...),
+// and the answer its controller's next Select gives (for the scroll branches).
+std::vector<std::string> TreeViewCalls(const Widget& tree);
+void SetNextSelectAnswer(Widget& tree, int32 answer);
+// Whether a tree shows its root as a row (off unless set).
+void SetShowRoot(Widget& tree, bool show);
 // Opens one panel (its palette shows with it) and calls WindowShown on it.
 bool16 OpenPanel(WidgetID panelID);
 bool16 IsPanelShown(WidgetID panelID);
