@@ -207,8 +207,8 @@ protected:
 };
 
 TEST_F(ModelTest, TreeExpandsLazilyAndReportsSelectionAtOnce) {
+    // Showing the panel builds the tree's first level.
     ASSERT_TRUE(fUser.OpenPanel(kPanel));
-    TreeMgr()->ChangeRoot(kFalse);
     EXPECT_EQ(Rows(kTree), (std::vector<std::string>{"a", "b"}));
     // The shown rows are asked whether they have children; nothing deeper.
     EXPECT_EQ(gCountCalls, (std::map<std::string, int>{{"", 1}, {"a", 1}, {"b", 1}}));

@@ -60,6 +60,7 @@ void TreeView::ClearTree(bool16 clearRoot) {
         DropRows(*fRoot);
     if (clearRoot || !fRoot) {
         fRoot.reset();
+        fBuilt = false;
     } else {
         fRoot->children.clear();
         fRoot->childrenKnown = false;
@@ -83,6 +84,7 @@ void TreeView::ChangeRoot(bool16 keepSelection) {
         DropRows(*fRoot);
     fRoot.reset();
     fSelection.clear();
+    fBuilt = true;
     ITreeViewHierarchyAdapter* adapter = Adapter();
     if (!adapter)
         return;

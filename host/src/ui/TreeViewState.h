@@ -25,6 +25,11 @@ public:
 
     // ITreeViewMgr
     void ClearTree(bool16 clearRoot);
+    // Builds the rows the first time the tree is shown, as the host does.
+    void EnsureBuilt() {
+        if (!fBuilt)
+            ChangeRoot(kFalse);
+    }
     void ChangeRoot(bool16 keepSelection);
     void NodeChanged(const NodeID& node, bool16 recursive, int32 message);
     void BeforeNodeDeleted(const NodeID& node);
@@ -78,6 +83,7 @@ private:
     std::unique_ptr<Node> fRoot;
     NodeIDList fSelection;
     bool fStylesRegistered = false;
+    bool fBuilt = false;
     std::vector<std::string> fLog;
     mutable int32 fChildCountCalls = 0;
     mutable int32 fNthChildCalls = 0;

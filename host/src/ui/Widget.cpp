@@ -366,6 +366,9 @@ Widget::~Widget() {
     // Children go first, so that their implementations never outlive a parent
     // they may point to; then this boss's own implementations.
     fChildren.clear();
+    // A typed password does not linger in freed memory.
+    if (fKind == WidgetKind::kPasswordText)
+        std::fill(fText.Raw().begin(), fText.Raw().end(), u'\0');
     for (auto it = fImpls.rbegin(); it != fImpls.rend(); ++it)
         glue::DestroyImplementation(it->impl, it->face, it->memory);
     fImpls.clear();
@@ -622,6 +625,8 @@ void Widget::AutoDetachAll() {
 
 void Widget::NotifyWindowShown() {
     static_cast<IControlView*>(HostFaceOrPlugIn(IID_ICONTROLVIEW))->WindowShown();
+    if (fTree)
+        fTree->EnsureBuilt();
     for (const auto& c : fChildren)
         c->NotifyWindowShown();
 }
