@@ -67,6 +67,21 @@ TEST_F(UITest, InitializerActsOnlyForThisPlugIn) {
     EXPECT_DOUBLE_EQ(init->Priority().Value(), 100000.0);
     init->Register(0x12345, PMLocaleId());
     EXPECT_EQ(host::ui::Palettes().size(), before);
+
+    // In InDesign a missing extra panel stops the building before the palette
+    // is centred and closed; the four panels moved stay where they were put.
+    host::ui::RemovePanel(kRVPanelWidgetID);
+    init->Register(kLayonixPluginID, PMLocaleId());
+    const auto& palettes = host::ui::Palettes();
+    ASSERT_EQ(palettes.size(), before + 2);
+    EXPECT_FALSE(palettes[before].centred);
+    EXPECT_TRUE(palettes[before + 1].visible);
+    EXPECT_EQ(palettes[before + 1].panels,
+              std::vector<WidgetID>(kInDesignTabs.begin(), kInDesignTabs.begin() + 4));
+    // Without one of the four, nothing is built at all.
+    host::ui::RemovePanel(kWBPanelWidgetID);
+    init->Register(kLayonixPluginID, PMLocaleId());
+    EXPECT_EQ(host::ui::Palettes().size(), before + 2);
 }
 
 TEST_F(UITest, MenuActionsFollowTheLogInState) {
