@@ -163,6 +163,7 @@ const char* kLayout = R"(<resources>
     <button id="0x7107" class="0x7F0102"/>
     <group id="0x7108" enabled="false"><button id="0x7109"/></group>
     <password id="0x710A"/>
+    <listarea id="0x710B" frame="0 0 100 400"/>
   </panel>
   <row rsrc="9001"><statictext id="0x7101"/></row>
 </resources>)";
@@ -320,6 +321,20 @@ TEST_F(ModelTest, FeedbackIsRecorded) {
     chooser.ShowDialog();
     EXPECT_FALSE(chooser.IsChosen());
     EXPECT_EQ(host::ui::TakeFailuresSince(0).size(), 1u);
+}
+
+TEST_F(ModelTest, PanoramaStaysWithinItsContent) {
+    auto* pan = static_cast<IPanorama*>(fUser.Find(0x710B)->HostFace(IID_IPANORAMA));
+    ASSERT_NE(pan, nullptr);
+    pan->ConstrainTo(PMRect(0, 0, 100, 1000));
+    pan->ScrollBy(PMPoint(0, 700));
+    EXPECT_DOUBLE_EQ(pan->GetScrollOffset().Y().Value(), 600.0);
+    pan->ScrollTo(PMPoint(0, -20));
+    EXPECT_DOUBLE_EQ(pan->GetScrollOffset().Y().Value(), 0.0);
+    // Content shorter than the view never scrolls below its top.
+    pan->ConstrainTo(PMRect(0, 0, 100, 300));
+    pan->ScrollBy(PMPoint(0, 50));
+    EXPECT_DOUBLE_EQ(pan->GetScrollOffset().Y().Value(), 0.0);
 }
 
 TEST_F(ModelTest, DragAndDrop) {

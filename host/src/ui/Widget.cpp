@@ -283,6 +283,37 @@ public:
     IDFile GetSysFile() const override { return fW.fFileData; }
 };
 
+// The position stays within the content's bounds less the view's size, and
+// never below the bounds' origin when the content is smaller than the view.
+class Panorama : public Facet<IPanorama> {
+public:
+    using Facet::Facet;
+    PMRect GetBounds() const override { return fW.fPanoramaBounds; }
+    void ConstrainTo(const PMRect& b) override {
+        fW.fPanoramaBounds = b;
+        ScrollTo(fW.fScrollOffset, kFalse);
+    }
+    PMPoint GetPanoramaDelta() const override { return fW.fPanoramaDelta; }
+    void SetPanoramaDelta(const PMPoint& d) override { fW.fPanoramaDelta = d; }
+    void ScrollBy(const PMPoint& d, bool16 redraw) override {
+        ScrollTo(PMPoint(fW.fScrollOffset.X() + d.X(), fW.fScrollOffset.Y() + d.Y()), redraw);
+    }
+    void ScrollTo(const PMPoint& p, bool16 redraw) override {
+        const PMRect& b = fW.fPanoramaBounds;
+        auto clamp = [](double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); };
+        double maxX = std::max<double>(b.Left(), b.Right() - fW.Frame().Width());
+        double maxY = std::max<double>(b.Top(), b.Bottom() - fW.Frame().Height());
+        PMPoint to(clamp(p.X(), b.Left(), maxX), clamp(p.Y(), b.Top(), maxY));
+        bool moved = to.X() != fW.fScrollOffset.X() || to.Y() != fW.fScrollOffset.Y();
+        fW.fScrollOffset = to;
+        if (redraw)
+            fW.CountInvalidate();
+        if (moved)
+            fW.Broadcast(kPanoramaScrollMessage, IID_IPANORAMA);
+    }
+    PMPoint GetScrollOffset() const override { return fW.fScrollOffset; }
+};
+
 class TreeMgr : public Facet<ITreeViewMgr> {
 public:
     using Facet::Facet;
@@ -334,7 +365,7 @@ private:
 struct Facets {
     explicit Facets(Widget& w)
         : view(w), text(w), value(w), tri(w), boolean(w), list(w), dropdown(w), panel(w), parent(w),
-          subject(w), boolData(w), stringData(w), intData(w), fileData(w), treeMgr(w),
+          subject(w), boolData(w), stringData(w), intData(w), fileData(w), panorama(w), treeMgr(w),
           treeController(w), nodeData(w) {}
     ControlView view;
     TextControlData text;
@@ -350,6 +381,7 @@ struct Facets {
     StringData stringData;
     IntData intData;
     SysFileData fileData;
+    Panorama panorama;
     TreeMgr treeMgr;
     TreeController treeController;
     NodeIDData nodeData;
@@ -426,6 +458,11 @@ IPMUnknown* Widget::HostFace(PMIID iid) const {
         return &f.intData;
     case IID_ISYSFILEDATA:
         return &f.fileData;
+    case IID_IPANORAMA:
+        return fKind == WidgetKind::kListArea || fKind == WidgetKind::kPanel ||
+                       fKind == WidgetKind::kCustom
+                   ? &f.panorama
+                   : nullptr;
     case IID_ITREEVIEWMGR:
         return fTree ? &f.treeMgr : nullptr;
     case IID_ITREEVIEWCONTROLLER:

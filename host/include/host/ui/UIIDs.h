@@ -38,6 +38,7 @@ enum UIMessageID : ClassID {
     kTextChangeStateMessage = 0x76A,      // a text field's text changed
     kListSelectionChangedMessage = 0x76B, // a tree's or list's selection changed
     kPopupChangeStateMessage = 0x76C,     // a drop-down's selection changed
+    kPanoramaScrollMessage = 0x79F,       // a panorama scrolled
 };
 
 // Widget IDs every dialog's OK and Cancel buttons carry.

@@ -72,6 +72,10 @@ public:
     int32 fIntData = 0;
     IDFile fFileData;
     int32 fFrameBinding = 0;
+    // The panorama of a scrolling view: content bounds, step and position.
+    PMRect fPanoramaBounds;
+    PMPoint fPanoramaDelta{1.0, 1.0};
+    PMPoint fScrollOffset;
     bool16 fClipToSelf = kFalse;
 
     // Tree of widgets.

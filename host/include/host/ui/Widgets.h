@@ -171,3 +171,19 @@ public:
     virtual void Set(const IDFile& f) = 0;
     virtual IDFile GetSysFile() const = 0;
 };
+
+// A scrolling view's position over its content. A scroll broadcasts
+// kPanoramaScrollMessage on the protocol IID_IPANORAMA of the widget's subject.
+class IPanorama : public IPMUnknown {
+public:
+    enum { kDefaultIID = IID_IPANORAMA };
+    // The content's bounds, which the position stays within.
+    virtual PMRect GetBounds() const = 0;
+    virtual void ConstrainTo(const PMRect& bounds) = 0;
+    // The step of one scroll (a line of the scroll bar).
+    virtual PMPoint GetPanoramaDelta() const = 0;
+    virtual void SetPanoramaDelta(const PMPoint& delta) = 0;
+    virtual void ScrollBy(const PMPoint& delta, bool16 redraw = kTrue) = 0;
+    virtual void ScrollTo(const PMPoint& position, bool16 redraw = kTrue) = 0;
+    virtual PMPoint GetScrollOffset() const = 0;
+};
