@@ -262,7 +262,8 @@ std::string Click(Context&, const std::vector<std::string>& args) {
         ScriptedUser u;
         if (opts.count("row"))
             return Result(u, u.ClickRow(id, Text(opts["row"]), type, Modifiers(opts["mods"])));
-        return Result(u, u.Click(id, type, Modifiers(opts["mods"])));
+        return Result(u,
+                      u.Click(id, type, Modifiers(opts["mods"]), std::atoi(opts["wheel"].c_str())));
     });
 }
 

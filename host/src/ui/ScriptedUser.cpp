@@ -253,8 +253,8 @@ namespace {
 
 // Sends an event to the widget's handlers, innermost first; a click on a
 // tree row nobody handled selects the row.
-void Dispatch(Widget* w, IEvent::EventType type, int32 modifiers) {
-    MouseEvent e(type, PMPoint(), modifiers);
+void Dispatch(Widget* w, IEvent::EventType type, int32 modifiers, int32 wheel = 0) {
+    MouseEvent e(type, PMPoint(), modifiers, wheel);
     for (Widget* p = w; p; p = p->Parent()) {
         auto* h = static_cast<IEventHandler*>(p->PlugInFace(IID_IEVENTHANDLER));
         if (!h)
@@ -297,11 +297,11 @@ void Dispatch(Widget* w, IEvent::EventType type, int32 modifiers) {
 
 } // namespace
 
-bool ScriptedUser::Click(WidgetID id, IEvent::EventType type, int32 modifiers) {
+bool ScriptedUser::Click(WidgetID id, IEvent::EventType type, int32 modifiers, int32 wheelDelta) {
     Widget* w = Actionable(id);
     if (!w)
         return false;
-    Dispatch(w, type, modifiers);
+    Dispatch(w, type, modifiers, wheelDelta);
     state::DeliverLazy();
     return true;
 }

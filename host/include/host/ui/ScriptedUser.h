@@ -29,7 +29,7 @@ public:
     bool CollapseRow(WidgetID tree, const PMString& rowText);
     // Mouse events on a widget (or a tree row by text).
     bool Click(WidgetID id, IEvent::EventType type = IEvent::kLButtonDn,
-               int32 modifiers = kNoModifiers);
+               int32 modifiers = kNoModifiers, int32 wheelDelta = 0);
     bool ClickRow(WidgetID tree, const PMString& rowText,
                   IEvent::EventType type = IEvent::kLButtonDn, int32 modifiers = kNoModifiers);
     // The tip a widget shows under the mouse.
