@@ -137,7 +137,7 @@ template <class T> bool ServiceReadField(struct soap* soap, const ServiceFieldDe
     case ServiceFieldKind::String:
         return soap_in_std__wstring(soap, f.tag, &(a->*f.str), nullptr) != nullptr;
     case ServiceFieldKind::Int:
-        return soap_inint(soap, f.tag, &(a->*f.num), "xsd:int", SOAP_TYPE_int) != nullptr;
+        return soap_in_int(soap, f.tag, &(a->*f.num), "xsd:int") != nullptr;
     case ServiceFieldKind::Boolean:
         return soap_in_bool(soap, f.tag, &(a->*f.flag), "xsd:boolean") != nullptr;
     case ServiceFieldKind::Base64:

@@ -41,7 +41,7 @@ extern "C" void* soap_getelement(struct soap* soap, const char* tag, int* type) 
         *type = soap_lookup_type(soap, soap->href);
     switch (*type) {
     case SOAP_TYPE_int:
-        return soap_inint(soap, tag, nullptr, "xsd:int", SOAP_TYPE_int);
+        return soap_in_int(soap, tag, nullptr, "xsd:int");
     case SOAP_TYPE_byte:
         return soap_inbyte(soap, tag, nullptr, "xsd:byte", SOAP_TYPE_byte);
     case SOAP_TYPE_string:
@@ -87,7 +87,7 @@ extern "C" void* soap_getelement(struct soap* soap, const char* tag, int* type) 
     }
     if (!soap_match_tag(soap, t, "xsd:int")) {
         *type = SOAP_TYPE_int;
-        return soap_inint(soap, tag, nullptr, nullptr, SOAP_TYPE_int);
+        return soap_in_int(soap, tag, nullptr, nullptr);
     }
     if (!soap_match_tag(soap, t, "xsd:unsignedByte")) {
         *type = SOAP_TYPE_unsignedByte;

@@ -281,6 +281,9 @@ SOAP_ENV__Detail* soap_in_SOAP_ENV__Detail(struct soap* soap, const char* tag, S
                 }
             }
             if (literal && (soap->error == SOAP_TAG_MISMATCH || soap->error == SOAP_NO_TAG)) {
+                // Only a child is taken as the literal, never the detail's end.
+                if (soap_peek_element(soap))
+                    return false;
                 if (soap_inliteral(soap, "-any", &a->__any)) {
                     literal = false;
                     return true;

@@ -136,6 +136,7 @@ unsigned char** soap_in_PointerTounsignedByte(struct soap*, const char* tag, uns
 
 // Primitive values of the message fields.
 extern const struct soap_code_map soap_codes_bool[];
+int* soap_in_int(struct soap*, const char* tag, int* a, const char* type);
 int soap_out_bool(struct soap*, const char* tag, int id, const bool* a, const char* type);
 bool* soap_in_bool(struct soap*, const char* tag, bool* a, const char* type);
 int soap_out_std__wstring(struct soap*, const char* tag, int id, const std::wstring* s,

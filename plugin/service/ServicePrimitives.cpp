@@ -2,6 +2,8 @@
 // string and xsd:base64Binary, with their pointer readers.
 #include "ServiceCodec.h"
 
+#include <climits>
+
 const struct soap_code_map soap_codes_bool[] = {
     {static_cast<LONG64>(false), "false"}, {static_cast<LONG64>(true), "true"}, {0, nullptr}};
 
@@ -46,6 +48,41 @@ bool* soap_in_bool(struct soap* soap, const char* tag, bool* a, const char* type
     } else {
         a = static_cast<bool*>(soap_id_forward(soap, soap->href, a, 0, SOAP_TYPE_bool,
                                                SOAP_TYPE_bool, sizeof(bool), 0, nullptr, nullptr));
+        if (soap->body && soap_element_end_in(soap, tag))
+            return nullptr;
+    }
+    return a;
+}
+
+// xsd:int. The runtime's own reader wraps values beyond 32 bits; a number
+// out of range is refused as a type mismatch instead.
+int* soap_in_int(struct soap* soap, const char* tag, int* a, const char* type) {
+    if (soap_element_begin_in(soap, tag, 0, nullptr))
+        return nullptr;
+    if (*soap->type && soap_match_tag(soap, soap->type, type) &&
+        soap_match_tag(soap, soap->type, ":int") && soap_match_tag(soap, soap->type, ":short") &&
+        soap_match_tag(soap, soap->type, ":byte")) {
+        soap->error = SOAP_TYPE;
+        return nullptr;
+    }
+    a = static_cast<int*>(soap_id_enter(soap, soap->id, a, SOAP_TYPE_int, sizeof(int), nullptr,
+                                        nullptr, nullptr, nullptr));
+    if (!a)
+        return nullptr;
+    if (soap->body && !*soap->href) {
+        const char* s = soap_value(soap);
+        long n = 0;
+        if (!s || soap_s2long(soap, s, &n) || n < INT_MIN || n > INT_MAX) {
+            if (!soap->error || soap->error == SOAP_OK)
+                soap->error = SOAP_TYPE;
+            return nullptr;
+        }
+        *a = static_cast<int>(n);
+        if (soap_element_end_in(soap, tag))
+            return nullptr;
+    } else {
+        a = static_cast<int*>(soap_id_forward(soap, soap->href, a, 0, SOAP_TYPE_int, SOAP_TYPE_int,
+                                              sizeof(int), 0, nullptr, nullptr));
         if (soap->body && soap_element_end_in(soap, tag))
             return nullptr;
     }
