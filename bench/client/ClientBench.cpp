@@ -73,6 +73,9 @@ size_t BarePost(const std::string& url, const Captured& c) {
     headers = curl_slist_append(headers, ("SOAPAction: \"" + c.action + "\"").c_str());
     if (!c.cookie.empty())
         headers = curl_slist_append(headers, ("Cookie: " + c.cookie).c_str());
+    // The same request shape as the facade's: one request per connection.
+    headers = curl_slist_append(headers, "Connection: close");
+    headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, c.body.data());

@@ -2,8 +2,7 @@
 // two argument forms and two bindings, all expanded from the operation table.
 // The proxy derives from the runtime's context, so it is the context.
 #pragma once
-#include "ServiceEnvelope.h"
-#include "ServiceMessages.h"
+#include "LayonetService.h"
 
 #include <cstdio>
 #include <iosfwd>
