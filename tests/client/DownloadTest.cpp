@@ -320,3 +320,76 @@ TEST_F(ClientTest, UploadSendsTheFileByteForByte) {
         EXPECT_EQ(server.Requests().size(), 0u);
     }
 }
+
+TEST_F(ClientTest, DownloadMethodsOnTheWireAndAfterAFailedCall) {
+    ASSERT_TRUE(LogIn());
+    TCorvantis* f = Facade();
+    const std::string I = Text(kItem);
+    const std::string M = "{A1B2C3D4-0000-4000-8000-000000000301}";
+    using Fields = std::vector<std::pair<std::string, std::string>>;
+    struct {
+        const char* operation;
+        std::function<PMString()> call;
+        Fields fields;
+    } cases[] = {
+        {"RenderItem",
+         [&] { return f->RenderItem(kItem, "r1", "page", "c1", "Body", 1); },
+         {{"username", "anna"},
+          {"itemId", I},
+          {"renderId", "r1"},
+          {"frameType", "page"},
+          {"contentItemId", "c1"},
+          {"contentFieldName", "Body"},
+          {"languageIndex", "3"}}},
+        {"RenderTextFrame",
+         [&] { return f->RenderTextFrame("r2", "text", "<p>x</p>", 0); },
+         {{"username", "anna"},
+          {"renderId", "r2"},
+          {"frameType", "text"},
+          {"textFrameContent", "<p>x</p>"},
+          {"languageIndex", "3"}}},
+        {"FetchTextItemPattern",
+         [&] { return f->FetchTextItemPattern(kItem); },
+         {{"username", "anna"},
+          {"itemID", I},
+          {"languageIndex", "3"},
+          {"destination", cache.string()}}},
+        {"DownloadMaster",
+         [&] { return f->DownloadMaster("{M-1}", kItem); },
+         {{"username", "anna"}, {"masterItemID", "{M-1}"}, {"languageIndex", "3"}}},
+        {"DownloadMediaItem",
+         [&] { return f->DownloadImage(PMString(M), "ImageViewer"); },
+         {{"username", "anna"}, {"mediaID", M}, {"languageIndex", "3"}}},
+        {"DownloadMediaItemThumbNail",
+         [&] {
+             PMString name;
+             return f->DownloadImageThumbnail(PMString(M), "ImageViewer", name);
+         },
+         {{"username", "anna"}, {"mediaID", M}, {"languageIndex", "3"}}},
+        {"DownloadMediaItemByFieldName",
+         [&] { return f->DownloadImageByFieldName(kItem, "Photo", "", "ImageViewer"); },
+         {{"username", "anna"},
+          {"contentItemID", I},
+          {"fieldName", "Photo"},
+          {"languageIndex", "3"}}},
+        {"DownloadCountryFlag",
+         [&] { return f->DownloadCountryFlag(); },
+         {{"username", "anna"}, {"languageIndex", "3"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        server.ClearRequests();
+        c.call();
+        bool found = false;
+        for (const auto& r : server.Requests())
+            if (r.operation == c.operation) {
+                EXPECT_EQ(r.fields, c.fields);
+                found = true;
+            }
+        EXPECT_TRUE(found);
+        server.Fail("{\"kind\":\"http\",\"status\":500,\"body\":\"x\",\"operation\":" +
+                    JsonString(c.operation) + "}");
+        EXPECT_EQ(Text(c.call()), "");
+        EXPECT_TRUE(f->LastCallFailed());
+    }
+}

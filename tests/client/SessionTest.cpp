@@ -151,3 +151,23 @@ TEST_F(ClientTest, EachCallReleasesWhatTheRuntimeTookForIt) {
     EXPECT_EQ(f->GetProxy().clist, nullptr);
     EXPECT_EQ(f->GetProxy().fault, nullptr);
 }
+
+TEST_F(ClientTest, ARenewedCookieReplacesTheStoredOne) {
+    ASSERT_TRUE(LogIn());
+    std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                       "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+                       "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body>"
+                       "<ns1:GetParentIDResponse><ns1:GetParentIDResult>p</ns1:GetParentIDResult>"
+                       "</ns1:GetParentIDResponse></env:Body></env:Envelope>";
+    server.Fail(R"({"kind":"raw","status":200,"operation":"GetParentID","headers":[)"
+                R"(["Content-Type","application/soap+xml"],)"
+                R"(["Set-Cookie","LayonetSession=renewed0123456789; Path=/"]],"body":)" +
+                JsonString(body) + "}");
+    TCorvantis* f = Facade();
+    EXPECT_EQ(Text(f->GetParentID(kItem)), "p");
+    f->GetItemNameByID(kItem);
+    auto values = SessionCookies(server.LastRequest());
+    ASSERT_FALSE(values.empty());
+    for (const auto& v : values)
+        EXPECT_EQ(v, "renewed0123456789");
+}
