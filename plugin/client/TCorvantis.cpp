@@ -104,7 +104,6 @@ void TCorvantis::RestartContext() {
 
 void TCorvantis::DropCookies() {
     cookies.clear();
-    cookieEndpoint.clear();
     soap_free_cookies(&proxy);
 }
 
@@ -117,15 +116,15 @@ void TCorvantis::ReplayCookies() {
 
 void TCorvantis::KeepNewestCookies() {
     // A reply may renew a session cookie; the renewed value is the one to
-    // replay. The store lists the newest cookie of a name first.
-    std::map<std::string, std::string> seen;
-    for (const struct soap_cookie* c = proxy.cookies; c; c = c->next)
-        if (c->name && !seen.count(c->name))
-            seen[c->name] = c->value ? c->value : "";
+    // replay from now on. The replayed copies hold the stored value, so a
+    // different value of the same name can only have come from the server.
     for (auto& [name, value] : cookies) {
-        auto it = seen.find(name);
-        if (it != seen.end())
-            value = it->second;
+        for (const struct soap_cookie* c = proxy.cookies; c; c = c->next) {
+            if (c->name && name == c->name && c->value && value != c->value) {
+                value = c->value;
+                break;
+            }
+        }
     }
 }
 
@@ -243,7 +242,6 @@ bool16 TCorvantis::LogIn(const PMString& password) {
             collection.Append(c->domain ? c->domain : "");
             collection.Append(",");
         }
-        cookieEndpoint = endpointURL;
     } else {
         DropCookies();
     }

@@ -147,9 +147,8 @@ private:
     PMString projectFolder;
     PMString serverHost;
     PMString serverURL;
+    // Session cookies of the current endpoint; dropped when it changes.
     std::map<std::string, std::string> cookies;
-    // Endpoint the cookies came from; they go to no other.
-    std::string cookieEndpoint;
     std::string caFile;
     int fLastResult = 0;
 };
