@@ -9,6 +9,7 @@ constexpr std::array<const char*, static_cast<size_t>(MTPanelCall::kCount)> kNam
     "LBButtonEvents::RefreshProjectContext",
     "CBButtonEvents::RefreshProjectContext",
     "EBButtonEvents::RefreshProjectContext",
+    "WBMenuEvents::RefreshProjectContext",
     "IVWidgetHelper::RefreshTV",
     "MTWidgetHelper::EnableControlsOfMaster",
     "LBWidgetHelper::EnableControlsOfMaster",
