@@ -143,17 +143,20 @@ bool16 MTMenuEvents::DoLogOff() {
     if (CAlert::ModalAlert(PMString("0x149700kLogOffStringKey"), kYesString, kNoString, kNullString,
                            2, 4) == 2)
         return kFalse;
-    TCorvantis::GetInstance(SessionValue("Username"), 0, SessionValue("URL"), PMString(), PMString())
+    TCorvantis::GetInstance(SessionValue("Username"), 0, SessionValue("URL"), PMString(),
+                            PMString())
         ->LogOut();
 
     static constexpr const char* kResetOrder[] = {
-        "Username",           "SelectedItemID", "SelectedMaster", "ProjectItemID",
-        "LanguageIndex",      "fromLibraryBrowser", "fromWorkBox", "dragItemId",
-        "ClearMediaPanel",    "cpCommand",      "cpID",           "CookiesCollection"};
+        "Username",        "SelectedItemID",     "SelectedMaster", "ProjectItemID",
+        "LanguageIndex",   "fromLibraryBrowser", "fromWorkBox",    "dragItemId",
+        "ClearMediaPanel", "cpCommand",          "cpID",           "CookiesCollection"};
     for (const char* key : kResetOrder) {
-        auto it = std::find_if(std::begin(kSessionKeyDefaults), std::end(kSessionKeyDefaults),
-                               [&](const SessionKeyDefault& d) { return std::string_view(d.key) == key; });
-        SetSessionValue(key, it != std::end(kSessionKeyDefaults) && it->atLogOff ? it->atLogOff : "");
+        auto it = std::find_if(
+            std::begin(kSessionKeyDefaults), std::end(kSessionKeyDefaults),
+            [&](const SessionKeyDefault& d) { return std::string_view(d.key) == key; });
+        SetSessionValue(key,
+                        it != std::end(kSessionKeyDefaults) && it->atLogOff ? it->atLogOff : "");
     }
 
     for (MTPanelCall refresh :
