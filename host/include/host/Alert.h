@@ -10,8 +10,9 @@ public:
     static void WarningAlert(const PMString& message);
     static void ErrorAlert(const PMString& message);
     // Answers the 1-based number of the button pressed.
-    static int16 ModalAlert(const PMString& message, const PMString& button1, const PMString& button2,
-                            const PMString& button3, int16 defaultButton, int16 iconID);
+    static int16 ModalAlert(const PMString& message, const PMString& button1,
+                            const PMString& button2, const PMString& button3, int16 defaultButton,
+                            int16 iconID);
 };
 
 // Button texts of the host's string table.

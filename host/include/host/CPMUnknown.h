@@ -79,16 +79,22 @@ private:
 // The factory functions of one implementation, named after it.
 #define CREATE_PMINTERFACE_FUNCTIONS(cls, impl)                                                    \
     IPMUnknown* Create##impl##_(void* memory, IPMUnknown* boss) {                                  \
-        return memory ? static_cast<IPMUnknown*>(new (memory) cls(boss)) : nullptr;               \
+        return memory ? static_cast<IPMUnknown*>(new (memory) cls(boss)) : nullptr;                \
     }                                                                                              \
-    void Destroy##impl##_(IPMUnknown* object) { object->~IPMUnknown(); }                           \
-    size_t SizeOf##impl##_() { return sizeof(cls); }
+    void Destroy##impl##_(IPMUnknown* object) {                                                    \
+        object->~IPMUnknown();                                                                     \
+    }                                                                                              \
+    size_t SizeOf##impl##_() {                                                                     \
+        return sizeof(cls);                                                                        \
+    }
 
 #define CREATE_PMINTERFACE(cls, impl)                                                              \
     CREATE_PMINTERFACE_FUNCTIONS(cls, impl)                                                        \
     static InterfaceFactory g##impl##_Factory(impl, Create##impl##_, Destroy##impl##_,             \
                                               SizeOf##impl##_);                                    \
-    InterfaceFactory* Get##impl##_InterfaceFactory() { return &g##impl##_Factory; }
+    InterfaceFactory* Get##impl##_InterfaceFactory() {                                             \
+        return &g##impl##_Factory;                                                                 \
+    }
 
 #define CREATE_PERSIST_PMINTERFACE(cls, impl)                                                      \
     CREATE_PMINTERFACE_FUNCTIONS(cls, impl)                                                        \
@@ -97,4 +103,6 @@ private:
     }                                                                                              \
     static InterfaceFactory g##impl##_Factory(impl, Create##impl##_, Destroy##impl##_,             \
                                               SizeOf##impl##_, ReadWrite##impl##_);                \
-    InterfaceFactory* Get##impl##_InterfaceFactory() { return &g##impl##_Factory; }
+    InterfaceFactory* Get##impl##_InterfaceFactory() {                                             \
+        return &g##impl##_Factory;                                                                 \
+    }

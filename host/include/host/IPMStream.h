@@ -40,8 +40,9 @@ private:
 // A stream over a byte buffer (little-endian host order).
 class MemoryStream : public IPMStream {
 public:
-    MemoryStream() : fReading(false) {}                                   // writing
-    explicit MemoryStream(std::vector<uint8> data) : fData(std::move(data)), fReading(true) {} // reading
+    MemoryStream() : fReading(false) {} // writing
+    explicit MemoryStream(std::vector<uint8> data)
+        : fData(std::move(data)), fReading(true) {} // reading
     bool16 IsReading() const override { return fReading; }
     size_t XferByte(uint8* buffer, size_t n) override;
     bool16 GetStreamState() const override { return fGood; }

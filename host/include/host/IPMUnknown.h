@@ -23,8 +23,7 @@ public:
     // Takes over a reference the caller already holds.
     explicit InterfacePtr(T* owned) : fFace(owned) {}
     // Queries another interface of the same boss.
-    template <class U>
-    InterfacePtr(const U* from, PMIID iid) : fFace(Query(from, iid)) {}
+    template <class U> InterfacePtr(const U* from, PMIID iid) : fFace(Query(from, iid)) {}
     template <class U>
     explicit InterfacePtr(const InterfacePtr<U>& from, PMIID iid = T::kDefaultIID)
         : fFace(Query(from.get(), iid)) {}

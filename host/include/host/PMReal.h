@@ -9,11 +9,25 @@ public:
     constexpr PMReal(double v) : fValue(v) {}
     constexpr operator double() const { return fValue; }
     constexpr double Value() const { return fValue; }
-    PMReal& operator+=(PMReal o) { fValue += o.fValue; return *this; }
-    PMReal& operator-=(PMReal o) { fValue -= o.fValue; return *this; }
-    PMReal& operator*=(PMReal o) { fValue *= o.fValue; return *this; }
-    PMReal& operator/=(PMReal o) { fValue /= o.fValue; return *this; }
-    friend bool operator==(PMReal a, PMReal b) { return std::fabs(a.fValue - b.fValue) < kTolerance; }
+    PMReal& operator+=(PMReal o) {
+        fValue += o.fValue;
+        return *this;
+    }
+    PMReal& operator-=(PMReal o) {
+        fValue -= o.fValue;
+        return *this;
+    }
+    PMReal& operator*=(PMReal o) {
+        fValue *= o.fValue;
+        return *this;
+    }
+    PMReal& operator/=(PMReal o) {
+        fValue /= o.fValue;
+        return *this;
+    }
+    friend bool operator==(PMReal a, PMReal b) {
+        return std::fabs(a.fValue - b.fValue) < kTolerance;
+    }
     friend bool operator!=(PMReal a, PMReal b) { return !(a == b); }
 
     static constexpr double kTolerance = 1e-4;
@@ -22,6 +36,12 @@ private:
     double fValue = 0.0;
 };
 
-inline PMReal ToPMReal(double v) { return PMReal(v); }
-inline double ToDouble(PMReal v) { return v.Value(); }
-inline int ToInt32(PMReal v) { return static_cast<int>(std::lround(v.Value())); }
+inline PMReal ToPMReal(double v) {
+    return PMReal(v);
+}
+inline double ToDouble(PMReal v) {
+    return v.Value();
+}
+inline int ToInt32(PMReal v) {
+    return static_cast<int>(std::lround(v.Value()));
+}

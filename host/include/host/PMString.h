@@ -1,8 +1,8 @@
 // The host's string: UTF-16 text with a flag telling whether it is a
 // string-table key to translate before display.
 #pragma once
-#include "host/Types.h"
 #include "host/PMReal.h"
+#include "host/Types.h"
 
 #include <compare>
 #include <string>

@@ -31,4 +31,4 @@ private:
 };
 
 // The plug-in library's entry point.
-extern "C" using GetPlugInFn = PlugIn* (*)();
+extern "C" using GetPlugInFn = PlugIn * (*)();

@@ -1,6 +1,7 @@
 // The session, its persistent workspace and the utilities boss.
 #pragma once
 #include "host/CPMUnknown.h"
+#include "host/PMString.h"
 #include "host/UID.h"
 
 #include <map>

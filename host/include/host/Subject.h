@@ -13,7 +13,8 @@ public:
     virtual void AutoDetach() {}
     // theChange: what changed; theSubject: who announced; protocol: the interface
     // the change concerns; changedBy: the command or object that made it.
-    virtual void Update(ClassID theChange, ISubject* theSubject, PMIID protocol, void* changedBy) = 0;
+    virtual void Update(ClassID theChange, ISubject* theSubject, PMIID protocol,
+                        void* changedBy) = 0;
     virtual void LazyUpdate(ISubject*, PMIID, const void*) {}
 };
 
@@ -26,10 +27,14 @@ public:
 class ISubject : public IPMUnknown {
 public:
     enum { kDefaultIID = IID_ISUBJECT };
-    virtual void AttachObserver(IObserver* observer, PMIID protocol, PMIID observerIID = IID_IOBSERVER) = 0;
-    virtual void DetachObserver(IObserver* observer, PMIID protocol, PMIID observerIID = IID_IOBSERVER) = 0;
-    virtual bool16 IsAttached(IObserver* observer, PMIID protocol, PMIID observerIID = IID_IOBSERVER) const = 0;
+    virtual void AttachObserver(IObserver* observer, PMIID protocol,
+                                PMIID observerIID = IID_IOBSERVER) = 0;
+    virtual void DetachObserver(IObserver* observer, PMIID protocol,
+                                PMIID observerIID = IID_IOBSERVER) = 0;
+    virtual bool16 IsAttached(IObserver* observer, PMIID protocol,
+                              PMIID observerIID = IID_IOBSERVER) const = 0;
     virtual void ModelChange(ClassID theChange, PMIID protocol, void* changedBy = nullptr) = 0;
     // Delivered when the host next goes idle.
-    virtual void ModelChangeLazy(ClassID theChange, PMIID protocol, const void* cookie = nullptr) = 0;
+    virtual void ModelChangeLazy(ClassID theChange, PMIID protocol,
+                                 const void* cookie = nullptr) = 0;
 };

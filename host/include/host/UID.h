@@ -3,6 +3,7 @@
 #include "host/Types.h"
 
 #include <compare>
+#include <cstddef>
 #include <vector>
 
 class IDataBase;

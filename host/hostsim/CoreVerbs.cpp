@@ -1,0 +1,104 @@
+// The verbs that print the host's state and feed modal answers.
+#include "IMTOptions.h"
+#include "Script.h"
+#include "host/Host.h"
+#include "host/Menu.h"
+#include "host/Session.h"
+
+#include <iomanip>
+#include <ostream>
+#include <sstream>
+
+namespace hostsim {
+
+namespace {
+
+const char* KindName(CAlert::AlertKind k) {
+    switch (k) {
+    case CAlert::kInformation:
+        return "information";
+    case CAlert::kWarning:
+        return "warning";
+    case CAlert::kError:
+        return "error";
+    case CAlert::kModal:
+        return "modal";
+    }
+    return "?";
+}
+
+std::string Hex(uint32 v) {
+    std::ostringstream s;
+    s << "0x" << std::uppercase << std::hex << v;
+    return s.str();
+}
+
+std::string PrintSession(Context& ctx, const std::vector<std::string>&) {
+    ISession* session = GetExecutionContextSession();
+    if (!session)
+        return "no session";
+    InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
+    InterfacePtr<IMTOptions> options(workspace, IID_IMTOPTIONS);
+    if (!options)
+        return "the workspace has no session values (is the plug-in loaded?)";
+    ctx.out << "session values:\n";
+    for (int32 i = 0; i < options->GetKeyValuePairCount(); ++i) {
+        PMString key = options->GetNthKey(i);
+        ctx.out << "  " << key << " = \"" << options->GetValueFromKey(key) << "\"\n";
+    }
+    return {};
+}
+
+std::string PrintAlerts(Context& ctx, const std::vector<std::string>&) {
+    auto& alerts = host::Host::Get().Alerts();
+    ctx.out << "alerts:" << (alerts.empty() ? " none" : "") << "\n";
+    for (auto& a : alerts) {
+        ctx.out << "  " << KindName(a.kind) << " " << a.key;
+        if (!(a.text == a.key))
+            ctx.out << " (" << a.text << ")";
+        if (a.kind == CAlert::kModal)
+            ctx.out << " answered " << a.answer;
+        ctx.out << "\n";
+    }
+    return {};
+}
+
+std::string PrintMenu(Context& ctx, const std::vector<std::string>& args) {
+    PMString path(args.empty() ? "0x149700kMTInternalPopupMenuNameKey" : args[0]);
+    PMString title(path);
+    title.Translate();
+    auto* actions = host::GetActionManager();
+    ctx.out << "menu " << title << ":\n";
+    for (auto& e : host::GetMenuManager()->GetEntries(path)) {
+        ctx.out << "  " << std::fixed << std::setprecision(1) << e.position.Value() << " "
+                << Hex(e.action) << " " << actions->GetActionName(e.action)
+                << (actions->IsEnabled(e.action) ? "" : " [disabled]")
+                << (actions->IsChecked(e.action) ? " [checked]" : "") << "\n";
+    }
+    return {};
+}
+
+std::string Answer(Context&, const std::vector<std::string>& args) {
+    auto n = host::ParseID(args[0]);
+    if (!n || *n < 1 || *n > 3)
+        return "answer takes a button number from 1 to 3";
+    host::Host::Get().QueueModalAnswer(static_cast<int16>(*n));
+    return {};
+}
+
+std::string Echo(Context& ctx, const std::vector<std::string>& args) {
+    for (size_t i = 0; i < args.size(); ++i)
+        ctx.out << (i ? " " : "") << args[i];
+    ctx.out << "\n";
+    return {};
+}
+
+VerbRegistrar session({"session", "", 0, 0, PrintSession});
+VerbRegistrar alerts({"alerts", "", 0, 0, PrintAlerts});
+VerbRegistrar menu({"menu", "[MENU-PATH]", 0, 1, PrintMenu});
+VerbRegistrar answer({"answer", "BUTTON", 1, 1, Answer});
+VerbRegistrar echo({"echo", "TEXT...", 0, 64, Echo});
+
+} // namespace
+
+} // namespace hostsim

@@ -1,0 +1,142 @@
+// The host instance: its settings, the loaded plug-ins, the object model's
+// registries, and what it records for tests (alerts, commands, scripts).
+#pragma once
+#include "host/Alert.h"
+#include "host/CPMUnknown.h"
+#include "host/IDFile.h"
+#include "host/Session.h"
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class PlugIn;
+
+namespace host {
+
+struct AlertRecord {
+    CAlert::AlertKind kind;
+    PMString key;  // the text as the plug-in passed it (usually a string-table key)
+    PMString text; // translated for display
+    std::vector<PMString> buttons;
+    int16 answer = 0; // modal alerts: the button pressed
+};
+
+struct CommandRecord {
+    ClassID classID;
+    PMString name;
+    ErrorCode result;
+};
+
+struct ImplementationRecord {
+    PluginID plugin;
+    InterfaceFactory::CreateFn create;
+    InterfaceFactory::DestroyFn destroy;
+    InterfaceFactory::SizeOfFn sizeOf;
+    InterfaceFactory::ReadWriteFn readWrite;
+};
+
+struct BossDefinition {
+    ClassID id = 0;
+    ClassID parent = kInvalidClass;
+    std::string name;
+    std::vector<std::pair<PMIID, ImplementationID>> interfaces;
+};
+
+class HostError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Registries of the object model.
+class ObjectModel {
+public:
+    void RegisterImplementation(ImplementationID id, const ImplementationRecord& rec);
+    const ImplementationRecord* FindImplementation(ImplementationID id) const;
+    // Implementations registered, in registration order.
+    const std::vector<ImplementationID>& RegistrationOrder() const { return fOrder; }
+    void DefineBoss(const BossDefinition& def);
+    void AddIn(ClassID cls, PMIID iid, ImplementationID impl);
+    const BossDefinition* FindBoss(ClassID id) const;
+    // Every interface of the class, its parents' included.
+    std::vector<std::pair<PMIID, ImplementationID>> InterfacesOf(ClassID id) const;
+    std::vector<ClassID> BossesWith(PMIID iid) const;
+    // Creates a boss of the class; answers its IPMUnknown with one reference, or null.
+    IPMUnknown* CreateObject(ClassID cls, PMIID iid = IID_IUNKNOWN);
+
+private:
+    std::map<ImplementationID, ImplementationRecord> fImpls;
+    std::vector<ImplementationID> fOrder;
+    std::map<ClassID, BossDefinition> fBosses;
+};
+
+struct Settings {
+    int32 productFS = 0x100;
+    std::filesystem::path dataDir; // application-local cached-data folder
+};
+
+class Host {
+public:
+    static Host& Get();
+
+    Settings& GetSettings() { return fSettings; }
+    ObjectModel& Objects() { return fObjects; }
+
+    // Loading plug-ins: from a library file (dlopen) or a plug-in object
+    // already in the process.
+    PlugIn* LoadPlugIn(const std::filesystem::path& library);
+    void InstallPlugIn(PlugIn* plugin);
+    // Reads a resource XML text: bosses, add-ins, string tables, menus.
+    void ReadResources(const std::string& xml, PluginID plugin);
+    const PMString* FindString(const PMString& key) const;
+    void AddString(const PMString& key, const PMString& text);
+
+    // Session: start creates the session, restores the workspace from the data
+    // folder and runs the start-up services; quit runs the shut-down services,
+    // saves the workspace and ends the session.
+    void StartSession();
+    void EndSession();
+    bool SessionRunning() const;
+    std::filesystem::path WorkspaceFile() const;
+
+    // Alerts
+    std::vector<AlertRecord>& Alerts() { return fAlerts; }
+    void QueueModalAnswer(int16 button) { fModalAnswers.push_back(button); }
+    size_t PendingModalAnswers() const { return fModalAnswers.size(); }
+    std::optional<int16> TakeModalAnswer();
+
+    // Commands
+    std::vector<CommandRecord>& CommandLog() { return fCommandLog; }
+    void FailCommandsOfClass(ClassID cls, ErrorCode code = kFailure) { fFailing[cls] = code; }
+    void ClearCommandFailures() { fFailing.clear(); }
+    std::optional<ErrorCode> InjectedFailure(ClassID cls) const;
+    ErrorCode& GlobalError() { return fGlobalError; }
+
+    // Resets every setting and record, unloads nothing. For tests.
+    void Reset();
+
+    struct State;
+    State& Internal() { return *fState; }
+
+private:
+    Host();
+    Settings fSettings;
+    ObjectModel fObjects;
+    std::map<PMString, PMString> fStrings;
+    std::vector<AlertRecord> fAlerts;
+    std::deque<int16> fModalAnswers;
+    std::vector<CommandRecord> fCommandLog;
+    std::map<ClassID, ErrorCode> fFailing;
+    ErrorCode fGlobalError = kSuccess;
+    std::unique_ptr<State> fState;
+};
+
+// Parses a number written in decimal or as 0x-prefixed hexadecimal.
+std::optional<uint32> ParseID(const std::string& text);
+
+} // namespace host

@@ -1,0 +1,51 @@
+// A boss: one object made of the implementations its class lists, sharing one
+// reference count.
+#pragma once
+#include "host/CPMUnknown.h"
+#include "host/Host.h"
+
+#include <vector>
+
+namespace host {
+
+class Boss final : public IPMUnknown {
+public:
+    // Creates every implementation of the class. ownedByDatabase: the boss
+    // stays alive when its count drops to zero (the database deletes it).
+    Boss(ClassID cls, IDataBase* db, UID uid, bool ownedByDatabase);
+    ~Boss() override;
+    Boss(const Boss&) = delete;
+    Boss& operator=(const Boss&) = delete;
+
+    IPMUnknown* QueryInterface(PMIID iid) const override;
+    void AddRef() const override { ++fRefs; }
+    void Release() const override;
+
+    ClassID GetClass() const { return fClass; }
+    IDataBase* GetDataBase() const { return fDB; }
+    UID GetUID() const { return fUID; }
+    bool IsDirty() const { return fDirty; }
+    void SetDirty(bool d) { fDirty = d; }
+
+    struct Slot {
+        PMIID iid;
+        ImplementationID impl;
+        void* memory;
+        IPMUnknown* object;
+    };
+    const std::vector<Slot>& Slots() const { return fSlots; }
+
+    // The boss behind any of its interfaces, or null.
+    static Boss* Of(const IPMUnknown* face);
+
+private:
+    ClassID fClass;
+    IDataBase* fDB;
+    UID fUID;
+    bool fOwnedByDatabase;
+    bool fDirty = false;
+    mutable int fRefs = 0;
+    std::vector<Slot> fSlots;
+};
+
+} // namespace host

@@ -1,0 +1,106 @@
+#include "MTStartupShutdown.h"
+
+#include "HostEdition.h"
+#include "IMTFacade.h"
+#include "MTMenuEvents.h"
+#include "SessionKeys.h"
+#include "TConfigFileHandler.h"
+#include "TCorvantis.h"
+#include "host/Alert.h"
+#include "host/FileUtils.h"
+#include "host/Session.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+CREATE_PMINTERFACE(MTStartupShutdown, kMTStartupShutdownImpl)
+
+namespace {
+
+// The address a new "config.ini" offers: the local machine.
+constexpr const char* kDefaultWebHost = "http://127.0.0.1/";
+
+IDFile CachedDataFolder(const PMString& name, bool create) {
+    IDFile folder;
+    FileUtils::GetAppLocalCachedDataFolder(folder);
+    FileUtils::AppendPath(&folder, name);
+    if (create)
+        FileUtils::CreateFolderIfNeeded(folder); // a failure shows later, as a missing file
+    return folder;
+}
+
+// Writes the two lines of a new "config.ini" (no line feed after the last)
+// through a temporary file, so a failed write leaves no half file.
+bool CreateConfigFile(const PMString& path, const PMString& projectsFolder) {
+    namespace fs = std::filesystem;
+    fs::path target(path.GetUTF8String());
+    fs::path tmp = target;
+    tmp += "temp";
+    std::string text =
+        "ProjectFolder=" + projectsFolder.GetUTF8String() + "\n" + "WebHosts=" + kDefaultWebHost;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return false;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        if (!out.flush())
+            return false;
+    }
+    std::error_code ec;
+    fs::rename(tmp, target, ec);
+    if (ec)
+        fs::remove(tmp, ec);
+    return !ec;
+}
+
+} // namespace
+
+IDFile GetSettingsFolder(bool create) {
+    return CachedDataFolder(IsHostEdition(kInDesignProductFS) ? "Layonet" : "Scrivonet", create);
+}
+
+PMString GetConfigFilePath() {
+    IDFile file = GetSettingsFolder(false);
+    FileUtils::AppendPath(&file, "config.ini");
+    return FileUtils::SysFileToPMString(file);
+}
+
+void MTStartupShutdown::Startup() {
+    Utils<IMTFacade> facade;
+    if (!facade)
+        return;
+    for (const auto& d : kSessionKeyDefaults)
+        facade->SetKeyValuePair(d.key, d.atStartup);
+
+    MTMenuEvents menu;
+    menu.ChangeMenuToLogOn();
+    menu.DoUseLowRes();
+
+    bool inDesign = IsHostEdition(kInDesignProductFS);
+    GetSettingsFolder(true);
+    PMString configPath = GetConfigFilePath();
+    if (!FileUtils::DoesFileExist(FileUtils::PMStringToSysFile(configPath))) {
+        IDFile projects = CachedDataFolder(inDesign ? "InDesignProjects" : "InCopyProjects", true);
+        CreateConfigFile(configPath, FileUtils::SysFileToPMString(projects));
+    }
+
+    TConfigFileHandler config;
+    if (config.OpenConfig(configPath)) {
+        facade->SetKeyValuePair("ProjectFolder",
+                                config.ReadConfigValue("Layonix", "ProjectFolder"));
+        menu.ChangeMenuToLogOn();
+    } else {
+        CAlert::WarningAlert(PMString("0x149700kMTStartUpShutDown1StringKey"));
+    }
+}
+
+void MTStartupShutdown::Shutdown() {
+    Utils<IMTFacade> facade;
+    if (!facade)
+        return;
+    PMString url = facade->GetValueFromKey("URL");
+    PMString user = facade->GetValueFromKey("Username");
+    if (!user.IsEmpty())
+        TCorvantis::GetInstance(user, 0, url, PMString(), PMString())->LogOut();
+}

@@ -1,0 +1,72 @@
+#include "IMTOptions.h"
+#include "TestHost.h"
+#include "host/Command.h"
+#include "host/IPMStream.h"
+
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+
+TEST(Workspace, DamagedFilesRestoreWhatTheyCan) {
+    TempDir dir;
+    {
+        TestHost host(0x100, dir.Path());
+        TestHost::Set("cpItemID", "kept");
+    }
+    fs::path file = dir.Path() / "HostSim" / "Workspace.dat";
+    std::string good = ReadFile(file);
+    ASSERT_GT(good.size(), 16u);
+    const std::string cases[] = {
+        "",
+        "garbage",
+        good.substr(0, good.size() / 2),
+        good.substr(0, 12) + std::string("\xFF\xFF\xFF\x7F", 4) + good.substr(16),
+    };
+    for (auto& bytes : cases) {
+        WriteFile(file, bytes);
+        TestHost host(0x100, dir.Path());
+        EXPECT_EQ(TestHost::Get("Username"), ""); // started normally
+        EXPECT_EQ(TestHost::Get("UseHighRes"), "false");
+    }
+}
+
+TEST(Workspace, SavedThroughATemporaryFile) {
+    TempDir dir;
+    {
+        TestHost host(0x100, dir.Path());
+        TestHost::Set("WorkflowCommands", "a|b");
+    }
+    EXPECT_TRUE(fs::exists(dir.Path() / "HostSim" / "Workspace.dat"));
+    EXPECT_FALSE(fs::exists(dir.Path() / "HostSim" / "Workspace.dat.tmp"));
+    TestHost again(0x100, dir.Path());
+    EXPECT_EQ(TestHost::Get("WorkflowCommands"), "a|b");
+}
+
+TEST(Commands, UnknownClassesAndInjectedFailures) {
+    TestHost host;
+    EXPECT_EQ(CmdUtils::CreateCommand(0xDEAD), nullptr);
+    EXPECT_EQ(CmdUtils::ProcessCommand(nullptr), kFailure);
+    host.Host().FailCommandsOfClass(kMTChangeOptionsCmdBoss, 77);
+    EXPECT_EQ(TestHost::Set("a", "b"), 77);
+    host.Host().ClearCommandFailures();
+    EXPECT_EQ(TestHost::Set("a", "b"), kSuccess);
+    EXPECT_EQ(ErrorUtils::PMGetGlobalErrorCode(), kSuccess); // a failure does not stick
+    auto& log = host.Host().CommandLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2].result, 77);
+    EXPECT_EQ(log.back().result, kSuccess);
+}
+
+TEST(Alerts, ModalAnswersComeFromTheQueue) {
+    TestHost host;
+    host.Host().QueueModalAnswer(2);
+    EXPECT_EQ(CAlert::ModalAlert("q", kYesString, kNoString, kNullString, 1, 0), 2);
+    // Nobody answered: the default button, recorded with answer 0.
+    EXPECT_EQ(CAlert::ModalAlert("r", kOKString, kCancelString, kNullString, 1, 0), 1);
+    auto& alerts = host.Host().Alerts();
+    ASSERT_EQ(alerts.size(), 2u);
+    EXPECT_EQ(alerts[0].answer, 2);
+    EXPECT_EQ(alerts[0].buttons.size(), 2u);
+    EXPECT_EQ(alerts[1].answer, 0);
+    EXPECT_EQ(alerts[1].buttons[0].GetUTF8String(), "kOKString");
+}

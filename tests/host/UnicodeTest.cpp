@@ -1,0 +1,52 @@
+#include "host/Unicode.h"
+#include "host/PMString.h"
+
+#include <gtest/gtest.h>
+
+TEST(Unicode, BadSequencesBecomeReplacementCharacters) {
+    struct Case {
+        const char* name;
+        std::string utf8;
+        std::u16string utf16;
+    } cases[] = {
+        {"ascii", "abc", u"abc"},
+        {"two, three and four bytes", "\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80",
+         u"\u00E9\u20AC\U0001F600"},
+        {"lone continuation byte", "a\x80z", u"a\uFFFDz"},
+        {"truncated sequence at the end", "ab\xE2\x82", u"ab\uFFFD"},
+        {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"encoded surrogate", "\xED\xA0\x80x", u"\uFFFDx"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD"},
+        {"embedded NUL kept", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(unicode::Utf8ToUtf16(c.utf8), c.utf16) << c.name;
+}
+
+TEST(Unicode, UnpairedSurrogatesBecomeReplacementCharacters) {
+    std::u16string s = u"x";
+    s.push_back(0xD800);
+    s += u"y";
+    s.push_back(0xDC00);
+    EXPECT_EQ(unicode::Utf16ToUtf8(s), "x\xEF\xBF\xBDy\xEF\xBF\xBD");
+    EXPECT_EQ(unicode::Utf16ToUtf8(u"\U0001F600"), "\xF0\x9F\x98\x80");
+}
+
+TEST(PMStringTest, NumbersAndSearch) {
+    bool ok = false;
+    EXPECT_EQ(PMString("42").GetAsNumber(&ok), 42);
+    EXPECT_TRUE(ok);
+    for (const char* bad : {"", "4x", " 4", "99999999999"}) {
+        EXPECT_EQ(PMString(bad).GetAsNumber(&ok), 0) << bad;
+        EXPECT_FALSE(ok) << bad;
+    }
+    PMString s("Hello World");
+    EXPECT_EQ(s.IndexOfString("World"), 6);
+    EXPECT_EQ(s.IndexOfString("x"), -1);
+    EXPECT_EQ(s.IndexOfString("H", 99), -1);
+    EXPECT_EQ(s.Substring(6), PMString("World"));
+    EXPECT_EQ(s.Substring(99), PMString());
+    PMString t(" \t a b \r\n");
+    t.StripWhiteSpace();
+    EXPECT_EQ(t, PMString("a b"));
+}
