@@ -32,12 +32,9 @@ public:
     // this, then after.
     PMMatrix Then(const PMMatrix& after) const {
         const PMMatrix& m = after;
-        return {m.fA * fA + m.fC * fB,
-                m.fB * fA + m.fD * fB,
-                m.fA * fC + m.fC * fD,
-                m.fB * fC + m.fD * fD,
-                m.fA * fTx + m.fC * fTy + m.fTx,
-                m.fB * fTx + m.fD * fTy + m.fTy};
+        return {m.fA * fA + m.fC * fB,           m.fB * fA + m.fD * fB,
+                m.fA * fC + m.fC * fD,           m.fB * fC + m.fD * fD,
+                m.fA * fTx + m.fC * fTy + m.fTx, m.fB * fTx + m.fD * fTy + m.fTy};
     }
     PMReal Determinant() const { return fA * fD - fB * fC; }
     // The inverse; the identity when the matrix cannot be inverted.
@@ -104,7 +101,8 @@ struct PMPathPoint {
     PMPoint left, anchor, right;
     int32 type = kCorner;
     PMPathPoint() = default;
-    explicit PMPathPoint(const PMPoint& p, int32 t = kCorner) : left(p), anchor(p), right(p), type(t) {}
+    explicit PMPathPoint(const PMPoint& p, int32 t = kCorner)
+        : left(p), anchor(p), right(p), type(t) {}
     PMPathPoint(const PMPoint& l, const PMPoint& a, const PMPoint& r, int32 t = kSmooth)
         : left(l), anchor(a), right(r), type(t) {}
     friend bool operator==(const PMPathPoint&, const PMPathPoint&) = default;

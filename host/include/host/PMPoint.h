@@ -13,7 +13,9 @@ public:
     PMReal Y() const { return fY; }
     void X(PMReal x) { fX = x; }
     void Y(PMReal y) { fY = y; }
-    friend bool operator==(const PMPoint& a, const PMPoint& b) { return a.fX == b.fX && a.fY == b.fY; }
+    friend bool operator==(const PMPoint& a, const PMPoint& b) {
+        return a.fX == b.fX && a.fY == b.fY;
+    }
     friend PMPoint operator+(PMPoint a, PMPoint b) { return {a.fX + b.fX, a.fY + b.fY}; }
     friend PMPoint operator-(PMPoint a, PMPoint b) { return {a.fX - b.fX, a.fY - b.fY}; }
 
@@ -86,8 +88,8 @@ public:
     }
     // Smallest rectangle holding both.
     PMRect Union(const PMRect& o) const {
-        return {std::min<double>(fL, o.fL), std::min<double>(fT, o.fT),
-                std::max<double>(fR, o.fR), std::max<double>(fB, o.fB)};
+        return {std::min<double>(fL, o.fL), std::min<double>(fT, o.fT), std::max<double>(fR, o.fR),
+                std::max<double>(fB, o.fB)};
     }
     friend bool operator==(const PMRect& a, const PMRect& b) {
         return a.fL == b.fL && a.fT == b.fT && a.fR == b.fR && a.fB == b.fB;

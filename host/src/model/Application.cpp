@@ -137,7 +137,8 @@ IDocument* Application::FindDocument(const IDFile& file) const {
     for (auto& d : fDocs) {
         if (d->GetFile().IsEmpty())
             continue;
-        if (d->GetFile() == file || std::filesystem::equivalent(d->GetFile().Path(), file.Path(), ec))
+        if (d->GetFile() == file ||
+            std::filesystem::equivalent(d->GetFile().Path(), file.Path(), ec))
             return d.get();
     }
     return nullptr;
@@ -285,6 +286,9 @@ std::filesystem::path Application::SpoolFolder() const {
 }
 
 void Application::Reset() {
+    // Listeners belong to whoever is being reset: they hear nothing more.
+    fSignalListeners.clear();
+    fChangeListeners.clear();
     while (!fDocs.empty())
         CloseDocument(fDocs.back().get());
     fBooks.clear();

@@ -13,35 +13,80 @@ namespace host::model {
 namespace {
 
 constexpr ClassID kCommandClasses[] = {
-    kDeleteCmdBoss,          kSetPageCmdBoss,          kNewLayerCmdBoss,
-    kShowLayerCmdBoss,       kLockLayerCmdBoss,        kLinkTextFramesCmdBoss,
-    kUnlinkTextFrameCmdBoss, kFitFrameToContentCmdBoss, kTransformPageItemsCmdBoss,
-    kResizeItemsCmdBoss,     kSetBoundsCmdBoss,        kGroupCmdBoss,
-    kUngroupCmdBoss,         kNewSpreadCmdBoss,        kNewPageCmdBoss,
-    kDeletePageCmdBoss,      kNewDocCmdBoss,           kSetDocNameCmdBoss,
-    kNewColorCmdBoss,        kEditColorCmdBoss,        kNewStyleCmdBoss,
-    kEditStyleCmdBoss,       kInsertTextCmdBoss,       kDeleteTextCmdBoss,
-    kApplyParaStyleCmdBoss,  kApplyCharStyleCmdBoss,   kApplyTextAttrCmdBoss,
-    kApplyGraphicAttrCmdBoss, kSetLabelCmdBoss,        kNewPageItemCmdBoss,
-    kNewTextFrameCmdBoss,    kPlaceFileCmdBoss,        kRelinkCmdBoss,
-    kSetLockCmdBoss,         kSetOpacityCmdBoss,       kNewTextVariableCmdBoss,
-    kSetVariableTextCmdBoss, kInsertVariableCmdBoss,   kCreateInlineCmdBoss,
-    kInsertTableCmdBoss,     kMergeCellsCmdBoss,       kSetCellTextCmdBoss,
-    kNewHyperlinkCmdBoss,    kConvertToButtonCmdBoss,  kConvertToMSOCmdBoss,
-    kNewGuideCmdBoss,        kImportXMLCmdBoss,        kNewXMLElementCmdBoss,
-    kDeleteXMLElementCmdBoss, kPageSetupCmdBoss,       kSetMarginsCmdBoss,
-    kApplyMasterCmdBoss,     kNewMasterCmdBoss,        kSetTextInsetCmdBoss,
-    kSetColumnsCmdBoss,      kNewFontFamilyCmdBoss,    kNewLanguageCmdBoss,
-    kNewBookCmdBoss,         kAddDocToBookCmdBoss,
+    kDeleteCmdBoss,
+    kSetPageCmdBoss,
+    kNewLayerCmdBoss,
+    kShowLayerCmdBoss,
+    kLockLayerCmdBoss,
+    kLinkTextFramesCmdBoss,
+    kUnlinkTextFrameCmdBoss,
+    kFitFrameToContentCmdBoss,
+    kTransformPageItemsCmdBoss,
+    kResizeItemsCmdBoss,
+    kSetBoundsCmdBoss,
+    kGroupCmdBoss,
+    kUngroupCmdBoss,
+    kNewSpreadCmdBoss,
+    kNewPageCmdBoss,
+    kDeletePageCmdBoss,
+    kNewDocCmdBoss,
+    kSetDocNameCmdBoss,
+    kNewColorCmdBoss,
+    kEditColorCmdBoss,
+    kNewStyleCmdBoss,
+    kEditStyleCmdBoss,
+    kInsertTextCmdBoss,
+    kDeleteTextCmdBoss,
+    kApplyParaStyleCmdBoss,
+    kApplyCharStyleCmdBoss,
+    kApplyTextAttrCmdBoss,
+    kApplyGraphicAttrCmdBoss,
+    kSetLabelCmdBoss,
+    kNewPageItemCmdBoss,
+    kNewTextFrameCmdBoss,
+    kPlaceFileCmdBoss,
+    kRelinkCmdBoss,
+    kSetLockCmdBoss,
+    kSetOpacityCmdBoss,
+    kNewTextVariableCmdBoss,
+    kSetVariableTextCmdBoss,
+    kInsertVariableCmdBoss,
+    kCreateInlineCmdBoss,
+    kInsertTableCmdBoss,
+    kMergeCellsCmdBoss,
+    kSetCellTextCmdBoss,
+    kNewHyperlinkCmdBoss,
+    kConvertToButtonCmdBoss,
+    kConvertToMSOCmdBoss,
+    kNewGuideCmdBoss,
+    kImportXMLCmdBoss,
+    kNewXMLElementCmdBoss,
+    kDeleteXMLElementCmdBoss,
+    kPageSetupCmdBoss,
+    kSetMarginsCmdBoss,
+    kApplyMasterCmdBoss,
+    kNewMasterCmdBoss,
+    kSetTextInsetCmdBoss,
+    kSetColumnsCmdBoss,
+    kNewFontFamilyCmdBoss,
+    kNewLanguageCmdBoss,
+    kNewBookCmdBoss,
+    kAddDocToBookCmdBoss,
 };
 
 IPMUnknown* CreateModelCommand(void* memory, IPMUnknown* boss) {
     return memory ? static_cast<IPMUnknown*>(new (memory) ModelCommand(boss)) : nullptr;
 }
-void DestroyModelCommand(IPMUnknown* o) { o->~IPMUnknown(); }
-size_t SizeOfModelCommand() { return sizeof(ModelCommand); }
+void DestroyModelCommand(IPMUnknown* o) {
+    o->~IPMUnknown();
+}
+size_t SizeOfModelCommand() {
+    return sizeof(ModelCommand);
+}
 
-Database* DBOf(const UIDList& items) { return ModelDB(items.GetDataBase()); }
+Database* DBOf(const UIDList& items) {
+    return ModelDB(items.GetDataBase());
+}
 
 UIDList One(Database& db, UID uid) {
     UIDList l(&db);
@@ -207,7 +252,9 @@ void DeleteItems(Database& db, const UIDList& items) {
     }
 }
 
-Transform::CoordinateSpace Space(int32 k) { return Transform::CoordinateSpace(k); }
+Transform::CoordinateSpace Space(int32 k) {
+    return Transform::CoordinateSpace(k);
+}
 
 // Matrix from the space's coordinates to the pasteboard, for one item.
 PMMatrix SpaceToPasteboard(const Database& db, UID item, Transform::CoordinateSpace space) {
@@ -248,8 +295,8 @@ ErrorCode DoFit(Database& db, UID item) {
 }
 
 ErrorCode DoUnlink(Database& db, UID uid) {
-    UID cols = db.Find(uid) && db.Find(uid)->kind == Kind::kTextColumns ? uid
-                                                                         : TextColumnsOf(db, uid);
+    UID cols =
+        db.Find(uid) && db.Find(uid)->kind == Kind::kTextColumns ? uid : TextColumnsOf(db, uid);
     Object* c = db.Find(cols);
     if (!c)
         return kFailure;
@@ -577,8 +624,8 @@ UID NewLayer(Database& db, const PMString& name, bool visible, bool locked) {
             int32 lastContent = -1;
             for (size_t i = 0; i < s.children.size(); ++i) {
                 const Object* c = db.Find(s.children[i]);
-                if (c->kind == Kind::kPage ||
-                    (c->kind == Kind::kSpreadLayer && !c->attrs.GetOr<bool>(prop::kGuideLayer, false)))
+                if (c->kind == Kind::kPage || (c->kind == Kind::kSpreadLayer &&
+                                               !c->attrs.GetOr<bool>(prop::kGuideLayer, false)))
                     lastContent = static_cast<int32>(i);
             }
             Object& content = db.Create(Kind::kSpreadLayer, spread, lastContent + 1);
@@ -623,9 +670,9 @@ ErrorCode LockLayers(const UIDList& layers, bool locked) {
 namespace {
 bool CanHoldItems(const Database& db, UID parent) {
     const Object* p = db.Find(parent);
-    return p && (p->kind == Kind::kSpreadLayer || p->kind == Kind::kGroup ||
-                 p->kind == Kind::kState || p->kind == Kind::kInlineObject ||
-                 p->kind == Kind::kButton);
+    return p &&
+           (p->kind == Kind::kSpreadLayer || p->kind == Kind::kGroup || p->kind == Kind::kState ||
+            p->kind == Kind::kInlineObject || p->kind == Kind::kButton);
 }
 
 Object& MakeSpline(Database& db, UID parent, ShapeKind shape, const PMRect& bounds, FrameType type,
@@ -728,7 +775,8 @@ UID PlaceFile(Database& db, UID parent, const PMRect& bounds, const IDFile& file
 }
 
 ErrorCode PlaceIntoFrame(Database& db, UID frame, const IDFile& file) {
-    return RunCommand(kPlaceFileCmdBoss, One(db, frame), [&] { return PlaceInto(db, frame, file); });
+    return RunCommand(kPlaceFileCmdBoss, One(db, frame),
+                      [&] { return PlaceInto(db, frame, file); });
 }
 
 UID NewGuide(Database& db, UID spreadLayer, int32 orientation, double position, UID page) {
@@ -764,7 +812,8 @@ UID Group(Database& db, const UIDList& items) {
         [&](UID& out) {
             const Object& p = *db.Find(parent);
             auto it = std::find(p.children.begin(), p.children.end(), items[0]);
-            Object& g = db.Create(Kind::kGroup, parent, static_cast<int32>(it - p.children.begin()));
+            Object& g =
+                db.Create(Kind::kGroup, parent, static_cast<int32>(it - p.children.begin()));
             for (UID u : items)
                 db.Attach(u, g.uid);
             out = g.uid;
@@ -836,8 +885,9 @@ ErrorCode TransformItems(const UIDList& items, Transform::CoordinateSpace space,
             PMMatrix spaceToPb = SpaceToPasteboard(*db, u, space);
             PMPoint refPb = SpaceToPasteboard(*db, u, refSpace).Transform(refPoint);
             PMPoint r = spaceToPb.Inverse().Transform(refPb);
-            PMMatrix about =
-                PMMatrix(1, 0, 0, 1, -r.X(), -r.Y()).Then(m).Then(PMMatrix(1, 0, 0, 1, r.X(), r.Y()));
+            PMMatrix about = PMMatrix(1, 0, 0, 1, -r.X(), -r.Y())
+                                 .Then(m)
+                                 .Then(PMMatrix(1, 0, 0, 1, r.X(), r.Y()));
             // parent -> space
             PMMatrix px = space.Kind() == Transform::kInnerCoordinates
                               ? itp.Inverse()
@@ -862,15 +912,16 @@ ErrorCode ResizeItems(const UIDList& items, const PMPoint& refPoint, double widt
                 return kFailure;
             PMPoint r = InnerToPasteboard(*db, u).Inverse().Transform(refPoint);
             PMRect b = Bounds(*db, u);
-            double sx = b.Width() != 0 ? width / b.Width() : 1.0;
-            double sy = b.Height() != 0 ? height / b.Height() : 1.0;
+            double bw = b.Width(), bh = b.Height();
+            double sx = bw != 0 ? width / bw : 1.0;
+            double sy = bh != 0 ? height / bh : 1.0;
             auto map = [&](PMPoint p) {
                 return PMPoint(r.X() + (p.X() - r.X()) * sx, r.Y() + (p.Y() - r.Y()) * sy);
             };
             PMRect nb(map(b.LeftTop()), map(b.RightBottom()));
-            if (b.Width() == 0)
+            if (bw == 0)
                 nb.Right(nb.Left() + width);
-            if (b.Height() == 0)
+            if (bh == 0)
                 nb.Bottom(nb.Top() + height);
             o->geometry->bounds = nb;
             for (Path& p : o->geometry->paths)
@@ -1132,8 +1183,8 @@ ErrorCode LinkFrames(Database& db, UID firstColumns, UID secondColumns) {
                 second->ownedItems.clear();
                 for (auto& [pos, st] : second->paragraphStyles.runs)
                     if (pos < static_cast<int32>(moved.size()))
-                        first->paragraphStyles.Apply(base + pos, base + static_cast<int32>(moved.size()),
-                                                     st, kInvalidUID);
+                        first->paragraphStyles.Apply(
+                            base + pos, base + static_cast<int32>(moved.size()), st, kInvalidUID);
             }
             // The second frame brings the rest of its thread along.
             std::vector<UID> others = second->frames;
@@ -1380,8 +1431,8 @@ ErrorCode MergeCells(Database& db, UID table, int32 row, int32 column, int32 row
     for (const Cell& c : t->table->cells) {
         bool inside = c.row >= row && c.row + c.rowSpan <= row + rows && c.column >= column &&
                       c.column + c.columnSpan <= column + columns;
-        bool overlaps = c.row < row + rows && row < c.row + c.rowSpan && c.column < column + columns &&
-                        column < c.column + c.columnSpan;
+        bool overlaps = c.row < row + rows && row < c.row + c.rowSpan &&
+                        c.column < column + columns && column < c.column + c.columnSpan;
         if (overlaps && !inside)
             return kFailure;
     }

@@ -24,7 +24,8 @@ template <class T> const T* FromStyle(const Database& db, UID style, ClassID cls
     return nullptr;
 }
 
-template <class T> const T* TextAttrAt(const Database& db, const StoryData& s, int32 i, ClassID cls) {
+template <class T>
+const T* TextAttrAt(const Database& db, const StoryData& s, int32 i, ClassID cls) {
     int32 ov = s.overrides.At(i, -1);
     if (ov >= 0 && ov < static_cast<int32>(s.overrideLists.size()))
         if (const T* v = s.overrideLists[ov].Get<T>(cls))

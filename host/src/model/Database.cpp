@@ -47,10 +47,14 @@ constexpr std::array<KindInfo, static_cast<size_t>(Kind::kCount)> kKinds{{
     {Kind::kBook, "Book", kBookBoss, false},
     {Kind::kBookContent, "BookContent", kBookContentBoss, false},
 }};
-const KindInfo& Info(Kind k) { return kKinds[static_cast<size_t>(k)]; }
+const KindInfo& Info(Kind k) {
+    return kKinds[static_cast<size_t>(k)];
+}
 } // namespace
 
-const char* KindName(Kind k) { return Info(k).name; }
+const char* KindName(Kind k) {
+    return Info(k).name;
+}
 bool KindFromName(std::string_view name, Kind& out) {
     for (const auto& i : kKinds)
         if (name == i.name) {
@@ -59,7 +63,9 @@ bool KindFromName(std::string_view name, Kind& out) {
         }
     return false;
 }
-ClassID KindClass(Kind k) { return Info(k).cls; }
+ClassID KindClass(Kind k) {
+    return Info(k).cls;
+}
 bool KindFromClass(ClassID cls, Kind& out) {
     for (const auto& i : kKinds)
         if (cls == i.cls) {
@@ -68,7 +74,9 @@ bool KindFromClass(ClassID cls, Kind& out) {
         }
     return false;
 }
-bool IsPageItemKind(Kind k) { return Info(k).pageItem; }
+bool IsPageItemKind(Kind k) {
+    return Info(k).pageItem;
+}
 
 template <class T> void RunStrand<T>::Apply(int32 from, int32 to, const T& v, const T& fallback) {
     if (to <= from)
@@ -165,7 +173,9 @@ UID Database::NewUID(ClassID cls) {
     return Create(k, kInvalidUID).uid;
 }
 
-bool16 Database::IsValidUID(UID uid) const { return Find(uid) != nullptr; }
+bool16 Database::IsValidUID(UID uid) const {
+    return Find(uid) != nullptr;
+}
 
 ClassID Database::GetClass(UID uid) const {
     const Object* o = Find(uid);
@@ -280,8 +290,12 @@ void Database::Delete(UID uid) {
     Touch();
 }
 
-Database* ModelDB(IDataBase* db) { return dynamic_cast<Database*>(db); }
-Database* ModelDB(const UIDRef& ref) { return ModelDB(ref.GetDataBase()); }
+Database* ModelDB(IDataBase* db) {
+    return dynamic_cast<Database*>(db);
+}
+Database* ModelDB(const UIDRef& ref) {
+    return ModelDB(ref.GetDataBase());
+}
 const Object* FindObject(const UIDRef& ref) {
     Database* db = ModelDB(ref);
     return db ? db->Find(ref.GetUID()) : nullptr;

@@ -18,8 +18,12 @@ IPMUnknown* IDocument::QueryInterface(PMIID iid) const {
     return nullptr;
 }
 
-PMString IDocument::GetName() const { return fDB->GetName(); }
-void IDocument::SetName(const PMString& name) { fDB->SetName(name); }
+PMString IDocument::GetName() const {
+    return fDB->GetName();
+}
+void IDocument::SetName(const PMString& name) {
+    fDB->SetName(name);
+}
 
 namespace host::model {
 
@@ -32,7 +36,9 @@ std::vector<UID> OfKind(const Database& db, UID parent, Kind kind) {
     return out;
 }
 
-std::vector<UID> Spreads(const Database& db) { return OfKind(db, db.RootUID(), Kind::kSpread); }
+std::vector<UID> Spreads(const Database& db) {
+    return OfKind(db, db.RootUID(), Kind::kSpread);
+}
 std::vector<UID> MasterSpreads(const Database& db) {
     return OfKind(db, db.RootUID(), Kind::kMasterSpread);
 }
@@ -49,9 +55,15 @@ std::vector<UID> Pages(const Database& db) {
 std::vector<UID> Layers(const Database& db) {
     return OfKind(db, db.RootUID(), Kind::kDocumentLayer);
 }
-std::vector<UID> Stories(const Database& db) { return OfKind(db, db.RootUID(), Kind::kStory); }
-std::vector<UID> Swatches(const Database& db) { return OfKind(db, db.RootUID(), Kind::kSwatch); }
-std::vector<UID> Styles(const Database& db, Kind kind) { return OfKind(db, db.RootUID(), kind); }
+std::vector<UID> Stories(const Database& db) {
+    return OfKind(db, db.RootUID(), Kind::kStory);
+}
+std::vector<UID> Swatches(const Database& db) {
+    return OfKind(db, db.RootUID(), Kind::kSwatch);
+}
+std::vector<UID> Styles(const Database& db, Kind kind) {
+    return OfKind(db, db.RootUID(), kind);
+}
 
 namespace {
 UID FindNamed(const Database& db, Kind kind, const PMString& name, bool skipInternal = false) {
@@ -120,7 +132,9 @@ UID SpreadOf(const Database& db, UID uid) {
     return kInvalidUID;
 }
 
-UID PageIndexOwner(const Database& db, UID uid) { return SpreadOf(db, uid); }
+UID PageIndexOwner(const Database& db, UID uid) {
+    return SpreadOf(db, uid);
+}
 
 int32 PageIndexInSpread(const Database& db, UID page) {
     const Object* o = db.Find(page);
@@ -171,7 +185,9 @@ PMMatrix InnerToParent(const Database& db, UID uid) {
     return o && o->geometry ? o->geometry->toParent : PMMatrix();
 }
 
-PMMatrix SpreadToPasteboard(const Database& db, UID spread) { return InnerToParent(db, spread); }
+PMMatrix SpreadToPasteboard(const Database& db, UID spread) {
+    return InnerToParent(db, spread);
+}
 
 PMMatrix InnerToSpread(const Database& db, UID uid) {
     PMMatrix m;
@@ -202,8 +218,8 @@ PMRect Bounds(const Database& db, UID uid) {
     const Object* o = db.Find(uid);
     if (!o)
         return {};
-    if (o->kind == Kind::kGroup || o->kind == Kind::kButton ||
-        o->kind == Kind::kMultiStateObject || o->kind == Kind::kState) {
+    if (o->kind == Kind::kGroup || o->kind == Kind::kButton || o->kind == Kind::kMultiStateObject ||
+        o->kind == Kind::kState) {
         // A group's bounds are its members' in the group's coordinates.
         bool any = false;
         PMRect r;
@@ -225,8 +241,8 @@ std::vector<Path> Outline(const Database& db, UID uid) {
         return o->geometry->paths;
     PMRect b = Bounds(db, uid);
     Path p;
-    for (PMPoint pt : {b.LeftTop(), PMPoint(b.Right(), b.Top()), b.RightBottom(),
-                       PMPoint(b.Left(), b.Bottom())})
+    for (PMPoint pt :
+         {b.LeftTop(), PMPoint(b.Right(), b.Top()), b.RightBottom(), PMPoint(b.Left(), b.Bottom())})
         p.points.emplace_back(pt);
     return {p};
 }

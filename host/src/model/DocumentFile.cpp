@@ -130,8 +130,12 @@ std::u16string Unescape16(std::string_view s) {
     return out;
 }
 
-std::string Str(const PMString& s) { return Escape16(s.Raw()); }
-PMString PMS(const char* s) { return PMString(Unescape16(s)); }
+std::string Str(const PMString& s) {
+    return Escape16(s.Raw());
+}
+PMString PMS(const char* s) {
+    return PMString(Unescape16(s));
+}
 
 // ---- numbers -------------------------------------------------------------
 
@@ -191,7 +195,9 @@ PMMatrix ParseMatrix(const char* s) {
         return {};
     return {v[0], v[1], v[2], v[3], v[4], v[5]};
 }
-std::string Rect(const PMRect& r) { return Nums({r.Left(), r.Top(), r.Right(), r.Bottom()}); }
+std::string Rect(const PMRect& r) {
+    return Nums({r.Left(), r.Top(), r.Right(), r.Bottom()});
+}
 PMRect ParseRect(const char* s) {
     auto v = ParseNums(s);
     if (v.size() != 4)
@@ -201,8 +207,8 @@ PMRect ParseRect(const char* s) {
 
 // ---- attribute lists -------------------------------------------------------
 
-constexpr const char* kTypeNames[] = {"b",     "i",    "r",    "u",    "s",     "c",
-                                      "pair",  "reals", "uids", "tabs", "matrix"};
+constexpr const char* kTypeNames[] = {"b",    "i",     "r",    "u",    "s",     "c",
+                                      "pair", "reals", "uids", "tabs", "matrix"};
 
 void WriteAttrs(pugi::xml_node parent, const AttributeList& list) {
     for (const auto& [cls, value] : list.Entries()) {
@@ -299,7 +305,8 @@ bool ReadAttrs(pugi::xml_node parent, AttributeList& list) {
             for (pugi::xml_node tab : a.children("tab")) {
                 auto p = ParseNums(tab.attribute("p").value());
                 tabs.push_back({p.empty() ? 0.0 : p[0], tab.attribute("al").as_int(),
-                                PMS(tab.attribute("ld").value()), PMS(tab.attribute("to").value())});
+                                PMS(tab.attribute("ld").value()),
+                                PMS(tab.attribute("to").value())});
             }
             list.Set(cls, tabs);
             break;
@@ -314,8 +321,8 @@ bool ReadAttrs(pugi::xml_node parent, AttributeList& list) {
     return true;
 }
 
-template <class T, class W> void WriteRuns(pugi::xml_node parent, const char* name,
-                                          const RunStrand<T>& strand, W write) {
+template <class T, class W>
+void WriteRuns(pugi::xml_node parent, const char* name, const RunStrand<T>& strand, W write) {
     pugi::xml_node n = parent.append_child(name);
     std::string v;
     for (const auto& [start, value] : strand.runs) {
@@ -326,8 +333,8 @@ template <class T, class W> void WriteRuns(pugi::xml_node parent, const char* na
     n.append_attribute("v") = v.c_str();
 }
 
-template <class T, class R> void ReadRuns(pugi::xml_node parent, const char* name,
-                                         RunStrand<T>& strand, R read) {
+template <class T, class R>
+void ReadRuns(pugi::xml_node parent, const char* name, RunStrand<T>& strand, R read) {
     auto nums = ParseNums(parent.child(name).attribute("v").value());
     for (size_t i = 0; i + 1 < nums.size(); i += 2)
         strand.runs.emplace_back(static_cast<int32>(nums[i]), read(nums[i + 1]));
@@ -613,8 +620,8 @@ bool Sound(const Database& db) {
 
 std::string WriteDatabaseText(const Database& db) {
     pugi::xml_document doc;
-    pugi::xml_node root = doc.append_child(db.Root().kind == Kind::kBook ? "layonix-book"
-                                                                         : "layonix-document");
+    pugi::xml_node root =
+        doc.append_child(db.Root().kind == Kind::kBook ? "layonix-book" : "layonix-document");
     root.append_attribute("version") = kFormatVersion;
     root.append_attribute("name") = Str(db.GetName()).c_str();
     db.ForEach([&](const Object& o) { WriteObject(root, o); });

@@ -152,10 +152,11 @@ constexpr ClassID kArrowStart = kPropertyBase + 0x0D; // ClassValue
 constexpr ClassID kArrowEnd = kPropertyBase + 0x0E;   // ClassValue
 constexpr ClassID kOpacity = kPropertyBase + 0x10;    // percent
 constexpr ClassID kBlendMode = kPropertyBase + 0x11;
-constexpr ClassID kTextWrap = kPropertyBase + 0x12; // RealList: mode, invert, 4 offsets, side, contour
-constexpr ClassID kObjectStyle = kPropertyBase + 0x13; // UID
-constexpr ClassID kLocked = kPropertyBase + 0x14;      // position lock
-constexpr ClassID kInsertLock = kPropertyBase + 0x15;  // insert lock
+constexpr ClassID kTextWrap =
+    kPropertyBase + 0x12; // RealList: mode, invert, 4 offsets, side, contour
+constexpr ClassID kObjectStyle = kPropertyBase + 0x13;  // UID
+constexpr ClassID kLocked = kPropertyBase + 0x14;       // position lock
+constexpr ClassID kInsertLock = kPropertyBase + 0x15;   // insert lock
 constexpr ClassID kFrameFitting = kPropertyBase + 0x16; // RealList
 constexpr ClassID kAnimation = kPropertyBase + 0x17;    // RealList (placed)
 constexpr ClassID kItemName = kPropertyBase + 0x18;     // string
@@ -178,11 +179,11 @@ constexpr ClassID kInternal = kPropertyBase + 0x34;
 constexpr ClassID kDocumentLayer = kPropertyBase + 0x35; // spread layer: UID
 constexpr ClassID kGuideLayer = kPropertyBase + 0x36;    // spread layer: holds guides
 // Pages, spreads, masters
-constexpr ClassID kMargins = kPropertyBase + 0x40; // RealList: top, left, bottom, right
+constexpr ClassID kMargins = kPropertyBase + 0x40;      // RealList: top, left, bottom, right
 constexpr ClassID kMasterSpread = kPropertyBase + 0x41; // UID applied to a page
 constexpr ClassID kMasterPrefix = kPropertyBase + 0x42;
 constexpr ClassID kPageTransition = kPropertyBase + 0x43; // RealList: class, direction, speed
-constexpr ClassID kOverridden = kPropertyBase + 0x44; // UID of the master item overridden
+constexpr ClassID kOverridden = kPropertyBase + 0x44;     // UID of the master item overridden
 // Document
 constexpr ClassID kPageSize = kPropertyBase + 0x50; // RealList: width, height
 constexpr ClassID kBleed = kPropertyBase + 0x51;    // RealList: top, inside, bottom, outside
@@ -196,17 +197,17 @@ constexpr ClassID kStyleRoot = kPropertyBase + 0x61;
 constexpr ClassID kExportTag = kPropertyBase + 0x62; // string
 constexpr ClassID kNextStyle = kPropertyBase + 0x63;
 // Swatches
-constexpr ClassID kColorSpace = kPropertyBase + 0x70; // ColorSpace
+constexpr ClassID kColorSpace = kPropertyBase + 0x70;      // ColorSpace
 constexpr ClassID kColorComponents = kPropertyBase + 0x71; // RealList, 0..1
 constexpr ClassID kSwatchLocked = kPropertyBase + 0x72;
 // Images and links
 constexpr ClassID kLinkURI = kPropertyBase + 0x80;
-constexpr ClassID kLinkState = kPropertyBase + 0x81; // LinkState
+constexpr ClassID kLinkState = kPropertyBase + 0x81;      // LinkState
 constexpr ClassID kImagePixelSize = kPropertyBase + 0x82; // RealList: width, height
 // Text variables, hyperlinks, interactive objects
 constexpr ClassID kVariableType = kPropertyBase + 0x90; // ClassValue
 constexpr ClassID kVariableText = kPropertyBase + 0x91;
-constexpr ClassID kVariable = kPropertyBase + 0x92; // instance: UID of the variable
+constexpr ClassID kVariable = kPropertyBase + 0x92;        // instance: UID of the variable
 constexpr ClassID kHyperlinkSource = kPropertyBase + 0x93; // UID
 constexpr ClassID kHyperlinkURL = kPropertyBase + 0x94;
 constexpr ClassID kHyperlinkDestination = kPropertyBase + 0x95; // UID
@@ -221,7 +222,8 @@ constexpr ClassID kFontStyles = kPropertyBase + 0xB0; // string: style names sep
 constexpr ClassID kFontFile = kPropertyBase + 0xB1;
 // Books
 constexpr ClassID kBookFile = kPropertyBase + 0xC0;
-constexpr ClassID kBookNumbering = kPropertyBase + 0xC1; // RealList: page order, blank page, auto update
+constexpr ClassID kBookNumbering =
+    kPropertyBase + 0xC1; // RealList: page order, blank page, auto update
 } // namespace prop
 
 } // namespace host::model

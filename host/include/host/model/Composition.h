@@ -25,7 +25,7 @@ struct ComposedLine {
     int32 start = 0, end = 0; // story indices, end exclusive (marks included)
     int32 frame = -1;         // index in the story's frame list; -1 overset
     int32 column = 0;
-    double top = 0;           // from the column's top, inner to the insets
+    double top = 0; // from the column's top, inner to the insets
     double height = 0;
     double pointSize = 12;
 };

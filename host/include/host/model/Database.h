@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class IDocument;
+
 namespace host::model {
 
 enum class Kind : uint16 {
@@ -113,8 +115,8 @@ struct Path {
     friend bool operator==(const Path&, const Path&) = default;
 };
 struct Geometry {
-    PMRect bounds;       // inner coordinates
-    PMMatrix toParent;   // inner to parent
+    PMRect bounds;           // inner coordinates
+    PMMatrix toParent;       // inner to parent
     std::vector<Path> paths; // inner coordinates; empty means the bounds' rectangle
 };
 
@@ -147,11 +149,11 @@ struct StoryData {
     std::u32string text = U"\r";
     RunStrand<UID> paragraphStyles;
     RunStrand<UID> characterStyles;
-    RunStrand<int32> overrides;            // index into overrideLists, -1 none
+    RunStrand<int32> overrides; // index into overrideLists, -1 none
     std::vector<AttributeList> overrideLists;
-    std::map<int32, UID> ownedItems;       // inline objects, variable instances, tables
-    std::vector<UID> frames;               // column items of the thread, in order
-    bool locked = false;                   // insert lock of the story
+    std::map<int32, UID> ownedItems; // inline objects, variable instances, tables
+    std::vector<UID> frames;         // column items of the thread, in order
+    bool locked = false;             // insert lock of the story
 };
 
 // Special characters of story text.
@@ -202,8 +204,8 @@ struct Object {
     UID parent;
     std::vector<UID> children;
     PMString name;
-    PMString label;                           // plain script label
-    std::map<PMString, PMString> labels;      // keyed script labels
+    PMString label;                                            // plain script label
+    std::map<PMString, PMString> labels;                       // keyed script labels
     std::map<ImplementationID, std::vector<uint8>> persistent; // plug-in data by implementation
     AttributeList attrs;
     std::unique_ptr<Geometry> geometry;
@@ -217,8 +219,6 @@ struct Object {
         return it == labels.end() ? PMString() : it->second;
     }
 };
-
-class IDocument;
 
 class Database final : public IDataBase {
 public:

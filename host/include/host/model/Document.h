@@ -80,10 +80,10 @@ UID FindMasterSpread(const Database& db, const PMString& prefix, const PMString&
 UID RootStyle(const Database& db, Kind kind);
 
 // Hierarchy.
-UID SpreadOf(const Database& db, UID uid);      // the spread or master spread holding it
+UID SpreadOf(const Database& db, UID uid);       // the spread or master spread holding it
 UID PageIndexOwner(const Database& db, UID uid); // for a page: its spread
 int32 PageIndexInSpread(const Database& db, UID page);
-int32 PageNumber(const Database& db, UID page);  // 1-based in document order, 0 when not a page
+int32 PageNumber(const Database& db, UID page); // 1-based in document order, 0 when not a page
 // The content (or guide) spread layer of a spread for a document layer.
 UID SpreadLayerFor(const Database& db, UID spread, UID documentLayer, bool guide = false);
 // The document layer that holds a page item (through its spread layer).
