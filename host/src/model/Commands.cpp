@@ -1525,6 +1525,54 @@ UID ConvertToMultiState(Database& db, const UIDList& items) {
         items);
 }
 
+ErrorCode SetCurrentPage(IDocument* doc, UID page) {
+    Application& app = Application::Get();
+    if (!app.IsOpen(doc) || !app.HasLayoutView(doc))
+        return kFailure;
+    Database& db = *doc->GetDataBase();
+    const Object* p = Need(db, page, Kind::kPage);
+    if (!p)
+        return kFailure;
+    return RunCommand(kSetPageCmdBoss, One(db, p->parent), [&] {
+        app.SetCurrentPage(doc, page);
+        return kSuccess;
+    });
+}
+
+namespace {
+std::string FileURI(const IDFile& file) { return "file://" + file.Path().string(); }
+bool Exists(const IDFile& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file.Path(), ec);
+}
+} // namespace
+
+ErrorCode Relink(Database& db, UID image, const IDFile& file) {
+    Object* o = Need(db, image, Kind::kImage);
+    if (!o)
+        return kFailure;
+    return RunCommand(kRelinkCmdBoss, One(db, image), [&]() -> ErrorCode {
+        if (!Exists(file))
+            return kFailure; // the link stays as it was
+        o->attrs.Set(prop::kLinkURI, PMString(FileURI(file)));
+        o->attrs.Set(prop::kLinkState, static_cast<int32>(LinkState::kNormal));
+        return kSuccess;
+    });
+}
+
+ErrorCode UpdateLink(Database& db, UID image) {
+    Object* o = Need(db, image, Kind::kImage);
+    if (!o)
+        return kFailure;
+    return RunCommand(kUpdateLinkCmdBoss, One(db, image), [&]() -> ErrorCode {
+        std::string uri = o->attrs.GetOr<PMString>(prop::kLinkURI, {}).GetUTF8String();
+        bool ok = uri.rfind("file://", 0) == 0 && Exists(IDFile(uri.substr(7)));
+        o->attrs.Set(prop::kLinkState,
+                     static_cast<int32>(ok ? LinkState::kNormal : LinkState::kMissing));
+        return ok ? kSuccess : kFailure;
+    });
+}
+
 ErrorCode AddDocumentToBook(Database& book, const IDFile& document) {
     if (book.Root().kind != Kind::kBook || document.IsEmpty())
         return kFailure;
@@ -1537,5 +1585,23 @@ ErrorCode AddDocumentToBook(Database& book, const IDFile& document) {
 }
 
 } // namespace cmd
+
+namespace direct {
+void SetLayerLocked(Database& db, UID layer, bool locked) {
+    if (Object* o = Need(db, layer, Kind::kDocumentLayer)) {
+        o->attrs.Set(prop::kLayerLocked, locked);
+        db.Touch();
+    }
+}
+void SetLabel(Database& db, UID uid, const PMString& key, const PMString& value) {
+    if (Object* o = db.Find(uid)) {
+        if (value.IsEmpty())
+            o->labels.erase(key);
+        else
+            o->labels[key] = value;
+        db.Touch();
+    }
+}
+} // namespace direct
 
 } // namespace host::model

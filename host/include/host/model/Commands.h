@@ -51,6 +51,7 @@ enum ModelCommandClassID : ClassID {
     kNewTextFrameCmdBoss = 0x264,
     kPlaceFileCmdBoss = 0x7313,
     kRelinkCmdBoss = 0x8C4D,
+    kUpdateLinkCmdBoss = 0x8C4E,
     kSetLockCmdBoss = 0x2C21,
     kSetOpacityCmdBoss = 0x10819,
     kNewTextVariableCmdBoss = 0x2C6,
@@ -217,9 +218,25 @@ UID NewHyperlink(Database& db, UID source, const PMString& url);
 UID ConvertToButton(Database& db, UID item);
 UID ConvertToMultiState(Database& db, const UIDList& items); // one state per item
 
+// Layout view and links
+// Makes the page current in the document's layout view (the command's item
+// list holds the page's spread); kFailure without a layout view.
+ErrorCode SetCurrentPage(IDocument* doc, UID page);
+// Points the placed image's link at the file (which must exist).
+ErrorCode Relink(Database& db, UID image, const IDFile& file);
+// Reads the linked file again: the link is normal when it exists, missing otherwise.
+ErrorCode UpdateLink(Database& db, UID image);
+
 // Books (their own database)
 ErrorCode AddDocumentToBook(Database& book, const IDFile& document);
 
 } // namespace cmd
+
+// Direct setters: changes the host makes without a command (an interface's
+// own setter). They mark the database modified and notify nobody.
+namespace direct {
+void SetLayerLocked(Database& db, UID layer, bool locked);
+void SetLabel(Database& db, UID uid, const PMString& key, const PMString& value);
+} // namespace direct
 
 } // namespace host::model
