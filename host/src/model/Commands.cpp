@@ -72,6 +72,7 @@ constexpr ClassID kCommandClasses[] = {
     kNewLanguageCmdBoss,
     kNewBookCmdBoss,
     kAddDocToBookCmdBoss,
+    kUpdateLinkCmdBoss,
 };
 
 IPMUnknown* CreateModelCommand(void* memory, IPMUnknown* boss) {
@@ -352,7 +353,7 @@ void ModelCommand::DoNotify() {
 
 void RegisterModelCommands() {
     ObjectModel& om = Host::Get().Objects();
-    if (om.FindImplementation(kModelCommandImpl) && om.FindBoss(kAddDocToBookCmdBoss))
+    if (om.FindImplementation(kModelCommandImpl) && om.FindBoss(kUpdateLinkCmdBoss))
         return;
     om.RegisterImplementation(kModelCommandImpl, {0, CreateModelCommand, DestroyModelCommand,
                                                   SizeOfModelCommand, nullptr});
@@ -1540,7 +1541,9 @@ ErrorCode SetCurrentPage(IDocument* doc, UID page) {
 }
 
 namespace {
-std::string FileURI(const IDFile& file) { return "file://" + file.Path().string(); }
+std::string FileURI(const IDFile& file) {
+    return "file://" + file.Path().string();
+}
 bool Exists(const IDFile& file) {
     std::error_code ec;
     return std::filesystem::is_regular_file(file.Path(), ec);

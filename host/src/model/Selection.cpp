@@ -49,8 +49,12 @@ public:
 template <class T> IPMUnknown* Create(void* memory, IPMUnknown* boss) {
     return memory ? static_cast<IPMUnknown*>(new (memory) T(boss)) : nullptr;
 }
-void Destroy(IPMUnknown* o) { o->~IPMUnknown(); }
-template <class T> size_t SizeOf() { return sizeof(T); }
+void Destroy(IPMUnknown* o) {
+    o->~IPMUnknown();
+}
+template <class T> size_t SizeOf() {
+    return sizeof(T);
+}
 
 } // namespace
 
@@ -67,8 +71,10 @@ void RegisterSelectionBosses() {
                    kInvalidClass,
                    "kAbstractSelectionBoss",
                    {{IID_IINTEGRATORTARGET, kIntegratorTargetImpl}}});
-    om.DefineBoss(
-        {kLayoutSuiteBoss, kInvalidClass, "kLayoutSuiteBoss", {{IID_ILAYOUTTARGET, kLayoutTargetImpl}}});
+    om.DefineBoss({kLayoutSuiteBoss,
+                   kInvalidClass,
+                   "kLayoutSuiteBoss",
+                   {{IID_ILAYOUTTARGET, kLayoutTargetImpl}}});
 }
 
 IPMUnknown* QueryActiveSelection(PMIID iid) {

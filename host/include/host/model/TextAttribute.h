@@ -7,8 +7,8 @@
 #include "host/model/AttributeList.h"
 
 enum TextAttributeInterfaceID : PMIID {
-    IID_IATTRREPORT = 0x232,        // every attribute object
-    IID_ITEXTATTRBOOLEAN = 0x1B02,  // boolean value
+    IID_IATTRREPORT = 0x232,         // every attribute object
+    IID_ITEXTATTRBOOLEAN = 0x1B02,   // boolean value
     IID_ITEXTATTRFONTSTYLE = 0x1B0D, // font style name
 };
 
