@@ -253,10 +253,6 @@ void DeleteItems(Database& db, const UIDList& items) {
     }
 }
 
-Transform::CoordinateSpace Space(int32 k) {
-    return Transform::CoordinateSpace(k);
-}
-
 // Matrix from the space's coordinates to the pasteboard, for one item.
 PMMatrix SpaceToPasteboard(const Database& db, UID item, Transform::CoordinateSpace space) {
     const Object* o = db.Find(item);

@@ -20,7 +20,7 @@ constexpr uint32 kMaxObjects = 1u << 22;
 // ---- text escaping -------------------------------------------------------
 
 void AppendEscapedUnit(std::string& out, char32_t c) {
-    char buf[8];
+    char buf[16];
     if (c < 0x100)
         std::snprintf(buf, sizeof buf, "%%%02X", static_cast<unsigned>(c));
     else
