@@ -248,11 +248,34 @@ void Database::Attach(UID child, UID parent, int32 position) {
     Detach(child);
     c->parent = parent;
     auto& list = p->children;
-    if (position < 0 || position > static_cast<int32>(list.size()))
+    bool appended = position < 0 || position >= static_cast<int32>(list.size());
+    if (appended)
         list.push_back(child);
     else
         list.insert(list.begin() + position, child);
+    if (parent == RootUID())
+        IndexAttached(*c, appended);
     Touch();
+}
+
+void Database::IndexAttached(const Object& child, bool appended) {
+    auto& index = fRootByKind[static_cast<size_t>(child.kind)];
+    if (appended) {
+        index.push_back(child.uid);
+        return;
+    }
+    index.clear();
+    for (UID u : Root().children)
+        if (const Object* o = Find(u); o && o->kind == child.kind)
+            index.push_back(u);
+}
+
+void Database::Reindex() {
+    for (auto& index : fRootByKind)
+        index.clear();
+    for (UID u : Root().children)
+        if (const Object* o = Find(u))
+            fRootByKind[static_cast<size_t>(o->kind)].push_back(u);
 }
 
 void Database::Detach(UID child) {
@@ -262,6 +285,10 @@ void Database::Detach(UID child) {
     if (Object* p = Find(c->parent)) {
         auto& list = p->children;
         list.erase(std::remove(list.begin(), list.end(), child), list.end());
+        if (c->parent == RootUID()) {
+            auto& index = fRootByKind[static_cast<size_t>(c->kind)];
+            index.erase(std::remove(index.begin(), index.end(), child), index.end());
+        }
     }
     c->parent = kInvalidUID;
     Touch();

@@ -28,6 +28,8 @@ void IDocument::SetName(const PMString& name) {
 namespace host::model {
 
 std::vector<UID> OfKind(const Database& db, UID parent, Kind kind) {
+    if (parent == db.RootUID())
+        return db.RootChildren(kind);
     std::vector<UID> out;
     if (const Object* p = db.Find(parent))
         for (UID c : p->children)
@@ -67,9 +69,8 @@ std::vector<UID> Styles(const Database& db, Kind kind) {
 
 namespace {
 UID FindNamed(const Database& db, Kind kind, const PMString& name, bool skipInternal = false) {
-    if (const Object* root = db.Find(db.RootUID()))
-        for (UID c : root->children)
-            if (const Object* o = db.Find(c); o && o->kind == kind && o->name == name) {
+    for (UID c : db.RootChildren(kind))
+        if (const Object* o = db.Find(c); o && o->name == name) {
                 if (skipInternal && o->attrs.GetOr<bool>(prop::kInternal, false))
                     continue;
                 return c;

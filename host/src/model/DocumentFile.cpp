@@ -654,7 +654,10 @@ std::unique_ptr<Database> ReadDatabaseText(const std::string& text) {
         if (!ReadObject(n, *db))
             return nullptr;
     }
-    if (first || !Sound(*db))
+    if (first)
+        return nullptr;
+    db->Reindex();
+    if (!Sound(*db))
         return nullptr;
     db->SetModified(false);
     return db;

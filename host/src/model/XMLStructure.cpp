@@ -229,10 +229,8 @@ bool CopyTree(Database& db, const pugi::xml_node& top, UID parent) {
 } // namespace
 
 UID XMLRootElement(const Database& db) {
-    for (UID c : db.Root().children)
-        if (const Object* o = db.Find(c); o && o->kind == Kind::kXMLElement)
-            return c;
-    return kInvalidUID;
+    const auto& roots = db.RootChildren(Kind::kXMLElement);
+    return roots.empty() ? kInvalidUID : roots.front();
 }
 
 ErrorCode ImportXMLText(Database& db, const std::string& text, UID parent) {

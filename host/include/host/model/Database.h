@@ -260,6 +260,13 @@ public:
     // Removes the object and its children.
     void Delete(UID uid);
 
+    // The root's children of one kind, in child order (kept as they change).
+    const std::vector<UID>& RootChildren(Kind kind) const {
+        return fRootByKind[static_cast<size_t>(kind)];
+    }
+    // Rebuilds the index of the root's children (after loading).
+    void Reindex();
+
     // Transactions group direct changes; the depth is what tests check.
     void BeginTransaction() { ++fTransactionDepth; }
     void EndTransaction() {
@@ -282,7 +289,10 @@ public:
     void SetDocument(IDocument* doc) { fDocument = doc; }
 
 private:
+    void IndexAttached(const Object& child, bool appended);
     std::vector<std::unique_ptr<Object>> fObjects; // index = UID - 1
+    std::vector<std::vector<UID>> fRootByKind =
+        std::vector<std::vector<UID>>(static_cast<size_t>(Kind::kCount));
     int32 fLive = 0;
     PMString fName;
     int32 fTransactionDepth = 0;
