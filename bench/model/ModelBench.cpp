@@ -64,9 +64,9 @@ void BM_BuildDocument(benchmark::State& state) {
         Reset();
         benchmark::DoNotOptimize(Build());
     }
-    state.counters["us_per_item"] = benchmark::Counter(
-        static_cast<double>(kPages * kItemsPerPage) * state.iterations(),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_item"] =
+        benchmark::Counter(static_cast<double>(kPages * kItemsPerPage) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Reset();
 }
 
@@ -76,9 +76,9 @@ void BM_SaveDocument(benchmark::State& state) {
     IDFile file(Folder() / "bench.lnx");
     for (auto _ : state)
         benchmark::DoNotOptimize(Application::Get().SaveDocumentAs(doc, file));
-    state.counters["us_per_item"] = benchmark::Counter(
-        static_cast<double>(kPages * kItemsPerPage) * state.iterations(),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_item"] =
+        benchmark::Counter(static_cast<double>(kPages * kItemsPerPage) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["objects"] = doc->GetDataBase()->ObjectCount();
     Reset();
 }
@@ -96,9 +96,9 @@ void BM_OpenDocument(benchmark::State& state) {
         Application::Get().CloseDocument(opened);
         state.ResumeTiming();
     }
-    state.counters["us_per_item"] = benchmark::Counter(
-        static_cast<double>(kPages * kItemsPerPage) * state.iterations(),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["us_per_item"] =
+        benchmark::Counter(static_cast<double>(kPages * kItemsPerPage) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Reset();
 }
 

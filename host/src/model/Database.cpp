@@ -246,6 +246,8 @@ void Database::Attach(UID child, UID parent, int32 position) {
     if (!c || !p || child == parent)
         return;
     Detach(child);
+    if (c->kind == Kind::kPage || c->kind == Kind::kSpread)
+        ++fPageVersion;
     c->parent = parent;
     auto& list = p->children;
     bool appended = position < 0 || position >= static_cast<int32>(list.size());
@@ -282,6 +284,8 @@ void Database::Detach(UID child) {
     Object* c = Find(child);
     if (!c || c->parent == kInvalidUID)
         return;
+    if (c->kind == Kind::kPage || c->kind == Kind::kSpread)
+        ++fPageVersion;
     if (Object* p = Find(c->parent)) {
         auto& list = p->children;
         list.erase(std::remove(list.begin(), list.end(), child), list.end());
@@ -311,6 +315,8 @@ void Database::Delete(UID uid) {
             continue;
         for (UID c : x->children)
             pending.push_back(c);
+        if (x->kind == Kind::kPage || x->kind == Kind::kSpread)
+            ++fPageVersion;
         fObjects[u.Get() - 1].reset();
         --fLive;
     }

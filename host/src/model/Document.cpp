@@ -71,10 +71,10 @@ namespace {
 UID FindNamed(const Database& db, Kind kind, const PMString& name, bool skipInternal = false) {
     for (UID c : db.RootChildren(kind))
         if (const Object* o = db.Find(c); o && o->name == name) {
-                if (skipInternal && o->attrs.GetOr<bool>(prop::kInternal, false))
-                    continue;
-                return c;
-            }
+            if (skipInternal && o->attrs.GetOr<bool>(prop::kInternal, false))
+                continue;
+            return c;
+        }
     return kInvalidUID;
 }
 } // namespace

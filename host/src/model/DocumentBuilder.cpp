@@ -16,8 +16,16 @@ UIDList DocumentBuilder::List(std::initializer_list<UID> uids) const {
     return l;
 }
 
+const std::vector<UID>& DocumentBuilder::PageList() const {
+    if (fPagesVersion != DB().PageVersion()) {
+        fPages = Pages(DB());
+        fPagesVersion = DB().PageVersion();
+    }
+    return fPages;
+}
+
 UID DocumentBuilder::Page(int32 index) const {
-    auto pages = Pages(DB());
+    const auto& pages = PageList();
     return index >= 0 && index < static_cast<int32>(pages.size()) ? pages[index] : kInvalidUID;
 }
 

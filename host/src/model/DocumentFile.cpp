@@ -210,51 +210,123 @@ PMRect ParseRect(const char* s) {
 constexpr const char* kTypeNames[] = {"b",    "i",     "r",    "u",    "s",     "c",
                                       "pair", "reals", "uids", "tabs", "matrix"};
 
-void WriteAttrs(pugi::xml_node parent, const AttributeList& list) {
+// Writes XML text straight into a string: files are written often and can
+// be large, so no tree is built for them.
+class XmlOut {
+public:
+    explicit XmlOut(std::string& out) : fOut(out) {}
+    void Open(const char* name) {
+        CloseStart();
+        fOut += '<';
+        fOut += name;
+        fStack.push_back(name);
+        fStartOpen = true;
+    }
+    // value: the text of the attribute; XML's special characters are escaped here.
+    void Attr(const char* name, std::string_view value) {
+        fOut += ' ';
+        fOut += name;
+        fOut += "=\"";
+        for (char c : value) {
+            switch (c) {
+            case '&':
+                fOut += "&amp;";
+                break;
+            case '<':
+                fOut += "&lt;";
+                break;
+            case '>':
+                fOut += "&gt;";
+                break;
+            case '"':
+                fOut += "&quot;";
+                break;
+            default:
+                fOut += c;
+            }
+        }
+        fOut += '"';
+    }
+    void Attr(const char* name, int64 v) {
+        char buf[24];
+        auto r = std::to_chars(buf, buf + sizeof buf, v);
+        Attr(name, std::string_view(buf, static_cast<size_t>(r.ptr - buf)));
+    }
+    void Close() {
+        if (fStartOpen) {
+            fOut += "/>";
+            fStartOpen = false;
+        } else {
+            fOut += "</";
+            fOut += fStack.back();
+            fOut += '>';
+        }
+        fStack.pop_back();
+    }
+
+private:
+    void CloseStart() {
+        if (fStartOpen) {
+            fOut += '>';
+            fStartOpen = false;
+        }
+    }
+    std::string& fOut;
+    std::vector<const char*> fStack;
+    bool fStartOpen = false;
+};
+
+std::string AttrText(const AttrValue& value) {
+    std::string v;
+    std::visit(
+        [&](const auto& x) {
+            using T = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<T, bool>)
+                v = x ? "1" : "0";
+            else if constexpr (std::is_same_v<T, int32>)
+                v = std::to_string(x);
+            else if constexpr (std::is_same_v<T, double>)
+                AppendNum(v, x);
+            else if constexpr (std::is_same_v<T, UID>)
+                v = std::to_string(x.Get());
+            else if constexpr (std::is_same_v<T, PMString>)
+                v = Str(x);
+            else if constexpr (std::is_same_v<T, ClassValue>)
+                v = std::to_string(x.id);
+            else if constexpr (std::is_same_v<T, IntPair>)
+                v = std::to_string(x.first) + " " + std::to_string(x.second);
+            else if constexpr (std::is_same_v<T, RealList>)
+                v = Nums(x);
+            else if constexpr (std::is_same_v<T, UIDVector>)
+                v = UIDs(x);
+            else if constexpr (std::is_same_v<T, PMMatrix>)
+                v = Matrix(x);
+        },
+        value);
+    return v;
+}
+
+void WriteAttrs(XmlOut& out, const AttributeList& list) {
     for (const auto& [cls, value] : list.Entries()) {
-        pugi::xml_node a = parent.append_child("a");
+        out.Open("a");
         char key[16];
         std::snprintf(key, sizeof key, "%X", cls);
-        a.append_attribute("c") = key;
-        a.append_attribute("t") = kTypeNames[value.index()];
-        std::string v;
-        std::visit(
-            [&](const auto& x) {
-                using T = std::decay_t<decltype(x)>;
-                if constexpr (std::is_same_v<T, bool>)
-                    v = x ? "1" : "0";
-                else if constexpr (std::is_same_v<T, int32>)
-                    v = std::to_string(x);
-                else if constexpr (std::is_same_v<T, double>)
-                    AppendNum(v, x);
-                else if constexpr (std::is_same_v<T, UID>)
-                    v = std::to_string(x.Get());
-                else if constexpr (std::is_same_v<T, PMString>)
-                    v = Str(x);
-                else if constexpr (std::is_same_v<T, ClassValue>)
-                    v = std::to_string(x.id);
-                else if constexpr (std::is_same_v<T, IntPair>)
-                    v = std::to_string(x.first) + " " + std::to_string(x.second);
-                else if constexpr (std::is_same_v<T, RealList>)
-                    v = Nums(x);
-                else if constexpr (std::is_same_v<T, UIDVector>)
-                    v = UIDs(x);
-                else if constexpr (std::is_same_v<T, TabTable>) {
-                    for (const TabStop& t : x) {
-                        pugi::xml_node tab = a.append_child("tab");
-                        std::string p;
-                        AppendNum(p, t.position);
-                        tab.append_attribute("p") = p.c_str();
-                        tab.append_attribute("al") = t.alignment;
-                        tab.append_attribute("ld") = Str(t.leader).c_str();
-                        tab.append_attribute("to") = Str(t.alignToChar).c_str();
-                    }
-                } else if constexpr (std::is_same_v<T, PMMatrix>)
-                    v = Matrix(x);
-            },
-            value);
-        if (value.index() != static_cast<size_t>(AttrType::kTabs))
-            a.append_attribute("v") = v.c_str();
+        out.Attr("c", key);
+        out.Attr("t", kTypeNames[value.index()]);
+        if (const TabTable* tabs = std::get_if<TabTable>(&value)) {
+            for (const TabStop& t : *tabs) {
+                out.Open("tab");
+                std::string p;
+                AppendNum(p, t.position);
+                out.Attr("p", p);
+                out.Attr("al", t.alignment);
+                out.Attr("ld", Str(t.leader));
+                out.Attr("to", Str(t.alignToChar));
+                out.Close();
+            }
+        } else
+            out.Attr("v", AttrText(value));
+        out.Close();
     }
 }
 
@@ -322,15 +394,16 @@ bool ReadAttrs(pugi::xml_node parent, AttributeList& list) {
 }
 
 template <class T, class W>
-void WriteRuns(pugi::xml_node parent, const char* name, const RunStrand<T>& strand, W write) {
-    pugi::xml_node n = parent.append_child(name);
+void WriteRuns(XmlOut& out, const char* name, const RunStrand<T>& strand, W write) {
+    out.Open(name);
     std::string v;
     for (const auto& [start, value] : strand.runs) {
         if (!v.empty())
             v += ' ';
         v += std::to_string(start) + ' ' + write(value);
     }
-    n.append_attribute("v") = v.c_str();
+    out.Attr("v", v);
+    out.Close();
 }
 
 template <class T, class R>
@@ -365,103 +438,121 @@ bool ParseHexes(std::string_view s, std::vector<uint8>& out) {
 
 // ---- objects ---------------------------------------------------------------
 
-void WriteObject(pugi::xml_node parent, const Object& o) {
-    pugi::xml_node n = parent.append_child("o");
-    n.append_attribute("u") = o.uid.Get();
-    n.append_attribute("k") = KindName(o.kind);
-    n.append_attribute("p") = o.parent.Get();
+void WriteObject(XmlOut& out, const Object& o) {
+    out.Open("o");
+    out.Attr("u", o.uid.Get());
+    out.Attr("k", KindName(o.kind));
+    out.Attr("p", o.parent.Get());
     if (!o.children.empty())
-        n.append_attribute("c") = UIDs(o.children).c_str();
+        out.Attr("c", UIDs(o.children));
     if (!o.name.IsEmpty())
-        n.append_attribute("n") = Str(o.name).c_str();
+        out.Attr("n", Str(o.name));
     if (!o.label.IsEmpty())
-        n.append_attribute("l") = Str(o.label).c_str();
+        out.Attr("l", Str(o.label));
     for (const auto& [k, v] : o.labels) {
-        pugi::xml_node l = n.append_child("label");
-        l.append_attribute("k") = Str(k).c_str();
-        l.append_attribute("v") = Str(v).c_str();
+        out.Open("label");
+        out.Attr("k", Str(k));
+        out.Attr("v", Str(v));
+        out.Close();
     }
     for (const auto& [impl, data] : o.persistent) {
-        pugi::xml_node d = n.append_child("data");
-        d.append_attribute("impl") = impl;
-        d.append_attribute("hex") = Hexes(data).c_str();
+        out.Open("data");
+        out.Attr("impl", impl);
+        out.Attr("hex", Hexes(data));
+        out.Close();
     }
-    WriteAttrs(n, o.attrs);
+    WriteAttrs(out, o.attrs);
     if (o.geometry) {
-        pugi::xml_node g = n.append_child("geometry");
-        g.append_attribute("b") = Rect(o.geometry->bounds).c_str();
+        out.Open("geometry");
+        out.Attr("b", Rect(o.geometry->bounds));
         if (!o.geometry->toParent.IsIdentity())
-            g.append_attribute("m") = Matrix(o.geometry->toParent).c_str();
+            out.Attr("m", Matrix(o.geometry->toParent));
         for (const Path& p : o.geometry->paths) {
-            pugi::xml_node pn = g.append_child("path");
-            pn.append_attribute("closed") = p.closed;
+            out.Open("path");
+            out.Attr("closed", p.closed ? "true" : "false");
             std::vector<double> v;
             for (const PMPathPoint& pp : p.points)
                 for (double d : {double(pp.left.X()), double(pp.left.Y()), double(pp.anchor.X()),
                                  double(pp.anchor.Y()), double(pp.right.X()), double(pp.right.Y()),
                                  double(pp.type)})
                     v.push_back(d);
-            pn.append_attribute("pts") = Nums(v).c_str();
+            out.Attr("pts", Nums(v));
+            out.Close();
         }
+        out.Close();
     }
     if (o.story) {
         const StoryData& s = *o.story;
-        pugi::xml_node st = n.append_child("story");
-        st.append_attribute("text") = Escape32(s.text).c_str();
-        st.append_attribute("frames") = UIDs(s.frames).c_str();
-        st.append_attribute("locked") = s.locked;
+        out.Open("story");
+        out.Attr("text", Escape32(s.text));
+        out.Attr("frames", UIDs(s.frames));
+        out.Attr("locked", s.locked ? "true" : "false");
         auto uidText = [](UID u) { return std::to_string(u.Get()); };
-        WriteRuns(st, "para", s.paragraphStyles, uidText);
-        WriteRuns(st, "char", s.characterStyles, uidText);
-        WriteRuns(st, "over", s.overrides, [](int32 i) { return std::to_string(i); });
-        for (const AttributeList& l : s.overrideLists)
-            WriteAttrs(st.append_child("list"), l);
-        for (const auto& [pos, uid] : s.ownedItems) {
-            pugi::xml_node ow = st.append_child("owned");
-            ow.append_attribute("at") = pos;
-            ow.append_attribute("u") = uid.Get();
+        WriteRuns(out, "para", s.paragraphStyles, uidText);
+        WriteRuns(out, "char", s.characterStyles, uidText);
+        WriteRuns(out, "over", s.overrides, [](int32 i) { return std::to_string(i); });
+        for (const AttributeList& l : s.overrideLists) {
+            out.Open("list");
+            WriteAttrs(out, l);
+            out.Close();
         }
+        for (const auto& [pos, uid] : s.ownedItems) {
+            out.Open("owned");
+            out.Attr("at", pos);
+            out.Attr("u", uid.Get());
+            out.Close();
+        }
+        out.Close();
     }
     if (o.table) {
         const TableData& t = *o.table;
-        pugi::xml_node tn = n.append_child("table");
-        tn.append_attribute("rows") = t.rows;
-        tn.append_attribute("cols") = t.columns;
-        tn.append_attribute("header") = t.headerRows;
-        tn.append_attribute("footer") = t.footerRows;
-        tn.append_attribute("rh") = Nums(t.rowHeights).c_str();
-        tn.append_attribute("cw") = Nums(t.columnWidths).c_str();
-        tn.append_attribute("style") = t.style.Get();
+        out.Open("table");
+        out.Attr("rows", t.rows);
+        out.Attr("cols", t.columns);
+        out.Attr("header", t.headerRows);
+        out.Attr("footer", t.footerRows);
+        out.Attr("rh", Nums(t.rowHeights));
+        out.Attr("cw", Nums(t.columnWidths));
+        out.Attr("style", t.style.Get());
         for (size_t r = 0; r < t.rowAttrs.size(); ++r)
             if (!t.rowAttrs[r].IsEmpty()) {
-                pugi::xml_node rn = tn.append_child("row");
-                rn.append_attribute("i") = static_cast<int>(r);
-                WriteAttrs(rn, t.rowAttrs[r]);
+                out.Open("row");
+                out.Attr("i", static_cast<int64>(r));
+                WriteAttrs(out, t.rowAttrs[r]);
+                out.Close();
             }
         for (const Cell& c : t.cells) {
-            pugi::xml_node cn = tn.append_child("cell");
-            cn.append_attribute("r") = c.row;
-            cn.append_attribute("c") = c.column;
-            cn.append_attribute("rs") = c.rowSpan;
-            cn.append_attribute("cs") = c.columnSpan;
-            cn.append_attribute("style") = c.style.Get();
-            cn.append_attribute("text") = Escape32(c.text).c_str();
-            WriteAttrs(cn, c.attrs);
+            out.Open("cell");
+            out.Attr("r", c.row);
+            out.Attr("c", c.column);
+            out.Attr("rs", c.rowSpan);
+            out.Attr("cs", c.columnSpan);
+            out.Attr("style", c.style.Get());
+            out.Attr("text", Escape32(c.text));
+            WriteAttrs(out, c.attrs);
+            out.Close();
         }
+        out.Close();
     }
     if (o.xml) {
         const XMLData& x = *o.xml;
-        pugi::xml_node xn = n.append_child("xml");
-        xn.append_attribute("seq") = x.sequence;
-        xn.append_attribute("content") = x.contentItem.Get();
+        out.Open("xml");
+        out.Attr("seq", x.sequence);
+        out.Attr("content", x.contentItem.Get());
         for (const auto& [k, v] : x.attributes) {
-            pugi::xml_node an = xn.append_child("attr");
-            an.append_attribute("n") = Str(k).c_str();
-            an.append_attribute("v") = Str(v).c_str();
+            out.Open("attr");
+            out.Attr("n", Str(k));
+            out.Attr("v", Str(v));
+            out.Close();
         }
-        for (const auto& t : x.texts)
-            xn.append_child("text").append_attribute("v") = Escape32(t).c_str();
+        for (const auto& t : x.texts) {
+            out.Open("text");
+            out.Attr("v", Escape32(t));
+            out.Close();
+        }
+        out.Close();
     }
+    out.Close();
 }
 
 bool ReadObject(pugi::xml_node n, Database& db) {
@@ -619,15 +710,16 @@ bool Sound(const Database& db) {
 } // namespace
 
 std::string WriteDatabaseText(const Database& db) {
-    pugi::xml_document doc;
-    pugi::xml_node root =
-        doc.append_child(db.Root().kind == Kind::kBook ? "layonix-book" : "layonix-document");
-    root.append_attribute("version") = kFormatVersion;
-    root.append_attribute("name") = Str(db.GetName()).c_str();
-    db.ForEach([&](const Object& o) { WriteObject(root, o); });
-    std::ostringstream out;
-    doc.save(out, "", pugi::format_raw | pugi::format_no_declaration);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + out.str() + "\n";
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    text.reserve(static_cast<size_t>(db.ObjectCount()) * 160);
+    XmlOut out(text);
+    out.Open(db.Root().kind == Kind::kBook ? "layonix-book" : "layonix-document");
+    out.Attr("version", kFormatVersion);
+    out.Attr("name", Str(db.GetName()));
+    db.ForEach([&](const Object& o) { WriteObject(out, o); });
+    out.Close();
+    text += '\n';
+    return text;
 }
 
 std::unique_ptr<Database> ReadDatabaseText(const std::string& text) {

@@ -266,6 +266,9 @@ public:
     }
     // Rebuilds the index of the root's children (after loading).
     void Reindex();
+    // Changes whenever a page or spread is made, moved or deleted; lets
+    // readers keep a page list while it holds.
+    uint64 PageVersion() const { return fPageVersion; }
 
     // Transactions group direct changes; the depth is what tests check.
     void BeginTransaction() { ++fTransactionDepth; }
@@ -298,6 +301,7 @@ private:
     int32 fTransactionDepth = 0;
     bool fModified = false;
     uint64 fChangeCount = 0;
+    uint64 fPageVersion = 0;
     IDocument* fDocument = nullptr;
 };
 

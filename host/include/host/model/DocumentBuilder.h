@@ -50,7 +50,10 @@ public:
     std::u32string Text(UID frame) const;
 
 private:
+    const std::vector<UID>& PageList() const;
     IDocument* fDoc;
+    mutable std::vector<UID> fPages;
+    mutable uint64 fPagesVersion = ~uint64(0);
 };
 
 } // namespace host::model
