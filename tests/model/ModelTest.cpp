@@ -1,5 +1,6 @@
 #include "ModelFixture.h"
 
+#include "host/Subject.h"
 #include "host/Unicode.h"
 #include "host/model/Composition.h"
 
@@ -116,6 +117,36 @@ TEST_F(ModelTest, ChangeListenersHearProcessedCommands) {
     UID r = b.Rect(0, PMRect(0, 0, 10, 10));
     b.Label(r, "CorvantisID", "{1}");
     EXPECT_EQ(heard, (std::vector<ClassID>{kNewPageItemCmdBoss, kSetLabelCmdBoss}));
+}
+
+namespace {
+// Records what a subject tells it.
+class Recorder : public IObserver {
+public:
+    IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+    void AddRef() const override {}
+    void Release() const override {}
+    void Update(ClassID change, ISubject*, PMIID protocol, void* changedBy) override {
+        heard.push_back(change);
+        EXPECT_EQ(protocol, kDocumentChangeProtocol);
+        EXPECT_NE(changedBy, nullptr);
+    }
+    std::vector<ClassID> heard;
+};
+} // namespace
+
+TEST_F(ModelTest, TheDocumentSubjectBroadcastsCommands) {
+    DocumentBuilder b;
+    ISubject* subject = b.Doc()->GetSubject();
+    ASSERT_NE(subject, nullptr);
+    Recorder r;
+    subject->AttachObserver(&r, kDocumentChangeProtocol);
+    UID item = b.Rect(0, PMRect(0, 0, 10, 10));
+    cmd::Delete(b.List({item}));
+    subject->DetachObserver(&r, kDocumentChangeProtocol);
+    b.Rect(0, PMRect(0, 0, 10, 10));
+    EXPECT_EQ(r.heard,
+              (std::vector<ClassID>{kNewPageItemCmdBoss, kItemsAddedChange, kDeleteCmdBoss}));
 }
 
 TEST_F(ModelTest, LabelsReadEmptyWhenNeverSetAndClearToEmpty) {

@@ -24,6 +24,11 @@ void ScriptRunner::Reset() {
     fAction = nullptr;
 }
 
+// The host outlives the application's documents, whose subjects it made.
+Application::Application() {
+    Host::Get();
+}
+
 Application& Application::Get() {
     static Application app;
     return app;

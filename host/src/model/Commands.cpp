@@ -1,6 +1,7 @@
 #include "host/model/Commands.h"
 
 #include "host/Host.h"
+#include "host/Subject.h"
 #include "host/Unicode.h"
 #include "host/model/Application.h"
 #include "host/model/Composition.h"
@@ -341,10 +342,28 @@ void ModelCommand::Do() {
 
 void ModelCommand::DoNotify() {
     const UIDList* items = GetItemList();
-    if (Database* db = DBOf(*items)) {
-        db->Touch();
-        Application::Get().NotifyChange(db, ::GetClass(this), *items);
-    }
+    Database* db = DBOf(*items);
+    if (!db)
+        return;
+    db->Touch();
+    ClassID cls = ::GetClass(this);
+    if (IDocument* doc = db->GetDocument())
+        if (ISubject* subject = doc->GetSubject()) {
+            subject->ModelChange(cls, kDocumentChangeProtocol, static_cast<ICommand*>(this));
+            switch (cls) {
+            case kNewPageItemCmdBoss:
+            case kNewTextFrameCmdBoss:
+            case kPlaceFileCmdBoss:
+            case kGroupCmdBoss:
+            case kCreateInlineCmdBoss:
+                subject->ModelChange(kItemsAddedChange, kDocumentChangeProtocol,
+                                     static_cast<ICommand*>(this));
+                break;
+            default:
+                break;
+            }
+        }
+    Application::Get().NotifyChange(db, cls, *items);
 }
 
 void RegisterModelCommands() {

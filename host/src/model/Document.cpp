@@ -1,5 +1,8 @@
 #include "host/model/Document.h"
 
+#include "host/Host.h"
+#include "host/Subject.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -16,6 +19,23 @@ IPMUnknown* IDocument::QueryInterface(PMIID iid) const {
     if (iid == IID_IDOCUMENT || iid == IID_IUNKNOWN)
         return const_cast<IDocument*>(this);
     return nullptr;
+}
+
+namespace {
+constexpr ClassID kDocumentSubjectBoss = 0xE0A;
+}
+
+ISubject* IDocument::GetSubject() const {
+    if (!fSubject) {
+        auto& om = host::Host::Get().Objects();
+        if (!om.FindBoss(kDocumentSubjectBoss))
+            om.DefineBoss({kDocumentSubjectBoss,
+                           kInvalidClass,
+                           "kDocumentSubjectBoss",
+                           {{IID_ISUBJECT, kCSubjectImpl}}});
+        fSubject.reset(om.CreateObject(kDocumentSubjectBoss, IID_ISUBJECT));
+    }
+    return static_cast<ISubject*>(fSubject.get());
 }
 
 PMString IDocument::GetName() const {

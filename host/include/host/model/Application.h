@@ -119,7 +119,7 @@ public:
     void Reset();
 
 private:
-    Application() = default;
+    Application();
     IDocument* Adopt(std::unique_ptr<Database> db, const IDFile& file);
     struct View {
         IDocument* doc;

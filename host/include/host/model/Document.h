@@ -21,6 +21,17 @@ enum ModelInterfaceID : PMIID {
     IID_IDOCUMENT = 0xE02,
 };
 
+// What the document's subject broadcasts: every processed command of the
+// model on kDocumentChangeProtocol with the command's class as the change and
+// the command (ICommand*) as changedBy; commands that put page items in also
+// send kItemsAddedChange.
+enum DocumentChange : ClassID {
+    kDocumentChangeProtocol = 0x2C2A,
+    kItemsAddedChange = 0x2C19,
+};
+
+class ISubject;
+
 namespace host::model {
 class Database;
 }
@@ -47,10 +58,14 @@ public:
     const IDFile& GetFile() const { return fFile; }
     void SetFile(const IDFile& f) { fFile = f; }
     bool16 IsModified() const { return fDB->IsModified(); }
+    // The document's subject (the host's own implementation); null only when
+    // the host cannot make one.
+    ISubject* GetSubject() const;
 
 private:
     std::unique_ptr<host::model::Database> fDB;
     IDFile fFile;
+    mutable InterfacePtr<IPMUnknown> fSubject;
 };
 
 namespace host::model {
