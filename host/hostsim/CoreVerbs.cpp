@@ -4,6 +4,7 @@
 #include "host/Host.h"
 #include "host/Menu.h"
 #include "host/Session.h"
+#include "host/ui/UIHost.h"
 
 #include <iomanip>
 #include <ostream>
@@ -68,6 +69,8 @@ std::string PrintMenu(Context& ctx, const std::vector<std::string>& args) {
     PMString title(path);
     title.Translate();
     auto* actions = host::GetActionManager();
+    // The host asks the action components for their states before it shows a menu.
+    host::ui::RefreshMenuStates(path);
     ctx.out << "menu " << title << ":\n";
     for (auto& e : host::GetMenuManager()->GetEntries(path)) {
         ctx.out << "  " << std::fixed << std::setprecision(1) << e.position.Value() << " "

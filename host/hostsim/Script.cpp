@@ -1,4 +1,5 @@
 #include "Script.h"
+#include "host/ui/UIHost.h"
 
 #include "host/Host.h"
 
@@ -94,6 +95,10 @@ void FinalChecks(Context& ctx) {
             ctx.errors.push_back("modal alert \"" + a.key.GetUTF8String() + "\" had no answer");
     if (h.PendingModalAnswers() > 0)
         ctx.errors.push_back(std::to_string(h.PendingModalAnswers()) + " answer(s) left unused");
+    // Unanswered dialogs, unused dialog answers and folder choices.
+    host::ui::CheckAnswersUsed();
+    for (auto& f : host::ui::Failures())
+        ctx.errors.push_back(f);
 }
 
 } // namespace hostsim

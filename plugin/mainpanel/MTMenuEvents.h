@@ -9,4 +9,17 @@ public:
     void ChangeMenuToLogOn();
     void DoUseLowRes();
     void DoUseHighRes();
+    // Asks for server, user and password and logs in; true once logged in.
+    bool16 DoLogInDialog();
+    // Offers the server's languages; true when one was chosen.
+    bool16 SetLanguage();
+    // Shows the language's name and flag in the main panel.
+    void SetLanguageWidgets(int32 languageIndex);
+    void DoLogOff();
+    void WipeCachedFiles();
+    // Opens the server's change-password page in the browser.
+    void ChangePassword();
+    // The server settings dialog; on OK the cache folder and the server list
+    // go to the session values and "config.ini".
+    void EditSettings();
 };

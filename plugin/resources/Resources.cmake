@@ -8,6 +8,7 @@ add_custom_command(
   OUTPUT ${out}
   COMMAND ${CMAKE_COMMAND} -DOUT=${out} "-DFILES=${resource_files}" -P ${CMAKE_CURRENT_SOURCE_DIR}/resources/Embed.cmake
   DEPENDS ${resource_files} ${CMAKE_CURRENT_SOURCE_DIR}/resources/Embed.cmake
-  COMMENT "Embedding plug-in resources")
+  COMMENT "Embedding plug-in resources"
+  VERBATIM)
 set(LAYONIX_RESOURCE_SOURCE ${out})
 set(LAYONIX_RESOURCE_FILES ${resource_files})

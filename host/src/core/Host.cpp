@@ -5,6 +5,7 @@
 #include "host/Menu.h"
 #include "host/PlugIn.h"
 #include "host/Subject.h"
+#include "host/ui/UIHost.h"
 
 #include <dlfcn.h>
 #include <pugixml.hpp>
@@ -368,6 +369,8 @@ void Host::StartSession() {
     RestoreWorkspace(st.workspaceDB->BossAt(st.workspaceUID), WorkspaceFile());
     st.workspaceDB->BossAt(st.workspaceUID)->SetDirty(false);
 
+    // The panels exist before the initializers arrange them.
+    ui::Start();
     PMLocaleId locale = LocaleSetting::GetLocale();
     for (ClassID cls : fObjects.BossesWith(IID_IINITIALIZER)) {
         InterfacePtr<IInitializer> init(
@@ -403,6 +406,7 @@ void Host::EndSession() {
     for (auto& init : st.initializers)
         init->Close(locale);
     st.initializers.clear();
+    ui::Stop();
     if (!fSettings.dataDir.empty())
         SaveWorkspace(st.workspaceDB->BossAt(st.workspaceUID), WorkspaceFile());
     st.utils.reset();
@@ -427,6 +431,7 @@ std::optional<ErrorCode> Host::InjectedFailure(ClassID cls) const {
 
 void Host::Reset() {
     EndSession();
+    ui::Reset();
     fAlerts.clear();
     fModalAnswers.clear();
     fCommandLog.clear();

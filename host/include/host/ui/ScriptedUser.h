@@ -1,0 +1,76 @@
+// The scripted user: what a person would do with the mouse and keyboard, as
+// calls. Widgets are looked up in the innermost open dialog first, then in the
+// open panels. Each action answers false, with the reason in Error(), when the
+// user could not do it (a missing, disabled or hidden widget, a row that is
+// not there); such failures are also recorded in host::ui::Failures().
+#pragma once
+#include "host/ui/UIHost.h"
+
+#include <string>
+
+namespace host::ui {
+
+class ScriptedUser {
+public:
+    // Presses a button (OK and Cancel close the innermost dialog).
+    bool Press(WidgetID id);
+    // Replaces a text field's text, as if typed.
+    bool Type(WidgetID id, const PMString& text);
+    // Turns a check box on or off.
+    bool Check(WidgetID id, bool on);
+    // Chooses an entry of a drop-down or list by its shown text, or by index.
+    bool Choose(WidgetID id, const PMString& entry);
+    bool ChooseIndex(WidgetID id, int32 index);
+    // Selects a tree row by its shown text (adding to the selection when asked);
+    // a path "a/b/c" expands the rows above on the way.
+    bool SelectRow(WidgetID tree, const PMString& rowText, bool addToSelection = false);
+    bool DeselectAll(WidgetID tree);
+    bool ExpandRow(WidgetID tree, const PMString& rowText);
+    bool CollapseRow(WidgetID tree, const PMString& rowText);
+    // Mouse events on a widget (or a tree row by text).
+    bool Click(WidgetID id, IEvent::EventType type = IEvent::kLButtonDn,
+               int32 modifiers = kNoModifiers, int32 wheelDelta = 0);
+    bool ClickRow(WidgetID tree, const PMString& rowText,
+                  IEvent::EventType type = IEvent::kLButtonDn, int32 modifiers = kNoModifiers);
+    // The tip a widget shows under the mouse.
+    PMString ToolTip(WidgetID id);
+    // Chooses a menu action.
+    bool ChooseMenu(ActionID id);
+    // Opens a panel (with its palette).
+    bool OpenPanel(WidgetID panel);
+    // Drags from a widget (or a tree row) and drops on another, at a point and
+    // with modifiers. Hover only asks the target whether it would accept.
+    bool Drag(WidgetID source, const PMString& sourceRow = PMString());
+    DragDrop::TargetResponse Hover(WidgetID target, const PMString& targetRow = PMString());
+    bool Drop(WidgetID target, const PMString& targetRow = PMString(), PMPoint where = PMPoint(),
+              int32 modifiers = kNoModifiers);
+    void CancelDrag();
+
+    // Queued answers for what comes next.
+    void AnswerDialog(RsrcID rsrc, DialogAnswer answer) {
+        QueueDialogAnswer(rsrc, std::move(answer));
+    }
+    void AnswerFolder(std::optional<IDFile> folder) { QueueFolderChoice(std::move(folder)); }
+
+    // Readings.
+    Widget* Find(WidgetID id) const;
+    PMString TextOf(WidgetID id) const;
+    std::vector<PMString> RowsOf(WidgetID tree) const; // shown rows, indented by depth
+    std::vector<PMString> SelectedRowsOf(WidgetID tree) const;
+
+    const std::string& Error() const { return fError; }
+
+private:
+    bool Fail(const std::string& why);
+    Widget* Actionable(WidgetID id);
+    std::string fError;
+};
+
+// What a user would see: palettes and their panels, open dialogs, every
+// widget with its state, tree rows, menu states.
+std::string DescribeState();
+std::string DescribeWidget(const Widget& w, int indent = 0);
+// The session's tool-visible records: dialogs shown, progress, URLs.
+std::string DescribeRecords();
+
+} // namespace host::ui

@@ -1,0 +1,411 @@
+#include "TreeViewState.h"
+
+#include "UIState.h"
+
+#include <algorithm>
+
+// ListTreeViewAdapter: a root whose children are the list's rows.
+NodeID_rv ListTreeViewAdapter::GetParentNode(const NodeID& node) const {
+    NodeID root = GetRootNode();
+    return node == root ? NodeID() : root;
+}
+
+int32 ListTreeViewAdapter::GetNumChildren(const NodeID& node) const {
+    return node == GetRootNode() ? GetNumListItems() : 0;
+}
+
+NodeID_rv ListTreeViewAdapter::GetNthChild(const NodeID& node, const int32& nth) const {
+    if (!(node == GetRootNode()) || nth < 0 || nth >= GetNumListItems())
+        return NodeID();
+    return GetNthListItem(nth);
+}
+
+int32 ListTreeViewAdapter::GetChildIndex(const NodeID& parent, const NodeID& node) const {
+    if (!(parent == GetRootNode()))
+        return -1;
+    for (int32 i = 0, n = GetNumListItems(); i < n; ++i)
+        if (GetNthListItem(i) == node)
+            return i;
+    return -1;
+}
+
+namespace host::ui {
+
+ITreeViewHierarchyAdapter* TreeView::Adapter() const {
+    return static_cast<ITreeViewHierarchyAdapter*>(
+        fOwner.PlugInFace(IID_ITREEVIEWHIERARCHYADAPTER));
+}
+
+ITreeViewWidgetMgr* TreeView::WidgetMgr() const {
+    return static_cast<ITreeViewWidgetMgr*>(fOwner.PlugInFace(IID_ITREEVIEWWIDGETMGR));
+}
+
+void TreeView::EnsureStyles() {
+    if (fStylesRegistered)
+        return;
+    fStylesRegistered = true;
+    if (auto* mgr = WidgetMgr())
+        mgr->RegisterStyles();
+}
+
+std::string TreeView::Describe(const NodeID& id) const {
+    if (Node* n = Find(id); n && n->row)
+        return RowText(*n->row).GetUTF8String();
+    return "?";
+}
+
+void TreeView::ClearTree(bool16 clearRoot) {
+    fLog.push_back("ClearTree");
+    if (fRoot)
+        DropRows(*fRoot);
+    if (clearRoot || !fRoot) {
+        fRoot.reset();
+        fBuilt = false;
+    } else {
+        fRoot->children.clear();
+        fRoot->childrenKnown = false;
+    }
+    fSelection.clear();
+}
+
+void TreeView::DropRows(Node& n) {
+    for (auto& c : n.children)
+        DropRows(*c);
+    if (n.row) {
+        Retire(fOwner.RemoveChild(n.row));
+        n.row = nullptr;
+    }
+}
+
+void TreeView::ChangeRoot(bool16 keepSelection) {
+    fLog.push_back("ChangeRoot");
+    NodeIDList kept = keepSelection ? fSelection : NodeIDList();
+    if (fRoot)
+        DropRows(*fRoot);
+    fRoot.reset();
+    fSelection.clear();
+    fBuilt = true;
+    ITreeViewHierarchyAdapter* adapter = Adapter();
+    if (!adapter)
+        return;
+    EnsureStyles();
+    fRoot = std::make_unique<Node>();
+    fRoot->id = adapter->GetRootNode();
+    fRoot->depth = -1;
+    fRoot->expanded = true;
+    if (!fRoot->id) {
+        fRoot.reset();
+        return;
+    }
+    if (fShowRoot)
+        MakeRow(*fRoot);
+    LoadChildren(*fRoot);
+    for (const auto& id : kept)
+        if (Find(id))
+            fSelection.push_back(id);
+}
+
+void TreeView::LoadChildren(Node& n) {
+    ITreeViewHierarchyAdapter* adapter = Adapter();
+    if (!adapter)
+        return;
+    ++fChildCountCalls;
+    int32 count = adapter->GetNumChildren(n.id);
+    n.children.clear();
+    for (int32 i = 0; i < count; ++i) {
+        if (!adapter->ShouldAddNthChild(n.id, i))
+            continue;
+        ++fNthChildCalls;
+        NodeID child = adapter->GetNthChild(n.id, i);
+        if (!child)
+            continue;
+        auto c = std::make_unique<Node>();
+        c->id = child;
+        c->parent = &n;
+        c->depth = n.depth + 1;
+        n.children.push_back(std::move(c));
+    }
+    n.childrenKnown = true;
+    n.hasChildren = !n.children.empty();
+    // Every shown child gets its row; whether it can expand is asked of the
+    // adapter now, its children only when it is expanded.
+    for (auto& c : n.children) {
+        ++fChildCountCalls;
+        c->hasChildren = adapter->GetNumChildren(c->id) > 0;
+        MakeRow(*c);
+    }
+}
+
+void TreeView::MakeRow(Node& n) {
+    ITreeViewWidgetMgr* mgr = WidgetMgr();
+    std::unique_ptr<Widget> row;
+    if (mgr) {
+        RsrcID rsrc = 0;
+        PluginID plugin = 0;
+        if (mgr->GetStyleResource(mgr->GetWidgetTypeForNode(n.id), rsrc, plugin))
+            row = CreateWidgetFromResource(rsrc);
+    }
+    if (!row || row->Kind() != WidgetKind::kTreeNode) {
+        auto node = std::make_unique<Widget>(WidgetKind::kTreeNode, kInvalidWidgetID);
+        if (row)
+            node->AddChild(std::move(row));
+        else
+            node->AddChild(std::make_unique<Widget>(WidgetKind::kStaticText, kInvalidWidgetID));
+        row = std::move(node);
+    }
+    if (!row->Find(kTreeNodeExpanderWidgetID))
+        row->AddChild(std::make_unique<Widget>(WidgetKind::kExpander, kTreeNodeExpanderWidgetID),
+                      0);
+    auto* data = static_cast<ITreeNodeIDData*>(row->HostFace(IID_ITREENODEIDDATA));
+    data->Set(n.id);
+    n.row = fOwner.AddChild(std::move(row));
+    n.row->AutoAttachAll();
+    ApplyData(n, 0);
+}
+
+void TreeView::ApplyData(Node& n, int32 message) {
+    if (!n.row)
+        return;
+    if (Widget* exp = n.row->Find(kTreeNodeExpanderWidgetID, 1))
+        exp->SetVisible(n.hasChildren);
+    if (ITreeViewWidgetMgr* mgr = WidgetMgr()) {
+        auto* panel = static_cast<IPanelControlData*>(n.row->HostFace(IID_IPANELCONTROLDATA));
+        mgr->ApplyDataToWidget(n.id, panel, message);
+    }
+}
+
+TreeView::Node* TreeView::FindIn(Node& n, const NodeID& id) const {
+    if (n.id == id)
+        return &n;
+    for (auto& c : n.children)
+        if (Node* f = FindIn(*c, id))
+            return f;
+    return nullptr;
+}
+
+TreeView::Node* TreeView::Find(const NodeID& id) const {
+    return fRoot && id ? FindIn(*fRoot, id) : nullptr;
+}
+
+void TreeView::NodeChanged(const NodeID& node, bool16 recursive, int32 message) {
+    fLog.push_back(std::string("NodeChanged ") + Describe(node) + (recursive ? " recursive" : ""));
+    Node* n = Find(node);
+    if (!n)
+        return;
+    n->id = node; // the plug-in may hand in a fresher copy
+    if (recursive && (n->expanded || n == fRoot.get())) {
+        NodeIDList kept = fSelection;
+        for (auto& c : n->children)
+            DropRows(*c);
+        LoadChildren(*n);
+        std::erase_if(fSelection, [&](const NodeID& s) { return !Find(s); });
+        if (fSelection.size() != kept.size())
+            Notify();
+    } else if (recursive) {
+        ITreeViewHierarchyAdapter* adapter = Adapter();
+        ++fChildCountCalls;
+        n->hasChildren = adapter && adapter->GetNumChildren(n->id) > 0;
+        for (auto& c : n->children)
+            DropRows(*c);
+        n->children.clear();
+        n->childrenKnown = false;
+    }
+    ApplyData(*n, message);
+}
+
+void TreeView::BeforeNodeDeleted(const NodeID& node) {
+    fLog.push_back("BeforeNodeDeleted " + Describe(node));
+    Node* n = Find(node);
+    if (!n || n == fRoot.get())
+        return;
+    RemoveNode(n);
+}
+
+void TreeView::RemoveNode(Node* n) {
+    bool selectionChanged = false;
+    auto inside = [&](const NodeID& s) {
+        for (Node* f = Find(s); f; f = f->parent)
+            if (f == n)
+                return true;
+        return false;
+    };
+    size_t before = fSelection.size();
+    std::erase_if(fSelection, inside);
+    selectionChanged = before != fSelection.size();
+    DropRows(*n);
+    Node* parent = n->parent;
+    std::erase_if(parent->children, [&](const std::unique_ptr<Node>& c) { return c.get() == n; });
+    parent->hasChildren = !parent->children.empty();
+    ApplyData(*parent, 0);
+    if (selectionChanged)
+        Notify();
+}
+
+void TreeView::NodeDeleted(const NodeID& node) {
+    fLog.push_back("NodeDeleted " + Describe(node));
+    if (Node* n = Find(node); n && n != fRoot.get())
+        RemoveNode(n);
+}
+
+void TreeView::NodeAdded(const NodeID& node) {
+    fLog.push_back("NodeAdded");
+    ITreeViewHierarchyAdapter* adapter = Adapter();
+    if (!adapter)
+        return;
+    Node* parent = Find(adapter->GetParentNode(node));
+    if (!parent)
+        return;
+    if (parent->expanded || parent == fRoot.get()) {
+        for (auto& c : parent->children)
+            DropRows(*c);
+        LoadChildren(*parent);
+    } else {
+        parent->hasChildren = true;
+    }
+    ApplyData(*parent, 0);
+}
+
+void TreeView::ExpandNode(const NodeID& node, bool16 recursive) {
+    Node* n = Find(node);
+    fLog.push_back("ExpandNode " + Describe(node));
+    if (!n)
+        return;
+    if (!n->expanded) {
+        n->expanded = true;
+        if (!n->childrenKnown || n->children.empty())
+            LoadChildren(*n);
+        ApplyData(*n, 0);
+    }
+    if (recursive)
+        for (size_t i = 0; i < n->children.size(); ++i)
+            ExpandNode(n->children[i]->id, kTrue);
+}
+
+void TreeView::CollapseNode(const NodeID& node, bool16 recursive) {
+    fLog.push_back("CollapseNode " + Describe(node));
+    Node* n = Find(node);
+    if (!n || n == fRoot.get())
+        return;
+    n->expanded = false;
+    // Rows of a collapsed node go; the host asks again when it is re-expanded.
+    size_t before = fSelection.size();
+    std::erase_if(fSelection, [&](const NodeID& s) {
+        for (Node* f = Find(s); f; f = f->parent)
+            if (f->parent == n)
+                return true;
+        return false;
+    });
+    for (auto& c : n->children)
+        DropRows(*c);
+    n->children.clear();
+    n->childrenKnown = false;
+    (void)recursive;
+    ApplyData(*n, 0);
+    if (before != fSelection.size())
+        Notify();
+}
+
+bool16 TreeView::IsNodeExpanded(const NodeID& node) const {
+    Node* n = Find(node);
+    return n && n->expanded;
+}
+
+void TreeView::ScrollToNode(const NodeID& node, int32 mode) {
+    fLog.push_back("ScrollToNode " + Describe(node) + " " + std::to_string(mode));
+}
+
+Widget* TreeView::RowOf(const NodeID& node) const {
+    Node* n = Find(node);
+    return n ? n->row : nullptr;
+}
+
+void TreeView::Collect(const Node& n, std::vector<Node*>& out) const {
+    for (const auto& c : n.children) {
+        out.push_back(c.get());
+        if (c->expanded)
+            Collect(*c, out);
+    }
+}
+
+std::vector<TreeView::Node*> TreeView::ShownNodes() const {
+    std::vector<Node*> out;
+    if (!fRoot)
+        return out;
+    if (fShowRoot)
+        out.push_back(fRoot.get());
+    Collect(*fRoot, out);
+    return out;
+}
+
+PMString TreeView::RowText(const Widget& row) {
+    for (const auto& c : row.Children()) {
+        if ((c->Kind() == WidgetKind::kStaticText || c->Kind() == WidgetKind::kEditText) &&
+            !c->Text().IsEmpty())
+            return c->DisplayText();
+        if (c->Kind() == WidgetKind::kPanel) {
+            PMString inner = RowText(*c);
+            if (!inner.IsEmpty())
+                return inner;
+        }
+    }
+    return PMString();
+}
+
+TreeView::Node* TreeView::FindShownByText(const PMString& text) const {
+    for (Node* n : ShownNodes())
+        if (n->row && RowText(*n->row) == text)
+            return n;
+    return nullptr;
+}
+
+NodeIDList TreeView::SelectionInDisplayOrder() const {
+    NodeIDList out;
+    for (Node* n : ShownNodes())
+        if (IsSelected(n->id))
+            out.push_back(n->id);
+    return out;
+}
+
+void TreeView::Notify() {
+    fOwner.Broadcast(kListSelectionChangedMessage, IID_ITREEVIEWCONTROLLER);
+}
+
+int32 TreeView::Select(const NodeID& node, bool16 notify, bool16 scroll) {
+    std::optional<int32> scripted = std::exchange(fNextSelectAnswer, std::nullopt);
+    Node* n = Find(node);
+    if (!n)
+        return ITreeViewController::kNotSelectable;
+    // Selecting a node opens the nodes above it, as the host does.
+    for (Node* p = n->parent; p && p != fRoot.get(); p = p->parent)
+        if (!p->expanded)
+            ExpandNode(p->id, kFalse);
+    if (!IsSelected(node)) {
+        fSelection.push_back(node);
+        if (notify)
+            Notify();
+    }
+    if (scripted)
+        return *scripted;
+    return scroll ? ITreeViewController::kSelectedAndScrolled : ITreeViewController::kSelected;
+}
+
+void TreeView::Deselect(const NodeID& node, bool16 notify) {
+    size_t before = fSelection.size();
+    std::erase_if(fSelection, [&](const NodeID& s) { return s == node; });
+    if (notify && before != fSelection.size())
+        Notify();
+}
+
+void TreeView::DeselectAll(bool16 notify) {
+    bool had = !fSelection.empty();
+    fSelection.clear();
+    if (notify && had)
+        Notify();
+}
+
+bool16 TreeView::IsSelected(const NodeID& node) const {
+    return std::any_of(fSelection.begin(), fSelection.end(),
+                       [&](const NodeID& s) { return s == node; });
+}
+
+} // namespace host::ui

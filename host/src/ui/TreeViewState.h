@@ -1,0 +1,92 @@
+// The rows of a tree-view widget: nodes from the plug-in's adapter, expanded
+// lazily, each shown node with a row widget made by the plug-in's widget manager.
+#pragma once
+#include "host/ui/TreeView.h"
+#include "host/ui/Widget.h"
+
+#include <string>
+
+namespace host::ui {
+
+class TreeView {
+public:
+    explicit TreeView(Widget& owner) : fOwner(owner) {}
+
+    struct Node {
+        NodeID id;
+        Node* parent = nullptr;
+        int32 depth = 0;
+        bool expanded = false;
+        bool childrenKnown = false;
+        bool hasChildren = false;
+        Widget* row = nullptr; // a child widget of the tree
+        std::vector<std::unique_ptr<Node>> children;
+    };
+
+    // ITreeViewMgr
+    void ClearTree(bool16 clearRoot);
+    // Builds the rows the first time the tree is shown, as the host does.
+    void EnsureBuilt() {
+        if (!fBuilt)
+            ChangeRoot(kFalse);
+    }
+    void ChangeRoot(bool16 keepSelection);
+    void NodeChanged(const NodeID& node, bool16 recursive, int32 message);
+    void BeforeNodeDeleted(const NodeID& node);
+    void NodeDeleted(const NodeID& node);
+    void NodeAdded(const NodeID& node);
+    void ExpandNode(const NodeID& node, bool16 recursive);
+    void CollapseNode(const NodeID& node, bool16 recursive);
+    bool16 IsNodeExpanded(const NodeID& node) const;
+    void ScrollToNode(const NodeID& node, int32 mode);
+    Widget* RowOf(const NodeID& node) const;
+
+    // ITreeViewController
+    const NodeIDList& Selection() const { return fSelection; }
+    NodeIDList SelectionInDisplayOrder() const;
+    int32 Select(const NodeID& node, bool16 notify, bool16 scroll);
+    void Deselect(const NodeID& node, bool16 notify);
+    void DeselectAll(bool16 notify);
+    bool16 IsSelected(const NodeID& node) const;
+
+    // Shown nodes in display order (the root is not shown).
+    std::vector<Node*> ShownNodes() const;
+    // The text a row shows.
+    static PMString RowText(const Widget& row);
+    Node* FindShownByText(const PMString& text) const;
+    Node* Find(const NodeID& id) const;
+    // Records of the calls made, for tests ("ChangeRoot", "ExpandNode <row>" ...).
+    std::vector<std::string>& Log() { return fLog; }
+    const std::vector<std::string>& Log() const { return fLog; }
+    // Counts of the adapter's calls.
+    int32 ChildCountCalls() const { return fChildCountCalls; }
+    int32 NthChildCalls() const { return fNthChildCalls; }
+    // The answer Select gives next (once), for tests of the scroll branches.
+    std::optional<int32> fNextSelectAnswer;
+    bool fShowRoot = false;
+
+private:
+    ITreeViewHierarchyAdapter* Adapter() const;
+    ITreeViewWidgetMgr* WidgetMgr() const;
+    void EnsureStyles();
+    void LoadChildren(Node& n);
+    void MakeRow(Node& n);
+    void ApplyData(Node& n, int32 message);
+    void DropRows(Node& n);
+    void RemoveNode(Node* n);
+    void Collect(const Node& n, std::vector<Node*>& out) const;
+    Node* FindIn(Node& n, const NodeID& id) const;
+    void Notify();
+    std::string Describe(const NodeID& id) const;
+
+    Widget& fOwner;
+    std::unique_ptr<Node> fRoot;
+    NodeIDList fSelection;
+    bool fStylesRegistered = false;
+    bool fBuilt = false;
+    std::vector<std::string> fLog;
+    mutable int32 fChildCountCalls = 0;
+    mutable int32 fNthChildCalls = 0;
+};
+
+} // namespace host::ui

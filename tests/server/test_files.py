@@ -1,0 +1,103 @@
+"""File downloads over HTTP and HTTPS: the URLs the replies name, the print-cache
+handler, TLS with the test CA, refused paths and the download journal."""
+
+import hashlib
+import os
+import socket
+import ssl
+import unittest
+import urllib.error
+import urllib.request
+
+from harness import SOURCE_DIR, ServerTestCase
+
+FIXTURE_FILES = os.path.join(SOURCE_DIR, "server", "fixtures", "files")
+
+
+def fixture(relative):
+    with open(os.path.join(FIXTURE_FILES, relative), "rb") as f:
+        return f.read()
+
+
+class DownloadTest(ServerTestCase):
+    def fetch(self, url, context=None):
+        with urllib.request.urlopen(url, context=context, timeout=30) as reply:
+            return reply.status, reply.read()
+
+    def test_files_by_path_and_by_print_cache_handler_over_http_and_https(self):
+        context = ssl.create_default_context(cafile=self.server.ca_file)
+        cases = [
+            ("pressvane/files/jobs/summer-catalogue.xml", "jobs/summer-catalogue.xml"),
+            ("pressvane/files/flags/nl%20flag.png", "flags/nl flag.png"),
+            ("pressvane/handlers/PrintCacheHandler.ashx?fileName=masters/Master%20A.indd", "masters/Master A.indd"),
+            ("pressvane/handlers/PrintCacheHandler.ashx?fileName=images/hires/chair.png", "images/hires/chair.png"),
+            ("pressvane/handlers/MediaHandler.ashx?itemId=%7BA1B2C3D4-0000-4000-8000-000000000302%7D&thumb=1&fileName=table_th.jpg", "images/table_th.jpg"),
+        ]
+        bases = [self.server.http_url, self.server.https_url, self.server.https_url.replace("127.0.0.1", "localhost")]
+        for base in bases:
+            for path, relative in cases:
+                with self.subTest(base=base, path=path):
+                    status, body = self.fetch(base + path, context)
+                    self.assertEqual((status, body), (200, fixture(relative)))
+
+    def test_https_is_refused_without_the_test_ca_or_for_another_host_name(self):
+        with self.assertRaises(urllib.error.URLError) as caught:
+            self.fetch(self.server.https_url + "pressvane/files/flags/en.png", ssl.create_default_context())
+        self.assertIsInstance(caught.exception.reason, ssl.SSLCertVerificationError)
+        # With the test CA the certificate is good, but only for 127.0.0.1 and localhost.
+        context = ssl.create_default_context(cafile=self.server.ca_file)
+        for host_name, good in (("127.0.0.1", True), ("localhost", True), ("wrong.example", False)):
+            with self.subTest(host_name=host_name):
+                sock = socket.create_connection(("127.0.0.1", self.server.info["https_port"]), timeout=10)
+                try:
+                    if good:
+                        context.wrap_socket(sock, server_hostname=host_name).close()
+                    else:
+                        with self.assertRaises(ssl.SSLCertVerificationError):
+                            context.wrap_socket(sock, server_hostname=host_name)
+                finally:
+                    sock.close()
+
+    def test_unknown_and_escaping_paths_are_not_served(self):
+        client = self.client
+        paths = [
+            "/pressvane/files/jobs/missing.xml",
+            "/pressvane/files/../items/10-projects.json",
+            "/pressvane/files/%2E%2E/users.json",
+            "/pressvane/handlers/PrintCacheHandler.ashx?fileName=../users.json",
+            "/pressvane/handlers/PrintCacheHandler.ashx?fileName=/etc/passwd",
+            "/pressvane/handlers/PrintCacheHandler.ashx?fileName=",
+            "/pressvane/handlers/MediaHandler.ashx?itemId=%7Bnone%7D&fileName=x.png",
+            "/pressvane/files/images",
+        ]
+        for path in paths:
+            with self.subTest(path=path):
+                self.assertEqual(client.request("GET", path).status, 404)
+
+    def test_downloads_are_journaled(self):
+        self.fetch(self.server.http_url + "pressvane/files/flags/en.png")
+        self.client.request("GET", "/pressvane/files/none.png")
+        first, second = self.server.control("downloads")
+        self.assertEqual((first["path"], first["status"], first["bytes"]), ("/pressvane/files/flags/en.png", 200, len(fixture("flags/en.png"))))
+        self.assertEqual(second["status"], 404)
+
+    def test_test_files_are_stored_and_served(self):
+        info = self.server.control("files/big/blob.bin?size=3000000&seed=7", {})
+        self.assertEqual(info["size"], 3000000)
+        status, body = self.fetch(self.server.https_url + "pressvane/files/big/blob.bin", ssl.create_default_context(cafile=self.server.ca_file))
+        self.assertEqual(len(body), 3000000)
+        self.assertEqual(hashlib.sha256(body).hexdigest(), info["sha256"])
+        self.server.control("files/notes/a b.txt".replace(" ", "%20"), b"hello", method="PUT")
+        self.assertEqual(self.fetch(self.server.http_url + "pressvane/files/notes/a%20b.txt")[1], b"hello")
+        self.server.reset()
+        self.assertEqual(self.client.request("GET", "/pressvane/files/notes/a%20b.txt").status, 404)
+
+    def test_change_password_page_and_wsdl(self):
+        self.assertEqual(self.client.request("GET", "/corvantis/login/changepassword.aspx").status, 200)
+        wsdl = self.client.request("GET", "/pressvane/services/layonetservice.asmx?wsdl")
+        self.assertEqual(wsdl.status, 200)
+        self.assertIn(b"CheckRequestedPrivelege", wsdl.body)
+
+
+if __name__ == "__main__":
+    unittest.main()
