@@ -1,5 +1,6 @@
 #include "ModelFixture.h"
 
+#include "host/XMLElement.h"
 #include "host/model/XMLStructure.h"
 
 #include <fstream>
@@ -88,4 +89,23 @@ TEST_F(ModelTest, ElementsAreMadeAndDeletedWithTheirText) {
     EXPECT_EQ(doc->GetChildCount(), 1);
     EXPECT_EQ(doc->GetTextContent().GetUTF8String(), "ab");
     EXPECT_EQ(DeleteXMLElement(db, XMLRootElement(db)), kFailure);
+}
+
+TEST_F(ModelTest, ElementsCopyToFreeStandingTrees) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    ASSERT_EQ(ImportXMLText(db, "<Doc k=\"v\">a<X n=\"1\">in</X>b<Y/></Doc>"), kSuccess);
+    auto root = El({&db, XMLRootElement(db)});
+    UID doc = root->GetNthChild(0).GetUID();
+    auto copy = CopyToXMLElement(db, doc);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetTagString().GetUTF8String(), "Doc");
+    EXPECT_EQ(copy->GetAttributeValue(WideString(std::string_view("k"))).GetUTF8String(), "v");
+    ASSERT_EQ(copy->GetChildCount(), 2);
+    EXPECT_EQ(copy->GetText().GetUTF8String(), "ainb");
+    EXPECT_EQ(copy->GetOwnText().GetUTF8String(), "ab");
+    EXPECT_EQ(
+        copy->GetNthChild(0)->GetAttributeValue(WideString(std::string_view("n"))).GetUTF8String(),
+        "1");
+    EXPECT_EQ(CopyToXMLElement(db, b.Page(0)), nullptr);
 }

@@ -1,6 +1,7 @@
 #include "host/model/XMLStructure.h"
 
 #include "host/Unicode.h"
+#include "host/XMLElement.h"
 #include "host/model/Commands.h"
 
 #include <pugixml.hpp>
@@ -315,6 +316,41 @@ ErrorCode DeleteXMLElement(Database& db, UID element) {
         db.Delete(element);
         return kSuccess;
     });
+}
+
+std::unique_ptr<XMLElement> CopyToXMLElement(const Database& db, UID element) {
+    const Object* top = db.Find(element);
+    if (!top || !top->xml)
+        return nullptr;
+    auto root = std::make_unique<XMLElement>(WideString(top->name));
+    // Iterative copy: (model element, copy, next piece index).
+    struct Step {
+        const Object* from;
+        XMLElement* to;
+        size_t k;
+    };
+    std::vector<Step> stack{{top, root.get(), 0}};
+    for (const auto& [n, v] : top->xml->attributes)
+        root->SetAttribute(WideString(n), WideString(v));
+    while (!stack.empty()) {
+        Step& st = stack.back();
+        const XMLData& x = *st.from->xml;
+        if (st.k < x.texts.size() && !x.texts[st.k].empty())
+            st.to->AppendText(WideString(unicode::Utf32ToUtf16(x.texts[st.k])));
+        if (st.k < st.from->children.size()) {
+            const Object* c = db.Find(st.from->children[st.k]);
+            ++st.k;
+            if (c && c->xml) {
+                XMLElement* copy = st.to->AppendChild(WideString(c->name));
+                for (const auto& [n, v] : c->xml->attributes)
+                    copy->SetAttribute(WideString(n), WideString(v));
+                stack.push_back({c, copy, 0});
+            }
+            continue;
+        }
+        stack.pop_back();
+    }
+    return root;
 }
 
 } // namespace host::model

@@ -8,9 +8,11 @@
 #include "host/PMString.h"
 #include "host/model/Database.h"
 
+#include <memory>
 #include <string>
 
 class IIDXMLElement;
+class XMLElement;
 
 // Names one element; less-than is document order within a database.
 class XMLReference {
@@ -83,5 +85,9 @@ ErrorCode ImportXMLText(Database& db, const std::string& text, UID parent = kInv
 UID NewXMLElement(Database& db, const PMString& tag, UID parent, int32 index = -1);
 // Deletes the element with its children (never the root).
 ErrorCode DeleteXMLElement(Database& db, UID element);
+// A copy of the element and everything under it as a free-standing XMLElement
+// tree (text runs and children in document order), for helpers that read
+// XMLElement; null when uid is not an element.
+std::unique_ptr<XMLElement> CopyToXMLElement(const Database& db, UID element);
 
 } // namespace host::model
