@@ -5,6 +5,8 @@
 #include "host/model/Document.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <fontconfig/fontconfig.h>
 #include <memory>
 
 namespace host::output {
@@ -353,7 +355,21 @@ private:
 
 } // namespace
 
+void ReleaseFontsAtExit() {
+    // cairo keeps the fonts it used until told otherwise; at exit it is told,
+    // so that leak checkers see a clean process.
+    static const bool registered = [] {
+        std::atexit([] {
+            cairo_debug_reset_static_data();
+            FcFini();
+        });
+        return true;
+    }();
+    (void)registered;
+}
+
 void DrawPage(cairo_t* cr, const Database& db, UID page, const RenderOptions& options) {
+    ReleaseFontsAtExit();
     const Object* p = db.Find(page);
     if (!p || p->kind != Kind::kPage)
         return;
@@ -382,6 +398,7 @@ void DrawPage(cairo_t* cr, const Database& db, UID page, const RenderOptions& op
 
 void DrawItems(cairo_t* cr, const Database& db, const std::vector<UID>& items,
                const RenderOptions& options) {
+    ReleaseFontsAtExit();
     Painter painter(cr, db, options);
     for (UID item : items) {
         const Object* o = db.Find(item);
