@@ -1,6 +1,8 @@
 // Reads fuzzed bytes as a document file (first byte even) or imports them as
 // XML into a document's structure (odd). A file that reads must write back
-// and read again to the same text.
+// and read again to the same text, and its stories must compose.
+#include "host/model/Composition.h"
+#include "host/model/Document.h"
 #include "host/model/DocumentFile.h"
 #include "host/model/XMLStructure.h"
 
@@ -15,6 +17,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] % 2 == 0) {
         auto db = host::model::ReadDatabaseText(text);
         if (db) {
+            // Whatever a file holds, its stories compose.
+            for (UID story : host::model::Stories(*db))
+                host::model::Compose(*db, story);
             std::string once = host::model::WriteDatabaseText(*db);
             auto again = host::model::ReadDatabaseText(once);
             if (!again || host::model::WriteDatabaseText(*again) != once)

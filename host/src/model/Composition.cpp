@@ -69,7 +69,8 @@ std::vector<ComposedLine> BreakLines(const Database& db, const StoryData& s, dou
         double height = 1.2 * size;
         if (const double* v = TextAttrAt<double>(db, s, i, attr::kTextAttrLeading); v && *v > 0)
             height = *v;
-        int32 perLine = std::max<int32>(1, static_cast<int32>(std::floor(colWidth / (0.5 * size))));
+        double fits = colWidth / (0.5 * size);
+        int32 perLine = fits >= 1e6 ? 1000000 : std::max<int32>(1, static_cast<int32>(fits));
         int32 pos = i;
         while (pos <= end) {
             if (t[pos] == textchar::kTableAnchor) {

@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -164,7 +165,8 @@ std::vector<double> ParseNums(const char* s) {
             break;
         double v = 0;
         auto r = std::from_chars(sv.data() + i, sv.data() + sv.size(), v);
-        if (r.ec != std::errc())
+        // Numbers beyond what a page can hold are refused with the rest.
+        if (r.ec != std::errc() || !std::isfinite(v) || std::fabs(v) > 1e12)
             break;
         out.push_back(v);
         i = static_cast<size_t>(r.ptr - sv.data());
@@ -180,10 +182,18 @@ std::string UIDs(const std::vector<UID>& v) {
     }
     return out;
 }
+// Whole numbers in range, else the fallback (never an out-of-range cast).
+int32 ToInt32(double d, int32 fallback = 0) {
+    return d >= -2147483648.0 && d <= 2147483647.0 ? static_cast<int32>(d) : fallback;
+}
+UID ToUID(double d) {
+    return d >= 0 && d <= 4294967295.0 ? UID(static_cast<uint32>(d)) : kInvalidUID;
+}
+
 std::vector<UID> ParseUIDs(const char* s) {
     std::vector<UID> out;
     for (double d : ParseNums(s))
-        out.push_back(UID(static_cast<uint32>(d)));
+        out.push_back(ToUID(d));
     return out;
 }
 std::string Matrix(const PMMatrix& m) {
@@ -363,7 +373,7 @@ bool ReadAttrs(pugi::xml_node parent, AttributeList& list) {
         case AttrType::kIntPair: {
             auto n = ParseNums(v);
             n.resize(2, 0);
-            list.Set(cls, IntPair{static_cast<int32>(n[0]), static_cast<int32>(n[1])});
+            list.Set(cls, IntPair{ToInt32(n[0]), ToInt32(n[1])});
             break;
         }
         case AttrType::kReals:
@@ -410,7 +420,7 @@ template <class T, class R>
 void ReadRuns(pugi::xml_node parent, const char* name, RunStrand<T>& strand, R read) {
     auto nums = ParseNums(parent.child(name).attribute("v").value());
     for (size_t i = 0; i + 1 < nums.size(); i += 2)
-        strand.runs.emplace_back(static_cast<int32>(nums[i]), read(nums[i + 1]));
+        strand.runs.emplace_back(ToInt32(nums[i]), read(nums[i + 1]));
 }
 
 std::string Hexes(const std::vector<uint8>& data) {
@@ -590,7 +600,7 @@ bool ReadObject(pugi::xml_node n, Database& db) {
             auto v = ParseNums(pn.attribute("pts").value());
             for (size_t i = 0; i + 7 <= v.size(); i += 7)
                 p.points.emplace_back(PMPoint(v[i], v[i + 1]), PMPoint(v[i + 2], v[i + 3]),
-                                      PMPoint(v[i + 4], v[i + 5]), static_cast<int32>(v[i + 6]));
+                                      PMPoint(v[i + 4], v[i + 5]), ToInt32(v[i + 6]));
             o->geometry->paths.push_back(std::move(p));
         }
     }
@@ -602,10 +612,10 @@ bool ReadObject(pugi::xml_node n, Database& db) {
             return false;
         s.frames = ParseUIDs(st.attribute("frames").value());
         s.locked = st.attribute("locked").as_bool();
-        auto toUID = [](double d) { return UID(static_cast<uint32>(d)); };
+        auto toUID = [](double d) { return ToUID(d); };
         ReadRuns(st, "para", s.paragraphStyles, toUID);
         ReadRuns(st, "char", s.characterStyles, toUID);
-        ReadRuns(st, "over", s.overrides, [](double d) { return static_cast<int32>(d); });
+        ReadRuns(st, "over", s.overrides, [](double d) { return ToInt32(d, -1); });
         for (pugi::xml_node l : st.children("list")) {
             s.overrideLists.emplace_back();
             if (!ReadAttrs(l, s.overrideLists.back()))
