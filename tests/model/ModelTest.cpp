@@ -391,3 +391,64 @@ TEST_F(ModelTest, DocumentListFrontAndClose) {
     EXPECT_EQ(app.CloseDocument(b), kFailure);
     EXPECT_EQ(app.SaveDocument(a), kFailure); // never saved: no file
 }
+
+TEST_F(ModelTest, DuplicatesCarryTheirContent) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    UID t = b.TextFrame(0, PMRect(0, 0, 100, 50), "copied text");
+    b.Label(t, "CorvantisID", "{T}");
+    UIDList copies = cmd::Duplicate(b.List({t}), b.SpreadLayer(0), PMMatrix(1, 0, 0, 1, 0, 100));
+    ASSERT_EQ(copies.Length(), 1);
+    UID c = copies[0];
+    EXPECT_EQ(db.Find(c)->GetLabel("CorvantisID"), PMString("{T}"));
+    EXPECT_NE(b.StoryOf(c), b.StoryOf(t));
+    EXPECT_EQ(b.Text(c), b.Text(t));
+    EXPECT_EQ(BoundsInSpread(db, c).Top(), PMReal(BoundsInSpread(db, t).Top() + 100));
+    // The copy's story is its own.
+    b.SetText(c, "changed");
+    EXPECT_EQ(b.Text(t), unicode::Utf8ToUtf32("copied text\r"));
+}
+
+TEST_F(ModelTest, MasterItemsAreOverriddenOnce) {
+    DocumentBuilder b({.pages = 2});
+    Database& db = b.DB();
+    UID master = FindMasterSpread(db, "A", "Master");
+    UID mp = PagesOfSpread(db, master)[0];
+    UID layer = FindLayer(db, "Layer 1");
+    PMMatrix m = InnerToParent(db, mp);
+    UID item = cmd::NewSpline(db, SpreadLayerFor(db, master, layer), ShapeKind::kRectangle,
+                              PMRect(m.Transform(PMPoint(10, 10)), m.Transform(PMPoint(60, 40))));
+    UIDList first = cmd::OverrideMasterItems(db, b.Page(1));
+    ASSERT_EQ(first.Length(), 1);
+    EXPECT_EQ(db.Find(first[0])->attrs.GetOr<UID>(prop::kOverridden, kInvalidUID), item);
+    EXPECT_EQ(BoundsInSpread(db, first[0]), b.OnPage(1, PMRect(10, 10, 60, 40)));
+    EXPECT_EQ(LayerOf(db, first[0]), layer);
+    EXPECT_TRUE(cmd::OverrideMasterItems(db, b.Page(1)).IsEmpty());
+    EXPECT_EQ(cmd::OverrideMasterItems(db, b.Page(0)).Length(), 1);
+}
+
+TEST_F(ModelTest, VariableInstancesTurnIntoText) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    UID f = b.TextFrame(0, PMRect(0, 0, 200, 50), "ab");
+    UID var = cmd::NewTextVariable(db, "TOC_1", kTextVariableBoss, "xyz");
+    UID inst = cmd::InsertVariableInstance(db, b.StoryOf(f), 1, var);
+    ASSERT_EQ(cmd::ConvertVariableToText(db, inst), kSuccess);
+    EXPECT_EQ(b.Text(f), unicode::Utf8ToUtf32("axyzb\r"));
+    EXPECT_TRUE(db.Find(b.StoryOf(f))->story->ownedItems.empty());
+    EXPECT_EQ(db.Find(inst), nullptr);
+}
+
+TEST_F(ModelTest, HitTestFindsTheTopmostVisibleItem) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    UID below = b.Rect(0, PMRect(0, 0, 100, 100));
+    UID above = b.Rect(0, PMRect(50, 50, 150, 150));
+    b.Layer("Off", false);
+    b.Rect(0, PMRect(0, 0, 200, 200), "Off");
+    UID spread = b.Spread(0);
+    PMRect r = b.OnPage(0, PMRect(60, 60, 61, 61));
+    EXPECT_EQ(HitTest(db, spread, r.LeftTop()), above);
+    EXPECT_EQ(HitTest(db, spread, b.OnPage(0, PMRect(10, 10, 11, 11)).LeftTop()), below);
+    EXPECT_EQ(HitTest(db, spread, b.OnPage(0, PMRect(300, 300, 301, 301)).LeftTop()), kInvalidUID);
+}

@@ -74,6 +74,9 @@ constexpr ClassID kCommandClasses[] = {
     kNewBookCmdBoss,
     kAddDocToBookCmdBoss,
     kUpdateLinkCmdBoss,
+    kDuplicateCmdBoss,
+    kOverrideMasterItemsCmdBoss,
+    kConvertVariableToTextCmdBoss,
 };
 
 IPMUnknown* CreateModelCommand(void* memory, IPMUnknown* boss) {
@@ -368,7 +371,7 @@ void ModelCommand::DoNotify() {
 
 void RegisterModelCommands() {
     ObjectModel& om = Host::Get().Objects();
-    if (om.FindImplementation(kModelCommandImpl) && om.FindBoss(kUpdateLinkCmdBoss))
+    if (om.FindImplementation(kModelCommandImpl) && om.FindBoss(kConvertVariableToTextCmdBoss))
         return;
     om.RegisterImplementation(kModelCommandImpl, {0, CreateModelCommand, DestroyModelCommand,
                                                   SizeOfModelCommand, nullptr});
@@ -1590,6 +1593,179 @@ ErrorCode UpdateLink(Database& db, UID image) {
         return ok ? kSuccess : kFailure;
     });
 }
+
+} // namespace cmd
+
+namespace {
+
+// Copies one object and everything under it (and a story behind a column
+// item); answers the copy's UID. Depth is bounded like every walk.
+UID CopyTree(Database& db, UID from, UID parent, int depth = 0) {
+    const Object* src = db.Find(from);
+    if (!src || depth > 256)
+        return kInvalidUID;
+    Object& copy = db.Create(src->kind, parent);
+    // Create may have grown the object table: look the source up again.
+    src = db.Find(from);
+    copy.name = src->name;
+    copy.label = src->label;
+    copy.labels = src->labels;
+    copy.persistent = src->persistent;
+    copy.attrs = src->attrs;
+    if (src->geometry)
+        copy.geometry = std::make_unique<Geometry>(*src->geometry);
+    if (src->table)
+        copy.table = std::make_unique<TableData>(*src->table);
+    if (src->kind == Kind::kTextColumns) {
+        UID storyUID = src->attrs.GetOr<UID>(prop::kStory, kInvalidUID);
+        if (const Object* story = db.Find(storyUID); story && story->story) {
+            Object& st = db.Create(Kind::kStory, db.RootUID());
+            story = db.Find(storyUID);
+            StoryData data = *story->story;
+            data.frames = {copy.uid};
+            data.ownedItems.clear();
+            UID stUID = st.uid;
+            for (const auto& [pos, owned] : story->story->ownedItems) {
+                UID c = CopyTree(db, owned, stUID, depth + 1);
+                if (c != kInvalidUID)
+                    data.ownedItems[pos] = c;
+            }
+            *db.Find(stUID)->story = std::move(data);
+            db.Find(copy.uid)->attrs.Set(prop::kStory, stUID);
+        }
+    }
+    UID copyUID = copy.uid;
+    std::vector<UID> children = src->children;
+    for (UID c : children)
+        CopyTree(db, c, copyUID, depth + 1);
+    return copyUID;
+}
+
+} // namespace
+
+namespace cmd {
+
+UIDList Duplicate(const UIDList& items, UID parent, const PMMatrix& offset) {
+    Database* db = DBOf(items);
+    UIDList out(items.GetDataBase());
+    if (!db || !CanHoldItems(*db, parent))
+        return out;
+    for (UID u : items) {
+        const Object* o = db->Find(u);
+        if (!o || !IsPageItemKind(o->kind))
+            return out;
+    }
+    ErrorCode e = RunCommand(kDuplicateCmdBoss, items, [&]() -> ErrorCode {
+        for (UID u : items) {
+            UID c = CopyTree(*db, u, parent);
+            if (c == kInvalidUID)
+                return kFailure;
+            Object* co = db->Find(c);
+            co->geometry->toParent = co->geometry->toParent.Then(offset);
+            out.Append(c);
+        }
+        return kSuccess;
+    });
+    return e == kSuccess ? out : UIDList(items.GetDataBase());
+}
+
+UIDList OverrideMasterItems(Database& db, UID page) {
+    UIDList out(&db);
+    const Object* p = Need(db, page, Kind::kPage);
+    if (!p)
+        return out;
+    UID master = p->attrs.GetOr<UID>(prop::kMasterSpread, kInvalidUID);
+    auto masterPages = PagesOfSpread(db, master);
+    if (masterPages.empty())
+        return out;
+    int32 index = std::max(0, PageIndexInSpread(db, page));
+    UID mp = masterPages[std::min<size_t>(static_cast<size_t>(index), masterPages.size() - 1)];
+    UID spread = p->parent;
+    // Master items already overridden on this page.
+    std::vector<UID> done;
+    for (UID item : ItemsOnSpread(db, spread, true))
+        if (UID m = db.Find(item)->attrs.GetOr<UID>(prop::kOverridden, kInvalidUID);
+            m != kInvalidUID)
+            done.push_back(m);
+    std::vector<UID> todo;
+    for (UID item : ItemsOnPage(db, mp))
+        if (std::find(done.begin(), done.end(), item) == done.end())
+            todo.push_back(item);
+    if (todo.empty())
+        return out;
+    // Master spread coordinates to the page's spread: through the pages.
+    PMMatrix move = InnerToParent(db, mp).Inverse().Then(InnerToParent(db, page));
+    ErrorCode e = RunCommand(kOverrideMasterItemsCmdBoss, One(db, page), [&]() -> ErrorCode {
+        for (UID item : todo) {
+            UID layer = LayerOf(db, item);
+            UID target = SpreadLayerFor(db, spread, layer);
+            if (target == kInvalidUID)
+                return kFailure;
+            UID c = CopyTree(db, item, target);
+            if (c == kInvalidUID)
+                return kFailure;
+            Object* co = db.Find(c);
+            co->geometry->toParent = co->geometry->toParent.Then(move);
+            co->attrs.Set(prop::kOverridden, item);
+            out.Append(c);
+        }
+        return kSuccess;
+    });
+    return e == kSuccess ? out : UIDList(&db);
+}
+
+ErrorCode ConvertVariableToText(Database& db, UID instance) {
+    const Object* inst = Need(db, instance, Kind::kVariableInstance);
+    if (!inst)
+        return kFailure;
+    Object* story = db.Find(inst->parent);
+    if (!story || !story->story)
+        return kFailure;
+    return RunCommand(kConvertVariableToTextCmdBoss, One(db, instance), [&]() -> ErrorCode {
+        StoryData& s = *story->story;
+        int32 pos = -1;
+        for (auto& [at, uid] : s.ownedItems)
+            if (uid == instance)
+                pos = at;
+        if (pos < 0)
+            return kFailure;
+        const Object* var =
+            db.Find(db.Find(instance)->attrs.GetOr<UID>(prop::kVariable, kInvalidUID));
+        std::u32string text =
+            var ? unicode::Utf16ToUtf32(var->attrs.GetOr<PMString>(prop::kVariableText, {}).Raw())
+                : std::u32string();
+        s.ownedItems.erase(pos);
+        db.Delete(instance);
+        // The anchor gives way to the text.
+        s.text.erase(static_cast<size_t>(pos), 1);
+        s.paragraphStyles.Erase(pos, pos + 1);
+        s.characterStyles.Erase(pos, pos + 1);
+        s.overrides.Erase(pos, pos + 1);
+        std::map<int32, UID> moved;
+        for (auto& [at, uid] : s.ownedItems)
+            moved[at > pos ? at - 1 : at] = uid;
+        s.ownedItems = std::move(moved);
+        if (!text.empty())
+            DoInsertText(s, pos, text);
+        return kSuccess;
+    });
+}
+
+} // namespace cmd
+
+UID HitTest(const Database& db, UID spread, const PMPoint& point) {
+    auto items = ItemsOnSpread(db, spread);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const Object* layer = db.Find(LayerOf(db, *it));
+        if (layer && !layer->attrs.GetOr<bool>(prop::kLayerVisible, true))
+            continue;
+        if (BoundsInSpread(db, *it).PointIn(point))
+            return *it;
+    }
+    return kInvalidUID;
+}
+
+namespace cmd {
 
 ErrorCode AddDocumentToBook(Database& book, const IDFile& document) {
     if (book.Root().kind != Kind::kBook || document.IsEmpty())

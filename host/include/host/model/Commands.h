@@ -52,6 +52,9 @@ enum ModelCommandClassID : ClassID {
     kPlaceFileCmdBoss = 0x7313,
     kRelinkCmdBoss = 0x8C4D,
     kUpdateLinkCmdBoss = 0x8C4E,
+    kDuplicateCmdBoss = 0xF0C,
+    kOverrideMasterItemsCmdBoss = 0x1413,
+    kConvertVariableToTextCmdBoss = 0x2C9,
     kSetLockCmdBoss = 0x2C21,
     kSetOpacityCmdBoss = 0x10819,
     kNewTextVariableCmdBoss = 0x2C6,
@@ -227,6 +230,18 @@ ErrorCode Relink(Database& db, UID image, const IDFile& file);
 // Reads the linked file again: the link is normal when it exists, missing otherwise.
 ErrorCode UpdateLink(Database& db, UID image);
 
+// Copies of page items (with their content, a text frame with a copy of its
+// story) as the last children of parent, moved by offset (parent
+// coordinates); answers the copies in the items' order, empty on failure.
+UIDList Duplicate(const UIDList& items, UID parent, const PMMatrix& offset = PMMatrix());
+// Puts copies of the page's master items on the page, each on the page's
+// spread layer of its own document layer and marked with the master item it
+// overrides. A master item already overridden on the page is not copied
+// again, so a second call answers an empty list.
+UIDList OverrideMasterItems(Database& db, UID page);
+// Replaces a variable instance by the variable's text.
+ErrorCode ConvertVariableToText(Database& db, UID instance);
+
 // Books (their own database)
 ErrorCode AddDocumentToBook(Database& book, const IDFile& document);
 
@@ -238,5 +253,10 @@ namespace direct {
 void SetLayerLocked(Database& db, UID layer, bool locked);
 void SetLabel(Database& db, UID uid, const PMString& key, const PMString& value);
 } // namespace direct
+
+// The topmost page item of the spread whose bounds hold the point (spread
+// coordinates), on a visible layer; kInvalidUID when none. Groups answer
+// for their members.
+UID HitTest(const Database& db, UID spread, const PMPoint& point);
 
 } // namespace host::model
