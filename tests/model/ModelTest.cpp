@@ -452,3 +452,20 @@ TEST_F(ModelTest, HitTestFindsTheTopmostVisibleItem) {
     EXPECT_EQ(HitTest(db, spread, b.OnPage(0, PMRect(10, 10, 11, 11)).LeftTop()), below);
     EXPECT_EQ(HitTest(db, spread, b.OnPage(0, PMRect(300, 300, 301, 301)).LeftTop()), kInvalidUID);
 }
+
+TEST_F(ModelTest, TableOfContentsListsStyledParagraphsWithPages) {
+    DocumentBuilder b({.pages = 3});
+    Database& db = b.DB();
+    UID head = b.ParagraphStyle("Head", 12);
+    UID entry = b.ParagraphStyle("TOC Head", 10);
+    UID f1 = b.TextFrame(1, PMRect(0, 0, 300, 200), "Chapter one\rbody");
+    UID f2 = b.TextFrame(2, PMRect(0, 0, 300, 200), "text\rChapter two");
+    cmd::ApplyParagraphStyle(db, b.StoryOf(f1), 0, 0, head);
+    cmd::ApplyParagraphStyle(db, b.StoryOf(f2), 5, 0, head);
+    UID toc = b.TextFrame(0, PMRect(0, 0, 300, 200), "old contents");
+    ASSERT_EQ(cmd::UpdateTableOfContents(db, b.StoryOf(toc), {head}, {entry}), kSuccess);
+    EXPECT_EQ(b.Text(toc), unicode::Utf8ToUtf32("Chapter one\t2\rChapter two\t3\r"));
+    const StoryData& s = *db.Find(b.StoryOf(toc))->story;
+    EXPECT_EQ(s.paragraphStyles.At(0, kInvalidUID), entry);
+    EXPECT_EQ(s.paragraphStyles.At(16, kInvalidUID), entry);
+}

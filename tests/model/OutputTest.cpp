@@ -197,3 +197,29 @@ TEST_F(ModelTest, SwfHasAFramePerPage) {
     }
     EXPECT_EQ(shown, 3u);
 }
+
+TEST_F(ModelTest, BookPDFHasTheDocumentsPagesInOrder) {
+    if (!Have("pdfinfo") || !Have("pdftotext"))
+        GTEST_SKIP() << "poppler-utils is not installed";
+    auto& app = Application::Get();
+    IDFile one(Dir() / "one.lnx"), two(Dir() / "two.lnx");
+    {
+        DocumentBuilder a({.pages = 2});
+        a.TextFrame(0, PMRect(36, 36, 300, 100), "first document");
+        ASSERT_EQ(app.SaveDocumentAs(a.Doc(), one), kSuccess);
+        DocumentBuilder c({.pages = 1});
+        c.TextFrame(0, PMRect(36, 36, 300, 100), "second document");
+        ASSERT_EQ(app.SaveDocumentAs(c.Doc(), two), kSuccess);
+    }
+    Book* book = app.NewBook(IDFile(Dir() / "b.lnxb"));
+    cmd::AddDocumentToBook(*book->db, one);
+    cmd::AddDocumentToBook(*book->db, two);
+    IDFile pdf(Dir() / "book.pdf");
+    ASSERT_EQ(host::output::ExportBookPDF(*book, pdf), kSuccess);
+    EXPECT_EQ(Field(RunTool("pdfinfo " + pdf.Path().string()), "Pages"), "3");
+    std::string text = RunTool("pdftotext " + pdf.Path().string() + " -");
+    EXPECT_LT(text.find("first document"), text.find("second document"));
+    cmd::AddDocumentToBook(*book->db, IDFile(Dir() / "missing.lnx"));
+    EXPECT_EQ(host::output::ExportBookPDF(*book, IDFile(Dir() / "bad.pdf")), kFailure);
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "bad.pdf"));
+}

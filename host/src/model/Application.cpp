@@ -40,7 +40,7 @@ IDocument* Application::Adopt(std::unique_ptr<Database> db, const IDFile& file) 
     IDocument* doc = fDocs.back().get();
     doc->SetFile(file);
     auto pages = Pages(*doc->GetDataBase());
-    fViews.push_back({doc, pages.empty() ? kInvalidUID : pages.front()});
+    fViews.push_back({doc, pages.empty() ? kInvalidUID : pages.front(), kInvalidUID});
     SetFrontDocument(doc);
     return doc;
 }
@@ -173,7 +173,7 @@ void Application::SetLayoutView(IDocument* doc, bool open) {
             fSelection = UIDList();
     } else if (!HasLayoutView(doc)) {
         auto pages = Pages(*doc->GetDataBase());
-        fViews.push_back({doc, pages.empty() ? kInvalidUID : pages.front()});
+        fViews.push_back({doc, pages.empty() ? kInvalidUID : pages.front(), kInvalidUID});
     }
 }
 
@@ -188,6 +188,26 @@ void Application::SetCurrentPage(IDocument* doc, UID page) {
     for (View& v : fViews)
         if (v.doc == doc)
             v.page = page;
+}
+
+UID Application::ActiveLayer(const IDocument* doc) const {
+    if (!IsOpen(doc))
+        return kInvalidUID;
+    const Database& db = *doc->GetDataBase();
+    for (const View& v : fViews)
+        if (v.doc == doc && v.layer != kInvalidUID && db.Find(v.layer))
+            return v.layer;
+    auto layers = Layers(db);
+    for (UID l : layers)
+        if (!db.Find(l)->attrs.GetOr<bool>(prop::kInternal, false))
+            return l;
+    return kInvalidUID;
+}
+
+void Application::SetActiveLayer(IDocument* doc, UID layer) {
+    for (View& v : fViews)
+        if (v.doc == doc)
+            v.layer = layer;
 }
 
 void Application::SelectItems(const UIDList& items, bool addToSelection) {

@@ -77,6 +77,7 @@ constexpr ClassID kCommandClasses[] = {
     kDuplicateCmdBoss,
     kOverrideMasterItemsCmdBoss,
     kConvertVariableToTextCmdBoss,
+    kUpdateTOCCmdBoss,
 };
 
 IPMUnknown* CreateModelCommand(void* memory, IPMUnknown* boss) {
@@ -371,7 +372,7 @@ void ModelCommand::DoNotify() {
 
 void RegisterModelCommands() {
     ObjectModel& om = Host::Get().Objects();
-    if (om.FindImplementation(kModelCommandImpl) && om.FindBoss(kConvertVariableToTextCmdBoss))
+    if (om.FindImplementation(kModelCommandImpl) && om.FindBoss(kUpdateTOCCmdBoss))
         return;
     om.RegisterImplementation(kModelCommandImpl, {0, CreateModelCommand, DestroyModelCommand,
                                                   SizeOfModelCommand, nullptr});
@@ -1712,6 +1713,80 @@ UIDList OverrideMasterItems(Database& db, UID page) {
         return kSuccess;
     });
     return e == kSuccess ? out : UIDList(&db);
+}
+
+ErrorCode UpdateTableOfContents(Database& db, UID tocStory, const std::vector<UID>& styles,
+                                const std::vector<UID>& entryStyles) {
+    StoryData* toc = StoryData_(db, tocStory);
+    if (!toc)
+        return kFailure;
+    struct Entry {
+        std::u32string text;
+        int32 page;
+        size_t style;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::pair<UID, int32>> seen; // (story, paragraph start)
+    for (UID page : Pages(db))
+        for (UID item : ItemsOnPage(db, page)) {
+            UID cols = TextColumnsOf(db, item);
+            UID story = StoryOf(db, item);
+            if (cols == kInvalidUID || story == kInvalidUID || story == tocStory)
+                continue;
+            const StoryData& s = *db.Find(story)->story;
+            Composition comp = Compose(db, story);
+            auto at = std::find(s.frames.begin(), s.frames.end(), cols);
+            size_t index = static_cast<size_t>(at - s.frames.begin());
+            if (at == s.frames.end() || index >= comp.frameRanges.size())
+                continue;
+            auto [from, to] = comp.frameRanges[index];
+            for (int32 i = from; i < to; ++i) {
+                bool starts = i == 0 || s.text[i - 1] == textchar::kParagraphEnd;
+                if (!starts)
+                    continue;
+                UID style = s.paragraphStyles.At(i, kInvalidUID);
+                auto hit = std::find(styles.begin(), styles.end(), style);
+                if (hit == styles.end() ||
+                    std::find(seen.begin(), seen.end(), std::pair(story, i)) != seen.end())
+                    continue;
+                seen.emplace_back(story, i);
+                int32 end = i;
+                while (end < static_cast<int32>(s.text.size()) - 1 &&
+                       s.text[end] != textchar::kParagraphEnd)
+                    ++end;
+                std::u32string text;
+                for (int32 k = i; k < end; ++k)
+                    if (s.text[k] >= 0x20 && s.text[k] != textchar::kObjectAnchor)
+                        text += s.text[k];
+                entries.push_back(
+                    {text, PageNumber(db, page), static_cast<size_t>(hit - styles.begin())});
+            }
+        }
+    return RunCommand(kUpdateTOCCmdBoss, One(db, tocStory), [&] {
+        StoryData& t = *toc;
+        for (auto& [pos, uid] : t.ownedItems)
+            db.Delete(uid);
+        t = StoryData{
+            std::u32string(1, textchar::kParagraphEnd), {}, {}, {}, {}, {}, t.frames, t.locked};
+        std::u32string all;
+        std::vector<std::pair<int32, size_t>> starts;
+        for (const Entry& e : entries) {
+            if (!all.empty())
+                all += textchar::kParagraphEnd;
+            starts.emplace_back(static_cast<int32>(all.size()), e.style);
+            all += e.text + U"\t" + unicode::Utf8ToUtf32(std::to_string(e.page));
+        }
+        DoInsertText(t, 0, all);
+        for (size_t k = 0; k < starts.size(); ++k) {
+            size_t style = starts[k].second;
+            if (style < entryStyles.size() && entryStyles[style] != kInvalidUID) {
+                int32 end =
+                    k + 1 < starts.size() ? starts[k + 1].first : static_cast<int32>(t.text.size());
+                t.paragraphStyles.Apply(starts[k].first, end, entryStyles[style], kInvalidUID);
+            }
+        }
+        return kSuccess;
+    });
 }
 
 ErrorCode ConvertVariableToText(Database& db, UID instance) {

@@ -84,6 +84,10 @@ public:
     UID CurrentPage(const IDocument* doc) const;
     // Only the set-page command calls this.
     void SetCurrentPage(IDocument* doc, UID page);
+    // The layer new items go on in the view: the one set, else the first
+    // layer after the internal one.
+    UID ActiveLayer(const IDocument* doc) const;
+    void SetActiveLayer(IDocument* doc, UID layer);
 
     // Layout selection of the front document's view.
     const UIDList& LayoutSelection() const { return fSelection; }
@@ -124,6 +128,7 @@ private:
     struct View {
         IDocument* doc;
         UID page;
+        UID layer;
     };
     std::vector<std::unique_ptr<IDocument>> fDocs;
     std::vector<View> fViews;

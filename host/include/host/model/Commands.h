@@ -55,6 +55,7 @@ enum ModelCommandClassID : ClassID {
     kDuplicateCmdBoss = 0xF0C,
     kOverrideMasterItemsCmdBoss = 0x1413,
     kConvertVariableToTextCmdBoss = 0x2C9,
+    kUpdateTOCCmdBoss = 0xC30D,
     kSetLockCmdBoss = 0x2C21,
     kSetOpacityCmdBoss = 0x10819,
     kNewTextVariableCmdBoss = 0x2C6,
@@ -239,6 +240,12 @@ UIDList Duplicate(const UIDList& items, UID parent, const PMMatrix& offset = PMM
 // overrides. A master item already overridden on the page is not copied
 // again, so a second call answers an empty list.
 UIDList OverrideMasterItems(Database& db, UID page);
+// Regenerates a table of contents in the story: one paragraph per paragraph
+// of the document in one of the styles, in page order (as composed), holding
+// its text, a tab and its page number, in entryStyles[i] for styles[i] when
+// given. The TOC story itself is never listed.
+ErrorCode UpdateTableOfContents(Database& db, UID tocStory, const std::vector<UID>& styles,
+                                const std::vector<UID>& entryStyles = {});
 // Replaces a variable instance by the variable's text.
 ErrorCode ConvertVariableToText(Database& db, UID instance);
 
