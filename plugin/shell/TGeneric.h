@@ -4,6 +4,7 @@
 // It holds no state; every operation may be called on any instance, or on
 // the class itself.
 #pragma once
+#include "TGenericWidgets.h"
 #include "host/IPMUnknown.h"
 #include "host/K2Vector.h"
 #include "host/PMReal.h"
@@ -15,7 +16,8 @@
 
 class XMLElement;
 
-class TGeneric {
+// The widget operations live in their own file; TGeneric offers them too.
+class TGeneric : public TGenericWidgets {
 public:
     TGeneric() {}
     ~TGeneric() {}

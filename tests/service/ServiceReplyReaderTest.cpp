@@ -1,0 +1,294 @@
+// Replies in shapes a server may send, read into the response classes as the
+// proxy reads them: literal fixtures (namespaces, order, unknown elements,
+// SOAP 1.1 and 1.2 faults, headers) and hostile or broken input.
+#include "ServiceTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace {
+
+std::string Fixture(const char* name) {
+    std::ifstream in(std::string(LAYONIX_FIXTURES_DIR) + "/service/replies/" + name,
+                     std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+const std::string kEnv12 = "http://www.w3.org/2003/05/soap-envelope";
+const std::string kNs = kLayonetServiceNamespace;
+
+std::string Envelope(const std::string& body) {
+    return "<?xml version=\"1.0\"?><s:Envelope xmlns:s=\"" + kEnv12 + "\" xmlns:x=\"" + kNs +
+           "\"><s:Body>" + body + "</s:Body></s:Envelope>";
+}
+
+TEST(ReplyReader, DefaultNamespaceInsteadOfPrefix) {
+    SoapContext ctx;
+    _ns1__LogInResponse r;
+    ASSERT_EQ(ReadReply(ctx.get(), Fixture("DefaultNamespace.xml"), r), SOAP_OK);
+    EXPECT_EQ(r.LogInResult, 1);
+}
+
+TEST(ReplyReader, FieldsInAnotherOrder) {
+    SoapContext ctx;
+    _ns1__GetNrOfChildrenResponse r;
+    ASSERT_EQ(ReadReply(ctx.get(), Fixture("FieldsReordered.xml"), r), SOAP_OK);
+    EXPECT_EQ(r.GetNrOfChildrenResult, 3);
+    EXPECT_EQ(r.returnStr, L"three");
+}
+
+TEST(ReplyReader, UnknownElementsAreSkippedAndTheFirstOccurrenceWins) {
+    SoapContext ctx;
+    _ns1__BuildPublishXmlResponse r;
+    ASSERT_EQ(ReadReply(ctx.get(), Fixture("UnknownElements.xml"), r), SOAP_OK);
+    EXPECT_EQ(r.BuildPublishXmlResult, L"http://127.0.0.1/job.xml");
+}
+
+TEST(ReplyReader, Soap11FaultFieldsInAnyOrder) {
+    SoapContext ctx;
+    _ns1__CheckOutPageItemResponse r;
+    EXPECT_EQ(ReadReply(ctx.get(), Fixture("Soap11Fault.xml"), r), SOAP_FAULT);
+    EXPECT_FALSE(r.CheckOutPageItemResult);
+    EXPECT_EQ(ctx.get()->version, 1);
+    ASSERT_NE(ctx.get()->fault, nullptr);
+    EXPECT_STREQ(soap_fault_string(ctx.get()), "Item locked"); // the second one is skipped
+    EXPECT_STREQ(*soap_faultcode(ctx.get()), "SOAP-ENV:Client");
+    ASSERT_NE(soap_fault_detail(ctx.get()), nullptr);
+    EXPECT_NE(std::string(soap_fault_detail(ctx.get())).find("Item is locked"), std::string::npos);
+}
+
+TEST(ReplyReader, Soap12FaultWithSubcodeAndTypedDetail) {
+    SoapContext ctx;
+    _ns1__LogInResponse r;
+    EXPECT_EQ(ReadReply(ctx.get(), Fixture("Soap12FaultSubcode.xml"), r), SOAP_FAULT);
+    EXPECT_EQ(r.LogInResult, 0);
+    struct soap* soap = ctx.get();
+    ASSERT_NE(soap->fault, nullptr);
+    EXPECT_STREQ(*soap_faultcode(soap), "SOAP-ENV:Sender");
+    EXPECT_STREQ(soap_fault_subcode(soap), "ns1:Locked");
+    EXPECT_STREQ(soap_fault_string(soap), "Locked");
+    const SOAP_ENV__Detail* detail = soap->fault->SOAP_ENV__Detail;
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(detail->__type, SOAP_TYPE__ns1__LogInResponse);
+    ASSERT_NE(detail->fault, nullptr);
+    EXPECT_EQ(static_cast<_ns1__LogInResponse*>(detail->fault)->LogInResult, 5);
+    EXPECT_EQ(detail->__any, nullptr);
+}
+
+TEST(ReplyReader, HeaderEntryThatMustBeUnderstoodFailsTheReply) {
+    SoapContext ctx;
+    _ns1__LogInResponse r;
+    EXPECT_EQ(ReadReply(ctx.get(), Fixture("HeaderMustUnderstand.xml"), r), SOAP_MUSTUNDERSTAND);
+    EXPECT_EQ(r.LogInResult, 0);
+}
+
+TEST(ReplyReader, HeaderIsSkippedAndCarriedAsAnEmptyHeaderIntoTheNextRequest) {
+    SoapContext ctx;
+    _ns1__LogInResponse r;
+    ASSERT_EQ(ReadReply(ctx.get(), Fixture("HeaderIgnorable.xml"), r), SOAP_OK);
+    EXPECT_EQ(r.LogInResult, 1);
+    EXPECT_NE(ctx.get()->header, nullptr);
+    _ns1__LogOut request;
+    request.username = L"u";
+    std::string xml;
+    ASSERT_EQ((WriteRequest<_ns1__LogOut, __ns1__LogOut, soap_serialize___ns1__LogOut,
+                            soap_put___ns1__LogOut>(ctx.get(), request, xml)),
+              SOAP_OK);
+    EXPECT_NE(xml.find("<SOAP-ENV:Header></SOAP-ENV:Header><SOAP-ENV:Body>"), std::string::npos)
+        << xml;
+}
+
+TEST(ReplyReader, NoHeaderRecordMeansNoHeaderElement) {
+    SoapContext ctx;
+    _ns1__LogOut request;
+    std::string xml;
+    ASSERT_EQ((WriteRequest<_ns1__LogOut, __ns1__LogOut, soap_serialize___ns1__LogOut,
+                            soap_put___ns1__LogOut>(ctx.get(), request, xml)),
+              SOAP_OK);
+    EXPECT_EQ(xml.find("Header"), std::string::npos) << xml;
+}
+
+TEST(ReplyReader, EnvelopeElementWhereAFieldBelongsFailsTheReply) {
+    SoapContext ctx;
+    _ns1__LogInResponse r;
+    EXPECT_NE(ReadReply(ctx.get(), Fixture("EnvelopeElementInField.xml"), r), SOAP_OK);
+    EXPECT_EQ(r.LogInResult, 0);
+}
+
+TEST(ReplyReader, Soap11IndependentElementsAfterTheResponse) {
+    SoapContext ctx;
+    _ns1__GetParentIDResponse r;
+    ASSERT_EQ(ReadReply(ctx.get(), Fixture("Soap11Independent.xml"), r), SOAP_OK);
+    EXPECT_EQ(r.GetParentIDResult, L"p-17");
+}
+
+// Inline shapes: (reply body, expected error, expected LogInResult).
+struct LogInCase {
+    const char* what;
+    std::string body;
+    int error;
+    int result;
+};
+
+void PrintTo(const LogInCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class LogInReply : public testing::TestWithParam<LogInCase> {};
+
+TEST_P(LogInReply, ReadsAsExpected) {
+    const LogInCase& c = GetParam();
+    SoapContext ctx;
+    _ns1__LogInResponse r;
+    r.LogInResult = 99; // the proxy resets it before reading
+    const int err = ReadReply(ctx.get(), Envelope(c.body), r);
+    if (c.error == -2)
+        EXPECT_NE(err, SOAP_OK);
+    else
+        EXPECT_EQ(err, c.error);
+    EXPECT_EQ(r.LogInResult, c.result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, LogInReply,
+    testing::Values(
+        LogInCase{"result", "<x:LogInResponse><x:LogInResult>1</x:LogInResult></x:LogInResponse>",
+                  SOAP_OK, 1},
+        LogInCase{"selfclosing", "<x:LogInResponse/>", SOAP_OK, 0},
+        LogInCase{"empty", "<x:LogInResponse></x:LogInResponse>", SOAP_OK, 0},
+        LogInCase{"negative",
+                  "<x:LogInResponse><x:LogInResult>-12</x:LogInResult></x:LogInResponse>", SOAP_OK,
+                  -12},
+        LogInCase{"othercase",
+                  "<x:LogInResponse><x:loginresult>1</x:loginresult></x:LogInResponse>", SOAP_OK,
+                  0},
+        LogInCase{"notanumber",
+                  "<x:LogInResponse><x:LogInResult>one</x:LogInResult></x:LogInResponse>", -2, 0},
+        LogInCase{"overflow",
+                  "<x:LogInResponse><x:LogInResult>99999999999</x:LogInResult></x:LogInResponse>",
+                  -2, 0},
+        LogInCase{"otherresponse",
+                  "<x:LogOutResponse><x:LogInResult>1</x:LogInResult></x:LogOutResponse>", -2, 0}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// An empty Body holds no response: the reader fails with no tag. (The
+// runtime's soap_recv_fault, given that code, answers 0: the proxy must not
+// take its answer for a successful call.)
+TEST(ReplyReader, EmptyBodyFailsTheResponseReader) {
+    SoapContext ctx;
+    struct soap* soap = ctx.get();
+    std::istringstream is(Envelope(""));
+    soap->is = &is;
+    ASSERT_FALSE(soap_begin_recv(soap) || soap_envelope_begin_in(soap) || soap_recv_header(soap) ||
+                 soap_body_begin_in(soap));
+    _ns1__LogInResponse r;
+    r.soap_default(soap);
+    EXPECT_EQ(r.soap_get(soap, "ns1:LogInResponse", nullptr), nullptr);
+    EXPECT_EQ(soap->error, SOAP_NO_TAG);
+    EXPECT_EQ(soap_recv_fault(soap, 0), SOAP_OK);
+    soap->is = nullptr;
+}
+
+TEST(ReplyReader, BooleanTexts) {
+    const struct {
+        const char* text;
+        bool ok;
+        bool value;
+    } cases[] = {{"true", true, true}, {"1", true, true},      {"false", true, false},
+                 {"0", true, false},   {"True", false, false}, {"yes", false, false},
+                 {"2", false, false},  {"-1", false, false}};
+    for (const auto& c : cases) {
+        SoapContext ctx;
+        _ns1__HasFieldResponse r;
+        const int err = ReadReply(ctx.get(),
+                                  Envelope(std::string("<x:HasFieldResponse><x:HasFieldResult>") +
+                                           c.text + "</x:HasFieldResult></x:HasFieldResponse>"),
+                                  r);
+        EXPECT_EQ(err == SOAP_OK, c.ok) << c.text;
+        EXPECT_EQ(r.HasFieldResult, c.value) << c.text;
+    }
+}
+
+TEST(ReplyReader, StringShapes) {
+    const struct {
+        const char* body;
+        std::wstring value;
+    } cases[] = {
+        {"<x:GetParentIDResult>a &amp; b &#x20AC; \xF0\x9D\x84\x9E</x:GetParentIDResult>",
+         L"a & b \u20ac \U0001D11E"},
+        {"<x:GetParentIDResult></x:GetParentIDResult>", L""},
+        {"<x:GetParentIDResult/>", L""},
+        {"<x:GetParentIDResult><![CDATA[<raw>]]></x:GetParentIDResult>", L"<raw>"},
+    };
+    for (const auto& c : cases) {
+        SoapContext ctx;
+        _ns1__GetParentIDResponse r;
+        ASSERT_EQ(ReadReply(ctx.get(),
+                            Envelope(std::string("<x:GetParentIDResponse>") + c.body +
+                                     "</x:GetParentIDResponse>"),
+                            r),
+                  SOAP_OK)
+            << c.body;
+        EXPECT_EQ(r.GetParentIDResult, c.value) << c.body;
+    }
+}
+
+TEST(ReplyReader, ResponsesWithoutFieldsSkipWhateverTheyHold) {
+    SoapContext ctx;
+    _ns1__DuplicateItemResponse r;
+    EXPECT_EQ(ReadReply(ctx.get(),
+                        Envelope("<x:DuplicateItemResponse><x:a><x:b/></x:a>text<x:c>1</x:c>"
+                                 "</x:DuplicateItemResponse>"),
+                        r),
+              SOAP_OK);
+    _ns1__LogOutResponse o;
+    EXPECT_EQ(ReadReply(ctx.get(), Envelope("<x:LogOutResponse/>"), o), SOAP_OK);
+}
+
+TEST(ReplyReader, TruncatedRepliesFailWithoutAResult) {
+    const std::string full =
+        Envelope("<x:GetParentIDResponse><x:GetParentIDResult>p-17</x:GetParentIDResult>"
+                 "</x:GetParentIDResponse>");
+    for (size_t n = 0; n < full.size(); n += 7) {
+        SoapContext ctx;
+        _ns1__GetParentIDResponse r;
+        const int err = ReadReply(ctx.get(), full.substr(0, n), r);
+        EXPECT_NE(err, SOAP_OK) << n;
+    }
+}
+
+TEST(ReplyReader, HostileNestingIsRefusedWithoutRecursion) {
+    std::string open, close;
+    for (int i = 0; i < 200000; ++i) {
+        open += "<x:a>";
+        close += "</x:a>";
+    }
+    SoapContext ctx;
+    _ns1__GetParentIDResponse r;
+    EXPECT_NE(
+        ReadReply(ctx.get(),
+                  Envelope("<x:GetParentIDResponse>" + open + close + "</x:GetParentIDResponse>"),
+                  r),
+        SOAP_OK);
+}
+
+TEST(ReplyReader, DeeplyNestedSubcodesAreRefused) {
+    std::string open, close;
+    for (int i = 0; i < 5000; ++i) {
+        open += "<s:Subcode><s:Value>s:Sender</s:Value>";
+        close += "</s:Subcode>";
+    }
+    SoapContext ctx;
+    _ns1__LogInResponse r;
+    EXPECT_NE(ReadReply(ctx.get(),
+                        Envelope("<s:Fault><s:Code><s:Value>s:Sender</s:Value>" + open + close +
+                                 "</s:Code></s:Fault>"),
+                        r),
+              SOAP_OK);
+}
+
+} // namespace
