@@ -265,11 +265,12 @@ void MTGeneralFunctions::DeleteFrames(const UIDList* items) {
     if (!items || items->IsEmpty() || !ModelDB(items->GetDataBase()))
         return;
     RegisterModelCommands();
-    InterfacePtr<ICommand> del(CmdUtils::CreateCommand(kDeleteCmdBoss));
-    if (!del)
-        return;
-    // One command per item, each its own step of the undo history.
+    // One delete command per item, each its own step of the undo history; a
+    // processed command is not processed again.
     for (UID u : *items) {
+        InterfacePtr<ICommand> del(CmdUtils::CreateCommand(kDeleteCmdBoss));
+        if (!del)
+            return;
         UIDList one(items->GetDataBase());
         one.Append(u);
         del->SetItemList(one);
