@@ -16,9 +16,15 @@ UIDList One(const UIDRef& item) {
     return l;
 }
 
+// Only page items are transformed; anything else is left as it is.
+bool IsPageItem(const UIDRef& item) {
+    const Object* o = FindObject(item);
+    return o && IsPageItemKind(o->kind);
+}
+
 void TransformAbout(const UIDRef& item, const PMPoint& reference, const PMMatrix& m,
                     Transform::CoordinateSpace space) {
-    if (!ModelDB(item))
+    if (!IsPageItem(item))
         return;
     cmd::TransformItems(One(item), space, reference, Transform::kPasteboardCoordinates, m);
 }
@@ -67,7 +73,7 @@ void TGenericTransform::Skew(const UIDRef& item, const PMPoint& reference, PMRea
 
 void TGenericTransform::Resize(const UIDRef& item, const PMPoint& reference, PMReal width,
                                PMReal height) {
-    if (!ModelDB(item))
+    if (!IsPageItem(item))
         return;
     cmd::ResizeItems(One(item), reference, width, height);
 }

@@ -128,8 +128,13 @@ TEST_F(DocsTest, ScaleSkewAndResizeAboutAPoint) {
     ExpectNear(resized.GetCenter(), zb.GetCenter());
     EXPECT_NEAR(resized.Width(), 40, 1e-6);
     EXPECT_NEAR(resized.Height(), 30, 1e-6);
-    // Items outside the model are left alone.
+    // Items outside the model, and pages, are left alone.
     TGenericTransform::Rotate(UIDRef(), ref, 10);
+    PMMatrix page = InnerToParent(db, b.Page(0));
+    TGenericTransform::Rotate(b.Ref(b.Page(0)), ref, 10);
+    TGenericTransform::Resize(b.Ref(b.Page(0)), ref, 10, 10);
+    EXPECT_EQ(InnerToParent(db, b.Page(0)), page);
+    EXPECT_EQ(Bounds(db, b.Page(0)), PMRect(0, 0, 612, 792));
 }
 
 TEST_F(DocsTest, ScriptsRunOnlyFromTheCacheOrTheJobFolder) {
