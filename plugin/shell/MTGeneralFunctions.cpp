@@ -65,14 +65,13 @@ void MTGeneralFunctions::DeselectAll() {
 }
 
 void MTGeneralFunctions::SelectPageItemByUIDRef(const UIDList& items, bool16 intoView) {
-    (void)intoView; // the stand-in's view has nothing to scroll
     Application& app = Application::Get();
     IDocument* doc = Front();
     if (!doc)
         return;
     if (app.HasLayoutView(doc))
         app.DeselectAll();
-    app.SelectItems(items);
+    app.SelectItems(items, false, intoView ? 2 : 1);
 }
 
 void MTGeneralFunctions::SelectPageItems(const K2Vector<PMString>* ids, bool16 intoView) {
@@ -88,8 +87,7 @@ void MTGeneralFunctions::SelectPageItems(const K2Vector<PMString>* ids, bool16 i
     UIDList matched = FilterCorvantisFrames(&all, ids);
     if (matched.IsEmpty())
         return;
-    (void)intoView;
-    app.SelectItems(matched);
+    app.SelectItems(matched, false, intoView ? 2 : 1);
 }
 
 UIDRef MTGeneralFunctions::GetCvPageItemUidRef(const PMString& id) {

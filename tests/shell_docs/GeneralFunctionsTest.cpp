@@ -114,6 +114,7 @@ TEST_F(DocsTest, SelectingByIdAndTheAmbiguousId) {
     MTGeneralFunctions f;
     UIDRef ref = f.GetCvPageItemUidRef("{A}");
     EXPECT_EQ(ref, b.Ref(a));
+    EXPECT_EQ(Application::Get().LastSelectScroll(), 1); // looked up, not brought into view
     EXPECT_EQ(UIDs(f.CheckSelection()), (std::vector<UID>{a}));
     EXPECT_EQ(Application::Get().ActiveTool(), kPointerToolBoss);
     UIDRef ambiguous = f.GetCvPageItemUidRef("{C}");
@@ -126,6 +127,7 @@ TEST_F(DocsTest, SelectingByIdAndTheAmbiguousId) {
     EXPECT_TRUE(f.CheckSelection().IsEmpty());
     f.SelectPageItemByUIDRef(b.List({c, d}), kTrue);
     EXPECT_EQ(f.CheckSelection().Length(), 2);
+    EXPECT_EQ(Application::Get().LastSelectScroll(), 2);
     f.DeselectAll();
     EXPECT_TRUE(f.CheckSelection().IsEmpty());
 }

@@ -210,9 +210,10 @@ void Application::SetActiveLayer(IDocument* doc, UID layer) {
             v.layer = layer;
 }
 
-void Application::SelectItems(const UIDList& items, bool addToSelection) {
+void Application::SelectItems(const UIDList& items, bool addToSelection, int32 scroll) {
     if (!fFront || items.GetDataBase() != fFront->GetDataBase() || !HasLayoutView(fFront))
         return;
+    fLastScroll = scroll;
     fTextSelection = false;
     if (!addToSelection || fSelection.GetDataBase() != items.GetDataBase())
         fSelection = UIDList(items.GetDataBase());
@@ -321,6 +322,7 @@ void Application::Reset() {
     fFront = nullptr;
     fSelection = UIDList();
     fTextSelection = false;
+    fLastScroll = 0;
     fTool = kPointerToolBoss;
     fSignalListeners.clear();
     fChangeListeners.clear();

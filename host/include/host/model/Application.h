@@ -91,7 +91,9 @@ public:
 
     // Layout selection of the front document's view.
     const UIDList& LayoutSelection() const { return fSelection; }
-    void SelectItems(const UIDList& items, bool addToSelection = false);
+    // scroll: 1 select only, 2 also bring the items into view (recorded).
+    void SelectItems(const UIDList& items, bool addToSelection = false, int32 scroll = 1);
+    int32 LastSelectScroll() const { return fLastScroll; }
     void DeselectAll();
     // A text selection (an insertion point or range) in place of a layout one.
     bool HasTextSelection() const { return fTextSelection; }
@@ -135,6 +137,7 @@ private:
     IDocument* fFront = nullptr;
     UIDList fSelection;
     bool fTextSelection = false;
+    int32 fLastScroll = 0;
     ClassID fTool = kPointerToolBoss;
     int32 fNextListener = 1;
     std::vector<std::pair<int32, SignalListener>> fSignalListeners;
