@@ -1,4 +1,5 @@
 #include "DocsFixture.h"
+#include "host/ui/Panels.h"
 
 using namespace host::model;
 
@@ -47,4 +48,13 @@ TEST_F(DocsTest, ItemsOnLockedLayersStaySelected) {
 
 TEST_F(DocsTest, NoDocumentNoSuite) {
     EXPECT_FALSE(Suite());
+}
+
+TEST_F(DocsTest, TheApplicationCountsOpenDocuments) {
+    IDocument* doc = Application::Get().NewDocument();
+    InterfacePtr<IApplication> app(QueryApplication());
+    ASSERT_TRUE(app);
+    EXPECT_EQ(app->GetOpenDocumentCount(), 1);
+    Application::Get().CloseDocument(doc);
+    EXPECT_EQ(app->GetOpenDocumentCount(), 0);
 }

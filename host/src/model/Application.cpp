@@ -3,6 +3,7 @@
 #include "host/FileUtils.h"
 #include "host/Host.h"
 #include "host/model/DocumentFile.h"
+#include "host/ui/UIHost.h"
 
 #include <algorithm>
 
@@ -34,7 +35,16 @@ Application& Application::Get() {
     return app;
 }
 
+namespace {
+// The panels ask the application how many documents are open.
+void ReportDocumentsToUI() {
+    host::ui::SetOpenDocumentCounter(
+        [] { return static_cast<int32>(Application::Get().Documents().size()); });
+}
+} // namespace
+
 IDocument* Application::Adopt(std::unique_ptr<Database> db, const IDFile& file) {
+    ReportDocumentsToUI();
     db->SetModified(false);
     fDocs.push_back(std::make_unique<IDocument>(std::move(db)));
     IDocument* doc = fDocs.back().get();
@@ -108,6 +118,7 @@ ErrorCode Application::SaveACopy(IDocument* doc, const IDFile& file) {
 ErrorCode Application::CloseDocument(IDocument* doc) {
     if (!IsOpen(doc))
         return kFailure;
+    ReportDocumentsToUI();
     Signal(kBeforeCloseDocSignal, doc);
     if (fSelection.GetDataBase() == doc->GetDataBase())
         fSelection = UIDList();
