@@ -1,18 +1,501 @@
 #include "TCorvantis.h"
 
+#include "IMTFacade.h"
+#include "MTTransfer.h"
+#include "PathGuard.h"
+#include "ServiceCodec.h"
+#include "TClientText.h"
+#include "TGeneric.h"
+#include "TTlsSettings.h"
+#include "host/Session.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <sys/stat.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kServicePath[] = "pressvane/services/layonetservice.asmx";
+
+bool IsTag(const char* tag, const char* name) {
+    // Field tags carry the "ns1:" prefix.
+    return std::strncmp(tag, "ns1:", 4) == 0 && std::strcmp(tag + 4, name) == 0;
+}
+
+// The server URL narrowed one byte per UTF-16 unit, then the service path.
+std::string EndpointOf(const PMString& serverURL) {
+    std::string out;
+    for (char16_t c : serverURL.Raw())
+        out.push_back(static_cast<char>(c & 0xFF));
+    out += kServicePath;
+    return out;
+}
+
+template <class Response> const auto& ResultField() {
+    return ServiceMessageTraits<Response>::kFields[0];
+}
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+
+} // namespace
+
+TCorvantis* TCorvantis::instance = nullptr;
+
 TCorvantis* TCorvantis::GetInstance(const PMString& userName, int32 languageIndex,
-                                    const PMString& url, const PMString& projectFolder,
+                                    PMString serverURL, const PMString& projectFolder,
                                     const PMString& serverHost) {
-    static TCorvantis* instance = new TCorvantis();
-    instance->fUserName = userName;
-    instance->fLanguageIndex = static_cast<int16>(languageIndex);
-    instance->fURL = url;
-    instance->fProjectFolder = projectFolder;
-    instance->fServerHost = serverHost;
+    if (!instance)
+        instance = new TCorvantis(userName, languageIndex, serverURL, projectFolder, serverHost);
+    instance->Apply(userName, languageIndex, serverURL, projectFolder, serverHost);
+    // A changed private authority holds from the next call on; the context
+    // starts afresh so that no TLS state of the old trust survives.
+    if (TTlsSettings::GetCAFile() != instance->caFile)
+        instance->RestartContext();
     return instance;
 }
 
-// No service connection exists yet, so there is no session to end.
+TCorvantis::TCorvantis(const PMString& user, int32 language, PMString url, const PMString& folder,
+                       const PMString& host) {
+    Apply(user, language, url, folder, host);
+    soap_ssl_init();
+    SetUpTls();
+}
+
+void TCorvantis::Apply(const PMString& user, int32 language, const PMString& url,
+                       const PMString& folder, const PMString& host) {
+    userName = user;
+    languageIndex = static_cast<int16>(language);
+    serverURL = url;
+    serverHost = host;
+    projectFolder = folder;
+    std::string endpoint = EndpointOf(serverURL);
+    // Session cookies belong to the server that set them.
+    if (endpoint != endpointURL)
+        DropCookies();
+    endpointURL = std::move(endpoint);
+    proxy.active_endpoint = endpointURL.c_str();
+}
+
+void TCorvantis::SetUpTls() {
+    // The server must prove its identity: certificate chain and host name
+    // against the system's store plus the configured private authority.
+    caFile = TTlsSettings::GetCAFile();
+    soap_ssl_client_context(&proxy, SOAP_SSL_DEFAULT, nullptr, nullptr,
+                            caFile.empty() ? nullptr : caFile.c_str(), nullptr, nullptr);
+}
+
+void TCorvantis::RestartContext() {
+    DropCookies();
+    proxy.destroy();
+    soap_done(&proxy);
+    soap_initialize(&proxy);
+    proxy.LayonetServiceSoapProxy_init(SOAP_IO_DEFAULT, SOAP_IO_DEFAULT);
+    SetUpTls();
+    proxy.active_endpoint = endpointURL.c_str();
+}
+
+void TCorvantis::DropCookies() {
+    cookies.clear();
+    soap_free_cookies(&proxy);
+}
+
+void TCorvantis::ReplayCookies() {
+    for (const auto& [name, value] : cookies) {
+        soap_clr_cookie(&proxy, name.c_str(), "", "");
+        soap_set_cookie(&proxy, name.c_str(), value.c_str(), "", "");
+    }
+}
+
+void TCorvantis::KeepNewestCookies() {
+    // A reply may renew a session cookie; the renewed value is the one to
+    // replay from now on. The replayed copies hold the stored value, so a
+    // different value of the same name can only have come from the server.
+    for (auto& [name, value] : cookies) {
+        for (const struct soap_cookie* c = proxy.cookies; c; c = c->next) {
+            if (c->name && name == c->name && c->value && value != c->value) {
+                value = c->value;
+                break;
+            }
+        }
+    }
+}
+
+template <class Request>
+bool TCorvantis::Fill(Request& request, std::initializer_list<FacadeArg> args) {
+    using Traits = ServiceMessageTraits<Request>;
+    const FacadeArg* next = args.begin();
+    const FacadeArg* end = args.end();
+    int32 language = languageIndex;
+    for (const FacadeArg& a : args)
+        if (a.kind == FacadeArg::kLanguageIndex)
+            language = a.number;
+    auto take = [&]() -> const FacadeArg* {
+        while (next != end && next->kind == FacadeArg::kLanguageIndex)
+            ++next;
+        return next != end ? next++ : nullptr;
+    };
+    for (size_t i = 0; i < Traits::kCount; ++i) {
+        const auto& f = Traits::kFields[i];
+        if (IsTag(f.tag, "username") || IsTag(f.tag, "userName")) {
+            request.*f.str = TGeneric::ConvertPMStringToWCharT(userName);
+            continue;
+        }
+        if (IsTag(f.tag, "languageIndex")) {
+            request.*f.num = language;
+            continue;
+        }
+        const FacadeArg* a = take();
+        if (!a)
+            return false;
+        switch (f.kind) {
+        case ServiceFieldKind::String:
+            if (a->kind != FacadeArg::kText)
+                return false;
+            request.*f.str = TGeneric::ConvertPMStringToWCharT(*a->text);
+            break;
+        case ServiceFieldKind::Int:
+            if (a->kind != FacadeArg::kInt)
+                return false;
+            request.*f.num = a->number;
+            break;
+        case ServiceFieldKind::Boolean:
+            if (a->kind != FacadeArg::kBool)
+                return false;
+            request.*f.flag = a->flag;
+            break;
+        case ServiceFieldKind::Base64:
+            if (a->kind != FacadeArg::kBlob)
+                return false;
+            request.*f.blob = a->blob;
+            break;
+        }
+    }
+    return take() == nullptr;
+}
+
+template <class Request, class Response>
+int TCorvantis::Call(int (LayonetServiceSoapProxy::*operation)(const char*, const char*, Request*,
+                                                               Response&),
+                     Request& request, Response& response, std::initializer_list<FacadeArg> args) {
+    if (!Fill(request, args)) {
+        fLastResult = SOAP_FATAL_ERROR;
+        return fLastResult;
+    }
+    ReplayCookies();
+    int rc = (proxy.*operation)(nullptr, nullptr, &request, response);
+    KeepNewestCookies();
+    // The response holds its values by itself; what the runtime took for
+    // this message is released now rather than at log-out.
+    proxy.destroy();
+    fLastResult = rc;
+    return rc;
+}
+
+// The plain methods, one call each.
+#define FACADE_EXPAND(...) __VA_ARGS__
+#define FACADE_RESULT_Text(rc, response) TClientText::FromWide(response.*ResultField<Resp>().str)
+#define FACADE_RESULT_Boolean(rc, response) bool16((response.*ResultField<Resp>().flag) ? 1 : 0)
+#define FACADE_RESULT_Integer(rc, response) int32(response.*ResultField<Resp>().num)
+#define FACADE_RESULT_Status(rc, response) int32(rc ? -1 : response.*ResultField<Resp>().num)
+#define FACADE_RESULT_ZeroIsOK(rc, response)                                                       \
+    bool16(rc == 0 && response.*ResultField<Resp>().num == 0 ? 1 : 0)
+#define FACADE_RESULT_Nothing(rc, response) (void)rc
+#define FACADE_METHOD(Method, Operation, Result, Parameters, Arguments)                            \
+    Facade##Result TCorvantis::Method Parameters {                                                 \
+        using Resp = _ns1__##Operation##Response;                                                  \
+        _ns1__##Operation request;                                                                 \
+        Resp response;                                                                             \
+        int rc = Call(&LayonetServiceSoapProxy::Operation, request, response,                      \
+                      {FACADE_EXPAND Arguments});                                                  \
+        return FACADE_RESULT_##Result(rc, response);                                               \
+    }
+#include "TCorvantisMethods.def"
+
+bool16 TCorvantis::LogIn(const PMString& password) {
+    // A new session starts clean: nothing of an earlier one is sent along.
+    DropCookies();
+    _ns1__LogIn request;
+    _ns1__LogInResponse response;
+    int rc = Call(&LayonetServiceSoapProxy::LogIn, request, response, {password});
+    bool16 ok = rc == 0 && response.LogInResult == 0;
+    PMString collection;
+    if (ok) {
+        // The store lists the newest cookie of a name first.
+        for (const struct soap_cookie* c = proxy.cookies; c; c = c->next) {
+            if (!c->name || cookies.count(c->name))
+                continue;
+            cookies[c->name] = c->value ? c->value : "";
+            // Only what identifies the cookie is recorded; its value, the
+            // session's secret, stays in memory.
+            collection.Append(c->name);
+            collection.Append("||");
+            collection.Append(c->path ? c->path : "");
+            collection.Append("|");
+            collection.Append(c->domain ? c->domain : "");
+            collection.Append(",");
+        }
+    } else {
+        DropCookies();
+    }
+    Utils<IMTFacade> facade;
+    if (facade)
+        facade->SetKeyValuePair("CookiesCollection", collection);
+    return ok;
+}
+
 bool16 TCorvantis::LogOut() {
-    return kFalse;
+    _ns1__LogOut request;
+    _ns1__LogOutResponse response;
+    int rc = Call(&LayonetServiceSoapProxy::LogOut, request, response, {});
+    // The context starts afresh with the same TLS set-up, so later calls and
+    // a new log-in work on the same object.
+    RestartContext();
+    fLastResult = rc;
+    return rc == 0 ? kTrue : kFalse;
+}
+
+// ----- downloads, uploads and the local cache ---------------------------------------------------
+
+PMString TCorvantis::CleanURL(PMString url) const {
+    TClientText::StripTrailingWhiteSpace(url);
+    TGeneric::ReplaceString(url, " ", "%20");
+    return url;
+}
+
+PMString TCorvantis::DownloadTo(const PMString& url, std::initializer_list<PMString> components,
+                                bool internalLinks, int16 useHighRes) {
+    PMString path;
+    if (!PathGuard::Join(projectFolder, components, path)) {
+        fLastResult = kLocalFailure;
+        return PMString();
+    }
+    std::error_code ec;
+    fs::create_directories(fs::path(path.GetUTF8String()).parent_path(), ec);
+    MTTransfer transfer;
+    if (ec || !transfer.Download(url, path)) {
+        fLastResult = kLocalFailure;
+        return PMString();
+    }
+    if (internalLinks)
+        transfer.DownloadInternalLinks(path, serverURL, useHighRes);
+    return path;
+}
+
+namespace {
+PMString Decimal(int32 n) {
+    PMString s;
+    s.AppendNumber(n);
+    return s;
+}
+PMString WithSuffix(const PMString& base, const char* suffix) {
+    PMString s = base;
+    s.Append(suffix);
+    return s;
+}
+} // namespace
+
+PMString TCorvantis::BuildXML(const PMString& itemID, int16 useHighRes, int16 fromLibraryBrowser) {
+    _ns1__BuildPublishXml request;
+    _ns1__BuildPublishXmlResponse response;
+    // The flag travels as one character whose code is the flag: U+0001 for
+    // high resolution; U+0000 ends the text, so low resolution is empty.
+    PMString flag(std::u16string(1, useHighRes ? u'\x01' : u'\0'));
+    Call(&LayonetServiceSoapProxy::BuildPublishXml, request, response,
+         {itemID, int32(-1), flag, fromLibraryBrowser != 0});
+    PMString reply = TClientText::FromWide(response.BuildPublishXmlResult);
+    if (reply.IsEmpty())
+        return PMString();
+    PMString id = TClientText::CacheForm(itemID);
+    return DownloadTo(CleanURL(reply),
+                      {serverHost, userName, Decimal(languageIndex), id, WithSuffix(id, ".xml")},
+                      true, useHighRes);
+}
+
+PMString TCorvantis::RenderItem(const PMString& itemID, const PMString& renderID,
+                                const PMString& frameType, const PMString& contentItemID,
+                                const PMString& contentFieldName, int16 useHighRes) {
+    _ns1__RenderItem request;
+    _ns1__RenderItemResponse response;
+    Call(&LayonetServiceSoapProxy::RenderItem, request, response,
+         {itemID, renderID, frameType, contentItemID, contentFieldName});
+    PMString reply = TClientText::FromWide(response.RenderItemResult);
+    if (reply.IsEmpty())
+        return PMString();
+    PMString id = TClientText::CacheForm(!itemID.IsEmpty()     ? itemID
+                                         : !renderID.IsEmpty() ? renderID
+                                                               : TGeneric::CreateGuid());
+    return DownloadTo(CleanURL(reply),
+                      {serverHost, userName, Decimal(languageIndex), id, WithSuffix(id, ".xml")},
+                      true, useHighRes);
+}
+
+PMString TCorvantis::RenderTextFrame(const PMString& renderID, const PMString& frameType,
+                                     const PMString& textFrameContent, int16 useHighRes) {
+    _ns1__RenderTextFrame request;
+    _ns1__RenderTextFrameResponse response;
+    Call(&LayonetServiceSoapProxy::RenderTextFrame, request, response,
+         {renderID, frameType, textFrameContent});
+    PMString reply = TClientText::FromWide(response.RenderTextFrameResult);
+    if (reply.IsEmpty())
+        return PMString();
+    PMString id = TClientText::CacheForm(!renderID.IsEmpty() ? renderID : TGeneric::CreateGuid());
+    return DownloadTo(CleanURL(reply),
+                      {serverHost, userName, Decimal(languageIndex), id, WithSuffix(id, ".xml")},
+                      true, useHighRes);
+}
+
+PMString TCorvantis::FetchTextItemPattern(const PMString& itemID) {
+    _ns1__FetchTextItemPattern request;
+    _ns1__FetchTextItemPatternResponse response;
+    Call(&LayonetServiceSoapProxy::FetchTextItemPattern, request, response,
+         {itemID, projectFolder});
+    PMString reply = TClientText::FromWide(response.FetchTextItemPatternResult);
+    if (reply.IsEmpty())
+        return PMString();
+    PMString id = TClientText::CacheForm(itemID);
+    return DownloadTo(CleanURL(reply),
+                      {serverHost, userName, Decimal(languageIndex), id, WithSuffix(id, ".xml")},
+                      false, 0);
+}
+
+PMString TCorvantis::DownloadMaster(const PMString& masterID, const PMString& folderID) {
+    _ns1__DownloadMaster request;
+    _ns1__DownloadMasterResponse response;
+    Call(&LayonetServiceSoapProxy::DownloadMaster, request, response, {masterID});
+    PMString reply = TClientText::FromWide(response.DownloadMasterResult);
+    if (reply.IsEmpty() || reply == PMString("FAILED"))
+        return reply;
+    return DownloadTo(CleanURL(reply),
+                      {serverHost, userName, Decimal(languageIndex),
+                       TClientText::CacheForm(folderID), WithSuffix(masterID, ".indd")},
+                      false, 0);
+}
+
+PMString TCorvantis::ImageFileName(const PMString& mediaID, const char* suffix) {
+    // suffix is "." or "_th."; the extension is the media item's field.
+    int result = fLastResult;
+    PMString ext = GetDataFieldValue(mediaID, "Extension");
+    fLastResult = result;
+    PMString name = mediaID;
+    name.Append(suffix);
+    name.Append(ext.IsEmpty() ? PMString("jpg") : ext);
+    return name;
+}
+
+PMString TCorvantis::DownloadImage(const PMString& mediaID, const PMString& folder) {
+    _ns1__DownloadMediaItem request;
+    _ns1__DownloadMediaItemResponse response;
+    Call(&LayonetServiceSoapProxy::DownloadMediaItem, request, response, {mediaID});
+    PMString reply = TClientText::FromWide(response.DownloadMediaItemResult);
+    if (reply.IsEmpty())
+        return PMString();
+    return DownloadTo(CleanURL(reply), {serverHost, folder, ImageFileName(mediaID, ".")}, false, 0);
+}
+
+PMString TCorvantis::DownloadImageThumbnail(const PMString& mediaID, const PMString& folder,
+                                            PMString& itemName) {
+    itemName = GetItemDisplayNameByID(mediaID);
+    if (itemName.IsEmpty())
+        itemName = GetItemNameByID(mediaID);
+    _ns1__DownloadMediaItemThumbNail request;
+    _ns1__DownloadMediaItemThumbNailResponse response;
+    Call(&LayonetServiceSoapProxy::DownloadMediaItemThumbNail, request, response, {mediaID});
+    PMString reply = TClientText::FromWide(response.DownloadMediaItemThumbNailResult);
+    if (reply.IsEmpty())
+        return PMString();
+    return DownloadTo(CleanURL(reply), {serverHost, folder, ImageFileName(mediaID, "_th.")}, false,
+                      0);
+}
+
+PMString TCorvantis::DownloadImageByFieldName(const PMString& contentItemID,
+                                              const PMString& fieldName, const PMString& mediaID,
+                                              const PMString& folder) {
+    _ns1__DownloadMediaItemByFieldName request;
+    _ns1__DownloadMediaItemByFieldNameResponse response;
+    Call(&LayonetServiceSoapProxy::DownloadMediaItemByFieldName, request, response,
+         {contentItemID, fieldName});
+    PMString reply = TClientText::FromWide(response.DownloadMediaItemByFieldNameResult);
+    if (reply.IsEmpty())
+        return PMString();
+    PMString url = CleanURL(reply);
+    PMString name;
+    if (mediaID.IsEmpty()) {
+        int32 eq = url.LastIndexOfCharacter(u'=');
+        if (eq < 0 || eq == url.CharCount() - 1) {
+            fLastResult = kLocalFailure;
+            return PMString();
+        }
+        name = url.Substring(eq + 1);
+    } else {
+        name = ImageFileName(mediaID, ".");
+    }
+    return DownloadTo(url, {serverHost, folder, name}, false, 0);
+}
+
+PMString TCorvantis::DownloadCountryFlag() {
+    _ns1__DownloadCountryFlag request;
+    _ns1__DownloadCountryFlagResponse response;
+    Call(&LayonetServiceSoapProxy::DownloadCountryFlag, request, response, {});
+    PMString reply = TClientText::FromWide(response.DownloadCountryFlagResult);
+    if (reply.IsEmpty())
+        return PMString();
+    TClientText::StripTrailingWhiteSpace(reply);
+    int32 slash = reply.LastIndexOfCharacter(u'/');
+    if (slash < 0 || slash == reply.CharCount() - 1) {
+        fLastResult = kLocalFailure;
+        return PMString();
+    }
+    // The name keeps its spaces; only the URL has them escaped.
+    PMString name = reply.Substring(slash + 1);
+    return DownloadTo(CleanURL(reply), {serverHost, PMString("Flags"), name}, false, 0);
+}
+
+PMString TCorvantis::SaveMediaDocument(const PMString& targetID, const PMString& fileName,
+                                       const PMString& localPath, int16 isNew) {
+    std::string path = localPath.GetUTF8String();
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec)) {
+        fLastResult = kLocalFailure;
+        return PMString();
+    }
+    // The whole file goes into the request, counted in 32 bits: a file that
+    // cannot be read whole, or that is too large for the count, is refused.
+    std::unique_ptr<FILE, FileCloser> in(std::fopen(path.c_str(), "rb"));
+    struct stat st {};
+    if (!in || ::fstat(::fileno(in.get()), &st) != 0 || st.st_size < 0 ||
+        st.st_size > static_cast<off_t>(INT_MAX)) {
+        fLastResult = kLocalFailure;
+        return PMString();
+    }
+    std::vector<unsigned char> bytes(static_cast<size_t>(st.st_size) + 1);
+    size_t n = std::fread(bytes.data(), 1, bytes.size(), in.get());
+    if (std::ferror(in.get()) || n != static_cast<size_t>(st.st_size)) {
+        fLastResult = kLocalFailure;
+        return PMString();
+    }
+    in.reset();
+
+    xsd__base64Binary file;
+    file.__ptr = bytes.data();
+    file.__size = static_cast<int>(n);
+    if (isNew) {
+        _ns1__AddMediaDocumentByteArray request;
+        _ns1__AddMediaDocumentByteArrayResponse response;
+        Call(&LayonetServiceSoapProxy::AddMediaDocumentByteArray, request, response,
+             {&file, fileName, targetID});
+        return TClientText::FromWide(response.AddMediaDocumentByteArrayResult);
+    }
+    _ns1__SaveMediaDocumentByteArray request;
+    _ns1__SaveMediaDocumentByteArrayResponse response;
+    Call(&LayonetServiceSoapProxy::SaveMediaDocumentByteArray, request, response,
+         {&file, fileName, targetID});
+    return TClientText::FromWide(response.SaveMediaDocumentByteArrayResult);
 }

@@ -7,6 +7,8 @@ class MTMenuEvents {
 public:
     // The menu offers log-in, not log-off, and no server-host entry.
     void ChangeMenuToLogOn();
+    // The menu shows the server host and offers log-off with the user's name.
+    void ChangeMenuToLogOff();
     void DoUseLowRes();
     void DoUseHighRes();
     // Asks for server, user and password and logs in; true once logged in.
@@ -15,7 +17,9 @@ public:
     bool16 SetLanguage();
     // Shows the language's name and flag in the main panel.
     void SetLanguageWidgets(int32 languageIndex);
-    void DoLogOff();
+    // After the user's confirmation: logs out, resets the user's session
+    // values and every panel; false when the user declined.
+    bool16 DoLogOff();
     void WipeCachedFiles();
     // Opens the server's change-password page in the browser.
     void ChangePassword();

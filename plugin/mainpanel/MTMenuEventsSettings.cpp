@@ -1,6 +1,5 @@
-// The menu handlers the shell's menu actions call that the main panel's
-// menu does not provide yet: the settings dialog and the change-password
-// page; log-in, language, log-off and cache wiping do nothing until then.
+// The settings dialog and the change-password page; the language choice and
+// cache wiping do nothing until the main panel provides them.
 #include "IMTFacade.h"
 #include "MTGeneralEvents.h"
 #include "MTMenuEvents.h"
@@ -50,12 +49,8 @@ void MTMenuEvents::ChangePassword() {
     host::ui::OpenURL(url);
 }
 
-bool16 MTMenuEvents::DoLogInDialog() {
-    return kFalse;
-}
 bool16 MTMenuEvents::SetLanguage() {
     return kFalse;
 }
 void MTMenuEvents::SetLanguageWidgets(int32) {}
-void MTMenuEvents::DoLogOff() {}
 void MTMenuEvents::WipeCachedFiles() {}

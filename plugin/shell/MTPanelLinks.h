@@ -15,6 +15,7 @@ enum class MTPanelCall {
     kLBRefreshProjectContext,        // LBButtonEvents::RefreshProjectContext
     kCBRefreshProjectContext,        // CBButtonEvents::RefreshProjectContext
     kEBRefreshProjectContext,        // EBButtonEvents::RefreshProjectContext
+    kWBRefreshProjectContext,        // WBMenuEvents::RefreshProjectContext
     kIVRefreshTV,                    // IVWidgetHelper::RefreshTV
     kMTEnableControlsOfMaster,       // MTWidgetHelper::EnableControlsOfMaster
     kLBEnableControlsOfMaster,       // LBWidgetHelper::EnableControlsOfMaster

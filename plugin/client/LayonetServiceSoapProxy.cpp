@@ -1,0 +1,155 @@
+#include "LayonetServiceSoapProxy.h"
+
+#include <array>
+#include <string>
+
+const char kLayonetServiceDefaultEndpoint[] =
+    "http://www.layonet.com/pressvane/services/layonetservice.asmx";
+
+const char* LayonetServiceSoapAction(int number) {
+    static const std::array<std::string, kServiceOperationCount> actions = {
+#define SERVICE_OPERATION(Number, Name, RequestFields, ResponseFields)                             \
+    std::string(kLayonetServiceNamespace) + #Name,
+#include "ServiceOperations.def"
+    };
+    if (number < 1 || number > kServiceOperationCount)
+        return nullptr;
+    return actions[static_cast<size_t>(number - 1)].c_str();
+}
+
+LayonetServiceSoapProxy::LayonetServiceSoapProxy() : soap(SOAP_IO_DEFAULT) {
+    LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(SOAP_IO_DEFAULT, SOAP_IO_DEFAULT);
+}
+
+LayonetServiceSoapProxy::~LayonetServiceSoapProxy() {
+    LayonetServiceSoapProxy::destroy();
+}
+
+void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap_mode omode) {
+    soap_imode(this, imode);
+    soap_omode(this, omode);
+    active_endpoint = nullptr;
+    soap_set_namespaces(this, namespaces);
+}
+
+void LayonetServiceSoapProxy::destroy() {
+    soap_delete(this, nullptr);
+    soap_end(this);
+}
+
+void LayonetServiceSoapProxy::reset() {
+    this->destroy();
+    soap_done(this);
+    soap_initialize(this);
+    this->LayonetServiceSoapProxy_init(SOAP_IO_DEFAULT, SOAP_IO_DEFAULT);
+}
+
+void LayonetServiceSoapProxy::soap_noheader() {
+    this->header = nullptr;
+}
+
+const SOAP_ENV__Header* LayonetServiceSoapProxy::soap_header() {
+    return this->header;
+}
+
+const SOAP_ENV__Fault* LayonetServiceSoapProxy::soap_fault() {
+    return this->fault;
+}
+
+const char* LayonetServiceSoapProxy::soap_fault_string() {
+    const char** s = ::soap_faultstring(this);
+    return s ? *s : nullptr;
+}
+
+const char* LayonetServiceSoapProxy::soap_fault_detail() {
+    const char** s = ::soap_faultdetail(this);
+    return s ? *s : nullptr;
+}
+
+int LayonetServiceSoapProxy::soap_close_socket() {
+    return soap_closesock(this);
+}
+
+int LayonetServiceSoapProxy::soap_force_close_socket() {
+    return soap_force_closesock(this);
+}
+
+void LayonetServiceSoapProxy::soap_print_fault(FILE* fd) {
+    ::soap_print_fault(this, fd);
+}
+
+void LayonetServiceSoapProxy::soap_stream_fault(std::ostream& os) {
+    ::soap_stream_fault(this, os);
+}
+
+char* LayonetServiceSoapProxy::soap_sprint_fault(char* buf, size_t len) {
+    return ::soap_sprint_fault(this, buf, len);
+}
+
+template <class Wrapper, class Request, class Response>
+int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapAction, int number,
+                                      const char* requestTag, const char* replyTag,
+                                      Request* request, Response& response,
+                                      void (*serialize)(struct soap*, const Wrapper*),
+                                      int (*put)(struct soap*, const Wrapper*, const char*,
+                                                 const char*)) {
+    if (endpoint)
+        active_endpoint = endpoint;
+    else if (!active_endpoint)
+        active_endpoint = kLayonetServiceDefaultEndpoint;
+    if (!soapAction)
+        soapAction = LayonetServiceSoapAction(number);
+
+    Wrapper body;
+    body.request = request;
+    soap_begin(this);
+    soap_set_version(this, 2);
+    this->encodingStyle = nullptr; // literal messages
+    soap_serializeheader(this);
+    serialize(this, &body);
+
+    // The body is written twice, counted first, so that its length can lead
+    // the request without buffering or chunking.
+    auto writeEnvelope = [&] {
+        return soap_envelope_begin_out(this) || soap_putheader(this) || soap_body_begin_out(this) ||
+               put(this, &body, requestTag, "") || soap_body_end_out(this) ||
+               soap_envelope_end_out(this);
+    };
+    if (soap_begin_count(this))
+        return this->error;
+    if ((this->mode & SOAP_IO_LENGTH) && writeEnvelope())
+        return this->error;
+    if (soap_end_count(this))
+        return this->error;
+    if (soap_connect(this, soap_extend_url(this, active_endpoint, nullptr), soapAction) ||
+        writeEnvelope() || soap_end_send(this))
+        return soap_closesock(this);
+
+    // The response takes its defaults only once the request has gone out.
+    response.soap_default(this);
+    if (soap_begin_recv(this) || soap_envelope_begin_in(this) || soap_recv_header(this) ||
+        soap_body_begin_in(this))
+        return soap_closesock(this);
+    response.soap_get(this, replyTag, nullptr);
+    if (this->error)
+        return soap_recv_fault(this, 0);
+    if (soap_body_end_in(this) || soap_envelope_end_in(this) || soap_end_recv(this))
+        return soap_closesock(this);
+    return soap_closesock(this);
+}
+
+#define SERVICE_OPERATION(Number, Name, RequestFields, ResponseFields)                             \
+    int LayonetServiceSoapProxy::Name(const char* endpoint, const char* soapAction,                \
+                                      _ns1__##Name* request, _ns1__##Name##Response& response) {   \
+        return Exchange<__ns1__##Name>(endpoint, soapAction, Number, "-ns1:" #Name,                \
+                                       "ns1:" #Name "Response", request, response,                 \
+                                       soap_serialize___ns1__##Name, soap_put___ns1__##Name);      \
+    }                                                                                              \
+    int LayonetServiceSoapProxy::Name##_(const char* endpoint, const char* soapAction,             \
+                                         _ns1__##Name* request,                                    \
+                                         _ns1__##Name##Response& response) {                       \
+        return Exchange<__ns1__##Name##_>(                                                         \
+            endpoint, soapAction, Number, "-ns1:" #Name, "ns1:" #Name "Response", request,         \
+            response, soap_serialize___ns1__##Name##_, soap_put___ns1__##Name##_);                 \
+    }
+#include "ServiceOperations.def"

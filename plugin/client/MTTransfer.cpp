@@ -1,0 +1,254 @@
+#include "MTTransfer.h"
+
+#include "PathGuard.h"
+#include "TClientText.h"
+#include "TGeneric.h"
+#include "TTlsSettings.h"
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kPrintCacheHandler[] = "pressvane/handlers/PrintCacheHandler.ashx?fileName=";
+
+struct CurlDeleter {
+    void operator()(CURL* h) const { curl_easy_cleanup(h); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+
+struct FileCloser {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+CurlHandle NewCurlHandle() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return CurlHandle(curl_easy_init());
+}
+
+bool EqualsNoCase(const std::string& a, const char* b) {
+    size_t n = std::char_traits<char>::length(b);
+    if (a.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != b[i])
+            return false;
+    return true;
+}
+
+bool HasWebScheme(const std::string& url) {
+    size_t colon = url.find(':');
+    if (colon == std::string::npos)
+        return false;
+    std::string scheme = url.substr(0, colon);
+    return (EqualsNoCase(scheme, "http") || EqualsNoCase(scheme, "https")) &&
+           url.compare(colon, 3, "://") == 0;
+}
+
+// A file beside the target, created exclusively, removed again unless kept.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const fs::path& target) {
+        std::random_device rd;
+        for (int attempt = 0; attempt < 16 && fFd < 0; ++attempt) {
+            char suffix[20];
+            std::snprintf(suffix, sizeof suffix, ".%08x.part", rd());
+            fs::path candidate = target;
+            candidate.replace_filename("." + target.filename().string() + suffix);
+            fFd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fFd >= 0)
+                fPath = candidate;
+            else if (errno != EEXIST)
+                break;
+        }
+    }
+    ~TemporaryFile() {
+        if (fFd >= 0)
+            ::close(fFd);
+        if (!fPath.empty()) {
+            std::error_code ec;
+            fs::remove(fPath, ec);
+        }
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+
+    // Hands the descriptor to a C stream that owns it from then on.
+    FILE* OpenStream() {
+        FILE* f = fFd >= 0 ? ::fdopen(fFd, "wb") : nullptr;
+        if (f)
+            fFd = -1;
+        return f;
+    }
+    bool Valid() const { return !fPath.empty(); }
+    // Renames the finished file over the target; the temporary name is gone
+    // either way.
+    bool MoveTo(const fs::path& target) {
+        std::error_code ec;
+        fs::rename(fPath, target, ec);
+        if (ec)
+            return false;
+        fPath.clear();
+        return true;
+    }
+
+private:
+    fs::path fPath;
+    int fFd = -1;
+};
+
+CURLcode AddCAFile(CURL*, void* sslContext, void* caFile) {
+    // Adds the private authority to the store that already holds the system's.
+    auto* ctx = static_cast<SSL_CTX*>(sslContext);
+    const auto* path = static_cast<const std::string*>(caFile);
+    if (SSL_CTX_load_verify_locations(ctx, path->c_str(), nullptr) != 1)
+        return CURLE_SSL_CACERT_BADFILE;
+    return CURLE_OK;
+}
+
+} // namespace
+
+PMString MTTransfer::LinkFileName(const PMString& value) {
+    int32 slash = value.LastIndexOfCharacter(u'/');
+    int32 back = value.LastIndexOfCharacter(u'\\');
+    int32 cut = std::max(slash, back);
+    return cut < 0 ? value : value.Substring(cut + 1);
+}
+
+std::vector<std::string> MTTransfer::FindAttributeValues(std::string_view text,
+                                                         std::string_view attribute) {
+    std::vector<std::string> values;
+    std::string key(attribute);
+    key += "=\"";
+    for (size_t pos = text.find(key); pos != std::string_view::npos;) {
+        size_t start = pos + key.size();
+        size_t end = text.find('"', start);
+        std::string_view value = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        // Search on from the start of the value.
+        pos = text.find(key, start);
+        if (!value.empty())
+            values.emplace_back(value);
+    }
+    return values;
+}
+
+size_t MTTransfer::writeData(void* data, size_t size, size_t count, FILE* file) {
+    return std::fwrite(data, size, count, file);
+}
+
+bool16 MTTransfer::Download(const PMString& url, const PMString& localPath) {
+    CurlHandle curl = NewCurlHandle();
+    if (!curl || localPath.IsEmpty())
+        return kFalse;
+
+    fs::path target(localPath.GetUTF8String());
+    std::string ext = target.extension().string();
+    if (!ext.empty())
+        ext.erase(0, 1);
+    std::error_code ec;
+    if (fs::exists(target, ec) && !EqualsNoCase(ext, "xml") && !EqualsNoCase(ext, "indd"))
+        return kTrue;
+
+    TemporaryFile temp(target);
+    if (!temp.Valid())
+        return kFalse;
+
+    auto fail = [&target] {
+        // A failed fetch leaves no stale copy behind either.
+        std::error_code rm;
+        fs::remove(target, rm);
+        return kFalse;
+    };
+
+    std::string urlText = url.GetUTF8String();
+    if (!HasWebScheme(urlText))
+        return fail();
+
+    FileHandle file(temp.OpenStream());
+    if (!file)
+        return kFalse;
+
+    std::string caFile = TTlsSettings::GetCAFile();
+    CURL* h = curl.get();
+    bool configured =
+        curl_easy_setopt(h, CURLOPT_URL, urlText.c_str()) == CURLE_OK &&
+        curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+        curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &MTTransfer::writeData) == CURLE_OK &&
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, file.get()) == CURLE_OK &&
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
+        curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
+        curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+    if (configured && !caFile.empty())
+        configured = curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &AddCAFile) == CURLE_OK &&
+                     curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &caFile) == CURLE_OK;
+    if (!configured)
+        return fail();
+
+    CURLcode rc = curl_easy_perform(h);
+    curl.reset();
+    bool written = std::fflush(file.get()) == 0 && !std::ferror(file.get());
+    long size = std::ftell(file.get());
+    written = std::fclose(file.release()) == 0 && written;
+    if (rc != CURLE_OK || !written || size <= 0)
+        return fail();
+    if (!temp.MoveTo(target))
+        return fail();
+    return kTrue;
+}
+
+void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& serverURL,
+                                       int16 useHighRes) {
+    std::string text;
+    {
+        // Opened for update as before, so an XML the plug-in may not write is
+        // left alone.
+        FileHandle in(std::fopen(xmlPath.GetUTF8String().c_str(), "rb+"));
+        if (!in)
+            return;
+        char buf[65536];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, in.get())) > 0)
+            text.append(buf, n);
+    }
+    fs::path folder = fs::path(xmlPath.GetUTF8String()).parent_path();
+    PMString folderText(folder.string());
+
+    auto fetchAll = [&](const char* attribute, bool onlyWhenMissing) {
+        for (const std::string& raw : FindAttributeValues(text, attribute)) {
+            PMString value(raw);
+            std::error_code ec;
+            if (onlyWhenMissing && fs::exists(fs::path(raw), ec))
+                continue;
+            PMString local;
+            if (!PathGuard::Join(folderText, {LinkFileName(value)}, local))
+                continue;
+            if (onlyWhenMissing && fs::exists(fs::path(local.GetUTF8String()), ec))
+                continue;
+            PMString link = serverURL;
+            link.Append(kPrintCacheHandler);
+            link.Append(value);
+            TGeneric::ReplaceString(link, " ", "%20");
+            Download(link, local);
+        }
+    };
+    fetchAll("MasterFilename", false);
+    fetchAll(useHighRes ? "HighResSrc" : "LowResSrc", true);
+}

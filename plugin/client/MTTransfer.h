@@ -1,0 +1,39 @@
+// Fetches files the content server names by URL into the local cache, and the
+// master documents and images a fetched XML names.
+#pragma once
+#include "host/PMString.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class MTTransfer {
+public:
+    // Copies the URL (http or https only, TLS verified) into the local file.
+    // A file already there is kept without a request unless its extension is
+    // "xml" or "indd". The body goes to a temporary file beside the target and
+    // is renamed over it once complete; a failed or empty transfer leaves no
+    // file at the local path. Answers whether a usable file is there now.
+    bool16 Download(const PMString& url, const PMString& localPath);
+
+    // libcurl's write callback: answers the items written.
+    static size_t writeData(void* data, size_t size, size_t count, FILE* file);
+
+    // Scans the downloaded XML for MasterFilename="..." and, as useHighRes
+    // says, HighResSrc="..." or LowResSrc="...", and fetches each named file
+    // through the server's print-cache handler into the XML's folder. Names
+    // the path guard refuses are skipped. Reports nothing.
+    void DownloadInternalLinks(const PMString& xmlPath, const PMString& serverURL,
+                               int16 useHighRes);
+
+    // The non-empty values of attribute="..." in the text, in order: the
+    // attribute name directly followed by "=" and a quotation mark, the value
+    // up to the next quotation mark or the end of the text.
+    static std::vector<std::string> FindAttributeValues(std::string_view text,
+                                                        std::string_view attribute);
+    // The local name a link value is stored under: its text after the last
+    // "/" or "\".
+    static PMString LinkFileName(const PMString& value);
+};

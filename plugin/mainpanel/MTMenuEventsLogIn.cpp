@@ -1,0 +1,175 @@
+// Log-in and log-off of the panel menu, and the menu's two states.
+#include "IMTFacade.h"
+#include "LayonixID.h"
+#include "MTMenuEvents.h"
+#include "MTModalDialog.h"
+#include "MTPanelLinks.h"
+#include "MTStartupShutdown.h"
+#include "MTUIIDs.h"
+#include "SessionKeys.h"
+#include "TConfigFileHandler.h"
+#include "TCorvantis.h"
+#include "TGeneric.h"
+#include "host/Alert.h"
+#include "host/Menu.h"
+#include "host/Session.h"
+
+#include <boost/format.hpp>
+
+namespace {
+
+const PMString kMenuPath(kMTInternalPopupMenuNameKey);
+const PMString kWebHostPrompt("0x149700kMTSelectWebHostStringKey");
+
+PMString SessionValue(const char* key) {
+    Utils<IMTFacade> facade;
+    return facade ? facade->GetValueFromKey(key) : PMString();
+}
+
+void SetSessionValue(const char* key, const PMString& value) {
+    Utils<IMTFacade> facade;
+    if (facade)
+        facade->SetKeyValuePair(key, value);
+}
+
+PMString ConfiguredWebHosts() {
+    TConfigFileHandler config;
+    return config.OpenConfig(GetConfigFilePath()) ? config.ReadConfigValue("Layonix", "WebHosts")
+                                                  : PMString();
+}
+
+// "host:8080/path" gives "http://host:8080/path/"; the scheme test is
+// case-sensitive, as the server list stores addresses as typed.
+PMString ServerURL(const PMString& server) {
+    PMString url(server);
+    if (!url.BeginsWith("http://") && !url.BeginsWith("https://"))
+        url.Insert("http://", 0);
+    if (!url.EndsWith("/"))
+        url.Append("/");
+    return url;
+}
+
+// The cache sub-folder of a server: lower case, no scheme, no ":", nothing
+// from the first "/" on.
+PMString ServerHost(const PMString& server) {
+    PMString host(server);
+    host.ToLower();
+    for (const char* scheme : {"http://", "https://"})
+        if (host.BeginsWith(scheme))
+            host.Remove(0, PMString(scheme).CharCount());
+    TGeneric::ReplaceString(host, ":", "");
+    int32 slash = host.IndexOfCharacter(u'/');
+    return slash < 0 ? host : host.Substring(0, slash);
+}
+
+// The log-off entry's name: the one-argument template with the user name.
+PMString LogOffName(const PMString& user) {
+    PMString format("0x149700kMTLogOffParameterizedMenuKey");
+    format.Translate();
+    try {
+        boost::wformat f(format.GetWString());
+        f.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);
+        PMString name;
+        name.SetWString((f % user.GetWString()).str());
+        return name;
+    } catch (const std::exception&) {
+        return format; // a broken template still names the entry
+    }
+}
+
+} // namespace
+
+void MTMenuEvents::ChangeMenuToLogOff() {
+    auto* menus = host::GetMenuManager();
+    auto* actions = host::GetActionManager();
+    menus->RemoveMenuItem(kMenuPath, kMTLogInActionID);
+    menus->RemoveMenuItem(kMenuPath, kMTLogOffActionID);
+    menus->AddMenuItem(kMTLogOffActionID, kMenuPath, 2.0);
+    actions->SetActionName(kMTLogOffActionID, LogOffName(SessionValue("Username")));
+    ActionInfo serverHost;
+    serverHost.action = kMTServerHostActionID;
+    serverHost.name = SessionValue("ServerHost");
+    serverHost.name.SetTranslatable(kFalse);
+    serverHost.area = PMString("ZUROR Other");
+    actions->AddAction(serverHost);
+    menus->AddMenuItem(kMTServerHostActionID, kMenuPath, 1.0);
+}
+
+bool16 MTMenuEvents::DoLogInDialog() {
+    // A refused log-in starts again with a fresh dialog; only success, a
+    // cancelled dialog or a dialog that cannot be built end the loop.
+    for (;;) {
+        PMString hosts = ConfiguredWebHosts();
+        PMString title("0x149700kMTLogInDialogTitleKey");
+        MTModalDialog dialog(kMTLogInDialogRsrcID, title);
+        if (!dialog.Ready())
+            return kFalse;
+        int32 selected = std::max<int32>(dialog.SelectedIndex(kMTServerDropDownWidgetID), 0);
+        std::vector<PMString> entries{kWebHostPrompt};
+        if (!hosts.IsEmpty())
+            for (const PMString& h : TGeneric::StringListEntries(hosts))
+                entries.push_back(h);
+        dialog.FillList(kMTServerDropDownWidgetID, entries);
+        dialog.SelectIndex(kMTServerDropDownWidgetID, selected);
+        if (!dialog.Run())
+            return kFalse;
+
+        PMString user = dialog.Text(kMTUserNameWidgetID);
+        PMString password = dialog.Text(kMTPasswordWidgetID);
+        PMString server = dialog.Text(kMTServerDropDownWidgetID);
+        PMString url = ServerURL(server);
+        PMString serverHost = ServerHost(server);
+        SetSessionValue("ServerHost", serverHost);
+
+        TCorvantis* corvantis =
+            TCorvantis::GetInstance(user, 0, url, SessionValue("ProjectFolder"), serverHost);
+        if (corvantis->LogIn(password)) {
+            SetSessionValue("Username", user);
+            SetSessionValue("Password", password); // the store keeps no password
+            SetSessionValue("URL", url);
+            ChangeMenuToLogOff();
+            int32 language = corvantis->GetUserDefaultLanguage();
+            PMString index;
+            index.AppendNumber(language < 0 ? 0 : language);
+            SetSessionValue("LanguageIndex", index);
+            CAlert::InformationAlert(PMString("0x149700kMTMenuEvents4StringKey"));
+            return kTrue;
+        }
+        CAlert::ErrorAlert(PMString("0x149700kLoginFailedStringKey"));
+    }
+}
+
+bool16 MTMenuEvents::DoLogOff() {
+    if (CAlert::ModalAlert(PMString("0x149700kLogOffStringKey"), kYesString, kNoString, kNullString,
+                           2, 4) == 2)
+        return kFalse;
+    TCorvantis::GetInstance(SessionValue("Username"), 0, SessionValue("URL"), PMString(),
+                            PMString())
+        ->LogOut();
+
+    static constexpr const char* kResetOrder[] = {
+        "Username",        "SelectedItemID",     "SelectedMaster", "ProjectItemID",
+        "LanguageIndex",   "fromLibraryBrowser", "fromWorkBox",    "dragItemId",
+        "ClearMediaPanel", "cpCommand",          "cpID",           "CookiesCollection"};
+    for (const char* key : kResetOrder) {
+        auto it = std::find_if(
+            std::begin(kSessionKeyDefaults), std::end(kSessionKeyDefaults),
+            [&](const SessionKeyDefault& d) { return std::string_view(d.key) == key; });
+        SetSessionValue(key,
+                        it != std::end(kSessionKeyDefaults) && it->atLogOff ? it->atLogOff : "");
+    }
+
+    for (MTPanelCall refresh :
+         {MTPanelCall::kMTRefreshProjectContext, MTPanelCall::kLBRefreshProjectContext,
+          MTPanelCall::kCBRefreshProjectContext, MTPanelCall::kEBRefreshProjectContext,
+          MTPanelCall::kWBRefreshProjectContext, MTPanelCall::kIVRefreshTV})
+        MTPanelLinks::Call(refresh, PMString());
+    ChangeMenuToLogOn();
+    for (MTPanelCall enable :
+         {MTPanelCall::kMTEnableControlsOfMaster, MTPanelCall::kLBEnableControlsOfMaster,
+          MTPanelCall::kCBEnableControlsOfMaster, MTPanelCall::kCBFieldsEnableControlsOfMaster,
+          MTPanelCall::kWBEnableControlsOfMaster, MTPanelCall::kIVEnableControlsOfMaster,
+          MTPanelCall::kRVEnableControlsOfSelectedItem})
+        MTPanelLinks::Call(enable, PMString());
+    return kTrue;
+}

@@ -1,0 +1,35 @@
+// A host session, the shared loopback server and a facade pointed at it.
+#pragma once
+#include "LoopbackServer.h"
+#include "TCorvantis.h"
+#include "TestHost.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+class ClientTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+
+    // The facade with the test's connection values; url defaults to the
+    // server's HTTP address.
+    TCorvantis* Facade(const std::string& url = {}, const std::string& user = "anna",
+                       int32 language = 3);
+    bool LogIn(const std::string& url = {}, const std::string& user = "anna",
+               const std::string& password = "secret");
+    // Sets or clears the "CAFile" key of "config.ini".
+    static void SetCAFile(const std::string& path);
+    // A reply sent verbatim for the next call of the operation.
+    void ReplyWith(const std::string& operation, const std::string& resultXml,
+                   const std::string& resultName = {}) const;
+    // The host-side cache root and the per-user folder below it.
+    std::filesystem::path CacheUserFolder(int32 language = 3) const;
+
+    TestHost host;
+    LoopbackServer& server = LoopbackServer::Shared();
+    std::filesystem::path cache;
+};
+
+std::string Text(const PMString& s);

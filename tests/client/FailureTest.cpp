@@ -1,0 +1,83 @@
+// Faults, HTTP errors, a closed connection and an unreachable server end in
+// the facade's defaults, and the facade tells a failed call from an empty
+// answer.
+#include "ClientTestSupport.h"
+
+namespace {
+const PMString kItem("{A1B2C3D4-0000-4000-8000-000000000013}");
+}
+
+TEST_F(ClientTest, FailuresOfTheExchangeEndInTheDefaults) {
+    ASSERT_TRUE(LogIn());
+    struct {
+        const char* rule;
+        int code; // 0: any non-zero code
+    } cases[] = {
+        {R"({"kind":"fault","code":"Receiver"})", 0},
+        {R"({"kind":"fault","code":"Sender","soap11":true})", 0},
+        {R"({"kind":"fault","code":"VersionMismatch"})", 0},
+        {R"({"kind":"http","status":404,"body":"<html>missing</html>","content_type":"text/html"})",
+         404},
+        {R"({"kind":"http","status":503,"body":"busy","content_type":"text/plain"})", 503},
+        {R"({"kind":"empty","status":200})", 200},
+        {R"({"kind":"close"})", SOAP_EOF},
+        {R"({"kind":"raw","status":200,"headers":[["Content-Type","application/soap+xml"]],"body":"<not-soap/>"})",
+         0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        std::string rule = c.rule;
+        rule.insert(rule.size() - 1, R"(,"operation":"GetItemNameByID")");
+        server.Fail(rule);
+        TCorvantis* f = Facade();
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "");
+        EXPECT_TRUE(f->LastCallFailed());
+        if (c.code)
+            EXPECT_EQ(f->GetLastCallResult(), c.code);
+        // The next call is served as usual.
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+        EXPECT_FALSE(f->LastCallFailed());
+    }
+}
+
+TEST_F(ClientTest, AnEmptyAnswerIsNoFailure) {
+    ASSERT_TRUE(LogIn());
+    ReplyWith("FetchOwnerOfItem", "");
+    TCorvantis* f = Facade();
+    EXPECT_EQ(Text(f->FetchOwnerOfItem(kItem)), "");
+    EXPECT_FALSE(f->LastCallFailed());
+}
+
+TEST_F(ClientTest, AResultReadBeforeTheReplyBreaksOffIsKept) {
+    ASSERT_TRUE(LogIn());
+    TCorvantis* f = Facade({}, "anna", 0);
+    // The reply ends right after the result element.
+    auto cutReply = [&](const std::string& operation, const std::string& value) {
+        std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                           "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+                           "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body><ns1:" +
+                           operation + "Response><ns1:" + operation + "Result>" + value +
+                           "</ns1:" + operation + "Result>";
+        server.Fail("{\"kind\":\"raw\",\"status\":200,\"operation\":" + JsonString(operation) +
+                    ",\"headers\":[[\"Content-Type\",\"application/soap+xml\"]],\"body\":" +
+                    JsonString(body) + "}");
+    };
+    cutReply("GetItemNameByID", "Catalogue");
+    EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+    EXPECT_TRUE(f->LastCallFailed());
+    cutReply("GetUserDefaultLanguage", "2");
+    EXPECT_EQ(f->GetUserDefaultLanguage(), -1);
+    EXPECT_TRUE(f->LastCallFailed());
+}
+
+TEST_F(ClientTest, AnUnreachableServer) {
+    std::string url = "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/";
+    EXPECT_FALSE(LogIn(url));
+    TCorvantis* f = Facade(url);
+    EXPECT_EQ(f->GetLastCallResult(), SOAP_TCP_ERROR);
+    EXPECT_EQ(f->GetNumberOfLinksForItem(kItem), 0);
+    EXPECT_EQ(f->SetDataFieldValue(kItem, "a", "b"), -1);
+    EXPECT_EQ(f->CheckIfItemCanBeEdited(kItem), 0);
+    EXPECT_EQ(Text(f->BuildXML(kItem, 1, 0)), "");
+    EXPECT_TRUE(f->LastCallFailed());
+}

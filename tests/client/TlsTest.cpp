@@ -1,0 +1,49 @@
+// TLS is verified for SOAP calls and downloads: the test CA named by
+// "CAFile" is trusted, nothing else, and the host name must match.
+#include "ClientTestSupport.h"
+
+#include "MTTransfer.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+const PMString kItem("{A1B2C3D4-0000-4000-8000-000000000013}");
+}
+
+TEST_F(ClientTest, HttpsWithTheConfiguredAuthority) {
+    SetCAFile(server.CAFile());
+    ASSERT_TRUE(LogIn(server.HttpsURL()));
+    EXPECT_EQ(Text(Facade(server.HttpsURL())->GetItemNameByID(kItem)), "Catalogue");
+    fs::path out = cache / "flag.png";
+    EXPECT_EQ(MTTransfer().Download(PMString(server.HttpsURL() + "pressvane/files/flags/de.png"),
+                                    PMString(out.string())),
+              kTrue);
+    EXPECT_GT(fs::file_size(out), 0u);
+}
+
+TEST_F(ClientTest, HttpsRefusedWithoutTheAuthority) {
+    SetCAFile("");
+    EXPECT_FALSE(LogIn(server.HttpsURL()));
+    EXPECT_EQ(Facade(server.HttpsURL())->GetLastCallResult(), SOAP_SSL_ERROR);
+    EXPECT_EQ(server.Requests().size(), 0u);
+    fs::path out = cache / "flag.png";
+    EXPECT_EQ(MTTransfer().Download(PMString(server.HttpsURL() + "pressvane/files/flags/de.png"),
+                                    PMString(out.string())),
+              kFalse);
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST_F(ClientTest, HttpsRefusedForAnotherHostName) {
+    ASSERT_FALSE(server.WrongHostHttpsURL().empty());
+    SetCAFile(server.CAFile());
+    EXPECT_FALSE(LogIn(server.WrongHostHttpsURL()));
+    EXPECT_EQ(Facade(server.WrongHostHttpsURL())->GetLastCallResult(), SOAP_SSL_ERROR);
+    fs::path out = cache / "flag.png";
+    EXPECT_EQ(
+        MTTransfer().Download(PMString(server.WrongHostHttpsURL() + "pressvane/files/flags/de.png"),
+                              PMString(out.string())),
+        kFalse);
+    EXPECT_FALSE(fs::exists(out));
+    // The same authority on the right host name is trusted.
+    EXPECT_TRUE(LogIn(server.HttpsURL()));
+}
