@@ -78,7 +78,7 @@ DocumentBuilder BuildEverything(const std::filesystem::path& dir) {
     cmd::NewGuide(db, SpreadLayerFor(db, b.Spread(0), FindLayer(db, "Layer 1"), true), 0, 100,
                   b.Page(0));
     cmd::SetMargins(db, b.Page(1), {10, 20, 30, 40});
-    b.DB().Find(btn)->persistent[0x149711] = {0, 1, 2, 0xFF};
+    cmd::SetPersistentData(db, btn, 0x149711, {0, 1, 2, 0xFF});
     ImportXMLText(db,
                   "<Document a=\"1\">text<Page id=\"p\">in</Page>tail<![CDATA[x<y]]></Document>");
     (void)inl;
@@ -100,6 +100,12 @@ TEST_F(ModelTest, SaveAndReopenGivesTheSameDocument) {
     Database& db = *doc->GetDataBase();
     EXPECT_EQ(WriteDatabaseText(db), first);
     EXPECT_FALSE(db.IsModified());
+    bool persisted = false;
+    db.ForEach([&](const Object& o) {
+        if (auto it = o.persistent.find(0x149711); it != o.persistent.end())
+            persisted = it->second == std::vector<uint8>{0, 1, 2, 0xFF};
+    });
+    EXPECT_TRUE(persisted);
     // A few values read back through the model, not the writer.
     auto pages = Pages(db);
     ASSERT_EQ(pages.size(), 3u);

@@ -78,6 +78,7 @@ constexpr ClassID kCommandClasses[] = {
     kOverrideMasterItemsCmdBoss,
     kConvertVariableToTextCmdBoss,
     kUpdateTOCCmdBoss,
+    kSetPersistentDataCmdBoss,
 };
 
 IPMUnknown* CreateModelCommand(void* memory, IPMUnknown* boss) {
@@ -372,7 +373,7 @@ void ModelCommand::DoNotify() {
 
 void RegisterModelCommands() {
     ObjectModel& om = Host::Get().Objects();
-    if (om.FindImplementation(kModelCommandImpl) && om.FindBoss(kUpdateTOCCmdBoss))
+    if (om.FindImplementation(kModelCommandImpl) && om.FindBoss(kSetPersistentDataCmdBoss))
         return;
     om.RegisterImplementation(kModelCommandImpl, {0, CreateModelCommand, DestroyModelCommand,
                                                   SizeOfModelCommand, nullptr});
@@ -1048,6 +1049,19 @@ ErrorCode SetPlainLabel(const UIDList& items, const PMString& label) {
                 return kFailure;
             o->label = label;
         }
+        return kSuccess;
+    });
+}
+
+ErrorCode SetPersistentData(Database& db, UID uid, ImplementationID impl, std::vector<uint8> data) {
+    if (!db.Find(uid) || impl == kInvalidImpl)
+        return kFailure;
+    return RunCommand(kSetPersistentDataCmdBoss, One(db, uid), [&] {
+        Object& o = *db.Find(uid);
+        if (data.empty())
+            o.persistent.erase(impl);
+        else
+            o.persistent[impl] = std::move(data);
         return kSuccess;
     });
 }

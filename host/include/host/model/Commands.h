@@ -56,6 +56,7 @@ enum ModelCommandClassID : ClassID {
     kOverrideMasterItemsCmdBoss = 0x1413,
     kConvertVariableToTextCmdBoss = 0x2C9,
     kUpdateTOCCmdBoss = 0xC30D,
+    kSetPersistentDataCmdBoss = 0x7710,
     kSetLockCmdBoss = 0x2C21,
     kSetOpacityCmdBoss = 0x10819,
     kNewTextVariableCmdBoss = 0x2C6,
@@ -180,6 +181,10 @@ ErrorCode SetOpacity(const UIDList& items, double percent);
 ErrorCode SetLocks(const UIDList& items, bool insertLock, bool positionLock);
 ErrorCode SetLabel(const UIDList& items, const PMString& key, const PMString& value);
 ErrorCode SetPlainLabel(const UIDList& items, const PMString& label);
+// Stores a plug-in implementation's persistent data (what its ReadWrite wrote
+// to a MemoryStream) on an object; empty data removes it. Read it back with
+// Object::persistent.
+ErrorCode SetPersistentData(Database& db, UID uid, ImplementationID impl, std::vector<uint8> data);
 
 // Text
 ErrorCode InsertText(Database& db, UID story, int32 position, const std::u32string& text);
