@@ -1,0 +1,274 @@
+// The model's commands. Every change of a document goes through one: the
+// operation makes a command boss of its class, fills it and has the host's
+// command processor run it, so the change is logged, can be made to fail by a
+// test (Host::FailCommandsOfClass) and notifies the document's observers.
+// The operations answer the processor's error code (kSuccess when done) or
+// the new object's UID (kInvalidUID when the command failed).
+//
+// Commands whose only data is their item list (delete, unlink, fit frame) may
+// also be made with CmdUtils::CreateCommand and processed by the plug-in.
+#pragma once
+#include "host/Command.h"
+#include "host/IDFile.h"
+#include "host/model/Document.h"
+
+#include <functional>
+
+namespace host::model {
+
+// Command classes of the model (the host's numbers where it has one).
+enum ModelCommandClassID : ClassID {
+    kDeleteCmdBoss = 0xF02,
+    kSetPageCmdBoss = 0x53A,
+    kNewLayerCmdBoss = 0x30E,
+    kShowLayerCmdBoss = 0x310,
+    kLockLayerCmdBoss = 0x311,
+    kLinkTextFramesCmdBoss = 0x213,
+    kUnlinkTextFrameCmdBoss = 0x214,
+    kFitFrameToContentCmdBoss = 0x2C29,
+    kTransformPageItemsCmdBoss = 0x2C44,
+    kResizeItemsCmdBoss = 0x2C45,
+    kSetBoundsCmdBoss = 0x2C46,
+    kGroupCmdBoss = 0x405,
+    kUngroupCmdBoss = 0x406,
+    kNewSpreadCmdBoss = 0x507,
+    kNewPageCmdBoss = 0x508,
+    kDeletePageCmdBoss = 0x509,
+    kNewDocCmdBoss = 0xE05,
+    kSetDocNameCmdBoss = 0xE09,
+    kNewColorCmdBoss = 0x1F03,
+    kEditColorCmdBoss = 0x1F0E,
+    kNewStyleCmdBoss = 0x20C,
+    kEditStyleCmdBoss = 0x20E,
+    kInsertTextCmdBoss = 0x2FE,
+    kDeleteTextCmdBoss = 0x2FF,
+    kApplyParaStyleCmdBoss = 0x236,
+    kApplyCharStyleCmdBoss = 0x235,
+    kApplyTextAttrCmdBoss = 0x237,
+    kApplyGraphicAttrCmdBoss = 0x6E4D,
+    kSetLabelCmdBoss = 0x7704,
+    kNewPageItemCmdBoss = 0x2C01,
+    kNewTextFrameCmdBoss = 0x264,
+    kPlaceFileCmdBoss = 0x7313,
+    kRelinkCmdBoss = 0x8C4D,
+    kUpdateLinkCmdBoss = 0x8C4E,
+    kDuplicateCmdBoss = 0xF0C,
+    kOverrideMasterItemsCmdBoss = 0x1413,
+    kConvertVariableToTextCmdBoss = 0x2C9,
+    kUpdateTOCCmdBoss = 0xC30D,
+    kSetPersistentDataCmdBoss = 0x7710,
+    kSetLockCmdBoss = 0x2C21,
+    kSetOpacityCmdBoss = 0x10819,
+    kNewTextVariableCmdBoss = 0x2C6,
+    kSetVariableTextCmdBoss = 0x2C7,
+    kInsertVariableCmdBoss = 0x2C8,
+    kCreateInlineCmdBoss = 0x26A,
+    kInsertTableCmdBoss = 0xB601,
+    kMergeCellsCmdBoss = 0xB602,
+    kSetCellTextCmdBoss = 0xB603,
+    kNewHyperlinkCmdBoss = 0x13510,
+    kConvertToButtonCmdBoss = 0x1450D,
+    kConvertToMSOCmdBoss = 0x145DA,
+    kNewGuideCmdBoss = 0x3302,
+    kImportXMLCmdBoss = 0xBF0D,
+    kNewXMLElementCmdBoss = 0xBF30,
+    kDeleteXMLElementCmdBoss = 0xBF31,
+    kPageSetupCmdBoss = 0x512,
+    kSetMarginsCmdBoss = 0x514,
+    kApplyMasterCmdBoss = 0x140D,
+    kNewMasterCmdBoss = 0x1403,
+    kSetTextInsetCmdBoss = 0x370E,
+    kSetColumnsCmdBoss = 0x256,
+    kNewFontFamilyCmdBoss = 0x3E04,
+    kNewLanguageCmdBoss = 0x2D0D,
+    kNewBookCmdBoss = 0x10004,
+    kAddDocToBookCmdBoss = 0x1000C,
+    kModelCommandImpl = 0x2F000, // the one implementation of every model command
+};
+
+// The one command implementation of the model: runs the body it was given, or
+// the default action of its class on its item list.
+class ModelCommand : public Command {
+public:
+    explicit ModelCommand(IPMUnknown* boss) : Command(boss) {}
+    using Body = std::function<ErrorCode()>;
+    void SetBody(Body b) { fBody = std::move(b); }
+    void SetCommandName(const PMString& n) { fName = n; }
+
+protected:
+    void Do() override;
+    void DoNotify() override;
+    std::unique_ptr<PMString> CreateName() override { return std::make_unique<PMString>(fName); }
+
+private:
+    Body fBody;
+    PMString fName;
+};
+
+// Defines the command bosses with the host (done on first use).
+void RegisterModelCommands();
+// Runs body as one command of class cls over items.
+ErrorCode RunCommand(ClassID cls, const UIDList& items, ModelCommand::Body body,
+                     const PMString& name = {});
+
+namespace cmd {
+
+// Documents
+struct DocumentSetup {
+    double pageWidth = 612, pageHeight = 792;
+    int32 pages = 1;
+    bool facingPages = false;
+    RealList margins{36, 36, 36, 36}; // top, left, bottom, right
+    RealList bleed{0, 0, 0, 0};
+    PMString name;
+};
+// Fills a new database as a document: internal layer, "Layer 1", root styles,
+// default swatches and a master "A-Master", and the pages asked for.
+ErrorCode SetUpDocument(Database& db, const DocumentSetup& setup);
+ErrorCode SetDocumentName(Database& db, const PMString& name);
+ErrorCode PageSetup(Database& db, double width, double height, const RealList& bleed);
+
+// Pages and spreads. position -1: at the end. Spreads hold one page, or two
+// with facing pages (the first page alone).
+UID NewPage(Database& db, int32 position = -1, UID master = kInvalidUID);
+ErrorCode DeletePage(Database& db, UID page);
+ErrorCode SetMargins(Database& db, UID page, const RealList& margins);
+UID NewMasterSpread(Database& db, const PMString& prefix, const PMString& baseName,
+                    int32 pages = 1);
+ErrorCode ApplyMaster(Database& db, UID page, UID master);
+
+// Layers
+UID NewLayer(Database& db, const PMString& name, bool visible, bool locked);
+ErrorCode ShowLayers(const UIDList& layers, bool visible);
+ErrorCode LockLayers(const UIDList& layers, bool locked);
+
+// Page items. Bounds are in the parent's coordinates (a spread layer's are
+// its spread's); a fresh item's matrix is the identity, so its inner bounds
+// are the given rectangle.
+UID NewSpline(Database& db, UID parent, ShapeKind shape, const PMRect& bounds,
+              FrameType type = FrameType::kUnassigned, const std::vector<Path>& paths = {});
+// A text frame with its column item; a new story unless story is given (the
+// frame is then threaded at the end of that story).
+UID NewTextFrame(Database& db, UID parent, const PMRect& bounds, int32 columns = 1,
+                 double gutter = 12, UID story = kInvalidUID);
+// A graphic frame holding the image file (placed at the frame's top left).
+UID PlaceFile(Database& db, UID parent, const PMRect& bounds, const IDFile& file);
+// Places the file into an existing frame, replacing its content.
+ErrorCode PlaceIntoFrame(Database& db, UID frame, const IDFile& file);
+UID NewGuide(Database& db, UID spreadLayer, int32 orientation, double position, UID page);
+UID Group(Database& db, const UIDList& items);
+ErrorCode Ungroup(Database& db, UID group);
+ErrorCode Delete(const UIDList& items);
+// Moves items from their layer to another spread layer, keeping their place.
+ErrorCode MoveToLayer(const UIDList& items, UID spreadLayer);
+
+// Geometry. The transform m is expressed in the coordinate space and applied
+// about refPoint, which is given in refSpace.
+ErrorCode TransformItems(const UIDList& items, Transform::CoordinateSpace space,
+                         const PMPoint& refPoint, Transform::CoordinateSpace refSpace,
+                         const PMMatrix& m);
+// Resizes the inner bounds to width x height, keeping refPoint (pasteboard
+// coordinates) where it is.
+ErrorCode ResizeItems(const UIDList& items, const PMPoint& refPoint, double width, double height);
+ErrorCode SetBounds(Database& db, UID item, const PMRect& innerBounds);
+ErrorCode FitFrameToContent(const UIDList& items);
+
+// Attributes, labels, locks
+ErrorCode ApplyGraphicAttributes(const UIDList& items, const AttributeList& attrs);
+ErrorCode SetOpacity(const UIDList& items, double percent);
+// The insert lock and the position lock of page items (and, for a text
+// frame's story, the story's lock).
+ErrorCode SetLocks(const UIDList& items, bool insertLock, bool positionLock);
+ErrorCode SetLabel(const UIDList& items, const PMString& key, const PMString& value);
+ErrorCode SetPlainLabel(const UIDList& items, const PMString& label);
+// Stores a plug-in implementation's persistent data (what its ReadWrite wrote
+// to a MemoryStream) on an object; empty data removes it. Read it back with
+// Object::persistent.
+ErrorCode SetPersistentData(Database& db, UID uid, ImplementationID impl, std::vector<uint8> data);
+
+// Text
+ErrorCode InsertText(Database& db, UID story, int32 position, const std::u32string& text);
+ErrorCode InsertText(Database& db, UID story, int32 position, const PMString& text);
+ErrorCode DeleteText(Database& db, UID story, int32 position, int32 length);
+ErrorCode ApplyParagraphStyle(Database& db, UID story, int32 position, int32 length, UID style);
+ErrorCode ApplyCharacterStyle(Database& db, UID story, int32 position, int32 length, UID style);
+ErrorCode ApplyTextAttributes(Database& db, UID story, int32 position, int32 length,
+                              const AttributeList& attrs);
+// Threads frame second after first (their stories merged: the second's text
+// moves to the end of the first's).
+ErrorCode LinkFrames(Database& db, UID firstColumns, UID secondColumns);
+// Takes the frame out of its thread; it keeps an empty story of its own.
+ErrorCode UnlinkFrame(Database& db, UID columns);
+ErrorCode SetTextInsets(Database& db, UID columns, const RealList& insets);
+ErrorCode SetColumns(Database& db, UID columns, int32 count, double gutter);
+
+// Styles, swatches, fonts, languages
+UID NewStyle(Database& db, Kind kind, const PMString& name, UID basedOn,
+             const AttributeList& attrs);
+ErrorCode EditStyle(Database& db, UID style, const AttributeList& attrs);
+UID NewSwatch(Database& db, const PMString& name, ColorSpace space, const RealList& components);
+ErrorCode EditSwatch(Database& db, UID swatch, ColorSpace space, const RealList& components);
+UID NewFontFamily(Database& db, const PMString& name); // answers the existing one
+UID NewLanguage(Database& db, const PMString& name);
+
+// Text variables, inline objects, tables, hyperlinks, interactive objects
+UID NewTextVariable(Database& db, const PMString& name, ClassID type, const PMString& text);
+ErrorCode SetVariableText(Database& db, UID variable, const PMString& text);
+UID InsertVariableInstance(Database& db, UID story, int32 position, UID variable);
+// An anchored frame of the given size at the story position.
+UID CreateInline(Database& db, UID story, int32 position, double width, double height,
+                 FrameType content);
+UID InsertTable(Database& db, UID story, int32 position, int32 rows, int32 columns,
+                int32 headerRows = 0, int32 footerRows = 0, double rowHeight = 10.0,
+                double columnWidth = 10.0);
+ErrorCode MergeCells(Database& db, UID table, int32 row, int32 column, int32 rows, int32 columns);
+ErrorCode SetCellText(Database& db, UID table, int32 row, int32 column, const PMString& text);
+UID NewHyperlink(Database& db, UID source, const PMString& url);
+UID ConvertToButton(Database& db, UID item);
+UID ConvertToMultiState(Database& db, const UIDList& items); // one state per item
+
+// Layout view and links
+// Makes the page current in the document's layout view (the command's item
+// list holds the page's spread); kFailure without a layout view.
+ErrorCode SetCurrentPage(IDocument* doc, UID page);
+// Points the placed image's link at the file (which must exist).
+ErrorCode Relink(Database& db, UID image, const IDFile& file);
+// Reads the linked file again: the link is normal when it exists, missing otherwise.
+ErrorCode UpdateLink(Database& db, UID image);
+
+// Copies of page items (with their content, a text frame with a copy of its
+// story) as the last children of parent, moved by offset (parent
+// coordinates); answers the copies in the items' order, empty on failure.
+UIDList Duplicate(const UIDList& items, UID parent, const PMMatrix& offset = PMMatrix());
+// Puts copies of the page's master items on the page, each on the page's
+// spread layer of its own document layer and marked with the master item it
+// overrides. A master item already overridden on the page is not copied
+// again, so a second call answers an empty list.
+UIDList OverrideMasterItems(Database& db, UID page);
+// Regenerates a table of contents in the story: one paragraph per paragraph
+// of the document in one of the styles, in page order (as composed), holding
+// its text, a tab and its page number, in entryStyles[i] for styles[i] when
+// given. The TOC story itself is never listed.
+ErrorCode UpdateTableOfContents(Database& db, UID tocStory, const std::vector<UID>& styles,
+                                const std::vector<UID>& entryStyles = {});
+// Replaces a variable instance by the variable's text.
+ErrorCode ConvertVariableToText(Database& db, UID instance);
+
+// Books (their own database)
+ErrorCode AddDocumentToBook(Database& book, const IDFile& document);
+
+} // namespace cmd
+
+// Direct setters: changes the host makes without a command (an interface's
+// own setter). They mark the database modified and notify nobody.
+namespace direct {
+void SetLayerLocked(Database& db, UID layer, bool locked);
+void SetLabel(Database& db, UID uid, const PMString& key, const PMString& value);
+} // namespace direct
+
+// The topmost page item of the spread whose bounds hold the point (spread
+// coordinates), on a visible layer; kInvalidUID when none. Groups answer
+// for their members.
+UID HitTest(const Database& db, UID spread, const PMPoint& point);
+
+} // namespace host::model

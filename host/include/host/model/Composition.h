@@ -1,0 +1,49 @@
+// Text composition of the stand-in: one deterministic rule, enough for
+// overset, threading and fitting to behave consistently.
+//
+// The rule:
+// - A paragraph's point size p is the point size (attr::kTextAttrPointSize)
+//   at its first character: the local override, else the character style,
+//   else the paragraph style and the styles it is based on, else 12 pt. Its
+//   line height is the leading attribute when set, else 1.2 p.
+// - A column is (frame width - left and right insets - (columns - 1) x gutter)
+//   / columns wide and (frame height - top and bottom insets) high.
+// - A line holds floor(column width / (0.5 p)) characters (at least one).
+//   Lines break after the last space that fits, else after the last character
+//   that fits; a paragraph mark or line break ends a line. An empty paragraph
+//   takes one line. A table anchor takes one line per table row.
+// - Lines fill a column from the top while their heights fit, then the next
+//   column, then the next frame of the thread.
+// - The story is overset when a line holding anything but the final
+//   paragraph mark does not fit into the last frame.
+#pragma once
+#include "host/model/Database.h"
+
+namespace host::model {
+
+struct ComposedLine {
+    int32 start = 0, end = 0; // story indices, end exclusive (marks included)
+    int32 frame = -1;         // index in the story's frame list; -1 overset
+    int32 column = 0;
+    double top = 0; // from the column's top, inner to the insets
+    double height = 0;
+    double pointSize = 12;
+};
+
+struct Composition {
+    std::vector<ComposedLine> lines;
+    // Per frame of the thread: [first, last) story indices it shows.
+    std::vector<std::pair<int32, int32>> frameRanges;
+    bool overset = false;
+    int32 oversetLines = 0;
+};
+
+// Composes the story through its frames.
+Composition Compose(const Database& db, UID story);
+// The point size at a story index (the rule above).
+double PointSizeAt(const Database& db, UID story, int32 index);
+// The height the frame needs to show its text (the last frame of a thread:
+// everything left), with its insets.
+double ContentHeight(const Database& db, UID columns);
+
+} // namespace host::model

@@ -1,0 +1,345 @@
+#include "host/model/Application.h"
+
+#include "host/FileUtils.h"
+#include "host/Host.h"
+#include "host/model/DocumentFile.h"
+#include "host/ui/UIHost.h"
+
+#include <algorithm>
+
+namespace host::model {
+
+ErrorCode ScriptRunner::RunFile(const IDFile& file, const std::vector<PMString>& arguments) {
+    ErrorCode result = kSuccess;
+    if (fAction)
+        result = fAction(file);
+    if (result == kSuccess)
+        result = fOutcome;
+    fCalls.push_back({file, arguments, result});
+    return result;
+}
+
+void ScriptRunner::Reset() {
+    fCalls.clear();
+    fOutcome = kSuccess;
+    fAction = nullptr;
+}
+
+// The host outlives the application's documents, whose subjects it made.
+Application::Application() {
+    Host::Get();
+}
+
+Application& Application::Get() {
+    static Application app;
+    return app;
+}
+
+namespace {
+// The panels ask the application how many documents are open.
+void ReportDocumentsToUI() {
+    host::ui::SetOpenDocumentCounter(
+        [] { return static_cast<int32>(Application::Get().Documents().size()); });
+}
+} // namespace
+
+IDocument* Application::Adopt(std::unique_ptr<Database> db, const IDFile& file) {
+    ReportDocumentsToUI();
+    db->SetModified(false);
+    fDocs.push_back(std::make_unique<IDocument>(std::move(db)));
+    IDocument* doc = fDocs.back().get();
+    doc->SetFile(file);
+    auto pages = Pages(*doc->GetDataBase());
+    fViews.push_back({doc, pages.empty() ? kInvalidUID : pages.front(), kInvalidUID});
+    SetFrontDocument(doc);
+    return doc;
+}
+
+IDocument* Application::NewDocument(const cmd::DocumentSetup& setup) {
+    PMString name = setup.name;
+    if (name.IsEmpty()) {
+        name = "Untitled-";
+        name.AppendNumber(++fUntitled);
+    }
+    auto db = std::make_unique<Database>(Kind::kDocument, name);
+    cmd::DocumentSetup s = setup;
+    s.name = name;
+    if (cmd::SetUpDocument(*db, s) != kSuccess)
+        return nullptr;
+    IDocument* doc = Adopt(std::move(db), IDFile());
+    Signal(kAfterNewDocSignal, doc);
+    return doc;
+}
+
+IDocument* Application::OpenDocument(const IDFile& file, bool asCopy) {
+    if (!asCopy)
+        if (IDocument* open = FindDocument(file))
+            return open;
+    auto db = ReadDatabaseFile(file.Path());
+    if (!db || db->Root().kind != Kind::kDocument)
+        return nullptr;
+    if (asCopy) {
+        PMString name = "Untitled-";
+        name.AppendNumber(++fUntitled);
+        db->SetName(name);
+    } else
+        db->SetName(file.GetName());
+    IDocument* doc = Adopt(std::move(db), asCopy ? IDFile() : file);
+    Signal(kAfterOpenDocSignal, doc);
+    return doc;
+}
+
+ErrorCode Application::SaveDocument(IDocument* doc) {
+    if (!IsOpen(doc) || doc->GetFile().IsEmpty())
+        return kFailure;
+    if (!WriteDatabaseFile(*doc->GetDataBase(), doc->GetFile().Path()))
+        return kFailure;
+    doc->GetDataBase()->SetModified(false);
+    return kSuccess;
+}
+
+ErrorCode Application::SaveDocumentAs(IDocument* doc, const IDFile& file) {
+    if (!IsOpen(doc) || file.IsEmpty())
+        return kFailure;
+    if (!WriteDatabaseFile(*doc->GetDataBase(), file.Path()))
+        return kFailure;
+    doc->SetFile(file);
+    doc->SetName(file.GetName());
+    doc->GetDataBase()->SetModified(false);
+    return kSuccess;
+}
+
+ErrorCode Application::SaveACopy(IDocument* doc, const IDFile& file) {
+    if (!IsOpen(doc) || file.IsEmpty())
+        return kFailure;
+    return WriteDatabaseFile(*doc->GetDataBase(), file.Path()) ? kSuccess : kFailure;
+}
+
+ErrorCode Application::CloseDocument(IDocument* doc) {
+    if (!IsOpen(doc))
+        return kFailure;
+    ReportDocumentsToUI();
+    Signal(kBeforeCloseDocSignal, doc);
+    if (fSelection.GetDataBase() == doc->GetDataBase())
+        fSelection = UIDList();
+    std::erase_if(fViews, [&](const View& v) { return v.doc == doc; });
+    auto it = std::find_if(fDocs.begin(), fDocs.end(), [&](auto& d) { return d.get() == doc; });
+    std::unique_ptr<IDocument> keep = std::move(*it);
+    fDocs.erase(it);
+    if (fFront == doc)
+        fFront = fDocs.empty() ? nullptr : fDocs.back().get();
+    return kSuccess;
+}
+
+std::vector<IDocument*> Application::Documents() const {
+    std::vector<IDocument*> out;
+    for (auto& d : fDocs)
+        out.push_back(d.get());
+    return out;
+}
+
+void Application::SetFrontDocument(IDocument* doc) {
+    if (doc && !IsOpen(doc))
+        return;
+    if (fFront != doc && fSelection.GetDataBase())
+        fSelection = UIDList();
+    fFront = doc;
+}
+
+IDocument* Application::FindDocument(const IDFile& file) const {
+    if (file.IsEmpty())
+        return nullptr;
+    std::error_code ec;
+    for (auto& d : fDocs) {
+        if (d->GetFile().IsEmpty())
+            continue;
+        if (d->GetFile() == file ||
+            std::filesystem::equivalent(d->GetFile().Path(), file.Path(), ec))
+            return d.get();
+    }
+    return nullptr;
+}
+
+IDocument* Application::FindDocument(const Database* db) const {
+    for (auto& d : fDocs)
+        if (d->GetDataBase() == db)
+            return d.get();
+    return nullptr;
+}
+
+bool Application::IsOpen(const IDocument* doc) const {
+    return doc && std::any_of(fDocs.begin(), fDocs.end(), [&](auto& d) { return d.get() == doc; });
+}
+
+bool Application::HasLayoutView(const IDocument* doc) const {
+    return std::any_of(fViews.begin(), fViews.end(), [&](const View& v) { return v.doc == doc; });
+}
+
+void Application::SetLayoutView(IDocument* doc, bool open) {
+    if (!IsOpen(doc))
+        return;
+    if (!open) {
+        std::erase_if(fViews, [&](const View& v) { return v.doc == doc; });
+        if (fSelection.GetDataBase() == doc->GetDataBase())
+            fSelection = UIDList();
+    } else if (!HasLayoutView(doc)) {
+        auto pages = Pages(*doc->GetDataBase());
+        fViews.push_back({doc, pages.empty() ? kInvalidUID : pages.front(), kInvalidUID});
+    }
+}
+
+UID Application::CurrentPage(const IDocument* doc) const {
+    for (const View& v : fViews)
+        if (v.doc == doc)
+            return doc->GetDataBase()->Find(v.page) ? v.page : kInvalidUID;
+    return kInvalidUID;
+}
+
+void Application::SetCurrentPage(IDocument* doc, UID page) {
+    for (View& v : fViews)
+        if (v.doc == doc)
+            v.page = page;
+}
+
+UID Application::ActiveLayer(const IDocument* doc) const {
+    if (!IsOpen(doc))
+        return kInvalidUID;
+    const Database& db = *doc->GetDataBase();
+    for (const View& v : fViews)
+        if (v.doc == doc && v.layer != kInvalidUID && db.Find(v.layer))
+            return v.layer;
+    auto layers = Layers(db);
+    for (UID l : layers)
+        if (!db.Find(l)->attrs.GetOr<bool>(prop::kInternal, false))
+            return l;
+    return kInvalidUID;
+}
+
+void Application::SetActiveLayer(IDocument* doc, UID layer) {
+    for (View& v : fViews)
+        if (v.doc == doc)
+            v.layer = layer;
+}
+
+void Application::SelectItems(const UIDList& items, bool addToSelection, int32 scroll) {
+    if (!fFront || items.GetDataBase() != fFront->GetDataBase() || !HasLayoutView(fFront))
+        return;
+    fLastScroll = scroll;
+    fTextSelection = false;
+    if (!addToSelection || fSelection.GetDataBase() != items.GetDataBase())
+        fSelection = UIDList(items.GetDataBase());
+    Database* db = fFront->GetDataBase();
+    for (UID u : items)
+        if (db->Find(u) && fSelection.Location(u) < 0)
+            fSelection.Append(u);
+}
+
+void Application::DeselectAll() {
+    fSelection = fFront ? UIDList(fFront->GetDataBase()) : UIDList();
+}
+
+void Application::SetTextSelection(bool on) {
+    fTextSelection = on;
+    if (on)
+        DeselectAll();
+}
+
+int32 Application::AddSignalListener(SignalListener l) {
+    fSignalListeners.emplace_back(fNextListener, std::move(l));
+    return fNextListener++;
+}
+
+int32 Application::AddChangeListener(ChangeListener l) {
+    fChangeListeners.emplace_back(fNextListener, std::move(l));
+    return fNextListener++;
+}
+
+void Application::RemoveListener(int32 id) {
+    std::erase_if(fSignalListeners, [&](auto& p) { return p.first == id; });
+    std::erase_if(fChangeListeners, [&](auto& p) { return p.first == id; });
+}
+
+void Application::Signal(ClassID signal, IDocument* doc, const UIDList& items) {
+    auto listeners = fSignalListeners; // a listener may remove itself
+    for (auto& [id, l] : listeners)
+        l(signal, doc, items);
+}
+
+void Application::NotifyChange(Database* db, ClassID change, const UIDList& items) {
+    IDocument* doc = FindDocument(db);
+    auto listeners = fChangeListeners;
+    for (auto& [id, l] : listeners)
+        l(doc, change, items);
+}
+
+Book* Application::NewBook(const IDFile& file) {
+    auto b = std::make_unique<Book>();
+    b->db = std::make_unique<Database>(Kind::kBook, file.GetName());
+    b->db->Root().attrs.Set(prop::kBookNumbering, RealList{0, 0, 1});
+    b->file = file;
+    fBooks.push_back(std::move(b));
+    return fBooks.back().get();
+}
+
+Book* Application::OpenBook(const IDFile& file) {
+    for (auto& b : fBooks)
+        if (b->file == file)
+            return b.get();
+    auto db = ReadDatabaseFile(file.Path());
+    if (!db || db->Root().kind != Kind::kBook)
+        return nullptr;
+    auto b = std::make_unique<Book>();
+    b->db = std::move(db);
+    b->file = file;
+    fBooks.push_back(std::move(b));
+    return fBooks.back().get();
+}
+
+ErrorCode Application::SaveBook(Book* book) {
+    if (!book || book->file.IsEmpty())
+        return kFailure;
+    return WriteDatabaseFile(*book->db, book->file.Path()) ? kSuccess : kFailure;
+}
+
+ErrorCode Application::CloseBook(Book* book) {
+    auto it = std::find_if(fBooks.begin(), fBooks.end(), [&](auto& b) { return b.get() == book; });
+    if (it == fBooks.end())
+        return kFailure;
+    fBooks.erase(it);
+    return kSuccess;
+}
+
+std::vector<Book*> Application::Books() const {
+    std::vector<Book*> out;
+    for (auto& b : fBooks)
+        out.push_back(b.get());
+    return out;
+}
+
+std::filesystem::path Application::SpoolFolder() const {
+    if (!fSpool.empty())
+        return fSpool;
+    return Host::Get().GetSettings().dataDir / "Spool";
+}
+
+void Application::Reset() {
+    // Listeners belong to whoever is being reset: they hear nothing more.
+    fSignalListeners.clear();
+    fChangeListeners.clear();
+    while (!fDocs.empty())
+        CloseDocument(fDocs.back().get());
+    fBooks.clear();
+    fViews.clear();
+    fFront = nullptr;
+    fSelection = UIDList();
+    fTextSelection = false;
+    fLastScroll = 0;
+    fTool = kPointerToolBoss;
+    fSignalListeners.clear();
+    fChangeListeners.clear();
+    fScripts.Reset();
+    fSpool.clear();
+    fUntitled = 0;
+}
+
+} // namespace host::model

@@ -1,0 +1,221 @@
+#include "host/model/Composition.h"
+
+#include "host/model/Document.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace host::model {
+
+namespace {
+
+constexpr double kDefaultPointSize = 12.0;
+
+// Resolves an attribute through a style chain (bounded against cycles).
+template <class T> const T* FromStyle(const Database& db, UID style, ClassID cls) {
+    for (int guard = 0; guard < 64 && style != kInvalidUID; ++guard) {
+        const Object* s = db.Find(style);
+        if (!s)
+            return nullptr;
+        if (const T* v = s->attrs.Get<T>(cls))
+            return v;
+        style = s->attrs.GetOr<UID>(prop::kBasedOn, kInvalidUID);
+    }
+    return nullptr;
+}
+
+template <class T>
+const T* TextAttrAt(const Database& db, const StoryData& s, int32 i, ClassID cls) {
+    int32 ov = s.overrides.At(i, -1);
+    if (ov >= 0 && ov < static_cast<int32>(s.overrideLists.size()))
+        if (const T* v = s.overrideLists[ov].Get<T>(cls))
+            return v;
+    if (const T* v = FromStyle<T>(db, s.characterStyles.At(i, kInvalidUID), cls))
+        return v;
+    return FromStyle<T>(db, s.paragraphStyles.At(i, kInvalidUID), cls);
+}
+
+struct Frame {
+    double colWidth, colHeight;
+    int32 columns;
+};
+
+Frame FrameMetrics(const Database& db, UID columns) {
+    const Object* c = db.Find(columns);
+    PMRect b = Bounds(db, FrameOfColumns(db, columns));
+    RealList insets = c->attrs.GetOr<RealList>(prop::kInsets, {0, 0, 0, 0});
+    insets.resize(4, 0.0);
+    int32 n = std::max<int32>(1, c->attrs.GetOr<int32>(prop::kColumnCount, 1));
+    double gutter = c->attrs.GetOr<double>(prop::kGutter, 12.0);
+    double w = (b.Width() - insets[1] - insets[3] - (n - 1) * gutter) / n;
+    double h = b.Height() - insets[0] - insets[2];
+    return {std::max(0.0, w), std::max(0.0, h), n};
+}
+
+// Breaks the story into lines, without placing them.
+std::vector<ComposedLine> BreakLines(const Database& db, const StoryData& s, double colWidth) {
+    std::vector<ComposedLine> out;
+    const std::u32string& t = s.text;
+    int32 n = static_cast<int32>(t.size());
+    int32 i = 0;
+    while (i < n) {
+        // One paragraph: [i, end] where t[end] is its mark.
+        int32 end = i;
+        while (end < n - 1 && t[end] != textchar::kParagraphEnd)
+            ++end;
+        double size = kDefaultPointSize;
+        if (const double* v = TextAttrAt<double>(db, s, i, attr::kTextAttrPointSize))
+            size = *v > 0 ? *v : kDefaultPointSize;
+        double height = 1.2 * size;
+        if (const double* v = TextAttrAt<double>(db, s, i, attr::kTextAttrLeading); v && *v > 0)
+            height = *v;
+        double fits = colWidth / (0.5 * size);
+        int32 perLine = fits >= 1e6 ? 1000000 : std::max<int32>(1, static_cast<int32>(fits));
+        int32 pos = i;
+        while (pos <= end) {
+            if (t[pos] == textchar::kTableAnchor) {
+                int32 rows = 1;
+                if (auto it = s.ownedItems.find(pos); it != s.ownedItems.end())
+                    if (const Object* tbl = db.Find(it->second); tbl && tbl->table)
+                        rows = std::max<int32>(1, tbl->table->rows);
+                for (int32 r = 0; r < rows; ++r)
+                    out.push_back({pos, r + 1 == rows ? pos + 1 : pos, -1, 0, 0, height, size});
+                ++pos;
+                continue;
+            }
+            int32 lineEnd = pos; // exclusive
+            int32 lastSpace = -1;
+            int32 count = 0;
+            bool hardBreak = false;
+            while (lineEnd <= end) {
+                char32_t c = t[lineEnd];
+                if (c == textchar::kParagraphEnd || c == textchar::kLineBreak) {
+                    ++lineEnd;
+                    hardBreak = true;
+                    break;
+                }
+                if (c == textchar::kTableAnchor)
+                    break;
+                if (count == perLine)
+                    break;
+                if (c == U' ')
+                    lastSpace = lineEnd;
+                ++count;
+                ++lineEnd;
+            }
+            if (!hardBreak && lineEnd <= end && t[lineEnd] != textchar::kTableAnchor &&
+                lastSpace >= pos && t[lineEnd] != U' ' && t[lineEnd] != textchar::kParagraphEnd)
+                lineEnd = lastSpace + 1;
+            if (lineEnd == pos)
+                lineEnd = pos + 1;
+            out.push_back({pos, lineEnd, -1, 0, 0, height, size});
+            pos = lineEnd;
+        }
+        i = end + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+double PointSizeAt(const Database& db, UID story, int32 index) {
+    const Object* o = db.Find(story);
+    if (!o || !o->story)
+        return kDefaultPointSize;
+    const double* v = TextAttrAt<double>(db, *o->story, index, attr::kTextAttrPointSize);
+    return v && *v > 0 ? *v : kDefaultPointSize;
+}
+
+Composition Compose(const Database& db, UID story) {
+    Composition out;
+    const Object* o = db.Find(story);
+    if (!o || !o->story)
+        return out;
+    const StoryData& s = *o->story;
+    std::vector<Frame> frames;
+    for (UID c : s.frames)
+        if (db.Find(c))
+            frames.push_back(FrameMetrics(db, c));
+    // Lines are broken once per frame width; frames of one thread usually agree.
+    size_t next = 0; // first line not yet placed
+    int32 textLen = static_cast<int32>(s.text.size());
+    std::vector<ComposedLine> lines;
+    double lastWidth = -1;
+    int32 placedUpTo = 0; // story index where the next frame starts
+    for (size_t f = 0; f < frames.size(); ++f) {
+        const Frame& fr = frames[f];
+        if (fr.colWidth != lastWidth) {
+            // Re-break the rest of the story for this width.
+            std::vector<ComposedLine> rest = BreakLines(db, s, fr.colWidth);
+            lines.resize(next);
+            for (auto& l : rest)
+                if (l.start >= placedUpTo)
+                    lines.push_back(l);
+            lastWidth = fr.colWidth;
+        }
+        int32 frameStart = placedUpTo;
+        for (int32 col = 0; col < fr.columns && next < lines.size(); ++col) {
+            double y = 0;
+            while (next < lines.size() && y + lines[next].height <= fr.colHeight + 1e-9) {
+                lines[next].frame = static_cast<int32>(f);
+                lines[next].column = col;
+                lines[next].top = y;
+                y += lines[next].height;
+                placedUpTo = lines[next].end;
+                ++next;
+            }
+        }
+        out.frameRanges.emplace_back(frameStart, placedUpTo);
+    }
+    if (frames.empty())
+        lines = BreakLines(db, s, 0);
+    for (size_t i = next; i < lines.size(); ++i) {
+        const ComposedLine& l = lines[i];
+        bool onlyFinalMark = l.start == textLen - 1 && l.end == textLen;
+        if (!onlyFinalMark)
+            ++out.oversetLines;
+    }
+    out.overset = out.oversetLines > 0;
+    out.lines = std::move(lines);
+    return out;
+}
+
+double ContentHeight(const Database& db, UID columns) {
+    const Object* c = db.Find(columns);
+    UID story = c ? c->attrs.GetOr<UID>(prop::kStory, kInvalidUID) : kInvalidUID;
+    const Object* so = db.Find(story);
+    if (!so || !so->story)
+        return 0;
+    const StoryData& s = *so->story;
+    auto it = std::find(s.frames.begin(), s.frames.end(), columns);
+    if (it == s.frames.end())
+        return 0;
+    size_t index = static_cast<size_t>(it - s.frames.begin());
+    Composition comp = Compose(db, story);
+    Frame fr = FrameMetrics(db, columns);
+    RealList insets = c->attrs.GetOr<RealList>(prop::kInsets, {0, 0, 0, 0});
+    insets.resize(4, 0.0);
+    int32 start = index < comp.frameRanges.size() ? comp.frameRanges[index].first : 0;
+    bool last = index + 1 == s.frames.size();
+    // Lines this frame has to show: its own, or for the last frame all that remain.
+    std::vector<double> heights;
+    for (const ComposedLine& l : BreakLines(db, s, fr.colWidth)) {
+        if (l.start < start)
+            continue;
+        if (!last && index < comp.frameRanges.size() && l.start >= comp.frameRanges[index].second)
+            break;
+        heights.push_back(l.height);
+    }
+    // Spread the lines over the columns evenly (balanced), the first taking the extra ones.
+    size_t perColumn = (heights.size() + fr.columns - 1) / std::max<int32>(1, fr.columns);
+    double tallest = 0;
+    for (size_t i = 0; i < heights.size(); i += std::max<size_t>(1, perColumn)) {
+        double h = 0;
+        for (size_t j = i; j < std::min(heights.size(), i + perColumn); ++j)
+            h += heights[j];
+        tallest = std::max(tallest, h);
+    }
+    return tallest + insets[0] + insets[2];
+}
+
+} // namespace host::model

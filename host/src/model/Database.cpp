@@ -1,0 +1,337 @@
+#include "host/model/Database.h"
+
+#include "host/model/Document.h"
+
+#include <algorithm>
+#include <array>
+
+namespace host::model {
+
+namespace {
+struct KindInfo {
+    Kind kind;
+    const char* name;
+    ClassID cls;
+    bool pageItem;
+};
+constexpr std::array<KindInfo, static_cast<size_t>(Kind::kCount)> kKinds{{
+    {Kind::kDocument, "Document", kDocBoss, false},
+    {Kind::kSpread, "Spread", kSpreadBoss, false},
+    {Kind::kMasterSpread, "MasterSpread", kMasterPagesBoss, false},
+    {Kind::kPage, "Page", kPageBoss, false},
+    {Kind::kDocumentLayer, "DocumentLayer", kDocumentLayerBoss, false},
+    {Kind::kSpreadLayer, "SpreadLayer", kSpreadLayerBoss, false},
+    {Kind::kGroup, "Group", kGroupItemBoss, true},
+    {Kind::kSpline, "Spline", kSplineItemBoss, true},
+    {Kind::kTextColumns, "TextColumns", kMultiColumnItemBoss, false},
+    {Kind::kImage, "Image", kImageItemBoss, false},
+    {Kind::kStory, "Story", kTextStoryBoss, false},
+    {Kind::kTable, "Table", kTableModelBoss, false},
+    {Kind::kInlineObject, "Inline", kInlineBoss, false},
+    {Kind::kTextVariable, "TextVariable", kTextVariableBoss, false},
+    {Kind::kVariableInstance, "VariableInstance", kTextVariableInstanceBoss, false},
+    {Kind::kHyperlink, "Hyperlink", kHyperlinkBoss, false},
+    {Kind::kButton, "Button", kPushButtonItemBoss, true},
+    {Kind::kMultiStateObject, "MultiStateObject", kMultiStateObjectItemBoss, true},
+    {Kind::kState, "State", kAppearanceItemBoss, false},
+    {Kind::kGuide, "Guide", kGuideItemBoss, true},
+    {Kind::kParagraphStyle, "ParagraphStyle", kParaStyleBoss, false},
+    {Kind::kCharacterStyle, "CharacterStyle", kCharStyleBoss, false},
+    {Kind::kTableStyle, "TableStyle", kTableStyleBoss, false},
+    {Kind::kCellStyle, "CellStyle", kCellStyleBoss, false},
+    {Kind::kObjectStyle, "ObjectStyle", kObjectStyleBoss, false},
+    {Kind::kSwatch, "Swatch", kSwatchBoss, false},
+    {Kind::kFontFamily, "FontFamily", kFontFamilyBoss, false},
+    {Kind::kLanguage, "Language", kLanguageBoss, false},
+    {Kind::kXMLElement, "XMLElement", kXMLElementBoss, false},
+    {Kind::kBook, "Book", kBookBoss, false},
+    {Kind::kBookContent, "BookContent", kBookContentBoss, false},
+}};
+const KindInfo& Info(Kind k) {
+    return kKinds[static_cast<size_t>(k)];
+}
+} // namespace
+
+const char* KindName(Kind k) {
+    return Info(k).name;
+}
+bool KindFromName(std::string_view name, Kind& out) {
+    for (const auto& i : kKinds)
+        if (name == i.name) {
+            out = i.kind;
+            return true;
+        }
+    return false;
+}
+ClassID KindClass(Kind k) {
+    return Info(k).cls;
+}
+bool KindFromClass(ClassID cls, Kind& out) {
+    for (const auto& i : kKinds)
+        if (cls == i.cls) {
+            out = i.kind;
+            return true;
+        }
+    return false;
+}
+bool IsPageItemKind(Kind k) {
+    return Info(k).pageItem;
+}
+
+template <class T> void RunStrand<T>::Apply(int32 from, int32 to, const T& v, const T& fallback) {
+    if (to <= from)
+        return;
+    const T after = At(to, fallback);
+    std::vector<std::pair<int32, T>> out;
+    bool placed = false;
+    if (runs.empty() || runs.front().first > 0)
+        out.emplace_back(0, fallback);
+    for (auto& r : runs) {
+        if (r.first < from)
+            out.push_back(r);
+        else if (r.first >= to) {
+            if (!placed) {
+                out.emplace_back(from, v);
+                out.emplace_back(to, after);
+                placed = true;
+            }
+            if (r.first > to)
+                out.push_back(r);
+        }
+    }
+    if (!placed) {
+        out.emplace_back(from, v);
+        out.emplace_back(to, after);
+    }
+    runs = std::move(out);
+    Normalise();
+}
+
+template <class T> void RunStrand<T>::Insert(int32 i, int32 n) {
+    for (auto& r : runs)
+        if (r.first > i)
+            r.first += n;
+}
+
+template <class T> void RunStrand<T>::Erase(int32 from, int32 to) {
+    if (to <= from)
+        return;
+    int32 n = to - from;
+    std::vector<std::pair<int32, T>> out;
+    for (auto& r : runs) {
+        if (r.first < from)
+            out.push_back(r);
+        else if (r.first < to) {
+            // A run starting inside the removed range now starts at from; the
+            // last such run wins.
+            if (!out.empty() && out.back().first == from)
+                out.back().second = r.second;
+            else
+                out.emplace_back(from, r.second);
+        } else
+            out.emplace_back(r.first - n, r.second);
+    }
+    runs = std::move(out);
+    Normalise();
+}
+
+template <class T> void RunStrand<T>::Normalise() {
+    std::vector<std::pair<int32, T>> out;
+    for (auto& r : runs) {
+        if (!out.empty() && out.back().first == r.first)
+            out.back().second = r.second;
+        else if (!out.empty() && out.back().second == r.second)
+            continue;
+        else
+            out.push_back(r);
+    }
+    runs = std::move(out);
+}
+
+template struct RunStrand<UID>;
+template struct RunStrand<int32>;
+
+const Cell* TableData::CellAt(int32 row, int32 column) const {
+    for (const auto& c : cells)
+        if (row >= c.row && row < c.row + c.rowSpan && column >= c.column &&
+            column < c.column + c.columnSpan)
+            return &c;
+    return nullptr;
+}
+
+Database::Database(Kind rootKind, PMString name) : fName(std::move(name)) {
+    Create(rootKind, kInvalidUID);
+    fModified = false;
+}
+
+Database::~Database() = default;
+
+UID Database::NewUID(ClassID cls) {
+    Kind k;
+    if (!KindFromClass(cls, k))
+        return kInvalidUID;
+    return Create(k, kInvalidUID).uid;
+}
+
+bool16 Database::IsValidUID(UID uid) const {
+    return Find(uid) != nullptr;
+}
+
+ClassID Database::GetClass(UID uid) const {
+    const Object* o = Find(uid);
+    return o ? KindClass(o->kind) : kInvalidClass;
+}
+
+IPMUnknown* Database::Instantiate(UID uid, PMIID iid) {
+    // Document objects are a typed model; only the document itself answers as
+    // an interface.
+    if (uid == RootUID() && fDocument)
+        return fDocument->QueryInterface(iid);
+    return nullptr;
+}
+
+const Object* Database::Find(UID uid) const {
+    uint32 i = uid.Get();
+    if (i == 0 || i > fObjects.size())
+        return nullptr;
+    return fObjects[i - 1].get();
+}
+
+Object* Database::Find(UID uid) {
+    return const_cast<Object*>(static_cast<const Database*>(this)->Find(uid));
+}
+
+Object& Database::Create(Kind kind, UID parent, int32 position) {
+    auto o = std::make_unique<Object>();
+    o->uid = UID(static_cast<uint32>(fObjects.size() + 1));
+    o->kind = kind;
+    if (kind == Kind::kStory)
+        o->story = std::make_unique<StoryData>();
+    if (kind == Kind::kTable)
+        o->table = std::make_unique<TableData>();
+    if (kind == Kind::kXMLElement)
+        o->xml = std::make_unique<XMLData>();
+    if (IsPageItemKind(kind) || kind == Kind::kPage || kind == Kind::kTextColumns ||
+        kind == Kind::kImage || kind == Kind::kSpread || kind == Kind::kMasterSpread)
+        o->geometry = std::make_unique<Geometry>();
+    Object& ref = *o;
+    fObjects.push_back(std::move(o));
+    ++fLive;
+    if (parent != kInvalidUID)
+        Attach(ref.uid, parent, position);
+    Touch();
+    return ref;
+}
+
+Object* Database::CreateAt(UID uid, Kind kind) {
+    uint32 i = uid.Get();
+    if (i == 0 || i > (1u << 26))
+        return nullptr;
+    if (i <= fObjects.size() && fObjects[i - 1])
+        return nullptr;
+    if (fObjects.size() < i)
+        fObjects.resize(i);
+    auto o = std::make_unique<Object>();
+    o->uid = uid;
+    o->kind = kind;
+    Object* p = o.get();
+    fObjects[i - 1] = std::move(o);
+    ++fLive;
+    return p;
+}
+
+void Database::Attach(UID child, UID parent, int32 position) {
+    Object* c = Find(child);
+    Object* p = Find(parent);
+    if (!c || !p || child == parent)
+        return;
+    Detach(child);
+    if (c->kind == Kind::kPage || c->kind == Kind::kSpread)
+        ++fPageVersion;
+    c->parent = parent;
+    auto& list = p->children;
+    bool appended = position < 0 || position >= static_cast<int32>(list.size());
+    if (appended)
+        list.push_back(child);
+    else
+        list.insert(list.begin() + position, child);
+    if (parent == RootUID())
+        IndexAttached(*c, appended);
+    Touch();
+}
+
+void Database::IndexAttached(const Object& child, bool appended) {
+    auto& index = fRootByKind[static_cast<size_t>(child.kind)];
+    if (appended) {
+        index.push_back(child.uid);
+        return;
+    }
+    index.clear();
+    for (UID u : Root().children)
+        if (const Object* o = Find(u); o && o->kind == child.kind)
+            index.push_back(u);
+}
+
+void Database::Reindex() {
+    for (auto& index : fRootByKind)
+        index.clear();
+    for (UID u : Root().children)
+        if (const Object* o = Find(u))
+            fRootByKind[static_cast<size_t>(o->kind)].push_back(u);
+}
+
+void Database::Detach(UID child) {
+    Object* c = Find(child);
+    if (!c || c->parent == kInvalidUID)
+        return;
+    if (c->kind == Kind::kPage || c->kind == Kind::kSpread)
+        ++fPageVersion;
+    if (Object* p = Find(c->parent)) {
+        auto& list = p->children;
+        list.erase(std::remove(list.begin(), list.end(), child), list.end());
+        if (c->parent == RootUID()) {
+            auto& index = fRootByKind[static_cast<size_t>(c->kind)];
+            index.erase(std::remove(index.begin(), index.end(), child), index.end());
+        }
+    }
+    c->parent = kInvalidUID;
+    Touch();
+}
+
+void Database::Delete(UID uid) {
+    if (uid == RootUID())
+        return;
+    Object* o = Find(uid);
+    if (!o)
+        return;
+    Detach(uid);
+    // Iterative, so a deep tree cannot exhaust the stack.
+    std::vector<UID> pending{uid};
+    while (!pending.empty()) {
+        UID u = pending.back();
+        pending.pop_back();
+        Object* x = Find(u);
+        if (!x)
+            continue;
+        for (UID c : x->children)
+            pending.push_back(c);
+        if (x->kind == Kind::kPage || x->kind == Kind::kSpread)
+            ++fPageVersion;
+        fObjects[u.Get() - 1].reset();
+        --fLive;
+    }
+    Touch();
+}
+
+Database* ModelDB(IDataBase* db) {
+    return dynamic_cast<Database*>(db);
+}
+Database* ModelDB(const UIDRef& ref) {
+    return ModelDB(ref.GetDataBase());
+}
+const Object* FindObject(const UIDRef& ref) {
+    Database* db = ModelDB(ref);
+    return db ? db->Find(ref.GetUID()) : nullptr;
+}
+
+} // namespace host::model

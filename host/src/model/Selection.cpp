@@ -1,0 +1,87 @@
+#include "host/model/Selection.h"
+
+#include "host/Host.h"
+#include "host/model/Application.h"
+
+namespace host::model {
+
+namespace {
+
+bool LayoutSelectionActive() {
+    Application& app = Application::Get();
+    IDocument* front = app.FrontDocument();
+    return front && app.HasLayoutView(front) && !app.HasTextSelection();
+}
+
+class LayoutTarget : public CPMUnknown<ILayoutTarget> {
+public:
+    explicit LayoutTarget(IPMUnknown* boss) : CPMUnknown<ILayoutTarget>(boss) {}
+    UIDList GetUIDList(StripStandoffs, StripIfParentLocked locked) const override {
+        const UIDList& sel = Application::Get().LayoutSelection();
+        Database* db = ModelDB(sel.GetDataBase());
+        UIDList out(sel.GetDataBase());
+        for (UID u : sel) {
+            if (!db || !db->Find(u))
+                continue;
+            if (locked == kStripIfParentLocked) {
+                const Object* layer = db->Find(LayerOf(*db, u));
+                if (layer && layer->attrs.GetOr<bool>(prop::kLayerLocked, false))
+                    continue;
+            }
+            out.Append(u);
+        }
+        return out;
+    }
+};
+
+class IntegratorTarget : public CPMUnknown<IIntegratorTarget> {
+public:
+    explicit IntegratorTarget(IPMUnknown* boss) : CPMUnknown<IIntegratorTarget>(boss) {}
+    std::unique_ptr<TargetSuiteCollection> GetTarget(PMIID suite) const override {
+        auto out = std::make_unique<TargetSuiteCollection>();
+        if (LayoutSelectionActive())
+            if (IPMUnknown* face = Host::Get().Objects().CreateObject(kLayoutSuiteBoss, suite))
+                out->emplace_back(face);
+        return out;
+    }
+};
+
+template <class T> IPMUnknown* Create(void* memory, IPMUnknown* boss) {
+    return memory ? static_cast<IPMUnknown*>(new (memory) T(boss)) : nullptr;
+}
+void Destroy(IPMUnknown* o) {
+    o->~IPMUnknown();
+}
+template <class T> size_t SizeOf() {
+    return sizeof(T);
+}
+
+} // namespace
+
+void RegisterSelectionBosses() {
+    ObjectModel& om = Host::Get().Objects();
+    if (om.FindImplementation(kLayoutTargetImpl))
+        return;
+    om.RegisterImplementation(kLayoutTargetImpl,
+                              {0, Create<LayoutTarget>, Destroy, SizeOf<LayoutTarget>, nullptr});
+    om.RegisterImplementation(kIntegratorTargetImpl, {0, Create<IntegratorTarget>, Destroy,
+                                                      SizeOf<IntegratorTarget>, nullptr});
+    // DefineBoss keeps the add-ins a plug-in's resources made before.
+    om.DefineBoss({kAbstractSelectionBoss,
+                   kInvalidClass,
+                   "kAbstractSelectionBoss",
+                   {{IID_IINTEGRATORTARGET, kIntegratorTargetImpl}}});
+    om.DefineBoss({kLayoutSuiteBoss,
+                   kInvalidClass,
+                   "kLayoutSuiteBoss",
+                   {{IID_ILAYOUTTARGET, kLayoutTargetImpl}}});
+}
+
+IPMUnknown* QueryActiveSelection(PMIID iid) {
+    RegisterSelectionBosses();
+    if (!Application::Get().FrontDocument())
+        return nullptr;
+    return Host::Get().Objects().CreateObject(kAbstractSelectionBoss, iid);
+}
+
+} // namespace host::model

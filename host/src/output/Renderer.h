@@ -1,0 +1,36 @@
+// The one renderer behind every output: draws a page, or page items, of the
+// model onto a cairo context whose user space is in points.
+#pragma once
+#include "host/model/Database.h"
+
+#include <cairo.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace host::output {
+
+struct RenderOptions {
+    bool includeHiddenLayers = false;
+    bool includeNonPrintingLayers = false;
+};
+
+// Draws the page with its master's items, in page coordinates (origin at the
+// page's top left).
+void DrawPage(cairo_t* cr, const model::Database& db, UID page, const RenderOptions& options);
+// Draws the items in pasteboard coordinates.
+void DrawItems(cairo_t* cr, const model::Database& db, const std::vector<UID>& items,
+               const RenderOptions& options);
+
+// Reads a JPEG file into pixels (RGB, 3 bytes each); false for a file that is
+// not a readable JPEG or whose size is absurd.
+bool ReadJPEG(const std::string& path, std::vector<uint8>& rgb, int32& width, int32& height);
+// Writes RGB pixels as a JPEG with the resolution as its JFIF density.
+bool WriteJPEG(const std::string& path, const std::vector<uint8>& rgb, int32 width, int32 height,
+               int32 quality, double resolution);
+
+// Writes bytes to a temporary file next to the target and renames it over it.
+bool ReplaceFile(const std::filesystem::path& target, const std::string& bytes);
+
+} // namespace host::output

@@ -1,0 +1,225 @@
+#include "ModelFixture.h"
+
+#include "host/output/Output.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+using namespace host::model;
+
+namespace {
+
+// Runs a checking program on a file and answers its output and exit status.
+std::string RunTool(const std::string& command, int* status = nullptr) {
+    std::string out;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    int rc = pclose(p);
+    if (status)
+        *status = rc;
+    return out;
+}
+
+bool Have(const char* tool) {
+    return RunTool(std::string("command -v ") + tool).find(tool) != std::string::npos;
+}
+
+// The value of a "Key:   value" line of pdfinfo.
+std::string Field(const std::string& info, const std::string& key) {
+    std::istringstream in(info);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + ":", 0) == 0) {
+            std::string v = line.substr(key.size() + 1);
+            v.erase(0, v.find_first_not_of(' '));
+            return v;
+        }
+    return {};
+}
+
+std::string Bytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+} // namespace
+
+TEST_F(ModelTest, PDFHasEveryPageItsSizeAndItsText) {
+    if (!Have("qpdf") || !Have("pdfinfo") || !Have("pdftotext"))
+        GTEST_SKIP() << "qpdf and poppler-utils are not installed";
+    DocumentBuilder b({.pageWidth = 595, .pageHeight = 842, .pages = 2});
+    UID red = b.Swatch("Red", ColorSpace::kRGB, {1, 0, 0});
+    b.Fill(b.Rect(0, PMRect(36, 400, 300, 500)), red);
+    b.TextFrame(0, PMRect(36, 36, 500, 200), "Hello Layonix\rSecond paragraph");
+    UID var = cmd::NewTextVariable(b.DB(), "FN:Price", kTextVariableBoss, "EUR 12,50");
+    UID f2 = b.TextFrame(1, PMRect(36, 36, 500, 200), "Price: ");
+    cmd::InsertVariableInstance(b.DB(), b.StoryOf(f2), 7, var);
+    b.Image(1, PMRect(36, 300, 200, 400), IDFile(Dir() / "missing.png"));
+    auto hidden = b.Layer("Hidden", false, false);
+    (void)hidden;
+    b.TextFrame(1, PMRect(36, 600, 500, 700), "Invisible words", "Hidden");
+    IDFile pdf(Dir() / "out.pdf");
+    ASSERT_EQ(host::output::ExportPDF(b.Doc(), pdf), kSuccess);
+    int status = -1;
+    std::string check = RunTool("qpdf --check " + pdf.Path().string(), &status);
+    EXPECT_EQ(status, 0) << check;
+    std::string info = RunTool("pdfinfo " + pdf.Path().string());
+    EXPECT_EQ(Field(info, "Pages"), "2") << info;
+    EXPECT_EQ(Field(info, "Page size").substr(0, 13), "595 x 842 pts") << info;
+    std::string text = RunTool("pdftotext " + pdf.Path().string() + " -");
+    EXPECT_NE(text.find("Hello Layonix"), std::string::npos) << text;
+    EXPECT_NE(text.find("EUR 12,50"), std::string::npos) << text;
+    EXPECT_EQ(text.find("Invisible"), std::string::npos) << text;
+    // One page only.
+    IDFile one(Dir() / "one.pdf");
+    ASSERT_EQ(host::output::ExportPDF(b.Doc(), one, {.pages = {b.Page(1)}}), kSuccess);
+    EXPECT_EQ(Field(RunTool("pdfinfo " + one.Path().string()), "Pages"), "1");
+}
+
+TEST_F(ModelTest, PrintingSpoolsAPDF) {
+    DocumentBuilder b({.pages = 3});
+    b.TextFrame(2, PMRect(36, 36, 300, 100), "printed");
+    Application::Get().SetSpoolFolder(Dir() / "spool");
+    host::output::ClearPrintLog();
+    IDFile spooled;
+    ASSERT_EQ(host::output::PrintDocument(b.Doc(), "[Default]", &spooled), kSuccess);
+    ASSERT_EQ(host::output::PrintLog().size(), 1u);
+    EXPECT_EQ(host::output::PrintLog()[0].pages, 3);
+    EXPECT_EQ(host::output::PrintLog()[0].preset, PMString("[Default]"));
+    EXPECT_EQ(spooled.Path().parent_path(), Dir() / "spool");
+    EXPECT_EQ(Bytes(spooled.Path()).substr(0, 5), "%PDF-");
+}
+
+namespace {
+// Width, height and density of a baseline JPEG, read from its markers.
+struct JpegInfo {
+    int width = 0, height = 0, densityUnit = -1, xDensity = 0;
+};
+JpegInfo ParseJpeg(const std::string& d) {
+    JpegInfo info;
+    size_t i = 2;
+    if (d.size() < 4 || uint8(d[0]) != 0xFF || uint8(d[1]) != 0xD8)
+        return info;
+    while (i + 4 <= d.size()) {
+        if (uint8(d[i]) != 0xFF)
+            break;
+        uint8 marker = uint8(d[i + 1]);
+        size_t len = (uint8(d[i + 2]) << 8) | uint8(d[i + 3]);
+        if (marker == 0xE0 && d.compare(i + 4, 5, std::string("JFIF\0", 5)) == 0) {
+            info.densityUnit = uint8(d[i + 11]);
+            info.xDensity = (uint8(d[i + 12]) << 8) | uint8(d[i + 13]);
+        }
+        if (marker == 0xC0 || marker == 0xC2) {
+            info.height = (uint8(d[i + 5]) << 8) | uint8(d[i + 6]);
+            info.width = (uint8(d[i + 7]) << 8) | uint8(d[i + 8]);
+            break;
+        }
+        i += 2 + len;
+    }
+    return info;
+}
+} // namespace
+
+TEST_F(ModelTest, JpegSnapshotsHaveThePixelSizeOfTheResolution) {
+    DocumentBuilder b;
+    UID red = b.Swatch("Red", ColorSpace::kRGB, {1, 0, 0});
+    UID r = b.Rect(0, PMRect(0, 0, 144, 72));
+    b.Fill(r, red);
+    IDFile page(Dir() / "page.jpg");
+    ASSERT_EQ(host::output::SnapshotPage(b.Doc(), b.Page(0), 36, page), kSuccess);
+    JpegInfo info = ParseJpeg(Bytes(page.Path()));
+    EXPECT_EQ(info.width, 306);
+    EXPECT_EQ(info.height, 396);
+    EXPECT_EQ(info.densityUnit, 1);
+    EXPECT_EQ(info.xDensity, 36);
+    IDFile items(Dir() / "items.jpg");
+    ASSERT_EQ(host::output::SnapshotItems(b.Doc(), b.List({r}), 144, items), kSuccess);
+    info = ParseJpeg(Bytes(items.Path()));
+    EXPECT_EQ(info.width, 288);
+    EXPECT_EQ(info.height, 144);
+    if (Have("djpeg")) {
+        // djpeg agrees, and the item's red fill is there.
+        std::string ppm = RunTool("djpeg -pnm " + items.Path().string());
+        ASSERT_EQ(ppm.substr(0, 2), "P6");
+        EXPECT_NE(ppm.find("288 144"), std::string::npos);
+        size_t data = ppm.find("255\n") + 4;
+        size_t mid = data + (72 * 288 + 144) * 3;
+        ASSERT_LT(mid + 2, ppm.size());
+        EXPECT_GT(uint8(ppm[mid]), 200);
+        EXPECT_LT(uint8(ppm[mid + 1]), 60);
+    }
+    EXPECT_EQ(host::output::SnapshotPage(b.Doc(), b.Page(0), 0, page), kFailure);
+    EXPECT_EQ(host::output::SnapshotItems(b.Doc(), UIDList(&b.DB()), 72, page), kFailure);
+}
+
+TEST_F(ModelTest, SwfHasAFramePerPage) {
+    DocumentBuilder b({.pages = 3});
+    IDFile swf(Dir() / "out.swf");
+    ASSERT_EQ(host::output::ExportSWF(b.Doc(), swf, {.frameRate = 12.5}), kSuccess);
+    std::string d = Bytes(swf.Path());
+    ASSERT_GE(d.size(), 8u);
+    EXPECT_EQ(d.substr(0, 3), "FWS");
+    uint32 length =
+        uint8(d[4]) | (uint8(d[5]) << 8) | (uint8(d[6]) << 16) | (uint32(uint8(d[7])) << 24);
+    EXPECT_EQ(length, d.size());
+    // The rectangle: 5 bits of size, then four values in twips.
+    int nbits = uint8(d[8]) >> 3;
+    size_t rectBytes = (5 + 4 * nbits + 7) / 8;
+    auto bit = [&](size_t k) { return (uint8(d[8 + k / 8]) >> (7 - k % 8)) & 1; };
+    auto value = [&](int index) {
+        uint32 v = 0;
+        for (int i = 0; i < nbits; ++i)
+            v = (v << 1) | bit(5 + index * nbits + i);
+        return v;
+    };
+    EXPECT_EQ(value(1), 612u * 20);
+    EXPECT_EQ(value(3), 792u * 20);
+    size_t at = 8 + rectBytes;
+    EXPECT_EQ(uint8(d[at]) | (uint8(d[at + 1]) << 8), int(12.5 * 256));
+    EXPECT_EQ(uint8(d[at + 2]) | (uint8(d[at + 3]) << 8), 3);
+    // Tags: background, three frames, end.
+    size_t shown = 0;
+    for (size_t i = at + 4; i + 1 < d.size();) {
+        uint32 head = uint8(d[i]) | (uint8(d[i + 1]) << 8);
+        uint32 code = head >> 6, len = head & 0x3F;
+        if (code == 1)
+            ++shown;
+        i += 2 + len;
+        if (code == 0)
+            EXPECT_EQ(i, d.size());
+    }
+    EXPECT_EQ(shown, 3u);
+}
+
+TEST_F(ModelTest, BookPDFHasTheDocumentsPagesInOrder) {
+    if (!Have("pdfinfo") || !Have("pdftotext"))
+        GTEST_SKIP() << "poppler-utils is not installed";
+    auto& app = Application::Get();
+    IDFile one(Dir() / "one.lnx"), two(Dir() / "two.lnx");
+    {
+        DocumentBuilder a({.pages = 2});
+        a.TextFrame(0, PMRect(36, 36, 300, 100), "first document");
+        ASSERT_EQ(app.SaveDocumentAs(a.Doc(), one), kSuccess);
+        DocumentBuilder c({.pages = 1});
+        c.TextFrame(0, PMRect(36, 36, 300, 100), "second document");
+        ASSERT_EQ(app.SaveDocumentAs(c.Doc(), two), kSuccess);
+    }
+    Book* book = app.NewBook(IDFile(Dir() / "b.lnxb"));
+    cmd::AddDocumentToBook(*book->db, one);
+    cmd::AddDocumentToBook(*book->db, two);
+    IDFile pdf(Dir() / "book.pdf");
+    ASSERT_EQ(host::output::ExportBookPDF(*book, pdf), kSuccess);
+    EXPECT_EQ(Field(RunTool("pdfinfo " + pdf.Path().string()), "Pages"), "3");
+    std::string text = RunTool("pdftotext " + pdf.Path().string() + " -");
+    EXPECT_LT(text.find("first document"), text.find("second document"));
+    cmd::AddDocumentToBook(*book->db, IDFile(Dir() / "missing.lnx"));
+    EXPECT_EQ(host::output::ExportBookPDF(*book, IDFile(Dir() / "bad.pdf")), kFailure);
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "bad.pdf"));
+}

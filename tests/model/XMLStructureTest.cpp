@@ -1,0 +1,111 @@
+#include "ModelFixture.h"
+
+#include "host/XMLElement.h"
+#include "host/model/XMLStructure.h"
+
+#include <fstream>
+
+using namespace host::model;
+
+namespace {
+InterfacePtr<IIDXMLElement> El(const XMLReference& r) {
+    return InterfacePtr<IIDXMLElement>(r.Instantiate());
+}
+} // namespace
+
+TEST_F(ModelTest, ImportBuildsElementsInDocumentOrder) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    std::ofstream(Dir() / "in.xml") << "<?xml version=\"1.0\"?>\n<Doc v=\"1\" w=\"&lt;2&gt;\">\n"
+                                       "  <Page n=\"1\"><Frame id=\"a\">A&amp;B</Frame></Page>\n"
+                                       "  <Page n=\"2\">x<Frame id=\"b\"/>y</Page>\n</Doc>";
+    ASSERT_EQ(ImportXMLFile(db, IDFile(Dir() / "in.xml")), kSuccess);
+    auto root = El({&db, XMLRootElement(db)});
+    ASSERT_TRUE(root);
+    EXPECT_EQ(root->GetTagString().GetUTF8String(), "Root");
+    auto doc = El(root->GetNthChild(0));
+    EXPECT_EQ(doc->GetTagString().GetUTF8String(), "Doc");
+    EXPECT_EQ(doc->GetAttributeValue(WideString(std::string_view("w"))).GetUTF8String(), "<2>");
+    EXPECT_FALSE(doc->HasAttribute(WideString(std::string_view("missing"))));
+    ASSERT_EQ(doc->GetChildCount(), 2);
+    auto p1 = El(doc->GetNthChild(0)), p2 = El(doc->GetNthChild(1));
+    EXPECT_EQ(El(p1->GetNthChild(0))->GetTextContent().GetUTF8String(), "A&B");
+    // Text pieces stand between the children.
+    ASSERT_EQ(p2->GetTextPieceCount(), 2);
+    EXPECT_EQ(p2->GetTextPiece(0).GetUTF8String(), "x");
+    EXPECT_EQ(p2->GetTextPiece(1).GetUTF8String(), "y");
+    EXPECT_EQ(p2->GetChildIndex(p2->GetNthChild(0)), 0);
+    EXPECT_EQ(p2->GetParent(), doc->GetXMLReference());
+    // Document order.
+    XMLReference fa = p1->GetNthChild(0), fb = p2->GetNthChild(0);
+    EXPECT_TRUE(doc->GetXMLReference() < fa);
+    EXPECT_TRUE(fa < p2->GetXMLReference());
+    EXPECT_TRUE(p2->GetXMLReference() < fb);
+    EXPECT_FALSE(kInvalidXMLReference.IsValid());
+    EXPECT_EQ(kInvalidXMLReference.Instantiate(), nullptr);
+}
+
+TEST_F(ModelTest, ImportNeverReadsDTDsOrExternalEntities) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    std::ofstream(Dir() / "secret.txt") << "SECRET";
+    std::string path = (Dir() / "secret.txt").string();
+    std::string text = "<?xml version=\"1.0\"?>\n"
+                       "<!DOCTYPE Doc [\n"
+                       "  <!ENTITY ext SYSTEM \"file://" +
+                       path +
+                       "\">\n"
+                       "  <!ENTITY int \"INTERNAL\">\n"
+                       "]>\n<Doc>&ext;|&int;|&#65;</Doc>";
+    ASSERT_EQ(ImportXMLText(db, text), kSuccess);
+    auto doc = El(El({&db, XMLRootElement(db)})->GetNthChild(0));
+    std::string content = doc->GetTextContent().GetUTF8String();
+    EXPECT_EQ(content.find("SECRET"), std::string::npos);
+    EXPECT_EQ(content.find("INTERNAL"), std::string::npos);
+    EXPECT_NE(content.find("A"), std::string::npos);
+}
+
+TEST_F(ModelTest, BadXMLChangesNothing) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    int32 before = db.ObjectCount();
+    EXPECT_EQ(ImportXMLText(db, "<Doc><open></Doc>"), kFailure);
+    EXPECT_EQ(ImportXMLText(db, ""), kFailure);
+    EXPECT_EQ(ImportXMLFile(db, IDFile(Dir() / "none.xml")), kFailure);
+    EXPECT_EQ(db.ObjectCount(), before);
+}
+
+TEST_F(ModelTest, ElementsAreMadeAndDeletedWithTheirText) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    ASSERT_EQ(ImportXMLText(db, "<Doc>a<X>in</X>b</Doc>"), kSuccess);
+    auto root = El({&db, XMLRootElement(db)});
+    auto doc = El(root->GetNthChild(0));
+    UID made = NewXMLElement(db, "New", doc->GetXMLReference().GetUID(), 0);
+    ASSERT_NE(made, kInvalidUID);
+    EXPECT_EQ(doc->GetChildCount(), 2);
+    EXPECT_EQ(doc->GetTextPieceCount(), 3);
+    ASSERT_EQ(DeleteXMLElement(db, doc->GetNthChild(1).GetUID()), kSuccess);
+    EXPECT_EQ(doc->GetChildCount(), 1);
+    EXPECT_EQ(doc->GetTextContent().GetUTF8String(), "ab");
+    EXPECT_EQ(DeleteXMLElement(db, XMLRootElement(db)), kFailure);
+}
+
+TEST_F(ModelTest, ElementsCopyToFreeStandingTrees) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    ASSERT_EQ(ImportXMLText(db, "<Doc k=\"v\">a<X n=\"1\">in</X>b<Y/></Doc>"), kSuccess);
+    auto root = El({&db, XMLRootElement(db)});
+    UID doc = root->GetNthChild(0).GetUID();
+    auto copy = CopyToXMLElement(db, doc);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetTagString().GetUTF8String(), "Doc");
+    EXPECT_EQ(copy->GetAttributeValue(WideString(std::string_view("k"))).GetUTF8String(), "v");
+    ASSERT_EQ(copy->GetChildCount(), 2);
+    EXPECT_EQ(copy->GetText().GetUTF8String(), "ainb");
+    EXPECT_EQ(copy->GetOwnText().GetUTF8String(), "ab");
+    EXPECT_EQ(
+        copy->GetNthChild(0)->GetAttributeValue(WideString(std::string_view("n"))).GetUTF8String(),
+        "1");
+    EXPECT_EQ(CopyToXMLElement(db, b.Page(0)), nullptr);
+}
