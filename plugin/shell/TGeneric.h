@@ -4,6 +4,7 @@
 // It holds no state; every operation may be called on any instance, or on
 // the class itself.
 #pragma once
+#include "TGenericTransform.h"
 #include "TGenericWidgets.h"
 #include "host/IPMUnknown.h"
 #include "host/K2Vector.h"
@@ -15,9 +16,12 @@
 #include <vector>
 
 class XMLElement;
+class XMLReference;
+class UIDRef;
 
-// The widget operations live in their own file; TGeneric offers them too.
-class TGeneric : public TGenericWidgets {
+// The widget operations and the page-item, layer and script operations live
+// in files of their own; TGeneric offers them too.
+class TGeneric : public TGenericWidgets, public TGenericTransform {
 public:
     TGeneric() {}
     ~TGeneric() {}
@@ -108,6 +112,10 @@ public:
     // their shortest decimal form), empty for any other space or too few
     // components.
     static PMString ConvertColor(int32 colorSpace, const std::vector<PMReal>& components);
+    // The colour text of a document's swatch (or any object with colour
+    // data); empty unless document names a document and the colour is RGB
+    // or CMYK.
+    static PMString ConvertColor(const UIDRef& document, const UIDRef& color);
 
     // A colour text as the server writes it, read the way the builders read
     // it: text containing "c=" is CMYK, else text containing "#" is RGB, else
@@ -127,12 +135,18 @@ public:
     // The element's text, children included, without CR, LF, tab, U+0016,
     // U+0017 and U+FEFF; empty for a null element.
     static PMString GetStringFromElement(const XMLElement* element);
+    // The same for an element of a document's XML structure.
+    static PMString GetStringFromElement(const XMLReference& element);
     // The cleaning GetStringFromElement applies to an element's text, for
     // any XML structure that can give the text of an element.
     static PMString CleanElementText(const WideString& text);
     // The attribute's value (also when empty), or the default for a null
     // element or a missing attribute.
     static WideString GetAttrVal(const XMLElement* element, const WideString& name,
+                                 const WideString& defaultValue);
+    // The same for an element of a document's XML structure; the invalid
+    // reference gives the default without touching any document.
+    static WideString GetAttrVal(const XMLReference& element, const WideString& name,
                                  const WideString& defaultValue);
 
     // Identifiers ----------------------------------------------------------

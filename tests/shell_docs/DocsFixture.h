@@ -1,5 +1,5 @@
-// A host session with the plug-in, its selection suites bound to the host's
-// selection bosses, and no documents.
+// A host session with the plug-in (its resources bind the selection suites to
+// the host's selection bosses) and no documents.
 #pragma once
 #include "ISelectionSuite.h"
 #include "LayonixID.h"
@@ -16,9 +16,6 @@ protected:
     void SetUp() override {
         fHost = std::make_unique<TestHost>();
         host::model::Application::Get().Reset();
-        auto& om = host::Host::Get().Objects();
-        om.AddIn(kAbstractSelectionBoss, IID_ISELECTIONSUITE, kSelectionSuiteASBImpl);
-        om.AddIn(kLayoutSuiteBoss, IID_ISELECTIONSUITE, kSelectionSuiteCSBImpl);
     }
     void TearDown() override {
         host::model::Application::Get().Reset();

@@ -2,7 +2,7 @@
 
 #include "MTDataRefItem.h"
 #include "SnpTextAttrHelper.h"
-#include "TGenericTransforms.h"
+#include "TGenericTransform.h"
 #include "TLayerHelper.h"
 #include "host/model/TextAttribute.h"
 

@@ -96,6 +96,7 @@ public:
     explicit WideString(const PMString& s) : fText(s.Raw()) {}
     explicit WideString(std::u16string t) : fText(std::move(t)) {}
     explicit WideString(std::string_view utf8);
+    explicit WideString(const char* utf8) : WideString(std::string_view(utf8 ? utf8 : "")) {}
     const std::u16string& Raw() const { return fText; }
     std::u16string& Raw() { return fText; }
     int32 CharCount() const { return static_cast<int32>(fText.size()); }

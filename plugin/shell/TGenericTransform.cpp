@@ -1,4 +1,4 @@
-#include "TGenericTransforms.h"
+#include "TGenericTransform.h"
 
 #include "IMTFacade.h"
 #include "TLayerHelper.h"
