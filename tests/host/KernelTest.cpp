@@ -2,6 +2,7 @@
 #include "TestHost.h"
 #include "host/Command.h"
 #include "host/IPMStream.h"
+#include "host/Subject.h"
 
 #include <gtest/gtest.h>
 
@@ -69,4 +70,34 @@ TEST(Alerts, ModalAnswersComeFromTheQueue) {
     EXPECT_EQ(alerts[0].buttons.size(), 2u);
     EXPECT_EQ(alerts[1].answer, 0);
     EXPECT_EQ(alerts[1].buttons[0].GetUTF8String(), "kOKString");
+}
+
+TEST(Subjects, LazyChangesWaitForTheIdleHost) {
+    TestHost host;
+    struct NoBoss : IPMUnknown {
+        IPMUnknown* QueryInterface(PMIID) const override { return nullptr; }
+        void AddRef() const override {}
+        void Release() const override {}
+    } noBoss;
+    struct Counter : CObserver {
+        using CObserver::CObserver;
+        void LazyUpdate(ISubject*, PMIID, const void*) override { ++lazy; }
+        int lazy = 0;
+    };
+    Counter stays(&noBoss), leaves(&noBoss);
+    InterfacePtr<IWorkspace> ws(GetExecutionContextSession()->QueryWorkspace());
+    InterfacePtr<ISubject> subject(ws, IID_ISUBJECT);
+    constexpr PMIID kProtocol = 0x7777;
+    subject->AttachObserver(&stays, kProtocol);
+    subject->AttachObserver(&leaves, kProtocol);
+    subject->ModelChangeLazy(1, kProtocol);
+    subject->ModelChangeLazy(2, kProtocol + 1); // nobody listens to that one
+    EXPECT_EQ(stays.lazy, 0);
+    subject->DetachObserver(&leaves, kProtocol);
+    host::RunIdleTasks();
+    EXPECT_EQ(stays.lazy, 1);
+    EXPECT_EQ(leaves.lazy, 0);
+    host::RunIdleTasks();
+    EXPECT_EQ(stays.lazy, 1);
+    subject->DetachObserver(&stays, kProtocol);
 }

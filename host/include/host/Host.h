@@ -136,6 +136,11 @@ private:
     std::unique_ptr<State> fState;
 };
 
+// Work for when the host next goes idle, such as lazy notifications. The
+// scripted user runs it after each action, and the host before it quits.
+void QueueIdleTask(std::function<void()> task);
+void RunIdleTasks();
+
 // Parses a number written in decimal or as 0x-prefixed hexadecimal.
 std::optional<uint32> ParseID(const std::string& text);
 

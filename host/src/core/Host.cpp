@@ -66,10 +66,15 @@ public:
                 e.observer->Update(change, this, protocol, changedBy);
     }
     void ModelChangeLazy(ClassID, PMIID protocol, const void* cookie) override {
-        auto copy = fObservers;
-        for (auto& e : copy)
-            if (e.protocol == protocol && IsAttached(e.observer, e.protocol, e.iid))
-                e.observer->LazyUpdate(this, protocol, cookie);
+        // Told when the host goes idle, to the observers attached by then.
+        QueueIdleTask([alive = std::weak_ptr<bool>(fAlive), this, protocol, cookie] {
+            if (alive.expired())
+                return;
+            auto copy = fObservers;
+            for (auto& e : copy)
+                if (e.protocol == protocol && IsAttached(e.observer, e.protocol, e.iid))
+                    e.observer->LazyUpdate(this, protocol, cookie);
+        });
     }
 
 private:
@@ -79,6 +84,7 @@ private:
         PMIID iid;
     };
     std::vector<Entry> fObservers;
+    std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
 };
 
 template <class T> void RegisterHostImpl(ObjectModel& om, ImplementationID id) {
@@ -399,6 +405,7 @@ void Host::EndSession() {
     auto& st = *fState;
     if (!SessionRunning())
         return;
+    RunIdleTasks();
     for (auto it = st.services.rbegin(); it != st.services.rend(); ++it)
         (*it)->Shutdown();
     st.services.clear();
@@ -412,6 +419,8 @@ void Host::EndSession() {
     st.utils.reset();
     st.session.reset();
     st.workspaceDB.reset();
+    // Lazy notifications still queued belong to objects that are gone now.
+    st.idleTasks.clear();
 }
 
 std::optional<int16> Host::TakeModalAnswer() {
@@ -437,6 +446,21 @@ void Host::Reset() {
     fCommandLog.clear();
     fFailing.clear();
     fGlobalError = kSuccess;
+    fState->idleTasks.clear();
+}
+
+void QueueIdleTask(std::function<void()> task) {
+    Host::Get().Internal().idleTasks.push_back(std::move(task));
+}
+
+void RunIdleTasks() {
+    auto& tasks = Host::Get().Internal().idleTasks;
+    // Tasks may queue more; a bound keeps a feedback loop from hanging the host.
+    for (int guard = 0; guard < 10000 && !tasks.empty(); ++guard) {
+        auto task = std::move(tasks.front());
+        tasks.pop_front();
+        task();
+    }
 }
 
 IPMUnknown* QueryUtility(PMIID iid) {

@@ -4,6 +4,8 @@
 #include "host/Host.h"
 #include "host/Services.h"
 
+#include <deque>
+#include <functional>
 #include <vector>
 
 namespace host {
@@ -22,6 +24,7 @@ struct Host::State {
     InterfacePtr<IPMUnknown> utils;
     std::vector<InterfacePtr<IStartupShutdownService>> services;
     std::vector<InterfacePtr<IInitializer>> initializers;
+    std::deque<std::function<void()>> idleTasks;
 };
 
 } // namespace host

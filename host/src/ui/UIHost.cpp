@@ -24,16 +24,11 @@ State& Get() {
 }
 
 void QueueLazy(std::function<void()> f) {
-    Get().lazy.push_back(std::move(f));
+    host::QueueIdleTask(std::move(f));
 }
 
 void DeliverLazy() {
-    // Deliveries may queue more; a bound keeps a feedback loop from hanging.
-    for (int guard = 0; guard < 10000 && !Get().lazy.empty(); ++guard) {
-        auto f = std::move(Get().lazy.front());
-        Get().lazy.pop_front();
-        f();
-    }
+    host::RunIdleTasks();
 }
 
 } // namespace state
@@ -505,7 +500,6 @@ void Stop() {
             boss->Release();
     s.componentBosses.clear();
     s.palettes.clear();
-    s.lazy.clear();
     s.started = false;
 }
 

@@ -37,7 +37,6 @@ struct State {
     std::vector<std::string> failures;
     std::vector<std::unique_ptr<Widget>> detached; // created, not yet placed
     std::vector<std::unique_ptr<Widget>> retired;  // removed; freed at reset
-    std::deque<std::function<void()>> lazy;
     bool started = false;
 };
 
