@@ -11,8 +11,6 @@
 #include "host/Session.h"
 
 #include <filesystem>
-#include <fstream>
-#include <system_error>
 
 CREATE_PMINTERFACE(MTStartupShutdown, kMTStartupShutdownImpl)
 
@@ -33,25 +31,10 @@ IDFile CachedDataFolder(const PMString& name, bool create) {
 // Writes the two lines of a new "config.ini" (no line feed after the last)
 // through a temporary file, so a failed write leaves no half file.
 bool CreateConfigFile(const PMString& path, const PMString& projectsFolder) {
-    namespace fs = std::filesystem;
-    fs::path target(path.GetUTF8String());
-    fs::path tmp = target;
-    tmp += "temp";
     std::string text =
         "ProjectFolder=" + projectsFolder.GetUTF8String() + "\n" + "WebHosts=" + kDefaultWebHost;
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out.flush())
-            return false;
-    }
-    std::error_code ec;
-    fs::rename(tmp, target, ec);
-    if (ec)
-        fs::remove(tmp, ec);
-    return !ec;
+    return FileUtils::ReplaceFileContents(std::filesystem::path(path.GetUTF8String()), text,
+                                          "temp");
 }
 
 } // namespace

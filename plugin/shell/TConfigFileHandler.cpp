@@ -1,5 +1,7 @@
 #include "TConfigFileHandler.h"
 
+#include "host/FileUtils.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -111,26 +113,5 @@ bool TConfigFileHandler::WriteConfigValue(const PMString&, const PMString& key,
     }
 
     // Written beside the file and renamed over it, so a failure leaves the old file.
-    fs::path tmp = path;
-    tmp += "temp";
-    {
-        std::ofstream o(tmp, std::ios::binary | std::ios::trunc);
-        if (!o)
-            return false;
-        o.write(out.data(), static_cast<std::streamsize>(out.size()));
-        o.flush();
-        if (!o) {
-            o.close();
-            std::error_code ec;
-            fs::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(tmp, path, ec);
-    if (ec) {
-        fs::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return FileUtils::ReplaceFileContents(path, out, "temp");
 }

@@ -2,6 +2,9 @@
 #pragma once
 #include "host/IDFile.h"
 
+#include <filesystem>
+#include <string_view>
+
 namespace FileUtils {
 // The application-local cached-data folder (a setting of the host instance).
 void GetAppLocalCachedDataFolder(IDFile& folder);
@@ -14,4 +17,9 @@ bool16 CreateFolderIfNeeded(const IDFile& folder, bool16 createParents = kTrue);
 PMString SysFileToPMString(const IDFile& file);
 IDFile PMStringToSysFile(const PMString& path);
 bool16 DeleteFile(const IDFile& file);
+// Writes the bytes to a file beside the target (its name plus tmpSuffix) and
+// renames that over the target, so a failure leaves the old file whole and
+// no temporary behind. Answers whether the target now holds the bytes.
+bool16 ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
+                           const char* tmpSuffix = ".tmp");
 } // namespace FileUtils

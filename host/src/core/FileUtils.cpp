@@ -1,6 +1,7 @@
 #include "host/FileUtils.h"
 #include "host/Host.h"
 
+#include <fstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -47,6 +48,30 @@ IDFile PMStringToSysFile(const PMString& path) {
 bool16 DeleteFile(const IDFile& file) {
     std::error_code ec;
     return fs::remove(file.Path(), ec);
+}
+
+bool16 ReplaceFileContents(const fs::path& target, std::string_view bytes, const char* tmpSuffix) {
+    fs::path tmp = target;
+    tmp += tmpSuffix;
+    std::error_code ec;
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out)
+            return kFalse;
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.flush();
+        if (!out) {
+            out.close();
+            fs::remove(tmp, ec);
+            return kFalse;
+        }
+    }
+    fs::rename(tmp, target, ec);
+    if (ec) {
+        fs::remove(tmp, ec);
+        return kFalse;
+    }
+    return kTrue;
 }
 
 } // namespace FileUtils

@@ -1,6 +1,7 @@
 #include "host/Host.h"
 
 #include "HostState.h"
+#include "host/FileUtils.h"
 #include "host/IPMStream.h"
 #include "host/Menu.h"
 #include "host/PlugIn.h"
@@ -348,18 +349,9 @@ bool SaveWorkspace(Boss* workspace, const std::filesystem::path& file) {
     }
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    auto tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(reinterpret_cast<const char*>(s.Data().data()), std::streamsize(s.Data().size()));
-        if (!out.flush())
-            return false;
-    }
-    std::filesystem::rename(tmp, file, ec);
-    return !ec;
+    const auto& data = s.Data();
+    return FileUtils::ReplaceFileContents(
+        file, std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 } // namespace

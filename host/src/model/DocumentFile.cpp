@@ -1,5 +1,7 @@
 #include "host/model/DocumentFile.h"
 
+#include "host/FileUtils.h"
+
 #include "host/Unicode.h"
 
 #include <pugixml.hpp>
@@ -766,29 +768,7 @@ std::unique_ptr<Database> ReadDatabaseText(const std::string& text) {
 }
 
 bool WriteDatabaseFile(const Database& db, const std::filesystem::path& file) {
-    std::string text = WriteDatabaseText(db);
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out)
-            return false;
-        out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ec;
-            std::filesystem::remove(tmp, ec);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, file, ec);
-    if (ec) {
-        std::filesystem::remove(tmp, ec);
-        return false;
-    }
-    return true;
+    return FileUtils::ReplaceFileContents(file, WriteDatabaseText(db));
 }
 
 std::unique_ptr<Database> ReadDatabaseFile(const std::filesystem::path& file) {

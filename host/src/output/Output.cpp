@@ -1,6 +1,7 @@
 #include "host/output/Output.h"
 
 #include "Renderer.h"
+#include "host/FileUtils.h"
 #include "host/model/DocumentFile.h"
 
 #include <cairo-pdf.h>
@@ -170,7 +171,7 @@ ErrorCode ExportPDF(IDocument* doc, const IDFile& file, const PDFOptions& option
     RenderOptions ro{options.includeHiddenLayers, options.includeNonPrintingLayers};
     if (!RenderPDF(pages, ro, bytes))
         return kFailure;
-    return ReplaceFile(file.Path(), bytes) ? kSuccess : kFailure;
+    return FileUtils::ReplaceFileContents(file.Path(), bytes) ? kSuccess : kFailure;
 }
 
 ErrorCode ExportBookPDF(const Book& book, const IDFile& file) {
@@ -188,7 +189,7 @@ ErrorCode ExportBookPDF(const Book& book, const IDFile& file) {
     std::string bytes;
     if (!RenderPDF(pages, {}, bytes))
         return kFailure;
-    return ReplaceFile(file.Path(), bytes) ? kSuccess : kFailure;
+    return FileUtils::ReplaceFileContents(file.Path(), bytes) ? kSuccess : kFailure;
 }
 
 ErrorCode PrintDocument(IDocument* doc, const PMString& preset, IDFile* spooled) {
@@ -203,7 +204,7 @@ ErrorCode PrintDocument(IDocument* doc, const PMString& preset, IDFile* spooled)
     IDFile target(folder / ("print-" + std::to_string(n) + ".pdf"));
     auto pages = DocumentPages(*doc->GetDataBase(), {});
     std::string bytes;
-    if (!RenderPDF(pages, {}, bytes) || !ReplaceFile(target.Path(), bytes))
+    if (!RenderPDF(pages, {}, bytes) || !FileUtils::ReplaceFileContents(target.Path(), bytes))
         return kFailure;
     Log().push_back({doc->GetName(), preset, target, static_cast<int32>(pages.size())});
     if (spooled)
@@ -271,7 +272,7 @@ ErrorCode ExportSWF(IDocument* doc, const IDFile& file, const SWFOptions& option
     for (int i = 0; i < 4; ++i)
         swf.push_back(static_cast<char>((length >> (8 * i)) & 0xFF));
     swf += body;
-    return ReplaceFile(file.Path(), swf) ? kSuccess : kFailure;
+    return FileUtils::ReplaceFileContents(file.Path(), swf) ? kSuccess : kFailure;
 }
 
 } // namespace host::output

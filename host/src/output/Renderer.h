@@ -30,7 +30,4 @@ bool ReadJPEG(const std::string& path, std::vector<uint8>& rgb, int32& width, in
 bool WriteJPEG(const std::string& path, const std::vector<uint8>& rgb, int32 width, int32 height,
                int32 quality, double resolution);
 
-// Writes bytes to a temporary file next to the target and renames it over it.
-bool ReplaceFile(const std::filesystem::path& target, const std::string& bytes);
-
 } // namespace host::output
