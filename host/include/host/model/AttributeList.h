@@ -199,7 +199,11 @@ constexpr ClassID kNextStyle = kPropertyBase + 0x63;
 // Swatches
 constexpr ClassID kColorSpace = kPropertyBase + 0x70;      // ColorSpace
 constexpr ClassID kColorComponents = kPropertyBase + 0x71; // RealList, 0..1
-constexpr ClassID kSwatchLocked = kPropertyBase + 0x72;
+constexpr ClassID kSwatchLocked = kPropertyBase + 0x72; // refuses edits
+// A colour outside the swatch list (unnamed, or named but not added yet):
+// reached only by its UID, never listed, found or written as a swatch.
+constexpr ClassID kUnlisted = kPropertyBase + 0x73;
+constexpr ClassID kSwatchNameFlags = kPropertyBase + 0x74; // 16-bit value an edit carries over
 // Images and links
 constexpr ClassID kLinkURI = kPropertyBase + 0x80;
 constexpr ClassID kLinkState = kPropertyBase + 0x81;      // LinkState

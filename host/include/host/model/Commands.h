@@ -145,6 +145,17 @@ UID NewStyle(Database& db, Kind kind, const PMString& name, UID basedOn,
 ErrorCode EditStyle(Database& db, UID style, const AttributeList& attrs);
 UID NewSwatch(Database& db, const PMString& name, ColorSpace space, const RealList& components);
 ErrorCode EditSwatch(Database& db, UID swatch, ColorSpace space, const RealList& components);
+// A colour outside the swatch list (prop::kUnlisted), named when name is not
+// empty; every call makes a colour of its own.
+UID NewColor(Database& db, const PMString& name, ColorSpace space, const RealList& components);
+// Puts a colour made by NewColor into the swatch list, under its name or, when
+// it has none, under its value ("C=10 M=20 Y=30 K=40", "R=255 G=128 B=0").
+// Fails for a colour already listed and when a listed swatch has that name.
+ErrorCode AddSwatch(Database& db, UID color);
+// The edit-colour command in full: name, the 16-bit name flags and the colour.
+// A locked swatch refuses the edit.
+ErrorCode EditColor(Database& db, UID swatch, const PMString& name, int32 nameFlags,
+                    ColorSpace space, const RealList& components);
 UID NewFontFamily(Database& db, const PMString& name); // answers the existing one
 UID NewLanguage(Database& db, const PMString& name);
 
