@@ -171,3 +171,15 @@ TEST_F(ClientTest, ARenewedCookieReplacesTheStoredOne) {
     for (const auto& v : values)
         EXPECT_EQ(v, "renewed0123456789");
 }
+
+TEST_F(ClientTest, AServerAddressOutsideASCIIReachesTheServerAsUTF8) {
+    // "zweigstelle-ü": the endpoint keeps every character, as the downloads do.
+    ASSERT_TRUE(LogIn(server.HttpURL() + "zweigstelle-\xC3\xBC/"));
+    EXPECT_EQ(Facade(server.HttpURL() + "zweigstelle-\xC3\xBC/")->GetEndpointURL(),
+              server.HttpURL() + "zweigstelle-\xC3\xBC/pressvane/services/layonetservice.asmx");
+    // The server reads the request line one character per byte (Latin-1), so
+    // the two bytes of "ü" arrive as U+00C3 U+00BC.
+    EXPECT_EQ(server.LastRequest().json.get("path", ""),
+              "/zweigstelle-\xC3\x83\xC2\xBC/pressvane/services/layonetservice.asmx");
+    EXPECT_EQ(server.LastRequest().operation, "LogIn");
+}

@@ -1,4 +1,4 @@
-#include "TGeneric.h"
+#include "TGenericText.h"
 
 #include "host/MeasurementSystem.h"
 #include "host/Unicode.h"
@@ -152,7 +152,7 @@ bool ReadRandom(unsigned char* out, size_t size) {
 
 // Text conversion -----------------------------------------------------------
 
-bool16 TGeneric::UTF8ToString16(const char* utf8, int32 length, std::wstring& target) {
+bool16 TGenericText::UTF8ToString16(const char* utf8, int32 length, std::wstring& target) {
     if (length == 0) {
         target.clear();
         return kTrue;
@@ -167,7 +167,7 @@ bool16 TGeneric::UTF8ToString16(const char* utf8, int32 length, std::wstring& ta
     return unicode::Utf32ToUtf8(code) == bytes ? kTrue : kFalse;
 }
 
-std::wstring TGeneric::ConvertPMStringToWCharT(const PMString& text) {
+std::wstring TGenericText::ConvertPMStringToWCharT(const PMString& text) {
     std::wstring result;
     if (text.IsEmpty())
         return result;
@@ -181,7 +181,7 @@ std::wstring TGeneric::ConvertPMStringToWCharT(const PMString& text) {
 
 // Tests ----------------------------------------------------------------------
 
-bool16 TGeneric::IsValidUrlDomain(const PMString& address) {
+bool16 TGenericText::IsValidUrlDomain(const PMString& address) {
     try {
         static const boost::regex pattern(
             R"(^(https?:\/\/)?(?=.{1,254}$)(?:(?<ipaddress>(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)(?:\.(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)){3}(?:\:[\d]{2,5})?(?:\/?)$)|(?<hostname>(?:[a-zA-Z0-9\-]{1,63}\.){0,4}(?:[a-zA-Z0-9\-]){2,}(?:\:[\d]{2,5})?(?:\/?)$)))");
@@ -192,11 +192,11 @@ bool16 TGeneric::IsValidUrlDomain(const PMString& address) {
     }
 }
 
-bool16 TGeneric::IsStringNullOrEmpty(const PMString& text) {
+bool16 TGenericText::IsStringNullOrEmpty(const PMString& text) {
     return text.IsEmpty() || text == PMString("null") ? kTrue : kFalse;
 }
 
-bool16 TGeneric::CompareWStr(const WideString& first, const WideString& second,
+bool16 TGenericText::CompareWStr(const WideString& first, const WideString& second,
                              bool16 caseSensitive) {
     if (caseSensitive)
         return first == second ? kTrue : kFalse;
@@ -208,7 +208,7 @@ bool16 TGeneric::CompareWStr(const WideString& first, const WideString& second,
 
 // Editing --------------------------------------------------------------------
 
-PMString TGeneric::RemoveLastPart(const PMString& text, const PMString& separator,
+PMString TGenericText::RemoveLastPart(const PMString& text, const PMString& separator,
                                   bool16 seekFirst) {
     if (separator.IsEmpty())
         return text;
@@ -221,7 +221,7 @@ PMString TGeneric::RemoveLastPart(const PMString& text, const PMString& separato
     return result;
 }
 
-PMString TGeneric::RemoveLastCharacter(const PMString& text, const PMString& separator) {
+PMString TGenericText::RemoveLastCharacter(const PMString& text, const PMString& separator) {
     if (separator.CharCount() != 1 || text.CharCount() < 2 || !text.EndsWith(separator))
         return text;
     PMString result(text);
@@ -229,7 +229,7 @@ PMString TGeneric::RemoveLastCharacter(const PMString& text, const PMString& sep
     return result;
 }
 
-void TGeneric::Truncate(PMString& text, PMString& part, bool atStart) {
+void TGenericText::Truncate(PMString& text, PMString& part, bool atStart) {
     text.ToLower();
     part.ToLower();
     int32 at = text.IndexOfString(part);
@@ -239,7 +239,7 @@ void TGeneric::Truncate(PMString& text, PMString& part, bool atStart) {
         text.Remove(at, part.CharCount());
 }
 
-void TGeneric::ReplaceString(PMString& text, PMString searched, PMString replacement) {
+void TGenericText::ReplaceString(PMString& text, PMString searched, PMString replacement) {
     if (searched == replacement || searched.IsEmpty() || replacement.Contains(searched))
         return;
     // Each round searches from the start again, so that an occurrence formed
@@ -277,7 +277,7 @@ void TGeneric::ReplaceString(PMString& text, PMString searched, PMString replace
 
 // Lists ----------------------------------------------------------------------
 
-K2Vector<PMString> TGeneric::SplitStringToVector(const PMString& text, const PMString& separator) {
+K2Vector<PMString> TGenericText::SplitStringToVector(const PMString& text, const PMString& separator) {
     K2Vector<PMString> pieces;
     std::u16string raw = text.Raw();
     const std::u16string& sep = separator.Raw();
@@ -296,7 +296,7 @@ K2Vector<PMString> TGeneric::SplitStringToVector(const PMString& text, const PMS
     return pieces;
 }
 
-K2Vector<PMString> TGeneric::StringListEntries(const PMString& text) {
+K2Vector<PMString> TGenericText::StringListEntries(const PMString& text) {
     PMString rest = RemoveLastCharacter(text, PMString("|"));
     if (rest.CharCount() > 0 && rest[0] == u'|')
         rest.Remove(0, 1);
@@ -309,17 +309,17 @@ K2Vector<PMString> TGeneric::StringListEntries(const PMString& text) {
 
 // Numbers and units ----------------------------------------------------------
 
-PMReal TGeneric::ToPMReal(const WideString& text) {
+PMReal TGenericText::ToPMReal(const WideString& text) {
     double v = 0;
     return ParseWhole(text, v) ? PMReal(v) : PMReal(0.0);
 }
 
-int16 TGeneric::ToInt16(const WideString& text) {
+int16 TGenericText::ToInt16(const WideString& text) {
     int16 v = 0;
     return ParseWhole(text, v) ? v : int16(0);
 }
 
-int32 TGeneric::ToInt32(const WideString& text) {
+int32 TGenericText::ToInt32(const WideString& text) {
     int32 v = 0;
     return ParseWhole(text, v) ? v : 0;
 }
@@ -333,24 +333,24 @@ const UnitOfMeasure* SessionMillimetres() {
 }
 } // namespace
 
-PMReal TGeneric::ConvertPointToMM(PMReal points) {
+PMReal TGenericText::ConvertPointToMM(PMReal points) {
     const UnitOfMeasure* mm = SessionMillimetres();
     return mm ? mm->PointsToUnits(points) : PMReal(0.0);
 }
 
-PMReal TGeneric::ConvertMMToPoint(PMReal millimetres) {
+PMReal TGenericText::ConvertMMToPoint(PMReal millimetres) {
     const UnitOfMeasure* mm = SessionMillimetres();
     return mm ? mm->UnitsToPoints(millimetres) : PMReal(0.0);
 }
 
-PMReal TGeneric::ConvertMMToPoint(bool16 isMillimetres, const WideString& text) {
+PMReal TGenericText::ConvertMMToPoint(bool16 isMillimetres, const WideString& text) {
     PMReal value = ToPMReal(text);
     return isMillimetres ? ConvertMMToPoint(value) : value;
 }
 
 // Colour text ----------------------------------------------------------------
 
-PMString TGeneric::ConvertColor(int32 colorSpace, const std::vector<PMReal>& components) {
+PMString TGenericText::ConvertColor(int32 colorSpace, const std::vector<PMReal>& components) {
     PMString result;
     result.SetTranslatable(kFalse);
     if (colorSpace == kColorSpaceCMYK && components.size() >= 4) {
@@ -368,7 +368,7 @@ PMString TGeneric::ConvertColor(int32 colorSpace, const std::vector<PMReal>& com
     return result;
 }
 
-TGeneric::ColorText TGeneric::ParseColorText(const WideString& text) {
+TGenericText::ColorText TGenericText::ParseColorText(const WideString& text) {
     ColorText color;
     const std::u16string& raw = text.Raw();
     if (raw.empty())
@@ -412,11 +412,11 @@ TGeneric::ColorText TGeneric::ParseColorText(const WideString& text) {
 
 // XML ------------------------------------------------------------------------
 
-PMString TGeneric::GetStringFromElement(const XMLElement* element) {
+PMString TGenericText::GetStringFromElement(const XMLElement* element) {
     return CleanElementText(element ? element->GetText() : WideString());
 }
 
-PMString TGeneric::CleanElementText(const WideString& text) {
+PMString TGenericText::CleanElementText(const WideString& text) {
     PMString result;
     result.SetTranslatable(kFalse);
     for (char32_t c : unicode::Utf16ToUtf32(text.Raw())) {
@@ -435,7 +435,7 @@ PMString TGeneric::CleanElementText(const WideString& text) {
     return result;
 }
 
-WideString TGeneric::GetAttrVal(const XMLElement* element, const WideString& name,
+WideString TGenericText::GetAttrVal(const XMLElement* element, const WideString& name,
                                 const WideString& defaultValue) {
     if (!element)
         return defaultValue;
@@ -445,7 +445,7 @@ WideString TGeneric::GetAttrVal(const XMLElement* element, const WideString& nam
 
 // Identifiers ----------------------------------------------------------------
 
-PMString TGeneric::CreateGuid() {
+PMString TGenericText::CreateGuid() {
     unsigned char b[16];
     PMString result;
     result.SetTranslatable(kFalse);

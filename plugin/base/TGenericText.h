@@ -1,11 +1,8 @@
-// The plug-in's shared helper object: text conversion, "|" lists, splitting
-// and replacing, number parsing, millimetre and point conversion, colour
-// text, XML element text and attributes, the server-address check and GUIDs.
-// It holds no state; every operation may be called on any instance, or on
-// the class itself.
+// The text half of the plug-in's shared helper object: text conversion, "|"
+// lists, splitting and replacing, number parsing, millimetre and point
+// conversion, colour text, XML element text and attributes, the
+// server-address check and GUIDs. TGeneric offers all of it too.
 #pragma once
-#include "TGenericTransform.h"
-#include "TGenericWidgets.h"
 #include "host/IPMUnknown.h"
 #include "host/K2Vector.h"
 #include "host/PMReal.h"
@@ -19,12 +16,8 @@ class XMLElement;
 class XMLReference;
 class UIDRef;
 
-// The widget operations and the page-item, layer and script operations live
-// in files of their own; TGeneric offers them too.
-class TGeneric : public TGenericWidgets, public TGenericTransform {
+class TGenericText {
 public:
-    TGeneric() {}
-    ~TGeneric() {}
 
     // Text conversion ------------------------------------------------------
 
@@ -158,7 +151,7 @@ public:
 };
 
 template <class StringList>
-void TGeneric::SplitStringToStringList(const PMString& text, const InterfacePtr<StringList>& list) {
+void TGenericText::SplitStringToStringList(const PMString& text, const InterfacePtr<StringList>& list) {
     if (!list)
         return;
     for (const PMString& entry : StringListEntries(text))
@@ -166,7 +159,7 @@ void TGeneric::SplitStringToStringList(const PMString& text, const InterfacePtr<
 }
 
 template <class StringList>
-K2Vector<PMString> TGeneric::SplitDisplayNamesToStringList(const PMString& text,
+K2Vector<PMString> TGenericText::SplitDisplayNamesToStringList(const PMString& text,
                                                            const InterfacePtr<StringList>& list) {
     if (text.IsEmpty())
         return {};

@@ -1,13 +1,13 @@
 // The operations of TGeneric that read a document: the colour text of a
 // swatch and the text and attributes of an element of the XML structure.
-#include "TGeneric.h"
+#include "TGenericText.h"
 #include "host/model/AttributeList.h"
 #include "host/model/Database.h"
 #include "host/model/XMLStructure.h"
 
 using namespace host::model;
 
-PMString TGeneric::ConvertColor(const UIDRef& document, const UIDRef& color) {
+PMString TGenericText::ConvertColor(const UIDRef& document, const UIDRef& color) {
     const Database* db = ModelDB(document);
     if (!db || color.GetDataBase() != document.GetDataBase())
         return PMString();
@@ -23,12 +23,12 @@ PMString TGeneric::ConvertColor(const UIDRef& document, const UIDRef& color) {
     return ConvertColor(*space, values);
 }
 
-PMString TGeneric::GetStringFromElement(const XMLReference& element) {
+PMString TGenericText::GetStringFromElement(const XMLReference& element) {
     InterfacePtr<IIDXMLElement> e(element.Instantiate());
     return CleanElementText(e ? e->GetTextContent() : WideString());
 }
 
-WideString TGeneric::GetAttrVal(const XMLReference& element, const WideString& name,
+WideString TGenericText::GetAttrVal(const XMLReference& element, const WideString& name,
                                 const WideString& defaultValue) {
     if (element == kInvalidXMLReference)
         return defaultValue;

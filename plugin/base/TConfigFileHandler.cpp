@@ -1,5 +1,7 @@
 #include "TConfigFileHandler.h"
 
+#include "HostEdition.h"
+
 #include "host/FileUtils.h"
 
 #include <cstdio>
@@ -114,4 +116,24 @@ bool TConfigFileHandler::WriteConfigValue(const PMString&, const PMString& key,
 
     // Written beside the file and renamed over it, so a failure leaves the old file.
     return FileUtils::ReplaceFileContents(path, out, "temp");
+}
+
+IDFile GetCachedDataFolder(const PMString& name, bool create) {
+    IDFile folder;
+    FileUtils::GetAppLocalCachedDataFolder(folder);
+    FileUtils::AppendPath(&folder, name);
+    if (create)
+        FileUtils::CreateFolderIfNeeded(folder); // a failure shows later, as a missing file
+    return folder;
+}
+
+IDFile GetSettingsFolder(bool create) {
+    return GetCachedDataFolder(IsHostEdition(kInDesignProductFS) ? "Layonet" : "Scrivonet",
+                               create);
+}
+
+PMString GetConfigFilePath() {
+    IDFile file = GetSettingsFolder(false);
+    FileUtils::AppendPath(&file, "config.ini");
+    return FileUtils::SysFileToPMString(file);
 }

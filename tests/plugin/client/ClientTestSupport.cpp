@@ -1,6 +1,5 @@
 #include "ClientTestSupport.h"
 
-#include "MTStartupShutdown.h"
 #include "TConfigFileHandler.h"
 
 namespace fs = std::filesystem;

@@ -1,4 +1,5 @@
 #pragma once
+#include "host/IDFile.h"
 #include "host/PMString.h"
 
 // Reads and writes "config.ini": one "key=value" line per setting, UTF-8.
@@ -18,3 +19,12 @@ public:
 private:
     PMString fPath;
 };
+
+// The settings folder ("Layonet" or "Scrivonet") in the host's cached-data
+// folder; created when asked and missing.
+IDFile GetSettingsFolder(bool create);
+// A folder of that name in the host's cached-data folder; created when asked
+// and missing.
+IDFile GetCachedDataFolder(const PMString& name, bool create);
+// The path of "config.ini" in the settings folder.
+PMString GetConfigFilePath();
