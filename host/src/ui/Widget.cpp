@@ -362,29 +362,12 @@ private:
 
 } // namespace
 
+// The facets every widget holds, one per record of WidgetFacets.def.
 struct Facets {
-    explicit Facets(Widget& w)
-        : view(w), text(w), value(w), tri(w), boolean(w), list(w), dropdown(w), panel(w), parent(w),
-          subject(w), boolData(w), stringData(w), intData(w), fileData(w), panorama(w), treeMgr(w),
-          treeController(w), nodeData(w) {}
-    ControlView view;
-    TextControlData text;
-    TextValue value;
-    TriStateData tri;
-    BooleanData boolean;
-    StringListData list;
-    DropDownController dropdown;
-    PanelControlData panel;
-    WidgetParent parent;
-    Subject subject;
-    BoolData boolData;
-    StringData stringData;
-    IntData intData;
-    SysFileData fileData;
-    Panorama panorama;
-    TreeMgr treeMgr;
-    TreeController treeController;
-    NodeIDData nodeData;
+    explicit Facets(Widget& widget) : w(widget) {}
+    Widget& w; // first, so that the facets below are made with it
+#define WIDGET_FACET(Member, Class, IID, When) Class Member{w};
+#include "WidgetFacets.def"
 };
 
 Widget::Widget(WidgetKind kind, WidgetID id, ClassID bossClass)
@@ -430,45 +413,10 @@ IPMUnknown* Widget::HostFace(PMIID iid) const {
     case IID_IUNKNOWN:
     case IID_IBOSS:
         return const_cast<Widget*>(this);
-    case IID_ICONTROLVIEW:
-        return &f.view;
-    case IID_ITEXTCONTROLDATA:
-        return &f.text;
-    case IID_ITEXTVALUE:
-        return &f.value;
-    case IID_ITRISTATECONTROLDATA:
-        return &f.tri;
-    case IID_IBOOLEANCONTROLDATA:
-        return &f.boolean;
-    case IID_ISTRINGLISTCONTROLDATA:
-        return &f.list;
-    case IID_IDROPDOWNLISTCONTROLLER:
-        return &f.dropdown;
-    case IID_IPANELCONTROLDATA:
-        return &f.panel;
-    case IID_IWIDGETPARENT:
-        return &f.parent;
-    case IID_ISUBJECT:
-        return &f.subject;
-    case IID_IBOOLDATA:
-        return &f.boolData;
-    case IID_ISTRINGDATA:
-        return &f.stringData;
-    case IID_IINTDATA:
-        return &f.intData;
-    case IID_ISYSFILEDATA:
-        return &f.fileData;
-    case IID_IPANORAMA:
-        return fKind == WidgetKind::kListArea || fKind == WidgetKind::kPanel ||
-                       fKind == WidgetKind::kCustom
-                   ? &f.panorama
-                   : nullptr;
-    case IID_ITREEVIEWMGR:
-        return fTree ? &f.treeMgr : nullptr;
-    case IID_ITREEVIEWCONTROLLER:
-        return fTree ? &f.treeController : nullptr;
-    case IID_ITREENODEIDDATA:
-        return fKind == WidgetKind::kTreeNode ? &f.nodeData : nullptr;
+#define WIDGET_FACET(Member, Class, IID, When)                                                     \
+    case IID:                                                                                      \
+        return (When) ? &f.Member : nullptr;
+#include "WidgetFacets.def"
     default:
         return nullptr;
     }

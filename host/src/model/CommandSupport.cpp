@@ -1,0 +1,155 @@
+#include "CommandSupport.h"
+
+#include <algorithm>
+#include <map>
+
+namespace host::model {
+
+namespace {
+
+// Shifts every owned item at or after position.
+void ShiftOwned(StoryData& s, int32 position, int32 delta) {
+    std::map<int32, UID> moved;
+    for (auto& [pos, uid] : s.ownedItems)
+        moved[pos >= position ? pos + delta : pos] = uid;
+    s.ownedItems = std::move(moved);
+}
+
+template <class T> void InsertRuns(RunStrand<T>& r, int32 i, int32 n) {
+    // Inserted text takes the run of the character before it (or the first run).
+    for (auto& run : r.runs)
+        if (run.first > i || (run.first == i && i > 0))
+            run.first += n;
+}
+
+void StoryRemoveFrame(Database& db, UID columns) {
+    Object* c = db.Find(columns);
+    if (!c)
+        return;
+    UID storyUID = c->attrs.GetOr<UID>(prop::kStory, kInvalidUID);
+    Object* story = db.Find(storyUID);
+    if (!story || !story->story)
+        return;
+    auto& f = story->story->frames;
+    f.erase(std::remove(f.begin(), f.end(), columns), f.end());
+    if (f.empty())
+        db.Delete(storyUID);
+}
+
+} // namespace
+
+Database* DBOf(const UIDList& items) {
+    return ModelDB(items.GetDataBase());
+}
+
+UIDList One(Database& db, UID uid) {
+    UIDList l(&db);
+    if (uid != kInvalidUID)
+        l.Append(uid);
+    return l;
+}
+
+UID RunCreating(ClassID cls, Database& db, const std::function<ErrorCode(UID&)>& body,
+                const UIDList& items) {
+    UID made;
+    UIDList list = items.GetDataBase() ? items : UIDList(&db);
+    ErrorCode e = RunCommand(cls, list, [&] { return body(made); });
+    return e == kSuccess ? made : kInvalidUID;
+}
+
+Object* Need(Database& db, UID uid, Kind kind) {
+    Object* o = db.Find(uid);
+    return o && o->kind == kind ? o : nullptr;
+}
+
+StoryData* StoryData_(Database& db, UID story) {
+    Object* o = db.Find(story);
+    return o && o->story ? o->story.get() : nullptr;
+}
+
+void DoInsertText(StoryData& s, int32 pos, const std::u32string& text) {
+    int32 n = static_cast<int32>(text.size());
+    s.text.insert(static_cast<size_t>(pos), text);
+    InsertRuns(s.paragraphStyles, pos, n);
+    InsertRuns(s.characterStyles, pos, n);
+    InsertRuns(s.overrides, pos, n);
+    ShiftOwned(s, pos, n);
+}
+
+void DeleteItems(Database& db, const UIDList& items) {
+    for (UID uid : items) {
+        if (!db.Find(uid) || uid == db.RootUID())
+            continue;
+        std::vector<UID> pending{uid};
+        while (!pending.empty()) {
+            UID u = pending.back();
+            pending.pop_back();
+            const Object* o = db.Find(u);
+            if (!o)
+                continue;
+            if (o->kind == Kind::kTextColumns)
+                StoryRemoveFrame(db, u);
+            for (UID c : o->children)
+                pending.push_back(c);
+        }
+        // An item owned by a story leaves its anchor position.
+        if (const Object* o = db.Find(uid); o && o->parent != kInvalidUID)
+            if (Object* p = db.Find(o->parent); p && p->story)
+                for (auto it = p->story->ownedItems.begin(); it != p->story->ownedItems.end(); ++it)
+                    if (it->second == uid) {
+                        p->story->ownedItems.erase(it);
+                        break;
+                    }
+        db.Delete(uid);
+    }
+}
+
+bool CanHoldItems(const Database& db, UID parent) {
+    const Object* p = db.Find(parent);
+    return p &&
+           (p->kind == Kind::kSpreadLayer || p->kind == Kind::kGroup || p->kind == Kind::kState ||
+            p->kind == Kind::kInlineObject || p->kind == Kind::kButton);
+}
+
+Object& MakeSpline(Database& db, UID parent, ShapeKind shape, const PMRect& bounds, FrameType type,
+                   const std::vector<Path>& paths) {
+    Object& o = db.Create(Kind::kSpline, parent);
+    o.geometry->bounds = bounds;
+    o.geometry->paths = paths;
+    o.attrs.Set(prop::kShapeKind, static_cast<int32>(shape));
+    o.attrs.Set(prop::kFrameType, static_cast<int32>(type));
+    if (shape == ShapeKind::kEllipse && paths.empty()) {
+        // Four Bezier arcs through the rectangle's side midpoints.
+        constexpr double k = 0.5522847498;
+        PMPoint c = bounds.GetCenter();
+        double rx = bounds.Width() / 2, ry = bounds.Height() / 2;
+        Path p;
+        auto pt = [&](double x, double y) { return PMPoint(c.X() + x, c.Y() + y); };
+        p.points.push_back({pt(-rx, k * ry), pt(-rx, 0), pt(-rx, -k * ry)});
+        p.points.push_back({pt(-k * rx, -ry), pt(0, -ry), pt(k * rx, -ry)});
+        p.points.push_back({pt(rx, -k * ry), pt(rx, 0), pt(rx, k * ry)});
+        p.points.push_back({pt(k * rx, ry), pt(0, ry), pt(-k * rx, ry)});
+        o.geometry->paths.push_back(p);
+    } else if (shape == ShapeKind::kLine && paths.empty()) {
+        Path p;
+        p.closed = false;
+        p.points.emplace_back(bounds.LeftTop());
+        p.points.emplace_back(bounds.RightBottom());
+        o.geometry->paths.push_back(p);
+    }
+    return o;
+}
+
+ErrorCode Anchor(Database& db, UID story, int32 position, char32_t anchor, Object& owned) {
+    StoryData* s = StoryData_(db, story);
+    DoInsertText(*s, position, std::u32string(1, anchor));
+    db.Attach(owned.uid, story);
+    s->ownedItems[position] = owned.uid;
+    return kSuccess;
+}
+bool ValidPosition(Database& db, UID story, int32 position) {
+    StoryData* s = StoryData_(db, story);
+    return s && position >= 0 && position < static_cast<int32>(s->text.size());
+}
+
+} // namespace host::model

@@ -1,0 +1,37 @@
+// Helpers the model's command files share: finding the database and objects
+// a command works on, running a creating command, and the edits several
+// commands make (text insertion, deletion of page items, new splines, owned
+// items anchored in a story). Private to the command files.
+#pragma once
+#include "host/model/Commands.h"
+
+#include <functional>
+#include <string>
+
+namespace host::model {
+
+Database* DBOf(const UIDList& items);
+// A list holding uid alone (empty for kInvalidUID).
+UIDList One(Database& db, UID uid);
+// Runs body and, on success, answers the UID it left in out.
+UID RunCreating(ClassID cls, Database& db, const std::function<ErrorCode(UID&)>& body,
+                const UIDList& items = UIDList());
+// The object when it is of the kind, else null.
+Object* Need(Database& db, UID uid, Kind kind);
+StoryData* StoryData_(Database& db, UID story);
+
+// Inserts text at pos; styles and owned items after it move along.
+void DoInsertText(StoryData& s, int32 pos, const std::u32string& text);
+// Deletes page items; frames leave their threads, and a story without frames goes too.
+void DeleteItems(Database& db, const UIDList& items);
+
+// Whether page items may be made inside parent.
+bool CanHoldItems(const Database& db, UID parent);
+Object& MakeSpline(Database& db, UID parent, ShapeKind shape, const PMRect& bounds, FrameType type,
+                   const std::vector<Path>& paths);
+
+// Puts an owned item at a story position behind an anchor character.
+ErrorCode Anchor(Database& db, UID story, int32 position, char32_t anchor, Object& owned);
+bool ValidPosition(Database& db, UID story, int32 position);
+
+} // namespace host::model

@@ -1,0 +1,175 @@
+// Commands that relink placed files, copy page items (duplicates and master
+// overrides) and add documents to books.
+#include "CommandSupport.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace host::model {
+
+namespace {
+
+// Copies one object and everything under it (and a story behind a column
+// item); answers the copy's UID. Depth is bounded like every walk.
+UID CopyTree(Database& db, UID from, UID parent, int depth = 0) {
+    const Object* src = db.Find(from);
+    if (!src || depth > 256)
+        return kInvalidUID;
+    Object& copy = db.Create(src->kind, parent);
+    // Create may have grown the object table: look the source up again.
+    src = db.Find(from);
+    copy.name = src->name;
+    copy.label = src->label;
+    copy.labels = src->labels;
+    copy.persistent = src->persistent;
+    copy.attrs = src->attrs;
+    if (src->geometry)
+        copy.geometry = std::make_unique<Geometry>(*src->geometry);
+    if (src->table)
+        copy.table = std::make_unique<TableData>(*src->table);
+    if (src->kind == Kind::kTextColumns) {
+        UID storyUID = src->attrs.GetOr<UID>(prop::kStory, kInvalidUID);
+        if (const Object* story = db.Find(storyUID); story && story->story) {
+            Object& st = db.Create(Kind::kStory, db.RootUID());
+            story = db.Find(storyUID);
+            StoryData data = *story->story;
+            data.frames = {copy.uid};
+            data.ownedItems.clear();
+            UID stUID = st.uid;
+            for (const auto& [pos, owned] : story->story->ownedItems) {
+                UID c = CopyTree(db, owned, stUID, depth + 1);
+                if (c != kInvalidUID)
+                    data.ownedItems[pos] = c;
+            }
+            *db.Find(stUID)->story = std::move(data);
+            db.Find(copy.uid)->attrs.Set(prop::kStory, stUID);
+        }
+    }
+    UID copyUID = copy.uid;
+    std::vector<UID> children = src->children;
+    for (UID c : children)
+        CopyTree(db, c, copyUID, depth + 1);
+    return copyUID;
+}
+
+std::string FileURI(const IDFile& file) {
+    return "file://" + file.Path().string();
+}
+bool Exists(const IDFile& file) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(file.Path(), ec);
+}
+
+} // namespace
+
+namespace cmd {
+
+ErrorCode Relink(Database& db, UID image, const IDFile& file) {
+    Object* o = Need(db, image, Kind::kImage);
+    if (!o)
+        return kFailure;
+    return RunCommand(kRelinkCmdBoss, One(db, image), [&]() -> ErrorCode {
+        if (!Exists(file))
+            return kFailure; // the link stays as it was
+        o->attrs.Set(prop::kLinkURI, PMString(FileURI(file)));
+        o->attrs.Set(prop::kLinkState, static_cast<int32>(LinkState::kNormal));
+        return kSuccess;
+    });
+}
+
+ErrorCode UpdateLink(Database& db, UID image) {
+    Object* o = Need(db, image, Kind::kImage);
+    if (!o)
+        return kFailure;
+    return RunCommand(kUpdateLinkCmdBoss, One(db, image), [&]() -> ErrorCode {
+        std::string uri = o->attrs.GetOr<PMString>(prop::kLinkURI, {}).GetUTF8String();
+        bool ok = uri.rfind("file://", 0) == 0 && Exists(IDFile(uri.substr(7)));
+        o->attrs.Set(prop::kLinkState,
+                     static_cast<int32>(ok ? LinkState::kNormal : LinkState::kMissing));
+        return ok ? kSuccess : kFailure;
+    });
+}
+
+UIDList Duplicate(const UIDList& items, UID parent, const PMMatrix& offset) {
+    Database* db = DBOf(items);
+    UIDList out(items.GetDataBase());
+    if (!db || !CanHoldItems(*db, parent))
+        return out;
+    for (UID u : items) {
+        const Object* o = db->Find(u);
+        if (!o || !IsPageItemKind(o->kind))
+            return out;
+    }
+    ErrorCode e = RunCommand(kDuplicateCmdBoss, items, [&]() -> ErrorCode {
+        for (UID u : items) {
+            UID c = CopyTree(*db, u, parent);
+            if (c == kInvalidUID)
+                return kFailure;
+            Object* co = db->Find(c);
+            co->geometry->toParent = co->geometry->toParent.Then(offset);
+            out.Append(c);
+        }
+        return kSuccess;
+    });
+    return e == kSuccess ? out : UIDList(items.GetDataBase());
+}
+
+UIDList OverrideMasterItems(Database& db, UID page) {
+    UIDList out(&db);
+    const Object* p = Need(db, page, Kind::kPage);
+    if (!p)
+        return out;
+    UID master = p->attrs.GetOr<UID>(prop::kMasterSpread, kInvalidUID);
+    auto masterPages = PagesOfSpread(db, master);
+    if (masterPages.empty())
+        return out;
+    int32 index = std::max(0, PageIndexInSpread(db, page));
+    UID mp = masterPages[std::min<size_t>(static_cast<size_t>(index), masterPages.size() - 1)];
+    UID spread = p->parent;
+    // Master items already overridden on this page.
+    std::vector<UID> done;
+    for (UID item : ItemsOnSpread(db, spread, true))
+        if (UID m = db.Find(item)->attrs.GetOr<UID>(prop::kOverridden, kInvalidUID);
+            m != kInvalidUID)
+            done.push_back(m);
+    std::vector<UID> todo;
+    for (UID item : ItemsOnPage(db, mp))
+        if (std::find(done.begin(), done.end(), item) == done.end())
+            todo.push_back(item);
+    if (todo.empty())
+        return out;
+    // Master spread coordinates to the page's spread: through the pages.
+    PMMatrix move = InnerToParent(db, mp).Inverse().Then(InnerToParent(db, page));
+    ErrorCode e = RunCommand(kOverrideMasterItemsCmdBoss, One(db, page), [&]() -> ErrorCode {
+        for (UID item : todo) {
+            UID layer = LayerOf(db, item);
+            UID target = SpreadLayerFor(db, spread, layer);
+            if (target == kInvalidUID)
+                return kFailure;
+            UID c = CopyTree(db, item, target);
+            if (c == kInvalidUID)
+                return kFailure;
+            Object* co = db.Find(c);
+            co->geometry->toParent = co->geometry->toParent.Then(move);
+            co->attrs.Set(prop::kOverridden, item);
+            out.Append(c);
+        }
+        return kSuccess;
+    });
+    return e == kSuccess ? out : UIDList(&db);
+}
+
+ErrorCode AddDocumentToBook(Database& book, const IDFile& document) {
+    if (book.Root().kind != Kind::kBook || document.IsEmpty())
+        return kFailure;
+    return RunCommand(kAddDocToBookCmdBoss, UIDList(&book), [&] {
+        Object& c = book.Create(Kind::kBookContent, book.RootUID());
+        c.name = document.GetName();
+        c.attrs.Set(prop::kBookFile, PMString(document.Path().string()));
+        return kSuccess;
+    });
+}
+
+} // namespace cmd
+
+} // namespace host::model

@@ -1,0 +1,165 @@
+// The command machinery of the model: the one command implementation, the
+// registration of the command classes (CommandClasses.def) and RunCommand.
+#include "CommandSupport.h"
+
+#include "host/Host.h"
+#include "host/Subject.h"
+#include "host/model/Application.h"
+#include "host/model/Composition.h"
+
+#include <algorithm>
+
+namespace host::model {
+
+namespace {
+
+constexpr ClassID kCommandClasses[] = {
+#define MODEL_COMMAND(Name, ID) Name,
+#include "host/model/CommandClasses.def"
+};
+
+// Whether the implementation and every command class are known to the host.
+bool Registered(const ObjectModel& om) {
+    if (!om.FindImplementation(kModelCommandImpl))
+        return false;
+    for (ClassID cls : kCommandClasses)
+        if (!om.FindBoss(cls))
+            return false;
+    return true;
+}
+
+IPMUnknown* CreateModelCommand(void* memory, IPMUnknown* boss) {
+    return memory ? static_cast<IPMUnknown*>(new (memory) ModelCommand(boss)) : nullptr;
+}
+void DestroyModelCommand(IPMUnknown* o) {
+    o->~IPMUnknown();
+}
+size_t SizeOfModelCommand() {
+    return sizeof(ModelCommand);
+}
+
+ErrorCode DoFit(Database& db, UID item) {
+    Object* o = db.Find(item);
+    if (!o || !o->geometry)
+        return kFailure;
+    if (UID cols = TextColumnsOf(db, item); cols != kInvalidUID) {
+        double h = ContentHeight(db, cols);
+        if (h > 0)
+            o->geometry->bounds.SetHeight(h);
+        o->geometry->paths.clear();
+        db.Touch();
+        return kSuccess;
+    }
+    if (UID content = ContentOf(db, item); content != kInvalidUID) {
+        PMRect r = BoundsUnder(db, content, InnerToParent(db, content));
+        o->geometry->bounds = r;
+        o->geometry->paths.clear();
+        db.Touch();
+        return kSuccess;
+    }
+    return kSuccess;
+}
+
+ErrorCode DoUnlink(Database& db, UID uid) {
+    UID cols =
+        db.Find(uid) && db.Find(uid)->kind == Kind::kTextColumns ? uid : TextColumnsOf(db, uid);
+    Object* c = db.Find(cols);
+    if (!c)
+        return kFailure;
+    Object* story = db.Find(c->attrs.GetOr<UID>(prop::kStory, kInvalidUID));
+    if (!story || !story->story || story->story->frames.size() < 2)
+        return kSuccess; // a frame alone is in no thread
+    auto& f = story->story->frames;
+    f.erase(std::remove(f.begin(), f.end(), cols), f.end());
+    Object& fresh = db.Create(Kind::kStory, db.RootUID());
+    fresh.story->frames.push_back(cols);
+    c->attrs.Set(prop::kStory, fresh.uid);
+    return kSuccess;
+}
+
+ErrorCode DefaultAction(ClassID cls, const UIDList& items) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    switch (cls) {
+    case kDeleteCmdBoss:
+        DeleteItems(*db, items);
+        return kSuccess;
+    case kUnlinkTextFrameCmdBoss:
+        for (UID u : items)
+            if (ErrorCode e = DoUnlink(*db, u); e != kSuccess)
+                return e;
+        return kSuccess;
+    case kFitFrameToContentCmdBoss:
+        for (UID u : items)
+            if (ErrorCode e = DoFit(*db, u); e != kSuccess)
+                return e;
+        return kSuccess;
+    default:
+        return kFailure; // a command that needs data was processed without it
+    }
+}
+
+} // namespace
+
+void ModelCommand::Do() {
+    ErrorCode e = fBody ? fBody() : DefaultAction(::GetClass(this), *GetItemList());
+    if (e != kSuccess)
+        ErrorUtils::PMSetGlobalErrorCode(e);
+}
+
+void ModelCommand::DoNotify() {
+    const UIDList* items = GetItemList();
+    Database* db = DBOf(*items);
+    if (!db)
+        return;
+    db->Touch();
+    ClassID cls = ::GetClass(this);
+    if (IDocument* doc = db->GetDocument())
+        if (ISubject* subject = doc->GetSubject()) {
+            subject->ModelChange(cls, kDocumentChangeProtocol, static_cast<ICommand*>(this));
+            switch (cls) {
+            case kNewPageItemCmdBoss:
+            case kNewTextFrameCmdBoss:
+            case kPlaceFileCmdBoss:
+            case kGroupCmdBoss:
+            case kCreateInlineCmdBoss:
+                subject->ModelChange(kItemsAddedChange, kDocumentChangeProtocol,
+                                     static_cast<ICommand*>(this));
+                break;
+            default:
+                break;
+            }
+        }
+    Application::Get().NotifyChange(db, cls, *items);
+}
+
+void RegisterModelCommands() {
+    ObjectModel& om = Host::Get().Objects();
+    if (Registered(om))
+        return;
+    om.RegisterImplementation(kModelCommandImpl, {0, CreateModelCommand, DestroyModelCommand,
+                                                  SizeOfModelCommand, nullptr});
+    for (ClassID cls : kCommandClasses) {
+        BossDefinition def;
+        def.id = cls;
+        def.name = "ModelCommand";
+        def.interfaces.emplace_back(IID_ICOMMAND, kModelCommandImpl);
+        om.DefineBoss(def);
+    }
+}
+
+ErrorCode RunCommand(ClassID cls, const UIDList& items, ModelCommand::Body body,
+                     const PMString& name) {
+    RegisterModelCommands();
+    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
+    auto* mc = dynamic_cast<ModelCommand*>(cmd.get());
+    if (!mc)
+        return kFailure;
+    mc->SetBody(std::move(body));
+    mc->SetCommandName(name);
+    mc->SetItemList(items);
+    return CmdUtils::ProcessCommand(cmd);
+}
+
+} // namespace host::model

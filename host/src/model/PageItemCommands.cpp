@@ -1,0 +1,400 @@
+// Commands on page items: making and placing them, groups, geometry,
+// attributes, labels and locks.
+#include "CommandSupport.h"
+
+#include "host/model/Composition.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace host::model {
+
+namespace {
+
+// Matrix from the space's coordinates to the pasteboard, for one item.
+PMMatrix SpaceToPasteboard(const Database& db, UID item, Transform::CoordinateSpace space) {
+    const Object* o = db.Find(item);
+    UID parent = o ? o->parent : kInvalidUID;
+    switch (space.Kind()) {
+    case Transform::kInnerCoordinates:
+        return InnerToPasteboard(db, item);
+    case Transform::kParentCoordinates:
+        return InnerToPasteboard(db, parent);
+    case Transform::kSpreadCoordinates:
+        return SpreadToPasteboard(db, SpreadOf(db, item));
+    default:
+        return PMMatrix();
+    }
+}
+
+} // namespace
+
+namespace cmd {
+
+UID NewSpline(Database& db, UID parent, ShapeKind shape, const PMRect& bounds, FrameType type,
+              const std::vector<Path>& paths) {
+    if (!CanHoldItems(db, parent))
+        return kInvalidUID;
+    return RunCreating(kNewPageItemCmdBoss, db, [&](UID& out) {
+        out = MakeSpline(db, parent, shape, bounds, type, paths).uid;
+        return kSuccess;
+    });
+}
+
+UID NewTextFrame(Database& db, UID parent, const PMRect& bounds, int32 columns, double gutter,
+                 UID story) {
+    if (!CanHoldItems(db, parent) || (story != kInvalidUID && !Need(db, story, Kind::kStory)))
+        return kInvalidUID;
+    return RunCreating(kNewTextFrameCmdBoss, db, [&](UID& out) {
+        Object& frame = MakeSpline(db, parent, ShapeKind::kRectangle, bounds, FrameType::kText, {});
+        Object& cols = db.Create(Kind::kTextColumns, frame.uid);
+        UID s = story;
+        if (s == kInvalidUID) {
+            Object& st = db.Create(Kind::kStory, db.RootUID());
+            // New text starts in the default paragraph style.
+            UID def = FindStyle(db, Kind::kParagraphStyle, "[Basic Paragraph]");
+            if (def != kInvalidUID)
+                st.story->paragraphStyles.runs.emplace_back(0, def);
+            s = st.uid;
+        }
+        db.Find(s)->story->frames.push_back(cols.uid);
+        cols.attrs.Set(prop::kStory, s);
+        cols.attrs.Set(prop::kColumnCount, std::max<int32>(1, columns));
+        cols.attrs.Set(prop::kGutter, gutter);
+        cols.attrs.Set(prop::kInsets, RealList{0, 0, 0, 0});
+        out = frame.uid;
+        return kSuccess;
+    });
+}
+
+namespace {
+ErrorCode PlaceInto(Database& db, UID frame, const IDFile& file) {
+    Object* f = db.Find(frame);
+    if (!f || f->kind != Kind::kSpline || TextColumnsOf(db, frame) != kInvalidUID)
+        return kFailure;
+    if (UID old = ContentOf(db, frame); old != kInvalidUID)
+        db.Delete(old);
+    Object& image = db.Create(Kind::kImage, frame, 0);
+    PMRect fb = Bounds(db, frame);
+    // Without a readable size the image fills the frame.
+    image.geometry->bounds = PMRect(0, 0, fb.Width(), fb.Height());
+    image.geometry->toParent = PMMatrix(1, 0, 0, 1, fb.Left(), fb.Top());
+    std::error_code ec;
+    bool exists = std::filesystem::exists(file.Path(), ec);
+    image.attrs.Set(prop::kLinkURI, PMString("file://" + file.Path().string()));
+    image.attrs.Set(prop::kLinkState,
+                    static_cast<int32>(exists ? LinkState::kNormal : LinkState::kMissing));
+    f->attrs.Set(prop::kFrameType, static_cast<int32>(FrameType::kGraphicWithContent));
+    return kSuccess;
+}
+} // namespace
+
+UID PlaceFile(Database& db, UID parent, const PMRect& bounds, const IDFile& file) {
+    if (!CanHoldItems(db, parent))
+        return kInvalidUID;
+    return RunCreating(kPlaceFileCmdBoss, db, [&](UID& out) {
+        Object& frame = MakeSpline(db, parent, ShapeKind::kRectangle, bounds,
+                                   FrameType::kGraphicWithContent, {});
+        out = frame.uid;
+        return PlaceInto(db, frame.uid, file);
+    });
+}
+
+ErrorCode PlaceIntoFrame(Database& db, UID frame, const IDFile& file) {
+    return RunCommand(kPlaceFileCmdBoss, One(db, frame),
+                      [&] { return PlaceInto(db, frame, file); });
+}
+
+UID NewGuide(Database& db, UID spreadLayer, int32 orientation, double position, UID page) {
+    const Object* sl = Need(db, spreadLayer, Kind::kSpreadLayer);
+    if (!sl)
+        return kInvalidUID;
+    return RunCreating(kNewGuideCmdBoss, db, [&](UID& out) {
+        Object& g = db.Create(Kind::kGuide, spreadLayer);
+        g.attrs.Set(prop::kGuideOrientation, orientation);
+        g.attrs.Set(prop::kGuidePosition, position);
+        g.attrs.Set(prop::kGuidePage, page);
+        // A guide spans its page (or the spread) across.
+        PMRect pb = page != kInvalidUID ? BoundsUnder(db, page, InnerToParent(db, page))
+                                        : PMRect(-5000, -5000, 5000, 5000);
+        g.geometry->bounds = orientation == 0 ? PMRect(pb.Left(), position, pb.Right(), position)
+                                              : PMRect(position, pb.Top(), position, pb.Bottom());
+        out = g.uid;
+        return kSuccess;
+    });
+}
+
+UID Group(Database& db, const UIDList& items) {
+    if (items.Length() < 1 || DBOf(items) != &db)
+        return kInvalidUID;
+    UID parent = db.Find(items[0]) ? db.Find(items[0])->parent : kInvalidUID;
+    for (UID u : items) {
+        const Object* o = db.Find(u);
+        if (!o || !IsPageItemKind(o->kind) || o->parent != parent)
+            return kInvalidUID;
+    }
+    return RunCreating(
+        kGroupCmdBoss, db,
+        [&](UID& out) {
+            const Object& p = *db.Find(parent);
+            auto it = std::find(p.children.begin(), p.children.end(), items[0]);
+            Object& g =
+                db.Create(Kind::kGroup, parent, static_cast<int32>(it - p.children.begin()));
+            for (UID u : items)
+                db.Attach(u, g.uid);
+            out = g.uid;
+            return kSuccess;
+        },
+        items);
+}
+
+ErrorCode Ungroup(Database& db, UID group) {
+    const Object* g = Need(db, group, Kind::kGroup);
+    if (!g)
+        return kFailure;
+    return RunCommand(kUngroupCmdBoss, One(db, group), [&] {
+        Object& gr = *db.Find(group);
+        UID parent = gr.parent;
+        auto children = gr.children;
+        PMMatrix m = gr.geometry->toParent;
+        const Object& p = *db.Find(parent);
+        int32 at = static_cast<int32>(std::find(p.children.begin(), p.children.end(), group) -
+                                      p.children.begin());
+        for (UID c : children) {
+            Object* co = db.Find(c);
+            if (co->geometry)
+                co->geometry->toParent = co->geometry->toParent.Then(m);
+            db.Attach(c, parent, at++);
+        }
+        db.Delete(group);
+        return kSuccess;
+    });
+}
+
+ErrorCode Delete(const UIDList& items) {
+    if (!DBOf(items))
+        return kFailure;
+    return RunCommand(kDeleteCmdBoss, items, {});
+}
+
+ErrorCode MoveToLayer(const UIDList& items, UID spreadLayer) {
+    Database* db = DBOf(items);
+    if (!db || !Need(*db, spreadLayer, Kind::kSpreadLayer))
+        return kFailure;
+    return RunCommand(kTransformPageItemsCmdBoss, items, [&] {
+        UID targetSpread = SpreadOf(*db, spreadLayer);
+        for (UID u : items) {
+            Object* o = db->Find(u);
+            if (!o || !IsPageItemKind(o->kind))
+                continue;
+            // Keep the item's place on the pasteboard.
+            PMMatrix pb = InnerToPasteboard(*db, u);
+            db->Attach(u, spreadLayer);
+            o->geometry->toParent = pb.Then(SpreadToPasteboard(*db, targetSpread).Inverse());
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode TransformItems(const UIDList& items, Transform::CoordinateSpace space,
+                         const PMPoint& refPoint, Transform::CoordinateSpace refSpace,
+                         const PMMatrix& m) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    return RunCommand(kTransformPageItemsCmdBoss, items, [&]() -> ErrorCode {
+        for (UID u : items) {
+            Object* o = db->Find(u);
+            if (!o || !o->geometry)
+                return kFailure;
+            PMMatrix itp = o->geometry->toParent;
+            PMMatrix spaceToPb = SpaceToPasteboard(*db, u, space);
+            PMPoint refPb = SpaceToPasteboard(*db, u, refSpace).Transform(refPoint);
+            PMPoint r = spaceToPb.Inverse().Transform(refPb);
+            PMMatrix about = PMMatrix(1, 0, 0, 1, -r.X(), -r.Y())
+                                 .Then(m)
+                                 .Then(PMMatrix(1, 0, 0, 1, r.X(), r.Y()));
+            // parent -> space
+            PMMatrix px = space.Kind() == Transform::kInnerCoordinates
+                              ? itp.Inverse()
+                              : InnerToPasteboard(*db, o->parent).Then(spaceToPb.Inverse());
+            if (o->parent != kInvalidUID && db->Find(o->parent)->kind == Kind::kSpreadLayer &&
+                space.Kind() != Transform::kInnerCoordinates)
+                px = SpreadToPasteboard(*db, SpreadOf(*db, u)).Then(spaceToPb.Inverse());
+            o->geometry->toParent = itp.Then(px).Then(about).Then(px.Inverse());
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode ResizeItems(const UIDList& items, const PMPoint& refPoint, double width, double height) {
+    Database* db = DBOf(items);
+    if (!db || width < 0 || height < 0)
+        return kFailure;
+    return RunCommand(kResizeItemsCmdBoss, items, [&]() -> ErrorCode {
+        for (UID u : items) {
+            Object* o = db->Find(u);
+            if (!o || !o->geometry)
+                return kFailure;
+            PMPoint r = InnerToPasteboard(*db, u).Inverse().Transform(refPoint);
+            PMRect b = Bounds(*db, u);
+            double bw = b.Width(), bh = b.Height();
+            double sx = bw != 0 ? width / bw : 1.0;
+            double sy = bh != 0 ? height / bh : 1.0;
+            auto map = [&](PMPoint p) {
+                return PMPoint(r.X() + (p.X() - r.X()) * sx, r.Y() + (p.Y() - r.Y()) * sy);
+            };
+            PMRect nb(map(b.LeftTop()), map(b.RightBottom()));
+            if (bw == 0)
+                nb.Right(nb.Left() + width);
+            if (bh == 0)
+                nb.Bottom(nb.Top() + height);
+            o->geometry->bounds = nb;
+            for (Path& p : o->geometry->paths)
+                for (PMPathPoint& pp : p.points)
+                    pp = PMPathPoint(map(pp.left), map(pp.anchor), map(pp.right), pp.type);
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode SetBounds(Database& db, UID item, const PMRect& innerBounds) {
+    Object* o = db.Find(item);
+    if (!o || !o->geometry)
+        return kFailure;
+    return RunCommand(kSetBoundsCmdBoss, One(db, item), [&] {
+        o->geometry->bounds = innerBounds;
+        o->geometry->paths.clear();
+        return kSuccess;
+    });
+}
+
+ErrorCode FitFrameToContent(const UIDList& items) {
+    if (!DBOf(items))
+        return kFailure;
+    return RunCommand(kFitFrameToContentCmdBoss, items, {});
+}
+
+ErrorCode ApplyGraphicAttributes(const UIDList& items, const AttributeList& attrs) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    return RunCommand(kApplyGraphicAttrCmdBoss, items, [&]() -> ErrorCode {
+        for (UID u : items) {
+            Object* o = db->Find(u);
+            if (!o)
+                return kFailure;
+            o->attrs.Merge(attrs);
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode SetOpacity(const UIDList& items, double percent) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    return RunCommand(kSetOpacityCmdBoss, items, [&]() -> ErrorCode {
+        for (UID u : items) {
+            Object* o = db->Find(u);
+            if (!o)
+                return kFailure;
+            o->attrs.Set(prop::kOpacity, std::clamp(percent, 0.0, 100.0));
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode SetLocks(const UIDList& items, bool insertLock, bool positionLock) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    return RunCommand(kSetLockCmdBoss, items, [&]() -> ErrorCode {
+        for (UID u : items) {
+            Object* o = db->Find(u);
+            if (!o)
+                return kFailure;
+            if (o->story) {
+                o->story->locked = insertLock;
+                continue;
+            }
+            o->attrs.Set(prop::kInsertLock, insertLock);
+            o->attrs.Set(prop::kLocked, positionLock);
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode SetLabel(const UIDList& items, const PMString& key, const PMString& value) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    return RunCommand(kSetLabelCmdBoss, items, [&]() -> ErrorCode {
+        for (UID u : items) {
+            Object* o = db->Find(u);
+            if (!o)
+                return kFailure;
+            if (value.IsEmpty())
+                o->labels.erase(key);
+            else
+                o->labels[key] = value;
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode SetPlainLabel(const UIDList& items, const PMString& label) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    return RunCommand(kSetLabelCmdBoss, items, [&]() -> ErrorCode {
+        for (UID u : items) {
+            Object* o = db->Find(u);
+            if (!o)
+                return kFailure;
+            o->label = label;
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode SetPersistentData(Database& db, UID uid, ImplementationID impl, std::vector<uint8> data) {
+    if (!db.Find(uid) || impl == kInvalidImpl)
+        return kFailure;
+    return RunCommand(kSetPersistentDataCmdBoss, One(db, uid), [&] {
+        Object& o = *db.Find(uid);
+        if (data.empty())
+            o.persistent.erase(impl);
+        else
+            o.persistent[impl] = std::move(data);
+        return kSuccess;
+    });
+}
+
+} // namespace cmd
+
+UID HitTest(const Database& db, UID spread, const PMPoint& point) {
+    auto items = ItemsOnSpread(db, spread);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        const Object* layer = db.Find(LayerOf(db, *it));
+        if (layer && !layer->attrs.GetOr<bool>(prop::kLayerVisible, true))
+            continue;
+        if (BoundsInSpread(db, *it).PointIn(point))
+            return *it;
+    }
+    return kInvalidUID;
+}
+
+namespace direct {
+void SetLabel(Database& db, UID uid, const PMString& key, const PMString& value) {
+    if (Object* o = db.Find(uid)) {
+        if (value.IsEmpty())
+            o->labels.erase(key);
+        else
+            o->labels[key] = value;
+        db.Touch();
+    }
+}
+} // namespace direct
+
+} // namespace host::model

@@ -1,0 +1,445 @@
+// Commands on text: editing and formatting stories, threads, columns, styles,
+// swatches, fonts, languages, text variables and the table of contents.
+#include "CommandSupport.h"
+
+#include "host/Unicode.h"
+#include "host/model/Composition.h"
+
+#include <algorithm>
+
+namespace host::model {
+
+namespace cmd {
+
+ErrorCode InsertText(Database& db, UID story, int32 position, const std::u32string& text) {
+    StoryData* s = StoryData_(db, story);
+    if (!s || position < 0 || position >= static_cast<int32>(s->text.size()))
+        return kFailure;
+    return RunCommand(kInsertTextCmdBoss, One(db, story), [&] {
+        DoInsertText(*s, position, text);
+        return kSuccess;
+    });
+}
+
+ErrorCode InsertText(Database& db, UID story, int32 position, const PMString& text) {
+    return InsertText(db, story, position, unicode::Utf16ToUtf32(text.Raw()));
+}
+
+ErrorCode DeleteText(Database& db, UID story, int32 position, int32 length) {
+    StoryData* s = StoryData_(db, story);
+    if (!s || position < 0 || length < 0)
+        return kFailure;
+    return RunCommand(kDeleteTextCmdBoss, One(db, story), [&]() -> ErrorCode {
+        // The final paragraph mark stays.
+        int32 last = static_cast<int32>(s->text.size()) - 1;
+        int32 end = std::min(position + length, last);
+        if (position >= end)
+            return kSuccess;
+        std::vector<UID> owned;
+        for (auto& [pos, uid] : s->ownedItems)
+            if (pos >= position && pos < end)
+                owned.push_back(uid);
+        for (UID u : owned) {
+            UIDList l(&db);
+            l.Append(u);
+            DeleteItems(db, l);
+        }
+        s->text.erase(static_cast<size_t>(position), static_cast<size_t>(end - position));
+        s->paragraphStyles.Erase(position, end);
+        s->characterStyles.Erase(position, end);
+        s->overrides.Erase(position, end);
+        std::map<int32, UID> moved;
+        for (auto& [pos, uid] : s->ownedItems)
+            moved[pos >= end ? pos - (end - position) : pos] = uid;
+        s->ownedItems = std::move(moved);
+        return kSuccess;
+    });
+}
+
+ErrorCode ApplyParagraphStyle(Database& db, UID story, int32 position, int32 length, UID style) {
+    StoryData* s = StoryData_(db, story);
+    if (!s || !Need(db, style, Kind::kParagraphStyle) || position < 0)
+        return kFailure;
+    return RunCommand(kApplyParaStyleCmdBoss, One(db, story), [&] {
+        // Paragraph styles cover whole paragraphs.
+        int32 n = static_cast<int32>(s->text.size());
+        int32 from = std::min(position, n - 1);
+        while (from > 0 && s->text[from - 1] != textchar::kParagraphEnd)
+            --from;
+        int32 to = std::min(position + std::max(length, 0), n - 1);
+        while (to < n - 1 && s->text[to] != textchar::kParagraphEnd)
+            ++to;
+        s->paragraphStyles.Apply(from, to + 1, style, kInvalidUID);
+        return kSuccess;
+    });
+}
+
+ErrorCode ApplyCharacterStyle(Database& db, UID story, int32 position, int32 length, UID style) {
+    StoryData* s = StoryData_(db, story);
+    if (!s || !Need(db, style, Kind::kCharacterStyle) || position < 0 || length < 0)
+        return kFailure;
+    return RunCommand(kApplyCharStyleCmdBoss, One(db, story), [&] {
+        int32 n = static_cast<int32>(s->text.size());
+        s->characterStyles.Apply(std::min(position, n), std::min(position + length, n), style,
+                                 kInvalidUID);
+        return kSuccess;
+    });
+}
+
+ErrorCode ApplyTextAttributes(Database& db, UID story, int32 position, int32 length,
+                              const AttributeList& attrs) {
+    StoryData* s = StoryData_(db, story);
+    if (!s || position < 0 || length < 0)
+        return kFailure;
+    return RunCommand(kApplyTextAttrCmdBoss, One(db, story), [&] {
+        int32 n = static_cast<int32>(s->text.size());
+        int32 from = std::min(position, n), to = std::min(position + length, n);
+        // Each run inside the range gets its list merged with attrs.
+        std::vector<int32> cuts{from, to};
+        for (auto& r : s->overrides.runs)
+            if (r.first > from && r.first < to)
+                cuts.push_back(r.first);
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        std::vector<std::pair<int32, int32>> pieces; // start, new list index
+        for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+            int32 old = s->overrides.At(cuts[i], -1);
+            AttributeList merged = old >= 0 ? s->overrideLists[old] : AttributeList();
+            merged.Merge(attrs);
+            auto it = std::find(s->overrideLists.begin(), s->overrideLists.end(), merged);
+            int32 idx = static_cast<int32>(it - s->overrideLists.begin());
+            if (it == s->overrideLists.end())
+                s->overrideLists.push_back(merged);
+            pieces.emplace_back(cuts[i], idx);
+        }
+        for (size_t i = 0; i < pieces.size(); ++i)
+            s->overrides.Apply(pieces[i].first, cuts[i + 1], pieces[i].second, -1);
+        return kSuccess;
+    });
+}
+
+ErrorCode LinkFrames(Database& db, UID firstColumns, UID secondColumns) {
+    Object* a = Need(db, firstColumns, Kind::kTextColumns);
+    Object* b = Need(db, secondColumns, Kind::kTextColumns);
+    if (!a || !b || a == b)
+        return kFailure;
+    UIDList items(&db);
+    items.Append(firstColumns);
+    items.Append(secondColumns);
+    return RunCommand(kLinkTextFramesCmdBoss, items, [&]() -> ErrorCode {
+        UID s1 = a->attrs.GetOr<UID>(prop::kStory, kInvalidUID);
+        UID s2 = b->attrs.GetOr<UID>(prop::kStory, kInvalidUID);
+        StoryData* first = StoryData_(db, s1);
+        StoryData* second = StoryData_(db, s2);
+        if (!first || !second)
+            return kFailure;
+        auto& frames = first->frames;
+        if (s1 == s2) {
+            frames.erase(std::remove(frames.begin(), frames.end(), secondColumns), frames.end());
+        } else {
+            // The second story's text moves to the end of the first.
+            std::u32string moved = second->text.substr(0, second->text.size() - 1);
+            if (!moved.empty()) {
+                int32 at = static_cast<int32>(first->text.size()) - 1;
+                if (at > 0) {
+                    DoInsertText(*first, at, U"\r");
+                    ++at;
+                }
+                int32 base = at;
+                DoInsertText(*first, at, moved);
+                for (auto& [pos, uid] : second->ownedItems)
+                    if (pos < static_cast<int32>(moved.size())) {
+                        first->ownedItems[base + pos] = uid;
+                        db.Attach(uid, s1);
+                    }
+                second->ownedItems.clear();
+                for (auto& [pos, st] : second->paragraphStyles.runs)
+                    if (pos < static_cast<int32>(moved.size()))
+                        first->paragraphStyles.Apply(
+                            base + pos, base + static_cast<int32>(moved.size()), st, kInvalidUID);
+            }
+            // The second frame brings the rest of its thread along.
+            std::vector<UID> others = second->frames;
+            second->frames.clear();
+            auto pos = std::find(frames.begin(), frames.end(), firstColumns);
+            size_t insertAt = pos == frames.end() ? frames.size() : (pos - frames.begin()) + 1;
+            std::vector<UID> ordered{secondColumns};
+            for (UID o : others)
+                if (o != secondColumns)
+                    ordered.push_back(o);
+            for (UID o : ordered) {
+                frames.insert(frames.begin() + static_cast<long>(insertAt++), o);
+                db.Find(o)->attrs.Set(prop::kStory, s1);
+            }
+            db.Delete(s2);
+            return kSuccess;
+        }
+        auto pos = std::find(frames.begin(), frames.end(), firstColumns);
+        frames.insert(pos == frames.end() ? frames.end() : pos + 1, secondColumns);
+        return kSuccess;
+    });
+}
+
+ErrorCode UnlinkFrame(Database& db, UID columns) {
+    if (!Need(db, columns, Kind::kTextColumns))
+        return kFailure;
+    return RunCommand(kUnlinkTextFrameCmdBoss, One(db, columns), {});
+}
+
+ErrorCode SetTextInsets(Database& db, UID columns, const RealList& insets) {
+    Object* c = Need(db, columns, Kind::kTextColumns);
+    if (!c || insets.size() != 4)
+        return kFailure;
+    return RunCommand(kSetTextInsetCmdBoss, One(db, columns), [&] {
+        c->attrs.Set(prop::kInsets, insets);
+        return kSuccess;
+    });
+}
+
+ErrorCode SetColumns(Database& db, UID columns, int32 count, double gutter) {
+    Object* c = Need(db, columns, Kind::kTextColumns);
+    if (!c || count < 1 || count > 40 || gutter < 0)
+        return kFailure;
+    return RunCommand(kSetColumnsCmdBoss, One(db, columns), [&] {
+        c->attrs.Set(prop::kColumnCount, count);
+        c->attrs.Set(prop::kGutter, gutter);
+        return kSuccess;
+    });
+}
+
+UID NewStyle(Database& db, Kind kind, const PMString& name, UID basedOn,
+             const AttributeList& attrs) {
+    if (kind != Kind::kParagraphStyle && kind != Kind::kCharacterStyle &&
+        kind != Kind::kTableStyle && kind != Kind::kCellStyle && kind != Kind::kObjectStyle)
+        return kInvalidUID;
+    if (name.IsEmpty() || FindStyle(db, kind, name) != kInvalidUID)
+        return kInvalidUID;
+    if (basedOn == kInvalidUID)
+        basedOn = RootStyle(db, kind);
+    else if (!Need(db, basedOn, kind))
+        return kInvalidUID;
+    return RunCreating(kNewStyleCmdBoss, db, [&](UID& out) {
+        Object& s = db.Create(kind, db.RootUID());
+        s.name = name;
+        if (basedOn != kInvalidUID)
+            s.attrs.Set(prop::kBasedOn, basedOn);
+        s.attrs.Merge(attrs);
+        out = s.uid;
+        return kSuccess;
+    });
+}
+
+ErrorCode EditStyle(Database& db, UID style, const AttributeList& attrs) {
+    Object* s = db.Find(style);
+    if (!s)
+        return kFailure;
+    return RunCommand(kEditStyleCmdBoss, One(db, style), [&] {
+        // Name, base and kind stay; new attributes go over the present ones.
+        AttributeList keep = attrs;
+        keep.Remove(prop::kBasedOn);
+        keep.Remove(prop::kStyleRoot);
+        s->attrs.Merge(keep);
+        return kSuccess;
+    });
+}
+
+UID NewSwatch(Database& db, const PMString& name, ColorSpace space, const RealList& components) {
+    if (name.IsEmpty() || FindSwatch(db, name) != kInvalidUID)
+        return kInvalidUID;
+    return RunCreating(kNewColorCmdBoss, db, [&](UID& out) {
+        Object& s = db.Create(Kind::kSwatch, db.RootUID());
+        s.name = name;
+        s.attrs.Set(prop::kColorSpace, static_cast<int32>(space));
+        s.attrs.Set(prop::kColorComponents, components);
+        out = s.uid;
+        return kSuccess;
+    });
+}
+
+ErrorCode EditSwatch(Database& db, UID swatch, ColorSpace space, const RealList& components) {
+    Object* s = Need(db, swatch, Kind::kSwatch);
+    if (!s || s->attrs.GetOr<bool>(prop::kSwatchLocked, false))
+        return kFailure;
+    return RunCommand(kEditColorCmdBoss, One(db, swatch), [&] {
+        s->attrs.Set(prop::kColorSpace, static_cast<int32>(space));
+        s->attrs.Set(prop::kColorComponents, components);
+        return kSuccess;
+    });
+}
+
+UID NewFontFamily(Database& db, const PMString& name) {
+    if (UID f = FindFontFamily(db, name); f != kInvalidUID)
+        return f;
+    return RunCreating(kNewFontFamilyCmdBoss, db, [&](UID& out) {
+        Object& f = db.Create(Kind::kFontFamily, db.RootUID());
+        f.name = name;
+        PMString styles("Regular|Bold|Italic|Bold Italic");
+        for (const FontInfo& fi : FontTable())
+            if (name == PMString(fi.family))
+                styles = PMString(fi.styles);
+        f.attrs.Set(prop::kFontStyles, styles);
+        out = f.uid;
+        return kSuccess;
+    });
+}
+
+UID NewLanguage(Database& db, const PMString& name) {
+    if (UID l = FindLanguage(db, name); l != kInvalidUID)
+        return l;
+    return RunCreating(kNewLanguageCmdBoss, db, [&](UID& out) {
+        Object& l = db.Create(Kind::kLanguage, db.RootUID());
+        l.name = name;
+        out = l.uid;
+        return kSuccess;
+    });
+}
+
+UID NewTextVariable(Database& db, const PMString& name, ClassID type, const PMString& text) {
+    if (name.IsEmpty() || FindTextVariable(db, name) != kInvalidUID)
+        return kInvalidUID;
+    return RunCreating(kNewTextVariableCmdBoss, db, [&](UID& out) {
+        Object& v = db.Create(Kind::kTextVariable, db.RootUID());
+        v.name = name;
+        v.attrs.Set(prop::kVariableType, ClassValue{type});
+        v.attrs.Set(prop::kVariableText, text);
+        out = v.uid;
+        return kSuccess;
+    });
+}
+
+ErrorCode SetVariableText(Database& db, UID variable, const PMString& text) {
+    Object* v = Need(db, variable, Kind::kTextVariable);
+    if (!v)
+        return kFailure;
+    return RunCommand(kSetVariableTextCmdBoss, One(db, variable), [&] {
+        v->attrs.Set(prop::kVariableText, text);
+        return kSuccess;
+    });
+}
+
+UID InsertVariableInstance(Database& db, UID story, int32 position, UID variable) {
+    if (!ValidPosition(db, story, position) || !Need(db, variable, Kind::kTextVariable))
+        return kInvalidUID;
+    return RunCreating(kInsertVariableCmdBoss, db, [&](UID& out) {
+        Object& inst = db.Create(Kind::kVariableInstance, kInvalidUID);
+        inst.name = db.Find(variable)->name;
+        inst.attrs.Set(prop::kVariable, variable);
+        out = inst.uid;
+        return Anchor(db, story, position, textchar::kVariableAnchor, inst);
+    });
+}
+
+ErrorCode UpdateTableOfContents(Database& db, UID tocStory, const std::vector<UID>& styles,
+                                const std::vector<UID>& entryStyles) {
+    StoryData* toc = StoryData_(db, tocStory);
+    if (!toc)
+        return kFailure;
+    struct Entry {
+        std::u32string text;
+        int32 page;
+        size_t style;
+    };
+    std::vector<Entry> entries;
+    std::vector<std::pair<UID, int32>> seen; // (story, paragraph start)
+    for (UID page : Pages(db))
+        for (UID item : ItemsOnPage(db, page)) {
+            UID cols = TextColumnsOf(db, item);
+            UID story = StoryOf(db, item);
+            if (cols == kInvalidUID || story == kInvalidUID || story == tocStory)
+                continue;
+            const StoryData& s = *db.Find(story)->story;
+            Composition comp = Compose(db, story);
+            auto at = std::find(s.frames.begin(), s.frames.end(), cols);
+            size_t index = static_cast<size_t>(at - s.frames.begin());
+            if (at == s.frames.end() || index >= comp.frameRanges.size())
+                continue;
+            auto [from, to] = comp.frameRanges[index];
+            for (int32 i = from; i < to; ++i) {
+                bool starts = i == 0 || s.text[i - 1] == textchar::kParagraphEnd;
+                if (!starts)
+                    continue;
+                UID style = s.paragraphStyles.At(i, kInvalidUID);
+                auto hit = std::find(styles.begin(), styles.end(), style);
+                if (hit == styles.end() ||
+                    std::find(seen.begin(), seen.end(), std::pair(story, i)) != seen.end())
+                    continue;
+                seen.emplace_back(story, i);
+                int32 end = i;
+                while (end < static_cast<int32>(s.text.size()) - 1 &&
+                       s.text[end] != textchar::kParagraphEnd)
+                    ++end;
+                std::u32string text;
+                for (int32 k = i; k < end; ++k)
+                    if (s.text[k] >= 0x20 && s.text[k] != textchar::kObjectAnchor)
+                        text += s.text[k];
+                entries.push_back(
+                    {text, PageNumber(db, page), static_cast<size_t>(hit - styles.begin())});
+            }
+        }
+    return RunCommand(kUpdateTOCCmdBoss, One(db, tocStory), [&] {
+        StoryData& t = *toc;
+        for (auto& [pos, uid] : t.ownedItems)
+            db.Delete(uid);
+        t = StoryData{
+            std::u32string(1, textchar::kParagraphEnd), {}, {}, {}, {}, {}, t.frames, t.locked};
+        std::u32string all;
+        std::vector<std::pair<int32, size_t>> starts;
+        for (const Entry& e : entries) {
+            if (!all.empty())
+                all += textchar::kParagraphEnd;
+            starts.emplace_back(static_cast<int32>(all.size()), e.style);
+            all += e.text + U"\t" + unicode::Utf8ToUtf32(std::to_string(e.page));
+        }
+        DoInsertText(t, 0, all);
+        for (size_t k = 0; k < starts.size(); ++k) {
+            size_t style = starts[k].second;
+            if (style < entryStyles.size() && entryStyles[style] != kInvalidUID) {
+                int32 end =
+                    k + 1 < starts.size() ? starts[k + 1].first : static_cast<int32>(t.text.size());
+                t.paragraphStyles.Apply(starts[k].first, end, entryStyles[style], kInvalidUID);
+            }
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode ConvertVariableToText(Database& db, UID instance) {
+    const Object* inst = Need(db, instance, Kind::kVariableInstance);
+    if (!inst)
+        return kFailure;
+    Object* story = db.Find(inst->parent);
+    if (!story || !story->story)
+        return kFailure;
+    return RunCommand(kConvertVariableToTextCmdBoss, One(db, instance), [&]() -> ErrorCode {
+        StoryData& s = *story->story;
+        int32 pos = -1;
+        for (auto& [at, uid] : s.ownedItems)
+            if (uid == instance)
+                pos = at;
+        if (pos < 0)
+            return kFailure;
+        const Object* var =
+            db.Find(db.Find(instance)->attrs.GetOr<UID>(prop::kVariable, kInvalidUID));
+        std::u32string text =
+            var ? unicode::Utf16ToUtf32(var->attrs.GetOr<PMString>(prop::kVariableText, {}).Raw())
+                : std::u32string();
+        s.ownedItems.erase(pos);
+        db.Delete(instance);
+        // The anchor gives way to the text.
+        s.text.erase(static_cast<size_t>(pos), 1);
+        s.paragraphStyles.Erase(pos, pos + 1);
+        s.characterStyles.Erase(pos, pos + 1);
+        s.overrides.Erase(pos, pos + 1);
+        std::map<int32, UID> moved;
+        for (auto& [at, uid] : s.ownedItems)
+            moved[at > pos ? at - 1 : at] = uid;
+        s.ownedItems = std::move(moved);
+        if (!text.empty())
+            DoInsertText(s, pos, text);
+        return kSuccess;
+    });
+}
+
+} // namespace cmd
+
+} // namespace host::model
