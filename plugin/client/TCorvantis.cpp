@@ -146,11 +146,11 @@ bool TCorvantis::Fill(Request& request, std::initializer_list<FacadeArg> args) {
     };
     for (size_t i = 0; i < Traits::kCount; ++i) {
         const auto& f = Traits::kFields[i];
-        if (IsTag(f.tag, "username") || IsTag(f.tag, "fUserName")) {
+        if (IsTag(f.tag, "username") || IsTag(f.tag, "userName")) {
             request.*f.str = TGenericText::ConvertPMStringToWCharT(fUserName);
             continue;
         }
-        if (IsTag(f.tag, "fLanguageIndex")) {
+        if (IsTag(f.tag, "languageIndex")) {
             request.*f.num = language;
             continue;
         }
