@@ -57,9 +57,9 @@ SwatchData ReadSwatch(const IIDXMLElement& swatch) {
         }
         for (const ComponentTag& t : kComponentTags)
             if (tag == t.tag)
-                data.values[t.slot] = stringnumeric::FromString<PMReal>(
-                                          TGeneric::GetStringFromElement(child), 15)
-                                          .Value();
+                data.values[t.slot] =
+                    stringnumeric::FromString<PMReal>(TGeneric::GetStringFromElement(child), 15)
+                        .Value();
     }
     return data;
 }

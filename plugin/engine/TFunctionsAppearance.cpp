@@ -13,10 +13,9 @@ namespace {
 
 // Blend-mode words, compared case-sensitively; the code is the position.
 constexpr const char* kBlendModes[] = {
-    "Normal",     "Multiply",    "Screen",     "Overlay",    "Soft Light", "Hard Light",
-    "Color Dodge", "Color Burn", "Darken",     "Lighten",    "Difference", "Exclusion",
-    "Hue",        "Saturation",  "Color",      "Luminosity", "Non Zero Overprint",
-    "Num Blending Modes",
+    "Normal",      "Multiply",   "Screen", "Overlay",    "Soft Light",         "Hard Light",
+    "Color Dodge", "Color Burn", "Darken", "Lighten",    "Difference",         "Exclusion",
+    "Hue",         "Saturation", "Color",  "Luminosity", "Non Zero Overprint", "Num Blending Modes",
 };
 
 struct CornerWord {
@@ -63,8 +62,7 @@ K2Vector<PMString> Corners(const PMString& list) {
 
 // Applies one attribute per corner in a single command, or nothing.
 template <class MakeValue>
-void ApplyCorners(const UIDRef& item, const PMString& list, ClassID (*key)(int32),
-                  MakeValue make) {
+void ApplyCorners(const UIDRef& item, const PMString& list, ClassID (*key)(int32), MakeValue make) {
     if (!engine::ObjectOf(item))
         return;
     K2Vector<PMString> entries = Corners(list);
@@ -104,8 +102,9 @@ ClassID TFunctions::GetCornerClass(PMString cornerWord) {
 }
 
 void TFunctions::SetCornerType(const UIDRef& item, const PMString& cornerList) {
-    ApplyCorners(item, cornerList, prop::CornerEffect,
-                 [this](const PMString& word) { return AttrValue(ClassValue{GetCornerClass(word)}); });
+    ApplyCorners(item, cornerList, prop::CornerEffect, [this](const PMString& word) {
+        return AttrValue(ClassValue{GetCornerClass(word)});
+    });
 }
 
 void TFunctions::SetCornerRadius(const UIDRef& item, const PMString& radiusList,

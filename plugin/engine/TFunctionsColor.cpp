@@ -52,8 +52,7 @@ UID TFunctions::GetColorUIDCMYK(const UIDRef& document, const WideString& colorT
     if (UID s = FindSwatch(*db, PMString(colorText)); s != kInvalidUID)
         return s;
     bool unnamed = colorText.Raw().find(u';') != std::u16string::npos;
-    RealList cmyk =
-        Components(TGeneric::ParseColorText(colorText), TGeneric::ColorText::kCMYK, 4);
+    RealList cmyk = Components(TGeneric::ParseColorText(colorText), TGeneric::ColorText::kCMYK, 4);
     UID color = cmd::NewColor(*db, PMString(), ColorSpace::kCMYK, cmyk);
     return unnamed ? color : AddToSwatches(*db, color, colorText);
 }

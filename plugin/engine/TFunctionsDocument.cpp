@@ -136,8 +136,7 @@ void TFunctions::SetTextInset(const UIDRef& frame, const PMRect& insets) {
     if (!db || cols == kInvalidUID)
         return;
     // The model keeps top, left, bottom, right.
-    cmd::SetTextInsets(*db, cols,
-                       {insets.Top(), insets.Left(), insets.Bottom(), insets.Right()});
+    cmd::SetTextInsets(*db, cols, {insets.Top(), insets.Left(), insets.Bottom(), insets.Right()});
 }
 
 void TFunctions::SetTextInset(const UIDRef& frame, const XMLReference& element,
@@ -244,8 +243,7 @@ int32 TFunctions::NrOfOversetLines(const UIDRef& frame) {
 }
 
 UIDList TFunctions::GetItemsFromMasterSpreadByName(const UIDRef& masterSpread,
-                                                   unsigned short pageIndex,
-                                                   const PMString& name) {
+                                                   unsigned short pageIndex, const PMString& name) {
     UIDList out(masterSpread.GetDataBase());
     Database* db = ModelDB(masterSpread);
     const Object* m = db ? db->Find(masterSpread.GetUID()) : nullptr;

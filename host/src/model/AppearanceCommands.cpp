@@ -10,7 +10,8 @@ namespace {
 
 // Runs fit on each item's content (skipping items without any) as one command.
 ErrorCode FitContent(ClassID cls, const UIDList& items,
-                     void (*fit)(Geometry& content, const PMRect& contentBox, const PMRect& frame)) {
+                     void (*fit)(Geometry& content, const PMRect& contentBox,
+                                 const PMRect& frame)) {
     Database* db = DBOf(items);
     if (!db)
         return kFailure;
@@ -83,17 +84,15 @@ ErrorCode CenterContent(const UIDList& items) {
 }
 
 ErrorCode FitContentProportionally(const UIDList& items) {
-    return FitContent(kFitContentPropCmdBoss, items,
-                      [](Geometry& g, const PMRect& box, const PMRect& f) {
-                          Proportional(g, box, f, false);
-                      });
+    return FitContent(
+        kFitContentPropCmdBoss, items,
+        [](Geometry& g, const PMRect& box, const PMRect& f) { Proportional(g, box, f, false); });
 }
 
 ErrorCode FillFrameProportionally(const UIDList& items) {
-    return FitContent(kFillFramePropCmdBoss, items,
-                      [](Geometry& g, const PMRect& box, const PMRect& f) {
-                          Proportional(g, box, f, true);
-                      });
+    return FitContent(
+        kFillFramePropCmdBoss, items,
+        [](Geometry& g, const PMRect& box, const PMRect& f) { Proportional(g, box, f, true); });
 }
 
 } // namespace cmd

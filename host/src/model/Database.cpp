@@ -1,7 +1,7 @@
 #include "host/model/Database.h"
 
-#include "host/model/Document.h"
 #include "host/Subject.h"
+#include "host/model/Document.h"
 
 #include <algorithm>
 #include <array>

@@ -55,8 +55,10 @@ constexpr ClassID kDocumentSubjectBoss = 0xE0A;
 ISubject* NewSubject() {
     auto& om = host::Host::Get().Objects();
     if (!om.FindBoss(kDocumentSubjectBoss))
-        om.DefineBoss(
-            {kDocumentSubjectBoss, kInvalidClass, "kDocumentSubjectBoss", {{IID_ISUBJECT, kCSubjectImpl}}});
+        om.DefineBoss({kDocumentSubjectBoss,
+                       kInvalidClass,
+                       "kDocumentSubjectBoss",
+                       {{IID_ISUBJECT, kCSubjectImpl}}});
     return static_cast<ISubject*>(om.CreateObject(kDocumentSubjectBoss, IID_ISUBJECT));
 }
 

@@ -51,8 +51,8 @@ bool JpegSize(std::istream& in, double& w, double& h) {
         uint32 length = BigEndian(b, 2);
         if (length < 2)
             return false;
-        bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                   marker != 0xCC;
+        bool sof =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (sof) {
             unsigned char f[5];
             if (length < 7 || !in.read(reinterpret_cast<char*>(f), 5))

@@ -209,7 +209,7 @@ constexpr ClassID kNextStyle = kPropertyBase + 0x63;
 // Swatches
 constexpr ClassID kColorSpace = kPropertyBase + 0x70;      // ColorSpace
 constexpr ClassID kColorComponents = kPropertyBase + 0x71; // RealList, 0..1
-constexpr ClassID kSwatchLocked = kPropertyBase + 0x72; // refuses edits
+constexpr ClassID kSwatchLocked = kPropertyBase + 0x72;    // refuses edits
 // A colour outside the swatch list (unnamed, or named but not added yet):
 // reached only by its UID, never listed, found or written as a swatch.
 constexpr ClassID kUnlisted = kPropertyBase + 0x73;
