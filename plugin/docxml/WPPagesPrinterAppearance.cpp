@@ -53,8 +53,9 @@ PMString Tint(const UIDRef& item, ClassID cls) {
 
 // The corner of the host's numbering (1 to 4): its own record when it has
 // one, else the record for all four.
-template <class T> const T* CornerValue(const Object* o, ClassID all) {
-    return o->attrs.Get<T>(all);
+template <class T> const T* CornerValue(const Object* o, ClassID own, ClassID all) {
+    const T* v = o->attrs.Get<T>(own);
+    return v ? v : o->attrs.Get<T>(all);
 }
 
 } // namespace
@@ -109,7 +110,7 @@ PMString WPPagesPrinter::GetCornerRadius(const UIDRef& item) {
         return "0|0|0|0";
     PMString text;
     for (int32 corner = 1; corner <= 4; ++corner) {
-        const double* r = CornerValue<double>(o, prop::kCornerRadius);
+        const double* r = CornerValue<double>(o, prop::CornerRadius(corner), prop::kCornerRadius);
         if (corner > 1)
             text += "|";
         text += WPModel::NumMM(r ? *r : 0.0);
@@ -123,7 +124,8 @@ PMString WPPagesPrinter::GetCornerTypes(const UIDRef& item) {
         return {};
     PMString text;
     for (int32 corner = 1; corner <= 4; ++corner) {
-        const ClassValue* c = CornerValue<ClassValue>(o, prop::kCornerEffect);
+        const ClassValue* c =
+            CornerValue<ClassValue>(o, prop::CornerEffect(corner), prop::kCornerEffect);
         if (corner > 1)
             text += "|";
         text += GetCornerType(c ? c->id : kInvalidClass);

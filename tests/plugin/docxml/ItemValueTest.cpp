@@ -56,6 +56,12 @@ TEST_F(ItemValues, CornersAndArrowheads) {
     EXPECT_EQ(Utf8(WPPagesPrinter::GetCornerTypes(R(item))), "Rounded|Rounded|Rounded|Rounded");
     std::string mm = MMHostText(72);
     EXPECT_EQ(Utf8(WPPagesPrinter::GetCornerRadius(R(item))), mm + "|" + mm + "|" + mm + "|" + mm);
+    // A corner's own record wins over the one for all four.
+    SetRecord(*b, item, prop::CornerEffect(2), ClassValue{kInvalidClass});
+    SetRecord(*b, item, prop::CornerEffect(4), ClassValue{0x5A99});
+    SetRecord(*b, item, prop::CornerRadius(3), 0.0);
+    EXPECT_EQ(Utf8(WPPagesPrinter::GetCornerTypes(R(item))), "Rounded|None|Rounded|None");
+    EXPECT_EQ(Utf8(WPPagesPrinter::GetCornerRadius(R(item))), mm + "|" + mm + "|0|" + mm);
 
     const std::pair<ClassID, const char*> arrows[] = {
         {0x5A03, "Simple"}, {0x5A04, "SimpleWide"},  {0x5A05, "Triangle"}, {0x5A06, "TriangleWide"},
