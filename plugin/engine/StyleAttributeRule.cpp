@@ -4,6 +4,8 @@
 
 #include "host/model/Document.h"
 
+#include <algorithm>
+
 namespace styleread {
 
 UIDRef DocumentOf(const XMLReference& element) {
@@ -20,8 +22,20 @@ host::model::Database* DocumentDB(const UIDRef& document) {
     return db;
 }
 
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    auto lower = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    };
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
 bool IsTrue(const WideString& value) {
-    return TGeneric::CompareWStr(value, WideString("True"), 0);
+    return SameIgnoringCase(value.Raw(), u"True");
 }
 
 PMReal Decimal(const PMString& text) {
@@ -29,21 +43,22 @@ PMReal Decimal(const PMString& text) {
 }
 
 int32 HyphenationMode(const WideString& word) {
-    static const char* const kWords[] = {"Off", "Manual", "Dictionary", "Algorithm"};
+    static constexpr std::u16string_view kWords[] = {u"Off", u"Manual", u"Dictionary",
+                                                      u"Algorithm"};
     for (int32 i = 0; i < 4; ++i)
-        if (TGeneric::CompareWStr(word, WideString(kWords[i]), 0))
+        if (SameIgnoringCase(word.Raw(), kWords[i]))
             return i;
     return 3;
 }
 
 int32 ParagraphStart(const WideString& word) {
     // The codes do not follow the order of the words.
-    static const std::pair<const char*, int32> kWords[] = {
-        {"Anywhere", 0},         {"In Next Column", 1},   {"On Next Page", 2},
-        {"In Next Frame", 3},    {"On Next Odd Page", 4}, {"On Next Even Page", 5},
+    static constexpr std::pair<std::u16string_view, int32> kWords[] = {
+        {u"Anywhere", 0},      {u"In Next Column", 1},   {u"On Next Page", 2},
+        {u"In Next Frame", 3}, {u"On Next Odd Page", 4}, {u"On Next Even Page", 5},
     };
     for (const auto& [w, code] : kWords)
-        if (TGeneric::CompareWStr(word, WideString(w), 0))
+        if (SameIgnoringCase(word.Raw(), w))
             return code;
     return 0;
 }
@@ -115,17 +130,25 @@ void AddRules(TStyleBuilder& builder, const UIDRef& document, const XMLReference
     InterfacePtr<IIDXMLElement> e(element.Instantiate());
     if (!e)
         return;
-    for (const AttrRule& r : rules) {
-        ClassID cls = r.cls[variant];
-        if (cls == 0)
-            continue;
-        WideString value = TGeneric::GetAttrVal(element, WideString(r.name), WideString());
-        if (value.empty())
+    // The element's attributes by rule, then added in the rules' order.
+    WideString values[kMaxAttrRules];
+    size_t n = std::min(rules.size(), kMaxAttrRules);
+    for (int32 i = 0; i < e->GetAttributeCount(); ++i) {
+        WideString name = e->GetAttributeNameAt(i);
+        for (size_t r = 0; r < n; ++r)
+            if (name.Raw() == rules[r].name) {
+                values[r] = e->GetAttributeValue(name);
+                break;
+            }
+    }
+    for (size_t r = 0; r < n; ++r) {
+        ClassID cls = rules[r].cls[variant];
+        if (cls == 0 || values[r].empty())
             continue;
         if (table)
-            AddTable(builder, document, r.kind, value, cls, attributes);
+            AddTable(builder, document, rules[r].kind, values[r], cls, attributes);
         else
-            AddText(builder, document, r.kind, value, cls, attributes);
+            AddText(builder, document, rules[r].kind, values[r], cls, attributes);
     }
 }
 

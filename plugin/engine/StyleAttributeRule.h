@@ -7,6 +7,7 @@
 #include "host/model/Database.h"
 
 #include <span>
+#include <string_view>
 
 namespace styleread {
 
@@ -30,6 +31,9 @@ template <class Face, class T> void Add(ClassID cls, const T& value, AttributeBo
     list->ApplyAttribute(a);
 }
 
+// The texts are equal when letter case is ignored (as the host's string
+// comparison without case ignores it: ASCII letters only).
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b);
 // "True" in any letter case.
 bool IsTrue(const WideString& value);
 // The element's text read as a decimal number (the host string's reading).
@@ -57,8 +61,10 @@ enum class ValueKind : uint8 {
 // One XML attribute of a group element and its class in each of the group's
 // variants (underline or strikethrough, rule above or below, rows or
 // columns); 0 where a variant does not read it.
+// A group reads at most this many XML attributes.
+constexpr size_t kMaxAttrRules = 32;
 struct AttrRule {
-    const char* name;
+    std::u16string_view name;
     ValueKind kind;
     ClassID cls[2];
 };

@@ -17,16 +17,16 @@ using Reader = void (TStyleBuilder::*)(const XMLReference&, AttributeBossList*);
 // The four kinds, in the order their passes run: character styles first,
 // so that a paragraph style's bullet finds the character style it names.
 struct StyleKind {
-    const char* group;
+    std::u16string_view group;
     hm::Kind kind;
     Reader reader;
 };
-constexpr StyleKind kCharacter{"CharacterStyles", hm::Kind::kCharacterStyle,
+constexpr StyleKind kCharacter{u"CharacterStyles", hm::Kind::kCharacterStyle,
                                &TStyleBuilder::GetAttributes};
-constexpr StyleKind kParagraph{"ParagraphStyles", hm::Kind::kParagraphStyle,
+constexpr StyleKind kParagraph{u"ParagraphStyles", hm::Kind::kParagraphStyle,
                                &TStyleBuilder::GetAttributes};
-constexpr StyleKind kCell{"CellStyles", hm::Kind::kCellStyle, &TStyleBuilder::GetCellAttributes};
-constexpr StyleKind kTable{"TableStyles", hm::Kind::kTableStyle,
+constexpr StyleKind kCell{u"CellStyles", hm::Kind::kCellStyle, &TStyleBuilder::GetCellAttributes};
+constexpr StyleKind kTable{u"TableStyles", hm::Kind::kTableStyle,
                            &TStyleBuilder::GetTableAttributes};
 
 const StyleKind& TextKind(bool16 isParagraph) {
@@ -54,7 +54,7 @@ void Find(TStyleBuilder& b, const StyleKind& k, const UIDRef& document,
     InterfacePtr<IIDXMLElement> e(element.Instantiate());
     if (!e)
         return;
-    if (TagOf(*e) != WideString("Style")) {
+    if (TagOf(*e).Raw() != u"Style") {
         for (int32 i = 0; i < e->GetChildCount(); ++i)
             Find(b, k, document, e->GetNthChild(i));
         return;
@@ -116,7 +116,7 @@ void TStyleBuilder::DoStyles(const UIDRef& document, const XMLReference& element
     InterfacePtr<IIDXMLElement> e(element.Instantiate());
     if (!e)
         return;
-    if (TagOf(*e) != WideString("Styles")) {
+    if (TagOf(*e).Raw() != u"Styles") {
         for (int32 i = 0; i < e->GetChildCount(); ++i)
             DoStyles(document, e->GetNthChild(i));
         return;
@@ -125,7 +125,7 @@ void TStyleBuilder::DoStyles(const UIDRef& document, const XMLReference& element
         for (int32 i = 0; i < e->GetChildCount(); ++i) {
             XMLReference groupRef = e->GetNthChild(i);
             InterfacePtr<IIDXMLElement> group(groupRef.Instantiate());
-            if (!group || TagOf(*group) != WideString(k->group))
+            if (!group || TagOf(*group).Raw() != k->group)
                 continue;
             for (int32 j = 0; j < group->GetChildCount(); ++j) {
                 XMLReference styleRef = group->GetNthChild(j);

@@ -31,7 +31,7 @@ enum class Form : uint8 {
 // cell, left, top, right, bottom for a cell). sides: an empty text gives each
 // side its own value from the XML attributes "Left", "Top", "Right", "Bottom".
 struct ChildRule {
-    const char* tag;
+    std::u16string_view tag;
     Form form;
     int count;
     ClassID cls[4];
@@ -39,114 +39,117 @@ struct ChildRule {
 };
 
 constexpr ChildRule kTableChildren[] = {
-    {"BorderWeight", Form::kDecimal, 4, {0xB653, 0xB659, 0xB656, 0xB65C}, false},
-    {"BorderColor", Form::kColor, 4, {0xB654, 0xB65A, 0xB657, 0xB65D}, false},
-    {"BorderType", Form::kStroke, 4, {0xB655, 0xB65B, 0xB658, 0xB65E}, false},
-    {"BorderTint", Form::kDecimal, 4, {0xB6AC, 0xB6AE, 0xB6AD, 0xB6AF}, false},
-    {"BorderOverprint", Form::kTrue, 4, {0xB6BE, 0xB6C0, 0xB6BF, 0xB6C1}, false},
-    {"BorderGapColor", Form::kColor, 4, {0x10429, 0x1042B, 0x1042A, 0x1042C}, false},
-    {"BorderGapTint", Form::kDecimal, 4, {0x10418, 0x1041A, 0x10419, 0x1041B}, false},
-    {"BorderGapOverprint", Form::kTrue, 4, {0x1043A, 0x1043C, 0x1043B, 0x1043D}, false},
-    {"SpaceBefore", Form::kWhole, 1, {0xB662}, false},
-    {"SpaceAfter", Form::kWhole, 1, {0xB663}, false},
-    {"RowStrokes", Form::kRowStrokes, 0, {}, false},
-    {"ColumnStrokes", Form::kColumnStrokes, 0, {}, false},
-    {"Fills", Form::kFills, 0, {}, false},
+    {u"BorderWeight", Form::kDecimal, 4, {0xB653, 0xB659, 0xB656, 0xB65C}, false},
+    {u"BorderColor", Form::kColor, 4, {0xB654, 0xB65A, 0xB657, 0xB65D}, false},
+    {u"BorderType", Form::kStroke, 4, {0xB655, 0xB65B, 0xB658, 0xB65E}, false},
+    {u"BorderTint", Form::kDecimal, 4, {0xB6AC, 0xB6AE, 0xB6AD, 0xB6AF}, false},
+    {u"BorderOverprint", Form::kTrue, 4, {0xB6BE, 0xB6C0, 0xB6BF, 0xB6C1}, false},
+    {u"BorderGapColor", Form::kColor, 4, {0x10429, 0x1042B, 0x1042A, 0x1042C}, false},
+    {u"BorderGapTint", Form::kDecimal, 4, {0x10418, 0x1041A, 0x10419, 0x1041B}, false},
+    {u"BorderGapOverprint", Form::kTrue, 4, {0x1043A, 0x1043C, 0x1043B, 0x1043D}, false},
+    {u"SpaceBefore", Form::kWhole, 1, {0xB662}, false},
+    {u"SpaceAfter", Form::kWhole, 1, {0xB663}, false},
+    {u"RowStrokes", Form::kRowStrokes, 0, {}, false},
+    {u"ColumnStrokes", Form::kColumnStrokes, 0, {}, false},
+    {u"Fills", Form::kFills, 0, {}, false},
 };
 
 constexpr ChildRule kCellChildren[] = {
-    {"InsetLeft", Form::kDecimal, 1, {0xB62B}, false},
-    {"InsetTop", Form::kDecimal, 1, {0xB62C}, false},
-    {"InsetRight", Form::kDecimal, 1, {0xB62D}, false},
-    {"InsetBottom", Form::kDecimal, 1, {0xB62E}, false},
-    {"VerticalJustification", Form::kVertical, 1, {0xB677}, false},
-    {"VJSpacingLimit", Form::kDecimal, 1, {0xB678}, false},
-    {"FirstBaselineOffset", Form::kBaseline, 1, {0xB676}, false},
-    {"FirstBaselineMin", Form::kDecimal, 1, {0xB6D2}, false},
-    {"Clipping", Form::kTrue, 1, {0xB6DE}, false},
-    {"TextRotation", Form::kDecimal, 1, {0xB675}, false},
-    {"StrokeWeight", Form::kDecimal, 4, {0xB645, 0xB647, 0xB646, 0xB648}, true},
-    {"StrokeType", Form::kStroke, 4, {0xB64D, 0xB64F, 0xB64E, 0xB650}, true},
-    {"StrokeColor", Form::kColor, 4, {0xB649, 0xB64A, 0xB64B, 0xB64C}, true},
-    {"StrokeTint", Form::kReal, 4, {0xB6A8, 0xB6AA, 0xB6A9, 0xB6AB}, true},
-    {"StrokeOverprint", Form::kTrue, 4, {0xB6BA, 0xB6BC, 0xB6BB, 0xB6BD}, true},
-    {"StrokeGapColor", Form::kColor, 4, {0x10420, 0x10422, 0x10421, 0x10423}, true},
-    {"StrokeGapTint", Form::kDecimal, 4, {0x1040F, 0x10411, 0x10410, 0x10412}, true},
-    {"StrokeGapOverprint", Form::kTrue, 4, {0x10431, 0x10433, 0x10432, 0x10434}, true},
-    {"FillColor", Form::kColor, 1, {0xB63D}, false},
-    {"FillTint", Form::kDecimal, 1, {0xB63E}, false},
-    {"FillOverprint", Form::kTrue, 1, {0xB639}, false},
-    {"DiagnolLine", Form::kDiagonal, 3, {0xB6D3, 0xB6D5, 0xB6D6}, false},
-    {"DiagnolWeight", Form::kDecimal, 1, {0xB6D8}, false},
-    {"DiagnolStrokeType", Form::kStroke, 1, {0xB6D9}, false},
-    {"DiagnolColor", Form::kColor, 1, {0xB6DA}, false},
-    {"DiagnolTint", Form::kDecimal, 1, {0xB6DB}, false},
-    {"DiagnolOverprint", Form::kTrue, 1, {0xB6DC}, false},
-    {"DiagnolGapColor", Form::kColor, 1, {0x10424}, false},
-    {"DiagnolGapTint", Form::kDecimal, 1, {0x10413}, false},
-    {"DiagnolGapOverprint", Form::kTrue, 1, {0x10435}, false},
-    {"DiagnolsOnTop", Form::kTrue, 1, {0xB6D7}, false},
+    {u"InsetLeft", Form::kDecimal, 1, {0xB62B}, false},
+    {u"InsetTop", Form::kDecimal, 1, {0xB62C}, false},
+    {u"InsetRight", Form::kDecimal, 1, {0xB62D}, false},
+    {u"InsetBottom", Form::kDecimal, 1, {0xB62E}, false},
+    {u"VerticalJustification", Form::kVertical, 1, {0xB677}, false},
+    {u"VJSpacingLimit", Form::kDecimal, 1, {0xB678}, false},
+    {u"FirstBaselineOffset", Form::kBaseline, 1, {0xB676}, false},
+    {u"FirstBaselineMin", Form::kDecimal, 1, {0xB6D2}, false},
+    {u"Clipping", Form::kTrue, 1, {0xB6DE}, false},
+    {u"TextRotation", Form::kDecimal, 1, {0xB675}, false},
+    {u"StrokeWeight", Form::kDecimal, 4, {0xB645, 0xB647, 0xB646, 0xB648}, true},
+    {u"StrokeType", Form::kStroke, 4, {0xB64D, 0xB64F, 0xB64E, 0xB650}, true},
+    {u"StrokeColor", Form::kColor, 4, {0xB649, 0xB64A, 0xB64B, 0xB64C}, true},
+    {u"StrokeTint", Form::kReal, 4, {0xB6A8, 0xB6AA, 0xB6A9, 0xB6AB}, true},
+    {u"StrokeOverprint", Form::kTrue, 4, {0xB6BA, 0xB6BC, 0xB6BB, 0xB6BD}, true},
+    {u"StrokeGapColor", Form::kColor, 4, {0x10420, 0x10422, 0x10421, 0x10423}, true},
+    {u"StrokeGapTint", Form::kDecimal, 4, {0x1040F, 0x10411, 0x10410, 0x10412}, true},
+    {u"StrokeGapOverprint", Form::kTrue, 4, {0x10431, 0x10433, 0x10432, 0x10434}, true},
+    {u"FillColor", Form::kColor, 1, {0xB63D}, false},
+    {u"FillTint", Form::kDecimal, 1, {0xB63E}, false},
+    {u"FillOverprint", Form::kTrue, 1, {0xB639}, false},
+    {u"DiagnolLine", Form::kDiagonal, 3, {0xB6D3, 0xB6D5, 0xB6D6}, false},
+    {u"DiagnolWeight", Form::kDecimal, 1, {0xB6D8}, false},
+    {u"DiagnolStrokeType", Form::kStroke, 1, {0xB6D9}, false},
+    {u"DiagnolColor", Form::kColor, 1, {0xB6DA}, false},
+    {u"DiagnolTint", Form::kDecimal, 1, {0xB6DB}, false},
+    {u"DiagnolOverprint", Form::kTrue, 1, {0xB6DC}, false},
+    {u"DiagnolGapColor", Form::kColor, 1, {0x10424}, false},
+    {u"DiagnolGapTint", Form::kDecimal, 1, {0x10413}, false},
+    {u"DiagnolGapOverprint", Form::kTrue, 1, {0x10435}, false},
+    {u"DiagnolsOnTop", Form::kTrue, 1, {0xB6D7}, false},
 };
 
 // Rows (variant 0) and columns (1).
 constexpr AttrRule kStrokeRules[] = {
-    {"FirstCount", ValueKind::kInt32, {0xB686, 0xB68C}},
-    {"FirstWeight", ValueKind::kReal, {0xB690, 0xB692}},
-    {"FirstType", ValueKind::kStroke, {0xB688, 0xB68E}},
-    {"FirstColor", ValueKind::kColor, {0xB684, 0xB68A}},
-    {"FirstTint", ValueKind::kReal, {0xB6B4, 0xB6B6}},
-    {"FirstOverprint", ValueKind::kBool, {0xB6C6, 0xB6C8}},
-    {"FirstGapColor", ValueKind::kColor, {0x1042D, 0x1042F}},
-    {"FirstGapTint", ValueKind::kReal, {0x1041C, 0x1041E}},
-    {"FirstGapOverprint", ValueKind::kBool, {0x1043E, 0x10440}},
-    {"NextCount", ValueKind::kInt32, {0xB687, 0xB68D}},
-    {"NextWeight", ValueKind::kReal, {0xB691, 0xB693}},
-    {"NextType", ValueKind::kStroke, {0xB689, 0xB68F}},
-    {"NextColor", ValueKind::kColor, {0xB685, 0xB68B}},
-    {"NextTint", ValueKind::kReal, {0xB6B5, 0xB6B7}},
-    {"NextOverprint", ValueKind::kBool, {0xB6C7, 0xB6C9}},
-    {"NextGapColor", ValueKind::kColor, {0x1042E, 0x10430}},
-    {"NextGapTint", ValueKind::kReal, {0x1041D, 0x1041F}},
-    {"NextGapOverprint", ValueKind::kBool, {0x1043F, 0x10441}},
-    {"SkipFirst", ValueKind::kInt32, {0xB6E2, 0xB6E4}},
-    {"SkipLast", ValueKind::kInt32, {0xB6E3, 0xB6E5}},
+    {u"FirstCount", ValueKind::kInt32, {0xB686, 0xB68C}},
+    {u"FirstWeight", ValueKind::kReal, {0xB690, 0xB692}},
+    {u"FirstType", ValueKind::kStroke, {0xB688, 0xB68E}},
+    {u"FirstColor", ValueKind::kColor, {0xB684, 0xB68A}},
+    {u"FirstTint", ValueKind::kReal, {0xB6B4, 0xB6B6}},
+    {u"FirstOverprint", ValueKind::kBool, {0xB6C6, 0xB6C8}},
+    {u"FirstGapColor", ValueKind::kColor, {0x1042D, 0x1042F}},
+    {u"FirstGapTint", ValueKind::kReal, {0x1041C, 0x1041E}},
+    {u"FirstGapOverprint", ValueKind::kBool, {0x1043E, 0x10440}},
+    {u"NextCount", ValueKind::kInt32, {0xB687, 0xB68D}},
+    {u"NextWeight", ValueKind::kReal, {0xB691, 0xB693}},
+    {u"NextType", ValueKind::kStroke, {0xB689, 0xB68F}},
+    {u"NextColor", ValueKind::kColor, {0xB685, 0xB68B}},
+    {u"NextTint", ValueKind::kReal, {0xB6B5, 0xB6B7}},
+    {u"NextOverprint", ValueKind::kBool, {0xB6C7, 0xB6C9}},
+    {u"NextGapColor", ValueKind::kColor, {0x1042E, 0x10430}},
+    {u"NextGapTint", ValueKind::kReal, {0x1041D, 0x1041F}},
+    {u"NextGapOverprint", ValueKind::kBool, {0x1043F, 0x10441}},
+    {u"SkipFirst", ValueKind::kInt32, {0xB6E2, 0xB6E4}},
+    {u"SkipLast", ValueKind::kInt32, {0xB6E3, 0xB6E5}},
 };
+
+static_assert(std::size(kStrokeRules) <= kMaxAttrRules);
 
 constexpr ClassID kFillPattern = 0xB683;
 constexpr AttrRule kFillRules[] = {
-    {"FirstCount", ValueKind::kInt32, {0xB67D, 0xB681}},
-    {"FirstColor", ValueKind::kColor, {0xB67B, 0xB67F}},
-    {"FirstTint", ValueKind::kReal, {0xB6B0, 0xB6B2}},
-    {"FirstOverprint", ValueKind::kBool, {0xB6C2, 0xB6C4}},
-    {"NextCount", ValueKind::kInt32, {0xB67E, 0xB682}},
-    {"NextColor", ValueKind::kColor, {0xB67C, 0xB680}},
-    {"NextTint", ValueKind::kReal, {0xB6B1, 0xB6B3}},
-    {"NextOverprint", ValueKind::kBool, {0xB6C3, 0xB6C5}},
-    {"SkipFirst", ValueKind::kInt32, {0xB695, 0xB697}},
-    {"SkipLast", ValueKind::kInt32, {0xB696, 0xB698}},
+    {u"FirstCount", ValueKind::kInt32, {0xB67D, 0xB681}},
+    {u"FirstColor", ValueKind::kColor, {0xB67B, 0xB67F}},
+    {u"FirstTint", ValueKind::kReal, {0xB6B0, 0xB6B2}},
+    {u"FirstOverprint", ValueKind::kBool, {0xB6C2, 0xB6C4}},
+    {u"NextCount", ValueKind::kInt32, {0xB67E, 0xB682}},
+    {u"NextColor", ValueKind::kColor, {0xB67C, 0xB680}},
+    {u"NextTint", ValueKind::kReal, {0xB6B1, 0xB6B3}},
+    {u"NextOverprint", ValueKind::kBool, {0xB6C3, 0xB6C5}},
+    {u"SkipFirst", ValueKind::kInt32, {0xB695, 0xB697}},
+    {u"SkipLast", ValueKind::kInt32, {0xB696, 0xB698}},
 };
 
 // Words compared ignoring case, in order; the first equal one gives its code.
 struct Word {
-    const char* word;
+    std::u16string_view word;
     int32 code;
 };
-constexpr Word kVerticalWords[] = {{"Center", 1}, {"Bottom", 2}, {"Justify", 3}};
-constexpr Word kBaselineWords[] = {{"Ascent", 1}, {"CapHeight", 2}, {"XHeight", 4}, {"Fixed", 5}};
+constexpr Word kVerticalWords[] = {{u"Center", 1}, {u"Bottom", 2}, {u"Justify", 3}};
+constexpr Word kBaselineWords[] = {
+    {u"Ascent", 1}, {u"CapHeight", 2}, {u"XHeight", 4}, {u"Fixed", 5}};
 // The diagonal lines: which of the three switches each word turns on.
 struct Diagonal {
-    const char* word;
+    std::u16string_view word;
     bool on[3];
 };
 constexpr Diagonal kDiagonals[] = {
-    {"LeftTop", {true, true, false}},
-    {"RightTop", {true, false, true}},
-    {"Both", {true, true, true}},
+    {u"LeftTop", {true, true, false}},
+    {u"RightTop", {true, false, true}},
+    {u"Both", {true, true, true}},
 };
 
 template <size_t N> bool FindWord(const PMString& text, const Word (&words)[N], int32& code) {
     for (const Word& w : words)
-        if (text.Compare(false, PMString(w.word)) == 0) {
+        if (SameIgnoringCase(text.Raw(), w.word)) {
             code = w.code;
             return true;
         }
@@ -219,7 +222,7 @@ void AddChild(TStyleBuilder& b, const UIDRef& document, const ChildRule& rule,
         static constexpr bool kOff[3] = {false, false, false};
         const bool* on = kOff;
         for (const Diagonal& d : kDiagonals)
-            if (text.Compare(false, PMString(d.word)) == 0) {
+            if (SameIgnoringCase(text.Raw(), d.word)) {
                 on = d.on;
                 break;
             }
@@ -236,10 +239,11 @@ void AddChild(TStyleBuilder& b, const UIDRef& document, const ChildRule& rule,
     }
     // One value per side from the side's own attribute, read as XML
     // attribute values are.
-    static const char* const kSides[] = {"Left", "Top", "Right", "Bottom"};
+    static const WideString kSides[] = {WideString("Left"), WideString("Top"),
+                                        WideString("Right"), WideString("Bottom")};
     Form sideForm = rule.form == Form::kDecimal ? Form::kReal : rule.form;
     for (int i = 0; i < 4; ++i) {
-        WideString v = TGeneric::GetAttrVal(child, WideString(kSides[i]), WideString());
+        WideString v = TGeneric::GetAttrVal(child, kSides[i], WideString());
         if (!v.empty())
             AddAll(b, document, sideForm, PMString(v), &rule.cls[i], 1, list);
     }
@@ -259,7 +263,7 @@ void ReadChildren(TStyleBuilder& b, const XMLReference& styleElement,
             continue;
         WideString tag = c->GetTagString();
         for (const ChildRule& r : rules)
-            if (tag == WideString(r.tag)) {
+            if (tag.Raw() == r.tag) {
                 AddChild(b, document, r, child, list);
                 break;
             }
@@ -292,9 +296,9 @@ void TStyleBuilder::AddTableFills(const UIDRef& document, const XMLReference& el
                                   AttributeBossList* attributes) {
     WideString pattern = TGeneric::GetAttrVal(element, WideString("Pattern"), WideString());
     int variant = -1;
-    if (TGeneric::CompareWStr(pattern, WideString("Row"), 0))
+    if (SameIgnoringCase(pattern.Raw(), u"Row"))
         variant = 0;
-    else if (TGeneric::CompareWStr(pattern, WideString("Column"), 0))
+    else if (SameIgnoringCase(pattern.Raw(), u"Column"))
         variant = 1;
     if (variant < 0)
         return;

@@ -38,84 +38,87 @@ enum class Child : uint8 {
 };
 
 struct ChildRule {
-    const char* tag;
+    std::u16string_view tag;
     Child how;
     ClassID cls;
 };
 
 constexpr ChildRule kStyleChildren[] = {
-    {"FontFamily", Child::kFontFamily, 0x1B2B},
-    {"FontStyle", Child::kFontStyle, 0x1B02},
-    {"FontSize", Child::kDecimal, 0x1B03},
-    {"FontColor", Child::kColor, 0x1B01},
-    {"LetterSpacing", Child::kDecimal, 0x1B30},
-    {"LineHeight", Child::kDecimal, 0x1B1B},
-    {"LeftIndent", Child::kDecimal, 0x1B16},
-    {"RightIndent", Child::kDecimal, 0x1B17},
-    {"FirstLineIndent", Child::kDecimal, 0x1B18},
-    {"LastLineIndent", Child::kDecimal, 0x1B65},
-    {"HorizontalAlignment", Child::kAlignment, 0x1B7E},
-    {"Case", Child::kCase, 0x1B11},
-    {"Position", Child::kPosition, 0x1B3C},
-    {"Underline", Child::kUnderline, 0},
-    {"Strikethrough", Child::kStrikethrough, 0},
-    {"BulletAlignment", Child::kAlignment, 0x1A421},
-    {"NumberAlignment", Child::kAlignment, 0x1A422},
-    {"HorizontalScale", Child::kDecimalNonEmpty, 0x1B06},
-    {"VerticalScale", Child::kDecimalNonEmpty, 0x1B15},
-    {"BaselineShift", Child::kDecimalNonEmpty, 0x1B10},
-    {"SkewAngle", Child::kDecimalNonEmpty, 0x1B4B},
-    {"Language", Child::kLanguage, 0x1B1D},
-    {"BalanceLines", Child::kBalanceLines, 0x1B73},
-    {"Tabs", Child::kTabs, 0x1B29},
-    {"Hyphenate", Child::kHyphenate, 0},
-    {"Hyphenation", Child::kHyphenation, 0},
-    {"Justification", Child::kJustification, 0},
-    {"CharacterColor", Child::kCharacterColor, 0},
-    {"Bullets", Child::kBullets, 0},
-    {"RuleAbove", Child::kRuleAbove, 0},
-    {"RuleBelow", Child::kRuleBelow, 0},
-    {"Keep", Child::kKeep, 0},
+    {u"FontFamily", Child::kFontFamily, 0x1B2B},
+    {u"FontStyle", Child::kFontStyle, 0x1B02},
+    {u"FontSize", Child::kDecimal, 0x1B03},
+    {u"FontColor", Child::kColor, 0x1B01},
+    {u"LetterSpacing", Child::kDecimal, 0x1B30},
+    {u"LineHeight", Child::kDecimal, 0x1B1B},
+    {u"LeftIndent", Child::kDecimal, 0x1B16},
+    {u"RightIndent", Child::kDecimal, 0x1B17},
+    {u"FirstLineIndent", Child::kDecimal, 0x1B18},
+    {u"LastLineIndent", Child::kDecimal, 0x1B65},
+    {u"HorizontalAlignment", Child::kAlignment, 0x1B7E},
+    {u"Case", Child::kCase, 0x1B11},
+    {u"Position", Child::kPosition, 0x1B3C},
+    {u"Underline", Child::kUnderline, 0},
+    {u"Strikethrough", Child::kStrikethrough, 0},
+    {u"BulletAlignment", Child::kAlignment, 0x1A421},
+    {u"NumberAlignment", Child::kAlignment, 0x1A422},
+    {u"HorizontalScale", Child::kDecimalNonEmpty, 0x1B06},
+    {u"VerticalScale", Child::kDecimalNonEmpty, 0x1B15},
+    {u"BaselineShift", Child::kDecimalNonEmpty, 0x1B10},
+    {u"SkewAngle", Child::kDecimalNonEmpty, 0x1B4B},
+    {u"Language", Child::kLanguage, 0x1B1D},
+    {u"BalanceLines", Child::kBalanceLines, 0x1B73},
+    {u"Tabs", Child::kTabs, 0x1B29},
+    {u"Hyphenate", Child::kHyphenate, 0},
+    {u"Hyphenation", Child::kHyphenation, 0},
+    {u"Justification", Child::kJustification, 0},
+    {u"CharacterColor", Child::kCharacterColor, 0},
+    {u"Bullets", Child::kBullets, 0},
+    {u"RuleAbove", Child::kRuleAbove, 0},
+    {u"RuleBelow", Child::kRuleBelow, 0},
+    {u"Keep", Child::kKeep, 0},
 };
 
 // Words compared exactly; code 7 comes from no word.
-constexpr std::pair<const char*, int32> kAlignments[] = {
-    {"left", 0},         {"center", 1},         {"right", 2},
-    {"justify full", 3}, {"justify left", 4},   {"justify center", 5},
-    {"justify right", 6}, {"towards spine", 8}, {"away from spine", 9},
+constexpr std::pair<std::u16string_view, int32> kAlignments[] = {
+    {u"left", 0},          {u"center", 1},        {u"right", 2},
+    {u"justify full", 3},  {u"justify left", 4},  {u"justify center", 5},
+    {u"justify right", 6}, {u"towards spine", 8}, {u"away from spine", 9},
 };
-constexpr const char* kCaseWords[] = {"Normal", "SmallLowerCase", "All", "SmallEverything"};
-constexpr const char* kPositionWords[] = {"Normal",   "Superscript", "Subscript",  "Superior",
-                                          "Inferior", "Numerator",   "Denominator"};
+constexpr std::u16string_view kCaseWords[] = {u"Normal", u"SmallLowerCase", u"All",
+                                              u"SmallEverything"};
+constexpr std::u16string_view kPositionWords[] = {u"Normal",    u"Superscript", u"Subscript",
+                                                  u"Superior",  u"Inferior",    u"Numerator",
+                                                  u"Denominator"};
 
 // The index of the text among the words compared exactly; 0 when none.
-template <size_t N> int32 ExactWord(const PMString& text, const char* const (&words)[N]) {
+template <size_t N>
+int32 ExactWord(const PMString& text, const std::u16string_view (&words)[N]) {
     for (size_t i = 0; i < N; ++i)
-        if (text == PMString(words[i]))
+        if (text.Raw() == words[i])
             return static_cast<int32>(i);
     return 0;
 }
 
 // Underline (variant 0) and strikethrough (variant 1), after their switch.
 constexpr AttrRule kLineRules[] = {
-    {"Weight", ValueKind::kReal, {0x1B94, 0x1B9E}},
-    {"Type", ValueKind::kStroke, {0x1B95, 0x1B9D}},
-    {"Offset", ValueKind::kReal, {0x1B91, 0x1B9A}},
-    {"Color", ValueKind::kColor, {0x1B8D, 0x1B96}},
-    {"Tint", ValueKind::kReal, {0x1B93, 0x1B9C}},
-    {"StrokeOverprint", ValueKind::kBool, {0x1B92, 0x1B9B}},
-    {"GapColor", ValueKind::kColor, {0x1B8E, 0x1B97}},
-    {"GapTint", ValueKind::kReal, {0x1B90, 0x1B99}},
-    {"GapOverprint", ValueKind::kBool, {0x1B8F, 0x1B98}},
+    {u"Weight", ValueKind::kReal, {0x1B94, 0x1B9E}},
+    {u"Type", ValueKind::kStroke, {0x1B95, 0x1B9D}},
+    {u"Offset", ValueKind::kReal, {0x1B91, 0x1B9A}},
+    {u"Color", ValueKind::kColor, {0x1B8D, 0x1B96}},
+    {u"Tint", ValueKind::kReal, {0x1B93, 0x1B9C}},
+    {u"StrokeOverprint", ValueKind::kBool, {0x1B92, 0x1B9B}},
+    {u"GapColor", ValueKind::kColor, {0x1B8E, 0x1B97}},
+    {u"GapTint", ValueKind::kReal, {0x1B90, 0x1B99}},
+    {u"GapOverprint", ValueKind::kBool, {0x1B8F, 0x1B98}},
 };
 
 constexpr AttrRule kCharacterColorRules[] = {
-    {"FillTint", ValueKind::kReal, {0x1B42, 0}},
-    {"FillOverprint", ValueKind::kBool, {0x1B44, 0}},
-    {"StrokeColor", ValueKind::kColor, {0x1B12, 0}},
-    {"StrokeTint", ValueKind::kReal, {0x1B41, 0}},
-    {"StrokeOverprint", ValueKind::kBool, {0x1B43, 0}},
-    {"StrokeWeight", ValueKind::kReal, {0x1B0A, 0}},
+    {u"FillTint", ValueKind::kReal, {0x1B42, 0}},
+    {u"FillOverprint", ValueKind::kBool, {0x1B44, 0}},
+    {u"StrokeColor", ValueKind::kColor, {0x1B12, 0}},
+    {u"StrokeTint", ValueKind::kReal, {0x1B41, 0}},
+    {u"StrokeOverprint", ValueKind::kBool, {0x1B43, 0}},
+    {u"StrokeWeight", ValueKind::kReal, {0x1B0A, 0}},
 };
 
 // A character code as XML carries it: its low 16 bits, unless those are no
@@ -167,11 +170,13 @@ void TStyleBuilder::GetAttributes(const XMLReference& styleElement,
         InterfacePtr<IIDXMLElement> c(child.Instantiate());
         if (!c)
             continue;
-        PMString tag(c->GetTagString());
+        WideString tag = c->GetTagString();
         const ChildRule* rule = nullptr;
         for (const ChildRule& r : kStyleChildren)
-            if (tag == PMString(r.tag))
+            if (tag.Raw() == r.tag) {
                 rule = &r;
+                break;
+            }
         if (!rule)
             continue;
         switch (rule->how) {
@@ -298,7 +303,7 @@ void TStyleBuilder::AddTextString(PMString value, ClassID cls, AttributeBossList
 
 void TStyleBuilder::AddTextAlginment(WideString word, ClassID cls, AttributeBossList* list) {
     for (const auto& [w, code] : kAlignments)
-        if (word == WideString(w)) {
+        if (word.Raw() == w) {
             Add<ITextAttrAlign>(cls, code, list);
             return;
         }
@@ -338,7 +343,7 @@ void TStyleBuilder::AddTextCharStyle(PMString name, const UIDRef& document, Clas
 
 void TStyleBuilder::AddUnderline(const UIDRef& document, const XMLReference& element,
                                  AttributeBossList* list) {
-    if (TGeneric::GetStringFromElement(element) != PMString("On"))
+    if (TGeneric::GetStringFromElement(element).Raw() != u"On")
         return;
     Add<ITextAttrUnderlineMode>(0x1B2A, int32(1), list);
     AddRules(*this, document, element, kLineRules, 0, false, list);
@@ -346,7 +351,7 @@ void TStyleBuilder::AddUnderline(const UIDRef& document, const XMLReference& ele
 
 void TStyleBuilder::AddStrikethrough(const UIDRef& document, const XMLReference& element,
                                      AttributeBossList* list) {
-    if (TGeneric::GetStringFromElement(element) != PMString("On"))
+    if (TGeneric::GetStringFromElement(element).Raw() != u"On")
         return;
     AddTextBool16(kTrue, 0x1B3D, list);
     AddRules(*this, document, element, kLineRules, 1, false, list);
@@ -359,7 +364,7 @@ void TStyleBuilder::AddCharacterColor(const UIDRef& document, const XMLReference
 
 void TStyleBuilder::AddTabs(const XMLReference& element, AttributeBossList* list) {
     InterfacePtr<IIDXMLElement> tabs(element.Instantiate());
-    if (!tabs || tabs->GetTagString() != WideString("Tabs") || tabs->GetChildCount() < 1 ||
+    if (!tabs || tabs->GetTagString().Raw() != u"Tabs" || tabs->GetChildCount() < 1 ||
         !list)
         return;
     InterfacePtr<ITextAttrTabs> attr(
@@ -386,7 +391,7 @@ void TStyleBuilder::AddTabs(const XMLReference& element, AttributeBossList* list
         t.alignToChar.Append(c);
         for (int32 k = 0; k < stop->GetChildCount(); ++k) {
             InterfacePtr<IIDXMLElement> leader(stop->GetNthChild(k).Instantiate());
-            if (!leader || leader->GetTagString() != WideString("Leader"))
+            if (!leader || leader->GetTagString().Raw() != u"Leader")
                 continue;
             textchar lc;
             if (CharacterOf(TGeneric::ToInt32(leader->GetAttributeValue(WideString("CharValue"))),
