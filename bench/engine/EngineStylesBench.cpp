@@ -28,9 +28,11 @@ const char* const kCharacter =
     "<VerticalScale>105</VerticalScale><BaselineShift>1</BaselineShift><SkewAngle>3</SkewAngle>"
     "<Language>English: USA</Language>"
     "<Underline Weight=\"1\" Type=\"Solid\" Offset=\"2\" Color=\"Cyan\" Tint=\"50\" "
-    "StrokeOverprint=\"true\" GapColor=\"Paper\" GapTint=\"10\" GapOverprint=\"false\">On</Underline>"
+    "StrokeOverprint=\"true\" GapColor=\"Paper\" GapTint=\"10\" "
+    "GapOverprint=\"false\">On</Underline>"
     "<Strikethrough Weight=\"1\" Type=\"Dashed\" Color=\"Magenta\" Tint=\"30\">On</Strikethrough>"
-    "<CharacterColor FillTint=\"40\" FillOverprint=\"true\" StrokeColor=\"Black\" StrokeTint=\"20\" "
+    "<CharacterColor FillTint=\"40\" FillOverprint=\"true\" StrokeColor=\"Black\" "
+    "StrokeTint=\"20\" "
     "StrokeOverprint=\"false\" StrokeWeight=\"0.5\"/>";
 
 const char* const kParagraph =

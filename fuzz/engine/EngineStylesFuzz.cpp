@@ -24,8 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Database& db = *doc->GetDataBase();
     if (ImportXMLText(db, text) == kSuccess) {
         TStyleBuilder().DoStyles(doc->GetRef(), XMLReference(&db, XMLRootElement(db)));
-        for (Kind k : {Kind::kCharacterStyle, Kind::kParagraphStyle, Kind::kCellStyle,
-                       Kind::kTableStyle})
+        for (Kind k :
+             {Kind::kCharacterStyle, Kind::kParagraphStyle, Kind::kCellStyle, Kind::kTableStyle})
             for (UID s : Styles(db, k))
                 if (db.Find(s)->name.IsEmpty())
                     std::abort();

@@ -1,5 +1,7 @@
 #include "StyleAttributeRule.h"
 
+#include "EngineSupport.h"
+
 #include "TGeneric.h"
 
 #include "host/model/Document.h"
@@ -16,10 +18,9 @@ UIDRef DocumentOf(const XMLReference& element) {
 }
 
 host::model::Database* DocumentDB(const UIDRef& document) {
-    host::model::Database* db = host::model::ModelDB(document);
-    if (!db || !db->GetDocument() || document.GetUID() != db->RootUID())
-        return nullptr;
-    return db;
+    // Only a database the host holds as a document has the document interface.
+    host::model::Database* db = engine::DocumentDB(document);
+    return db && db->GetDocument() ? db : nullptr;
 }
 
 bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
@@ -44,7 +45,7 @@ PMReal Decimal(const PMString& text) {
 
 int32 HyphenationMode(const WideString& word) {
     static constexpr std::u16string_view kWords[] = {u"Off", u"Manual", u"Dictionary",
-                                                      u"Algorithm"};
+                                                     u"Algorithm"};
     for (int32 i = 0; i < 4; ++i)
         if (SameIgnoringCase(word.Raw(), kWords[i]))
             return i;

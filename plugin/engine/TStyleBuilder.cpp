@@ -166,8 +166,8 @@ void TStyleBuilder::BuildNewCellStyle(const UIDRef& document, const XMLReference
     Create(*this, kCell, document, styleElement);
 }
 
-void TStyleBuilder::AdjustStyle(const UIDRef& document, UID style,
-                                const XMLReference& styleElement, bool16) {
+void TStyleBuilder::AdjustStyle(const UIDRef& document, UID style, const XMLReference& styleElement,
+                                bool16) {
     // Character and paragraph styles share the edit command; the style keeps its kind.
     hm::Database* db = DocumentDB(document);
     const hm::Object* s = db ? db->Find(style) : nullptr;

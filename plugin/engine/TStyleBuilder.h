@@ -91,8 +91,8 @@ public:
     void AddTableUID(UID uid, ClassID attributeClass, AttributeBossList* attributes);
     void AddTableBool16(bool16 value, ClassID attributeClass, AttributeBossList* attributes);
     void AddTableInt32(int32 value, ClassID attributeClass, AttributeBossList* attributes);
-    void AddTableStroker(const UIDRef& document, WideString strokeTypeName,
-                         ClassID attributeClass, AttributeBossList* attributes);
+    void AddTableStroker(const UIDRef& document, WideString strokeTypeName, ClassID attributeClass,
+                         AttributeBossList* attributes);
     // Nothing without a document or when the text names no colour.
     void AddTableColor(const UIDRef& document, WideString colour, ClassID attributeClass,
                        AttributeBossList* attributes);

@@ -98,8 +98,7 @@ void TStyleBuilder::X_AddHyphenation(const XMLReference& element, AttributeBossL
     if (!e)
         return;
     PMString text = TGeneric::GetStringFromElement(element);
-    Add<ITextAttrHyphenMode>(0x1B1F, text.IsEmpty() ? 3 : HyphenationMode(WideString(text)),
-                             list);
+    Add<ITextAttrHyphenMode>(0x1B1F, text.IsEmpty() ? 3 : HyphenationMode(WideString(text)), list);
 }
 
 void TStyleBuilder::AddHyphenation(const XMLReference& element, AttributeBossList* list) {

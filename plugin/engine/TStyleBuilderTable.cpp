@@ -239,8 +239,8 @@ void AddChild(TStyleBuilder& b, const UIDRef& document, const ChildRule& rule,
     }
     // One value per side from the side's own attribute, read as XML
     // attribute values are.
-    static const WideString kSides[] = {WideString("Left"), WideString("Top"),
-                                        WideString("Right"), WideString("Bottom")};
+    static const WideString kSides[] = {WideString("Left"), WideString("Top"), WideString("Right"),
+                                        WideString("Bottom")};
     Form sideForm = rule.form == Form::kDecimal ? Form::kReal : rule.form;
     for (int i = 0; i < 4; ++i) {
         WideString v = TGeneric::GetAttrVal(child, kSides[i], WideString());
@@ -250,8 +250,8 @@ void AddChild(TStyleBuilder& b, const UIDRef& document, const ChildRule& rule,
 }
 
 template <size_t N>
-void ReadChildren(TStyleBuilder& b, const XMLReference& styleElement,
-                  const ChildRule (&rules)[N], AttributeBossList* list) {
+void ReadChildren(TStyleBuilder& b, const XMLReference& styleElement, const ChildRule (&rules)[N],
+                  AttributeBossList* list) {
     UIDRef document = DocumentOf(styleElement);
     InterfacePtr<IIDXMLElement> style(styleElement.Instantiate());
     if (!style)

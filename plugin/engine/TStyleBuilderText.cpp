@@ -86,13 +86,12 @@ constexpr std::pair<std::u16string_view, int32> kAlignments[] = {
 };
 constexpr std::u16string_view kCaseWords[] = {u"Normal", u"SmallLowerCase", u"All",
                                               u"SmallEverything"};
-constexpr std::u16string_view kPositionWords[] = {u"Normal",    u"Superscript", u"Subscript",
-                                                  u"Superior",  u"Inferior",    u"Numerator",
+constexpr std::u16string_view kPositionWords[] = {u"Normal",     u"Superscript", u"Subscript",
+                                                  u"Superior",   u"Inferior",    u"Numerator",
                                                   u"Denominator"};
 
 // The index of the text among the words compared exactly; 0 when none.
-template <size_t N>
-int32 ExactWord(const PMString& text, const std::u16string_view (&words)[N]) {
+template <size_t N> int32 ExactWord(const PMString& text, const std::u16string_view (&words)[N]) {
     for (size_t i = 0; i < N; ++i)
         if (text.Raw() == words[i])
             return static_cast<int32>(i);
@@ -159,8 +158,7 @@ bool AddLanguage(TStyleBuilder& b, const UIDRef& document, const PMString& name,
 
 } // namespace
 
-void TStyleBuilder::GetAttributes(const XMLReference& styleElement,
-                                  AttributeBossList* attributes) {
+void TStyleBuilder::GetAttributes(const XMLReference& styleElement, AttributeBossList* attributes) {
     UIDRef document = DocumentOf(styleElement);
     InterfacePtr<IIDXMLElement> style(styleElement.Instantiate());
     if (!style)
@@ -220,9 +218,9 @@ void TStyleBuilder::GetAttributes(const XMLReference& styleElement,
                              attributes);
             break;
         case Child::kCase:
-            Add<ITextAttrCapitalMode>(
-                rule->cls, ExactWord(TGeneric::GetStringFromElement(child), kCaseWords),
-                attributes);
+            Add<ITextAttrCapitalMode>(rule->cls,
+                                      ExactWord(TGeneric::GetStringFromElement(child), kCaseWords),
+                                      attributes);
             break;
         case Child::kPosition:
             Add<ITextAttrPositionMode>(
@@ -364,8 +362,7 @@ void TStyleBuilder::AddCharacterColor(const UIDRef& document, const XMLReference
 
 void TStyleBuilder::AddTabs(const XMLReference& element, AttributeBossList* list) {
     InterfacePtr<IIDXMLElement> tabs(element.Instantiate());
-    if (!tabs || tabs->GetTagString().Raw() != u"Tabs" || tabs->GetChildCount() < 1 ||
-        !list)
+    if (!tabs || tabs->GetTagString().Raw() != u"Tabs" || tabs->GetChildCount() < 1 || !list)
         return;
     InterfacePtr<ITextAttrTabs> attr(
         static_cast<ITextAttrTabs*>(hm::CreateTextAttribute(0x1B29, IID_ITEXTATTRTABS)));

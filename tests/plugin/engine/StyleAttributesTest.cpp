@@ -46,8 +46,7 @@ std::string Show(const AttrValue& v) {
                 o << "tabs";
                 for (const TabStop& t : x)
                     o << " [" << double(t.position) << " " << t.alignment << " '"
-                      << t.leader.GetUTF8String() << "' '" << t.alignToChar.GetUTF8String()
-                      << "']";
+                      << t.leader.GetUTF8String() << "' '" << t.alignToChar.GetUTF8String() << "']";
             } else
                 o << "value";
         },
@@ -86,7 +85,8 @@ protected:
     void Run(Reader reader, const std::vector<Case>& cases) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            XMLReference style = Import(std::string("<Style Stylename=\"S\">") + c.xml + "</Style>");
+            XMLReference style =
+                Import(std::string("<Style Stylename=\"S\">") + c.xml + "</Style>");
             AttributeBossList list;
             (TStyleBuilder().*reader)(style, &list);
             std::vector<std::string> got, want;
@@ -126,7 +126,8 @@ TabStop Stop(double pos, int32 align, const char* leader, const char* alignTo) {
 TEST_F(StyleAttributesTest, ParagraphAndCharacterChildren) {
     Run(&TStyleBuilder::GetAttributes,
         {
-            {"size, also empty", "<FontSize>12.5</FontSize><FontSize></FontSize>",
+            {"size, also empty",
+             "<FontSize>12.5</FontSize><FontSize></FontSize>",
              {{0x1B03, 12.5}, {0x1B03, 0.0}}},
             {"scales only when not empty",
              "<HorizontalScale></HorizontalScale><HorizontalScale>90</HorizontalScale>"
@@ -142,7 +143,8 @@ TEST_F(StyleAttributesTest, ParagraphAndCharacterChildren) {
               {0x1B17, 2.0},
               {0x1B18, 3.0},
               {0x1B65, 4.0}}},
-            {"font style, also empty", "<FontStyle>Bold</FontStyle><FontStyle/>",
+            {"font style, also empty",
+             "<FontStyle>Bold</FontStyle><FontStyle/>",
              {{0x1B02, S("Bold")}, {0x1B02, S("")}}},
             {"case and position words are exact",
              "<Case>All</Case><Case>all</Case><Case>SmallEverything</Case>"
@@ -182,12 +184,14 @@ TEST_F(StyleAttributesTest, ParagraphAndCharacterChildren) {
               {0x1B12, S("@swatch:Black")},
               {0x1B43, false},
               {0x1B0A, 0.5}}},
-            {"font colour: empty adds nothing", "<FontColor>Black</FontColor><FontColor/>",
+            {"font colour: empty adds nothing",
+             "<FontColor>Black</FontColor><FontColor/>",
              {{0x1B01, S("@swatch:Black")}}},
             {"font family", "<FontFamily>Arial</FontFamily>", {{0x1B2B, S("@font:Arial")}}},
             {"tags are compared exactly", "<fontsize>9</fontsize><Kerning>3</Kerning>", {}},
-            {"later children last", "<LetterSpacing>5</LetterSpacing>"
-                                    "<Justification LetterspaceDes=\"7\"/>",
+            {"later children last",
+             "<LetterSpacing>5</LetterSpacing>"
+             "<Justification LetterspaceDes=\"7\"/>",
              {{0x1B30, 5.0}, {0x1B30, 7.0}}},
         });
 }
@@ -217,9 +221,11 @@ TEST_F(StyleAttributesTest, Languages) {
     ASSERT_EQ(FindLanguage(DB(), "German: 2006 Reform"), kInvalidUID);
     Run(&TStyleBuilder::GetAttributes,
         {
-            {"known to the document", "<Language>English: USA</Language>",
+            {"known to the document",
+             "<Language>English: USA</Language>",
              {{0x1B1D, S("@language:English: USA")}}},
-            {"known to the application", "<Language>German: 2006 Reform</Language>",
+            {"known to the application",
+             "<Language>German: 2006 Reform</Language>",
              {{0x1B1D, S("@language:German: 2006 Reform")}}},
             {"unknown or empty", "<Language>Klingon</Language><Language/>", {}},
         });
@@ -229,10 +235,10 @@ TEST_F(StyleAttributesTest, Languages) {
 
 TEST_F(StyleAttributesTest, FailedLanguageCommandEndsTheStyle) {
     host::Host::Get().FailCommandsOfClass(kNewLanguageCmdBoss);
-    Run(&TStyleBuilder::GetAttributes,
-        {{"the size before stays", "<FontSize>9</FontSize><Language>French</Language>"
-                                   "<FontSize>10</FontSize>",
-          {{0x1B03, 9.0}}}});
+    Run(&TStyleBuilder::GetAttributes, {{"the size before stays",
+                                         "<FontSize>9</FontSize><Language>French</Language>"
+                                         "<FontSize>10</FontSize>",
+                                         {{0x1B03, 9.0}}}});
 }
 
 TEST_F(StyleAttributesTest, WithoutADocument) {
@@ -256,8 +262,9 @@ TEST_F(StyleAttributesTest, WithoutADocument) {
 TEST_F(StyleAttributesTest, CompositionChildren) {
     Run(&TStyleBuilder::GetAttributes,
         {
-            {"hyphenate text", "<Hyphenate/><Hyphenate>off</Hyphenate><Hyphenate>x</Hyphenate>"
-                               "<Hyphenate>Dictionary</Hyphenate>",
+            {"hyphenate text",
+             "<Hyphenate/><Hyphenate>off</Hyphenate><Hyphenate>x</Hyphenate>"
+             "<Hyphenate>Dictionary</Hyphenate>",
              {{0x1B1F, 3}, {0x1B1F, 0}, {0x1B1F, 3}, {0x1B1F, 2}}},
             {"hyphenation attributes in table order",
              "<Hyphenation Mode=\"manual\" ShortestWord=\"4\" BeforeLast=\"2\" AfterFirst=\"3\" "
@@ -314,7 +321,8 @@ TEST_F(StyleAttributesTest, BulletsAndRules) {
     Run(&TStyleBuilder::GetAttributes,
         {
             {"list words are exact", "<Bullets>bulleted</Bullets>", {}},
-            {"bulleted without a character: code 1", "<Bullets>Bulleted</Bullets>",
+            {"bulleted without a character: code 1",
+             "<Bullets>Bulleted</Bullets>",
              {{0x1A401, 1}, {0x1A406, 1}}},
             {"bulleted in full",
              "<Bullets BulletChar=\"8226\" TextAfter=\"^t\" CharStyle=\"Em\">Bulleted</Bullets>",
@@ -360,12 +368,15 @@ TEST_F(StyleAttributesTest, BulletsAndRules) {
 TEST_F(StyleAttributesTest, TableStyleChildren) {
     Run(&TStyleBuilder::GetTableAttributes,
         {
-            {"border weight to four sides", "<BorderWeight>1.5</BorderWeight>",
+            {"border weight to four sides",
+             "<BorderWeight>1.5</BorderWeight>",
              {{0xB653, 1.5}, {0xB659, 1.5}, {0xB656, 1.5}, {0xB65C, 1.5}}},
-            {"an empty tint still adds four", "<BorderTint/>",
+            {"an empty tint still adds four",
+             "<BorderTint/>",
              {{0xB6AC, 0.0}, {0xB6AE, 0.0}, {0xB6AD, 0.0}, {0xB6AF, 0.0}}},
-            {"overprint tests", "<BorderOverprint>TRUE</BorderOverprint><BorderGapOverprint>1"
-                                "</BorderGapOverprint>",
+            {"overprint tests",
+             "<BorderOverprint>TRUE</BorderOverprint><BorderGapOverprint>1"
+             "</BorderGapOverprint>",
              {{0xB6BE, true},
               {0xB6C0, true},
               {0xB6BF, true},
@@ -385,7 +396,8 @@ TEST_F(StyleAttributesTest, TableStyleChildren) {
               {0xB65B, S("@stroke:Dotted")},
               {0xB658, S("@stroke:Dotted")},
               {0xB65E, S("@stroke:Dotted")}}},
-            {"space is a whole number", "<SpaceBefore>12</SpaceBefore><SpaceAfter>4</SpaceAfter>",
+            {"space is a whole number",
+             "<SpaceBefore>12</SpaceBefore><SpaceAfter>4</SpaceAfter>",
              {{0xB662, 12.0}, {0xB663, 4.0}}},
             {"tags are compared exactly", "<borderweight>1</borderweight>", {}},
             {"row strokes: only what is given",
@@ -399,14 +411,18 @@ TEST_F(StyleAttributesTest, TableStyleChildren) {
               {0xB68F, S("@stroke:Solid")},
               {0xB6C9, false},
               {0xB6E5, 1}}},
-            {"fills by rows", "<Fills Pattern=\"row\" FirstCount=\"1\" NextColor=\"Black\"/>",
+            {"fills by rows",
+             "<Fills Pattern=\"row\" FirstCount=\"1\" NextColor=\"Black\"/>",
              {{0xB683, 0}, {0xB67D, 1}, {0xB67C, S("@swatch:Black")}}},
-            {"fills by columns", "<Fills Pattern=\"Column\" SkipFirst=\"2\" FirstTint=\"30\"/>",
+            {"fills by columns",
+             "<Fills Pattern=\"Column\" SkipFirst=\"2\" FirstTint=\"30\"/>",
              {{0xB683, 1}, {0xB6B2, 30.0}, {0xB697, 2}}},
-            {"fills without a pattern", "<Fills FirstCount=\"1\"/><Fills Pattern=\"Diagonal\" "
-                                        "FirstCount=\"1\"/>",
+            {"fills without a pattern",
+             "<Fills FirstCount=\"1\"/><Fills Pattern=\"Diagonal\" "
+             "FirstCount=\"1\"/>",
              {}},
-            {"the same tag twice", "<SpaceBefore>1</SpaceBefore><SpaceBefore>2</SpaceBefore>",
+            {"the same tag twice",
+             "<SpaceBefore>1</SpaceBefore><SpaceBefore>2</SpaceBefore>",
              {{0xB662, 1.0}, {0xB662, 2.0}}},
         });
 }
@@ -418,18 +434,23 @@ TEST_F(StyleAttributesTest, CellStyleChildren) {
              "<InsetLeft/><InsetTop>2</InsetTop><InsetRight>3</InsetRight>"
              "<InsetBottom>4</InsetBottom>",
              {{0xB62B, 0.0}, {0xB62C, 2.0}, {0xB62D, 3.0}, {0xB62E, 4.0}}},
-            {"all sides from the text", "<StrokeWeight>1</StrokeWeight>",
+            {"all sides from the text",
+             "<StrokeWeight>1</StrokeWeight>",
              {{0xB645, 1.0}, {0xB647, 1.0}, {0xB646, 1.0}, {0xB648, 1.0}}},
-            {"sides from attributes", "<StrokeWeight Left=\"2\" Bottom=\"0.5\" Top=\"\"/>",
+            {"sides from attributes",
+             "<StrokeWeight Left=\"2\" Bottom=\"0.5\" Top=\"\"/>",
              {{0xB645, 2.0}, {0xB648, 0.5}}},
-            {"one side's stroke type", "<StrokeType Top=\"Solid\"/>",
+            {"one side's stroke type",
+             "<StrokeType Top=\"Solid\"/>",
              {{0xB64F, S("@stroke:Solid")}}},
-            {"one side's colour", "<StrokeColor Right=\"Black\"/><StrokeColor/>",
+            {"one side's colour",
+             "<StrokeColor Right=\"Black\"/><StrokeColor/>",
              {{0xB64B, S("@swatch:Black")}}},
             {"tint from the text as a number",
              "<StrokeTint>40</StrokeTint><StrokeGapTint Left=\"5\"/>",
              {{0xB6A8, 40.0}, {0xB6AA, 40.0}, {0xB6A9, 40.0}, {0xB6AB, 40.0}, {0x1040F, 5.0}}},
-            {"overprint per side", "<StrokeOverprint Bottom=\"TRUE\" Left=\"no\"/>",
+            {"overprint per side",
+             "<StrokeOverprint Bottom=\"TRUE\" Left=\"no\"/>",
              {{0xB6BA, false}, {0xB6BD, true}}},
             {"vertical justification words",
              "<VerticalJustification>center</VerticalJustification>"
@@ -437,12 +458,14 @@ TEST_F(StyleAttributesTest, CellStyleChildren) {
              "<VerticalJustification>Middle</VerticalJustification>"
              "<VerticalJustification>JUSTIFY</VerticalJustification>",
              {{0xB677, 1}, {0xB677, 3}}},
-            {"first baseline words", "<FirstBaselineOffset>XHeight</FirstBaselineOffset>"
-                                     "<FirstBaselineOffset>Leading</FirstBaselineOffset>"
-                                     "<FirstBaselineOffset>fixed</FirstBaselineOffset>",
+            {"first baseline words",
+             "<FirstBaselineOffset>XHeight</FirstBaselineOffset>"
+             "<FirstBaselineOffset>Leading</FirstBaselineOffset>"
+             "<FirstBaselineOffset>fixed</FirstBaselineOffset>",
              {{0xB676, 4}, {0xB676, 5}}},
-            {"diagonal words", "<DiagnolLine>both</DiagnolLine><DiagnolLine>None</DiagnolLine>"
-                               "<DiagnolLine>RightTop</DiagnolLine>",
+            {"diagonal words",
+             "<DiagnolLine>both</DiagnolLine><DiagnolLine>None</DiagnolLine>"
+             "<DiagnolLine>RightTop</DiagnolLine>",
              {{0xB6D3, true},
               {0xB6D5, true},
               {0xB6D6, true},
@@ -479,9 +502,9 @@ TEST_F(StyleAttributesTest, CellStyleChildren) {
 
 TEST_F(StyleAttributesTest, ColourNamesMakeSwatches) {
     ASSERT_EQ(FindSwatch(DB(), "Corporate Blue"), kInvalidUID);
-    Run(&TStyleBuilder::GetCellAttributes,
-        {{"a missing swatch is made, then used", "<StrokeColor Right=\"Corporate Blue\"/>",
-          {{0xB64B, S("@swatch:Corporate Blue")}}}});
+    Run(&TStyleBuilder::GetCellAttributes, {{"a missing swatch is made, then used",
+                                             "<StrokeColor Right=\"Corporate Blue\"/>",
+                                             {{0xB64B, S("@swatch:Corporate Blue")}}}});
     UID made = FindSwatch(DB(), "Corporate Blue");
     ASSERT_NE(made, kInvalidUID);
     auto swatches = Swatches(DB());

@@ -46,8 +46,8 @@ TEST_F(StyleBuilderTest, PassesRunCharacterParagraphCellTable) {
     EXPECT_EQ(Style(Kind::kCellStyle, "C")->attrs.GetOr<double>(0xB62C, 0), 2.0);
     EXPECT_EQ(Style(Kind::kTableStyle, "T")->attrs.GetOr<double>(0xB662, 0), 4.0);
     // Every new style is based on its kind's root style.
-    for (Kind k : {Kind::kCharacterStyle, Kind::kParagraphStyle, Kind::kCellStyle,
-                   Kind::kTableStyle})
+    for (Kind k :
+         {Kind::kCharacterStyle, Kind::kParagraphStyle, Kind::kCellStyle, Kind::kTableStyle})
         for (UID u : Made(k))
             EXPECT_EQ(DB().Find(u)->attrs.GetOr<UID>(prop::kBasedOn, kInvalidUID),
                       RootStyle(DB(), k));
@@ -152,17 +152,15 @@ TEST_F(StyleBuilderTest, TextAttributeTableHasEveryClassOnce) {
         PMIID iid;
         bool made;
     };
-    for (const Probe& p : {Probe{0x1B03, IID_ITEXTATTRREALNUMBER, true},
-                           Probe{0x1B03, IID_ITEXTATTRBOOLEAN, false},
-                           Probe{0x1B29, IID_ITEXTATTRTABS, true},
-                           Probe{0x1A40B, IID_ITEXTATTRNUMBERINGFORMAT, true},
-                           Probe{0xB648, IID_ITABLEATTRREALNUMBER, true},
-                           Probe{0xB648, IID_ITABLEATTRBOOLEAN, false},
-                           Probe{0xB655, IID_ITABLEATTRSTROKETYPE, true},
-                           Probe{0x10408, IID_ITABLEATTRINT32, true},
-                           Probe{0x1B2A, IID_ITEXTATTRUNDERLINEMODE, true},
-                           Probe{0x42, IID_ITEXTATTRREALNUMBER, false},
-                           Probe{0x1B03, 0x9999, false}}) {
+    for (const Probe& p :
+         {Probe{0x1B03, IID_ITEXTATTRREALNUMBER, true}, Probe{0x1B03, IID_ITEXTATTRBOOLEAN, false},
+          Probe{0x1B29, IID_ITEXTATTRTABS, true},
+          Probe{0x1A40B, IID_ITEXTATTRNUMBERINGFORMAT, true},
+          Probe{0xB648, IID_ITABLEATTRREALNUMBER, true},
+          Probe{0xB648, IID_ITABLEATTRBOOLEAN, false},
+          Probe{0xB655, IID_ITABLEATTRSTROKETYPE, true}, Probe{0x10408, IID_ITABLEATTRINT32, true},
+          Probe{0x1B2A, IID_ITEXTATTRUNDERLINEMODE, true},
+          Probe{0x42, IID_ITEXTATTRREALNUMBER, false}, Probe{0x1B03, 0x9999, false}}) {
         InterfacePtr<IPMUnknown> a(CreateTextAttribute(p.cls, p.iid));
         EXPECT_EQ(a != nullptr, p.made) << std::hex << p.cls << " " << p.iid;
     }
