@@ -118,10 +118,10 @@ TEST_F(StyleLists, PresenceRules) {
     EXPECT_STREQ(s.child_value("FontFamily"), "F&\"amily");
     EXPECT_STREQ(s.child_value("Case"), "Normal");
     EXPECT_STREQ(s.child_value("FirstLineIndent"), "0");
-    std::string language;
+    std::string languageText;
     for (auto piece : s.child("Language").children())
-        language += piece.value();
-    EXPECT_EQ(language, "Lang]]>uage"); // split over two CDATA sections
+        languageText += piece.value();
+    EXPECT_EQ(languageText, "Lang]]>uage"); // split over two CDATA sections
     EXPECT_STREQ(s.child_value("BalanceLines"), "True");
     EXPECT_STREQ(s.child("Justification").attribute("SingleWordJustification").value(), "");
     EXPECT_STREQ(s.child("Hyphenation").attribute("Ladder").value(), "-2");
