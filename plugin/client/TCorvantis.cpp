@@ -262,6 +262,14 @@ bool16 TCorvantis::LogOut() {
     return rc == 0 ? kTrue : kFalse;
 }
 
+bool16 TCorvantis::LogOutWithin(int seconds) {
+    // LogOut starts the context afresh, which clears the limits again.
+    proxy.connect_timeout = seconds;
+    proxy.send_timeout = seconds;
+    proxy.recv_timeout = seconds;
+    return LogOut();
+}
+
 // ----- downloads, uploads and the local cache ---------------------------------------------------
 
 PMString TCorvantis::CleanURL(PMString url) const {
