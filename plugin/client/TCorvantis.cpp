@@ -266,9 +266,9 @@ bool16 TCorvantis::LogOut() {
 
 bool16 TCorvantis::LogOutWithin(int seconds) {
     // LogOut starts the context afresh, which clears the limits again.
-    proxy.connect_timeout = seconds;
-    proxy.send_timeout = seconds;
-    proxy.recv_timeout = seconds;
+    fProxy.connect_timeout = seconds;
+    fProxy.send_timeout = seconds;
+    fProxy.recv_timeout = seconds;
     return LogOut();
 }
 
