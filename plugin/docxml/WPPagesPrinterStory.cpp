@@ -260,7 +260,9 @@ WideString WPPagesPrinter::GetWideStringFromTextRange(const InDesign::TextRange&
                 AppendSpecialCharacter(&out, c);
                 continue;
             }
-            pending.text.push_back(c);
+            // Characters XML does not allow (lone surrogates among them) are lost.
+            if (WPGeneralFunctions::IsXMLChar(c))
+                pending.text.push_back(c);
         }
     }
     pending.Flush(&out);
