@@ -34,6 +34,9 @@ public:
                   IEvent::EventType type = IEvent::kLButtonDn, int32 modifiers = kNoModifiers);
     // The tip a widget shows under the mouse.
     PMString ToolTip(WidgetID id);
+    // The tip of a tree row, found by its shown text; empty (with the reason
+    // in Error()) when there is no such row.
+    PMString ToolTipOfRow(WidgetID tree, const PMString& rowText);
     // Chooses a menu action.
     bool ChooseMenu(ActionID id);
     // Opens a panel (with its palette).
