@@ -428,7 +428,7 @@ PMString ScriptedUser::TextOf(WidgetID id) const {
     return static_cast<ITextControlData*>(w->HostFace(IID_ITEXTCONTROLDATA))->GetString();
 }
 
-std::vector<PMString> ScriptedUser::RowsOf(WidgetID tree) const {
+std::vector<PMString> ScriptedUser::RowsOf(WidgetID tree, bool details) const {
     std::vector<PMString> out;
     Widget* t = Find(tree);
     if (!t || !t->Tree())
@@ -437,12 +437,10 @@ std::vector<PMString> ScriptedUser::RowsOf(WidgetID tree) const {
         PMString line;
         for (int32 i = 0; i < n->depth; ++i)
             line.Append("  ");
-        // Rows that can open carry "+ " (closed) or "- " (open); rows with an
-        // icon end with it.
-        if (n->hasChildren)
+        if (details && n->hasChildren)
             line.Append(n->expanded ? "- " : "+ ");
         line.Append(n->row ? TreeView::RowText(*n->row) : PMString());
-        if (RsrcID icon = n->row ? TreeView::RowIcon(*n->row) : 0)
+        if (RsrcID icon = details && n->row ? TreeView::RowIcon(*n->row) : 0)
             line.Append(PMString(" [icon " + std::to_string(icon) + "]"));
         out.push_back(line);
     }

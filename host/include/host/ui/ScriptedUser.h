@@ -58,7 +58,9 @@ public:
     // Readings.
     Widget* Find(WidgetID id) const;
     PMString TextOf(WidgetID id) const;
-    std::vector<PMString> RowsOf(WidgetID tree) const; // shown rows, indented by depth
+    // Shown rows, indented by depth; with details, a row that can open starts
+    // with "+ " (closed) or "- " (open) and a row with an icon ends with it.
+    std::vector<PMString> RowsOf(WidgetID tree, bool details = false) const;
     std::vector<PMString> SelectedRowsOf(WidgetID tree) const;
 
     const std::string& Error() const { return fError; }
