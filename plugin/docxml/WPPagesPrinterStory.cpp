@@ -43,7 +43,7 @@ void AppendAttribute(WideString* out, const char* name, const PMString& value) {
     Append(out, " ");
     Append(out, name);
     Append(out, "=\"");
-    Append(out, WideString(WPGeneralFunctions::ReplaceSpecialChars(value)));
+    Append(out, WPGeneralFunctions::EscapeAttributeValue(WideString(value)));
     Append(out, "\"");
 }
 
