@@ -117,7 +117,8 @@ private:
 
     void Apply(const PMString& user, int32 language, const PMString& url, const PMString& folder,
                const PMString& host);
-    void SetUpTls();
+    // Sets up TLS on the context once its endpoint is an https one.
+    void EnsureTls();
     void RestartContext();
     void DropCookies();
     void ReplayCookies();
@@ -149,6 +150,11 @@ private:
     PMString serverURL;
     // Session cookies of the current endpoint; dropped when it changes.
     std::map<std::string, std::string> cookies;
+    // The private authority the context trusts, and whether the context's TLS
+    // (with the system's store) has been set up.
     std::string caFile;
+    bool tlsReady = false;
+    // Storage for the text of replies, kept between calls.
+    std::wstring replyText;
     int fLastResult = 0;
 };
