@@ -21,21 +21,22 @@ IPMUnknown* IDocument::QueryInterface(PMIID iid) const {
     return nullptr;
 }
 
-namespace {
-constexpr ClassID kDocumentSubjectBoss = 0xE0A;
+ISubject* IDocument::GetSubject() const {
+    if (!fSubject)
+        fSubject.reset(host::model::NewSubject());
+    return static_cast<ISubject*>(fSubject.get());
 }
 
-ISubject* IDocument::GetSubject() const {
-    if (!fSubject) {
-        auto& om = host::Host::Get().Objects();
-        if (!om.FindBoss(kDocumentSubjectBoss))
-            om.DefineBoss({kDocumentSubjectBoss,
-                           kInvalidClass,
-                           "kDocumentSubjectBoss",
-                           {{IID_ISUBJECT, kCSubjectImpl}}});
-        fSubject.reset(om.CreateObject(kDocumentSubjectBoss, IID_ISUBJECT));
-    }
-    return static_cast<ISubject*>(fSubject.get());
+IPMUnknown* ITextFrameColumn::QueryInterface(PMIID iid) const {
+    if (iid != IID_ITEXTFRAMECOLUMN && iid != IID_IUNKNOWN)
+        return nullptr;
+    AddRef();
+    return const_cast<ITextFrameColumn*>(this);
+}
+
+void ITextFrameColumn::Release() const {
+    if (--fRefs == 0)
+        delete this;
 }
 
 PMString IDocument::GetName() const {
@@ -46,6 +47,20 @@ void IDocument::SetName(const PMString& name) {
 }
 
 namespace host::model {
+
+namespace {
+constexpr ClassID kDocumentSubjectBoss = 0xE0A;
+}
+
+ISubject* NewSubject() {
+    auto& om = host::Host::Get().Objects();
+    if (!om.FindBoss(kDocumentSubjectBoss))
+        om.DefineBoss({kDocumentSubjectBoss,
+                       kInvalidClass,
+                       "kDocumentSubjectBoss",
+                       {{IID_ISUBJECT, kCSubjectImpl}}});
+    return static_cast<ISubject*>(om.CreateObject(kDocumentSubjectBoss, IID_ISUBJECT));
+}
 
 std::vector<UID> OfKind(const Database& db, UID parent, Kind kind) {
     if (parent == db.RootUID())
@@ -81,7 +96,11 @@ std::vector<UID> Stories(const Database& db) {
     return OfKind(db, db.RootUID(), Kind::kStory);
 }
 std::vector<UID> Swatches(const Database& db) {
-    return OfKind(db, db.RootUID(), Kind::kSwatch);
+    std::vector<UID> out;
+    for (UID s : db.RootChildren(Kind::kSwatch))
+        if (const Object* o = db.Find(s); o && !o->attrs.GetOr<bool>(prop::kUnlisted, false))
+            out.push_back(s);
+    return out;
 }
 std::vector<UID> Styles(const Database& db, Kind kind) {
     return OfKind(db, db.RootUID(), kind);
@@ -103,7 +122,18 @@ UID FindLayer(const Database& db, const PMString& name) {
     return FindNamed(db, Kind::kDocumentLayer, name, true);
 }
 UID FindSwatch(const Database& db, const PMString& name) {
-    return FindNamed(db, Kind::kSwatch, name);
+    if (name.IsEmpty())
+        return kInvalidUID; // listed swatches always have a name
+    // Documents may hold many thousands of colours: an index, not a scan.
+    UID s = db.FindRootChildNamed(Kind::kSwatch, name);
+    const Object* o = db.Find(s);
+    if (!o || !o->attrs.GetOr<bool>(prop::kUnlisted, false))
+        return s;
+    // The first bearer of the name stands outside the list; a listed one may follow.
+    for (UID u : Swatches(db))
+        if (db.Find(u)->name == name)
+            return u;
+    return kInvalidUID;
 }
 UID FindStyle(const Database& db, Kind kind, const PMString& name) {
     return FindNamed(db, kind, name);
@@ -408,6 +438,70 @@ const std::vector<FontInfo>& FontTable() {
         {"Courier", "Regular|Bold|Oblique|Bold Oblique", "DejaVu Sans Mono"},
     };
     return table;
+}
+
+std::u32string CellText(const Database& db, const Cell& cell) {
+    const Object* o = db.Find(cell.story);
+    if (!o || !o->story || o->story->text.empty())
+        return {};
+    return o->story->text.substr(0, o->story->text.size() - 1);
+}
+
+const std::vector<PMString>& ApplicationLanguages() {
+    static const std::vector<PMString> languages{
+        "English: USA",
+        "English: UK",
+        "German: 2006 Reform",
+        "German: Swiss",
+        "French",
+        "French: Canadian",
+        "Italian",
+        "Spanish",
+        "Portuguese",
+        "Dutch: 2005 Reform",
+        "Danish",
+        "Swedish",
+        "Norwegian: Bokmal",
+        "Finnish",
+        "Polish",
+        "Czech",
+    };
+    return languages;
+}
+
+const std::vector<StrokeStyle>& StrokeStyles(const Database&) {
+    // The identifiers are the default stroke types' class IDs, the second
+    // half naming the variant of a striped or dashed type.
+    static const std::vector<StrokeStyle> styles{
+        {"Solid", {0x10E3C, 0}},
+        {"Dashed", {0x10E3D, 0}},
+        {"Dotted", {0x10E3E, 0}},
+        {"Japanese Dots", {0x10E3F, 0}},
+        {"Canned Dashed 3x2", {0x10E3D, 1}},
+        {"Canned Dashed 4x4", {0x10E3D, 2}},
+        {"Canned Dotted", {0x10E3E, 1}},
+        {"Thick - Thin", {0x10E40, 0}},
+        {"Thin - Thick", {0x10E40, 1}},
+        {"Thick - Thick", {0x10E40, 2}},
+        {"Thin - Thin", {0x10E40, 3}},
+        {"Thin - Thick - Thin", {0x10E40, 4}},
+        {"Thick - Thin - Thick", {0x10E40, 5}},
+        {"Triple", {0x10E40, 6}},
+        {"Wavy", {0x10E41, 0}},
+        {"White Diamond", {0x10E42, 0}},
+        {"Left Slant Hash", {0x10E43, 0}},
+        {"Right Slant Hash", {0x10E43, 1}},
+        {"Straight Hash", {0x10E43, 2}},
+    };
+    return styles;
+}
+
+int32 FindStrokeStyle(const Database& db, const PMString& name) {
+    const auto& styles = StrokeStyles(db);
+    for (size_t i = 0; i < styles.size(); ++i)
+        if (name == PMString(styles[i].name))
+            return static_cast<int32>(i);
+    return -1;
 }
 
 } // namespace host::model

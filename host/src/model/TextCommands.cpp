@@ -207,10 +207,43 @@ ErrorCode SetColumns(Database& db, UID columns, int32 count, double gutter) {
     });
 }
 
+namespace {
+
+bool IsStyleKind(Kind kind) {
+    return kind == Kind::kParagraphStyle || kind == Kind::kCharacterStyle ||
+           kind == Kind::kTableStyle || kind == Kind::kCellStyle || kind == Kind::kObjectStyle;
+}
+
+// Each kind of style has its own create and edit commands.
+ClassID NewStyleClass(Kind kind) {
+    switch (kind) {
+    case Kind::kCharacterStyle:
+        return kNewCharStyleCmdBoss;
+    case Kind::kTableStyle:
+        return kNewTableStyleCmdBoss;
+    case Kind::kCellStyle:
+        return kNewCellStyleCmdBoss;
+    default:
+        return kNewStyleCmdBoss;
+    }
+}
+
+ClassID EditStyleClass(Kind kind) {
+    switch (kind) {
+    case Kind::kTableStyle:
+        return kEditTableStyleCmdBoss;
+    case Kind::kCellStyle:
+        return kEditCellStyleCmdBoss;
+    default:
+        return kEditStyleCmdBoss;
+    }
+}
+
+} // namespace
+
 UID NewStyle(Database& db, Kind kind, const PMString& name, UID basedOn,
              const AttributeList& attrs) {
-    if (kind != Kind::kParagraphStyle && kind != Kind::kCharacterStyle &&
-        kind != Kind::kTableStyle && kind != Kind::kCellStyle && kind != Kind::kObjectStyle)
+    if (!IsStyleKind(kind))
         return kInvalidUID;
     if (name.IsEmpty() || FindStyle(db, kind, name) != kInvalidUID)
         return kInvalidUID;
@@ -218,7 +251,7 @@ UID NewStyle(Database& db, Kind kind, const PMString& name, UID basedOn,
         basedOn = RootStyle(db, kind);
     else if (!Need(db, basedOn, kind))
         return kInvalidUID;
-    return RunCreating(kNewStyleCmdBoss, db, [&](UID& out) {
+    return RunCreating(NewStyleClass(kind), db, [&](UID& out) {
         Object& s = db.Create(kind, db.RootUID());
         s.name = name;
         if (basedOn != kInvalidUID)
@@ -231,9 +264,10 @@ UID NewStyle(Database& db, Kind kind, const PMString& name, UID basedOn,
 
 ErrorCode EditStyle(Database& db, UID style, const AttributeList& attrs) {
     Object* s = db.Find(style);
-    if (!s)
+    // A root style is the host's own and takes no attributes.
+    if (!s || !IsStyleKind(s->kind) || s->attrs.GetOr<bool>(prop::kStyleRoot, false))
         return kFailure;
-    return RunCommand(kEditStyleCmdBoss, One(db, style), [&] {
+    return RunCommand(EditStyleClass(s->kind), One(db, style), [&] {
         // Name, base and kind stay; new attributes go over the present ones.
         AttributeList keep = attrs;
         keep.Remove(prop::kBasedOn);
@@ -261,6 +295,72 @@ ErrorCode EditSwatch(Database& db, UID swatch, ColorSpace space, const RealList&
     if (!s || s->attrs.GetOr<bool>(prop::kSwatchLocked, false))
         return kFailure;
     return RunCommand(kEditColorCmdBoss, One(db, swatch), [&] {
+        s->attrs.Set(prop::kColorSpace, static_cast<int32>(space));
+        s->attrs.Set(prop::kColorComponents, components);
+        return kSuccess;
+    });
+}
+
+UID NewColor(Database& db, const PMString& name, ColorSpace space, const RealList& components) {
+    return RunCreating(kNewColorCmdBoss, db, [&](UID& out) {
+        if (db.Root().kind != Kind::kDocument)
+            return kFailure;
+        Object& s = db.Create(Kind::kSwatch, db.RootUID());
+        s.name = name;
+        s.attrs.Set(prop::kUnlisted, true);
+        s.attrs.Set(prop::kColorSpace, static_cast<int32>(space));
+        s.attrs.Set(prop::kColorComponents, components);
+        out = s.uid;
+        return kSuccess;
+    });
+}
+
+namespace {
+// The name the swatch list gives a colour added without one.
+PMString ValueName(const Object& color) {
+    RealList c = color.attrs.GetOr<RealList>(prop::kColorComponents, {});
+    auto space = static_cast<ColorSpace>(color.attrs.GetOr<int32>(prop::kColorSpace, 0));
+    const char* cmyk[] = {"C=", " M=", " Y=", " K="};
+    const char* rgb[] = {"R=", " G=", " B="};
+    PMString name;
+    name.SetTranslatable(kFalse);
+    bool isCMYK = space == ColorSpace::kCMYK;
+    size_t n = isCMYK ? 4 : 3;
+    for (size_t i = 0; i < n; ++i) {
+        name.Append(isCMYK ? cmyk[i] : rgb[i]);
+        double v = i < c.size() ? c[i] : 0.0;
+        name.AppendNumber(static_cast<int32>(std::lround(v * (isCMYK ? 100.0 : 255.0))));
+    }
+    return name;
+}
+} // namespace
+
+ErrorCode AddSwatch(Database& db, UID color) {
+    Object* s = Need(db, color, Kind::kSwatch);
+    if (!s || !s->attrs.GetOr<bool>(prop::kUnlisted, false))
+        return kFailure;
+    PMString name = s->name.IsEmpty() ? ValueName(*s) : s->name;
+    if (FindSwatch(db, name) != kInvalidUID)
+        return kFailure;
+    return RunCommand(
+        kAddSwatchCmdBoss, One(db, color),
+        [&] {
+            s->attrs.Remove(prop::kUnlisted);
+            db.Rename(color, name);
+            return kSuccess;
+        },
+        PMString("Add"));
+}
+
+ErrorCode EditColor(Database& db, UID swatch, const PMString& name, int32 nameFlags,
+                    ColorSpace space, const RealList& components) {
+    Object* s = Need(db, swatch, Kind::kSwatch);
+    if (!s || s->attrs.GetOr<bool>(prop::kSwatchLocked, false))
+        return kFailure;
+    return RunCommand(kEditColorCmdBoss, One(db, swatch), [&] {
+        if (!name.IsEmpty() && name != s->name)
+            db.Rename(swatch, name);
+        s->attrs.Set(prop::kSwatchNameFlags, nameFlags);
         s->attrs.Set(prop::kColorSpace, static_cast<int32>(space));
         s->attrs.Set(prop::kColorComponents, components);
         return kSuccess;

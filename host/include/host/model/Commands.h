@@ -48,6 +48,9 @@ void RegisterModelCommands();
 ErrorCode RunCommand(ClassID cls, const UIDList& items, ModelCommand::Body body,
                      const PMString& name = {});
 
+// The largest table a command makes.
+constexpr int64 kMaxTableCells = 1'000'000;
+
 namespace cmd {
 
 // Documents
@@ -109,10 +112,20 @@ ErrorCode TransformItems(const UIDList& items, Transform::CoordinateSpace space,
 ErrorCode ResizeItems(const UIDList& items, const PMPoint& refPoint, double width, double height);
 ErrorCode SetBounds(Database& db, UID item, const PMRect& innerBounds);
 ErrorCode FitFrameToContent(const UIDList& items);
+// The other fittings of a graphic frame's content (its first child): scaled
+// to the frame's size, moved to its centre, scaled proportionally to fit
+// inside it, or scaled proportionally to fill it. Items without content are
+// left as they are.
+ErrorCode FitContentToFrame(const UIDList& items);
+ErrorCode CenterContent(const UIDList& items);
+ErrorCode FitContentProportionally(const UIDList& items);
+ErrorCode FillFrameProportionally(const UIDList& items);
 
 // Attributes, labels, locks
 ErrorCode ApplyGraphicAttributes(const UIDList& items, const AttributeList& attrs);
 ErrorCode SetOpacity(const UIDList& items, double percent);
+// Blend mode codes 0 (normal) to 17.
+ErrorCode SetBlendMode(const UIDList& items, int32 mode);
 // The insert lock and the position lock of page items (and, for a text
 // frame's story, the story's lock).
 ErrorCode SetLocks(const UIDList& items, bool insertLock, bool positionLock);
@@ -145,6 +158,17 @@ UID NewStyle(Database& db, Kind kind, const PMString& name, UID basedOn,
 ErrorCode EditStyle(Database& db, UID style, const AttributeList& attrs);
 UID NewSwatch(Database& db, const PMString& name, ColorSpace space, const RealList& components);
 ErrorCode EditSwatch(Database& db, UID swatch, ColorSpace space, const RealList& components);
+// A colour outside the swatch list (prop::kUnlisted), named when name is not
+// empty; every call makes a colour of its own.
+UID NewColor(Database& db, const PMString& name, ColorSpace space, const RealList& components);
+// Puts a colour made by NewColor into the swatch list, under its name or, when
+// it has none, under its value ("C=10 M=20 Y=30 K=40", "R=255 G=128 B=0").
+// Fails for a colour already listed and when a listed swatch has that name.
+ErrorCode AddSwatch(Database& db, UID color);
+// The edit-colour command in full: name, the 16-bit name flags and the colour.
+// A locked swatch refuses the edit.
+ErrorCode EditColor(Database& db, UID swatch, const PMString& name, int32 nameFlags,
+                    ColorSpace space, const RealList& components);
 UID NewFontFamily(Database& db, const PMString& name); // answers the existing one
 UID NewLanguage(Database& db, const PMString& name);
 
@@ -155,11 +179,33 @@ UID InsertVariableInstance(Database& db, UID story, int32 position, UID variable
 // An anchored frame of the given size at the story position.
 UID CreateInline(Database& db, UID story, int32 position, double width, double height,
                  FrameType content);
+// A table of rows by columns at the story position behind one anchor
+// character; each cell gets an empty story of its own. style: a table style,
+// "[Basic Table]" when invalid. Refused beyond 10,000 rows, 1,000 columns or
+// kMaxTableCells cells.
 UID InsertTable(Database& db, UID story, int32 position, int32 rows, int32 columns,
                 int32 headerRows = 0, int32 footerRows = 0, double rowHeight = 10.0,
-                double columnWidth = 10.0);
+                double columnWidth = 10.0, UID style = kInvalidUID);
+// Whether the area holds whole cells only (so that it can merge).
+bool CanMergeCells(const Database& db, UID table, int32 row, int32 column, int32 rows,
+                   int32 columns);
+// Merges the area into one cell; its text is the cells' texts in order.
 ErrorCode MergeCells(Database& db, UID table, int32 row, int32 column, int32 rows, int32 columns);
+// Replaces the text of the cell covering (row, column).
 ErrorCode SetCellText(Database& db, UID table, int32 row, int32 column, const PMString& text);
+// The story holding the text of the cell covering (row, column); kInvalidUID
+// when there is none. Its text is changed like any story's.
+UID CellStory(const Database& db, UID table, int32 row, int32 column);
+// Table attributes (header and footer repeat ...) over the present ones.
+ErrorCode SetTableAttributes(Database& db, UID table, const AttributeList& attrs);
+// Row attributes over the present ones of count rows from row; a minimum
+// height (attr::kRowAttrMinHeight) also becomes the rows' height.
+ErrorCode SetRowAttributes(Database& db, UID table, int32 row, int32 count,
+                           const AttributeList& attrs);
+ErrorCode SetColumnWidth(Database& db, UID table, int32 column, double width);
+// Gives every cell touching the area the cell style.
+ErrorCode ApplyCellStyle(Database& db, UID table, int32 row, int32 column, int32 rows,
+                         int32 columns, UID style);
 UID NewHyperlink(Database& db, UID source, const PMString& url);
 UID ConvertToButton(Database& db, UID item);
 UID ConvertToMultiState(Database& db, const UIDList& items); // one state per item
@@ -170,6 +216,19 @@ UID ConvertToMultiState(Database& db, const UIDList& items); // one state per it
 ErrorCode SetCurrentPage(IDocument* doc, UID page);
 // Points the placed image's link at the file (which must exist).
 ErrorCode Relink(Database& db, UID image, const IDFile& file);
+// Placed images (and other objects) linked to the file, in UID order.
+UIDList LinkedObjects(Database& db, const IDFile& file);
+// Removes the objects' links (their content stays, unlinked).
+ErrorCode RemoveLinks(const UIDList& objects);
+// Imports the file as content of its own, not yet in any frame, sized from
+// its PNG or JPEG header at 72 pixels per inch (unreadable: no size, and the
+// place fills the frame); answers it.
+UID ImportResource(Database& db, const IDFile& file);
+// Puts imported content into a graphic frame at its top left, replacing the
+// frame's content.
+ErrorCode PlaceContentIntoFrame(Database& db, UID frame, UID content);
+// The file's URI as links hold it.
+PMString LinkURI(const IDFile& file);
 // Reads the linked file again: the link is normal when it exists, missing otherwise.
 ErrorCode UpdateLink(Database& db, UID image);
 
@@ -193,6 +252,16 @@ ErrorCode ConvertVariableToText(Database& db, UID instance);
 
 // Books (their own database)
 ErrorCode AddDocumentToBook(Database& book, const IDFile& document);
+// A new book of the application for the file; the null reference on failure.
+UIDRef NewBook(const IDFile& file);
+// Writes the book to its file; closes it.
+ErrorCode SaveBook(Database& book);
+ErrorCode CloseBook(Database& book);
+// Brings the book's content up to date after an addition (count: its
+// documents); it renumbers nothing in the stand-in.
+ErrorCode UpdateBookContent(Database& book, int32 count);
+// The follow-up a new document gets once it is made.
+ErrorCode SetUpNewDocument(Database& db);
 
 } // namespace cmd
 

@@ -19,6 +19,24 @@
 // Interface IDs of the document model's handles.
 enum ModelInterfaceID : PMIID {
     IID_IDOCUMENT = 0xE02,
+    IID_ITEXTFRAMECOLUMN = 0x2A3,
+};
+
+// One column of a text frame as a frame list gives it: the frame's column
+// item (the model keeps a frame's columns in one item). Database::Instantiate
+// answers it for a column item.
+class ITextFrameColumn : public IPMUnknown {
+public:
+    enum { kDefaultIID = IID_ITEXTFRAMECOLUMN };
+    ITextFrameColumn(IDataBase* db, UID uid) : fRef(db, uid) {}
+    IPMUnknown* QueryInterface(PMIID iid) const override;
+    void AddRef() const override { ++fRefs; }
+    void Release() const override;
+    UIDRef GetRef() const { return fRef; }
+
+private:
+    UIDRef fRef;
+    mutable int fRefs = 1;
 };
 
 // What the document's subject broadcasts: every processed command of the
@@ -83,6 +101,9 @@ std::vector<UID> Swatches(const Database& db);
 std::vector<UID> Styles(const Database& db, Kind kind);
 std::vector<UID> OfKind(const Database& db, UID parent, Kind kind);
 
+// The text of a table cell (its story's, without the final paragraph mark).
+std::u32string CellText(const Database& db, const Cell& cell);
+
 // Look-ups by name; kInvalidUID when absent.
 UID FindLayer(const Database& db, const PMString& name);
 UID FindSwatch(const Database& db, const PMString& name);
@@ -142,5 +163,19 @@ struct FontInfo {
     const char* renderFamily;
 };
 const std::vector<FontInfo>& FontTable();
+
+// The application's languages, which a document takes in when it needs one
+// (a document starts with "English: USA" only).
+const std::vector<PMString>& ApplicationLanguages();
+
+// Stroke styles: the list every document has, each name with its pair of
+// identifiers. The stand-in keeps the host's default list and no custom ones.
+struct StrokeStyle {
+    const char* name;
+    IntPair id;
+};
+const std::vector<StrokeStyle>& StrokeStyles(const Database& db);
+// The index of the named stroke style in the document's list; -1 when absent.
+int32 FindStrokeStyle(const Database& db, const PMString& name);
 
 } // namespace host::model

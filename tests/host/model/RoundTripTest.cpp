@@ -1,0 +1,228 @@
+#include "ModelFixture.h"
+
+#include "host/Unicode.h"
+#include "host/model/DocumentFile.h"
+#include "host/model/XMLStructure.h"
+
+#include <fstream>
+
+using namespace host::model;
+
+namespace {
+
+// A document holding every kind of object the model has.
+DocumentBuilder BuildEverything(const std::filesystem::path& dir) {
+    DocumentBuilder b({.pages = 3, .facingPages = true, .bleed = {3, 3, 3, 3}});
+    Database& db = b.DB();
+    b.Layer("Notes", false, true);
+    UID red = b.Swatch("Red", ColorSpace::kRGB, {1, 0, 0});
+    b.Swatch("Ink", ColorSpace::kCMYK, {0.1, 0.2, 0.3, 0.4});
+    UID head = b.ParagraphStyle("Head", 24);
+    UID sub = b.ParagraphStyle("Sub", 18, head);
+    AttributeList charAttrs;
+    charAttrs.Set(attr::kTextAttrFontStyle, PMString("Bold"));
+    charAttrs.Set(attr::kTextAttrTabs, TabTable{{72, 1, "."}, {144, 2, "", ","}});
+    UID bold = cmd::NewStyle(db, Kind::kCharacterStyle, "Bold", kInvalidUID, charAttrs);
+    cmd::NewStyle(db, Kind::kTableStyle, "Grid", kInvalidUID, {});
+    cmd::NewStyle(db, Kind::kCellStyle, "Cell", kInvalidUID, {});
+    cmd::NewStyle(db, Kind::kObjectStyle, "Frame", kInvalidUID, {});
+    cmd::NewFontFamily(db, "DejaVu Sans");
+    cmd::NewLanguage(db, "German");
+
+    UID rect = b.Rect(0, PMRect(10, 10, 100, 60));
+    b.Fill(rect, red);
+    UID ell = b.Ellipse(0, PMRect(120, 10, 200, 60));
+    UID line = b.Line(0, PMPoint(10, 100), PMPoint(200, 120), "Notes");
+    Path poly;
+    poly.points = {PMPathPoint(PMPoint(0, 0)), PMPathPoint(PMPoint(50, 0)),
+                   PMPathPoint(PMPoint(25, 40), PMPoint(30, 45), PMPoint(20, 35))};
+    UID polygon = cmd::NewSpline(db, b.SpreadLayer(1), ShapeKind::kPolygon,
+                                 b.OnPage(1, PMRect(0, 0, 50, 45)), FrameType::kUnassigned, {poly});
+    UID g = b.Group({rect, ell});
+    cmd::TransformItems(b.List({g}), Transform::kInnerCoordinates, PMPoint(50, 50),
+                        Transform::kInnerCoordinates, PMMatrix().Rotate(15).SkewHorizontal(5));
+    b.Label(g, "CorvantisID", "{G}");
+    cmd::SetPlainLabel(b.List({g}), "plain label");
+    cmd::SetOpacity(b.List({line}), 40);
+    cmd::SetLocks(b.List({polygon}), true, false);
+
+    std::ofstream(dir / "pic.png") << "not really a picture";
+    UID image = b.Image(1, PMRect(300, 300, 400, 400), IDFile(dir / "pic.png"));
+    b.Label(image, "CorvantisMediaID", "{M}");
+
+    UID t1 = b.TextFrame(2, PMRect(36, 36, 300, 200), "Title\rBody text with\ttab");
+    UID t2 = b.TextFrame(2, PMRect(36, 300, 300, 500));
+    cmd::LinkFrames(db, b.ColumnsOf(t1), b.ColumnsOf(t2));
+    cmd::SetColumns(db, b.ColumnsOf(t2), 2, 9);
+    cmd::SetTextInsets(db, b.ColumnsOf(t1), {1, 2, 3, 4});
+    UID story = b.StoryOf(t1);
+    cmd::ApplyParagraphStyle(db, story, 0, 0, sub);
+    cmd::ApplyCharacterStyle(db, story, 6, 4, bold);
+    AttributeList over;
+    over.Set(attr::kTextAttrPointSize, 9.5);
+    over.Set(attr::kTextAttrUnderline, int32(1));
+    over.Set(attr::kTextAttrStrikethru, true);
+    cmd::ApplyTextAttributes(db, story, 2, 5, over);
+    // Characters XML forbids and ones beyond the BMP survive too.
+    cmd::InsertText(db, story, 0, std::u32string(U"\x01\x1F%u0041 \U0001F600 <&>\""));
+    UID var = cmd::NewTextVariable(db, "FN:Price", kTextVariableBoss, "12,50");
+    cmd::InsertVariableInstance(db, story, 3, var);
+    UID inl = cmd::CreateInline(db, story, 5, 20, 10, FrameType::kText);
+    UID table = cmd::InsertTable(db, story, 7, 3, 2, 1, 1);
+    cmd::SetCellText(db, table, 0, 0, "Head");
+    cmd::MergeCells(db, table, 1, 0, 1, 2);
+    // Cell text with a style run, row, table and cell attributes and styles.
+    cmd::ApplyParagraphStyle(db, cmd::CellStory(db, table, 0, 0), 0, 4, head);
+    AttributeList rowAttrs;
+    rowAttrs.Set(attr::kRowAttrMinHeight, 14.0);
+    cmd::SetRowAttributes(db, table, 2, 1, rowAttrs);
+    AttributeList tableAttrs;
+    tableAttrs.Set(attr::kTableAttrHeaderRepeat, int32(2));
+    cmd::SetTableAttributes(db, table, tableAttrs);
+    AttributeList cellStyleAttrs;
+    cellStyleAttrs.Set(attr::kCellAttrInsetTop, 3.0);
+    cmd::ApplyCellStyle(db, table, 2, 1, 1, 1,
+                        cmd::NewStyle(db, Kind::kCellStyle, "Inset", kInvalidUID, cellStyleAttrs));
+    cmd::SetColumnWidth(db, table, 1, 72);
+    cmd::NewHyperlink(db, t1, "https://example.org/?a=1&b=2");
+    UID btn = cmd::ConvertToButton(db, b.Rect(1, PMRect(0, 0, 10, 10)));
+    cmd::ConvertToMultiState(
+        db, b.List({b.Rect(1, PMRect(20, 0, 30, 10)), b.Rect(1, PMRect(40, 0, 50, 10))}));
+    cmd::NewGuide(db, SpreadLayerFor(db, b.Spread(0), FindLayer(db, "Layer 1"), true), 0, 100,
+                  b.Page(0));
+    cmd::SetMargins(db, b.Page(1), {10, 20, 30, 40});
+    cmd::SetPersistentData(db, btn, 0x149711, {0, 1, 2, 0xFF});
+    ImportXMLText(db,
+                  "<Document a=\"1\">text<Page id=\"p\">in</Page>tail<![CDATA[x<y]]></Document>");
+    (void)inl;
+    return b;
+}
+
+} // namespace
+
+TEST_F(ModelTest, SaveAndReopenGivesTheSameDocument) {
+    DocumentBuilder b = BuildEverything(Dir());
+    auto& app = Application::Get();
+    IDFile file(Dir() / "all.lnx");
+    ASSERT_EQ(app.SaveDocumentAs(b.Doc(), file), kSuccess);
+    std::string first = WriteDatabaseText(b.DB());
+    ASSERT_EQ(app.CloseDocument(b.Doc()), kSuccess);
+
+    IDocument* doc = app.OpenDocument(file);
+    ASSERT_NE(doc, nullptr);
+    Database& db = *doc->GetDataBase();
+    EXPECT_EQ(WriteDatabaseText(db), first);
+    EXPECT_FALSE(db.IsModified());
+    bool persisted = false;
+    db.ForEach([&](const Object& o) {
+        if (auto it = o.persistent.find(0x149711); it != o.persistent.end())
+            persisted = it->second == std::vector<uint8>{0, 1, 2, 0xFF};
+    });
+    EXPECT_TRUE(persisted);
+    // A few values read back through the model, not the writer.
+    auto pages = Pages(db);
+    ASSERT_EQ(pages.size(), 3u);
+    EXPECT_EQ(db.Find(pages[1])->attrs.GetOr<RealList>(prop::kMargins, {}),
+              (RealList{10, 20, 30, 40}));
+    auto stories = Stories(db);
+    bool found = false;
+    for (UID s : stories) {
+        const StoryData& st = *db.Find(s)->story;
+        if (st.text.find(U"\U0001F600") != std::u32string::npos) {
+            found = true;
+            EXPECT_EQ(st.text.substr(0, 3), std::u32string(U"\x01\x1F%"));
+            EXPECT_EQ(st.frames.size(), 2u);
+            EXPECT_EQ(st.ownedItems.size(), 3u);
+        }
+    }
+    EXPECT_TRUE(found);
+    UID xmlRoot = XMLRootElement(db);
+    ASSERT_NE(xmlRoot, kInvalidUID);
+    InterfacePtr<IIDXMLElement> root(XMLReference(&db, xmlRoot).Instantiate());
+    InterfacePtr<IIDXMLElement> docEl(root->GetNthChild(0).Instantiate());
+    EXPECT_EQ(docEl->GetTextContent().GetUTF8String(), "textintailx<y");
+}
+
+TEST_F(ModelTest, SaveAsCopyAndOpenAsCopyLeaveTheFileAlone) {
+    DocumentBuilder b = BuildEverything(Dir());
+    auto& app = Application::Get();
+    IDFile master(Dir() / "master.lnx");
+    ASSERT_EQ(app.SaveACopy(b.Doc(), master), kSuccess);
+    EXPECT_TRUE(b.Doc()->GetFile().IsEmpty());
+    std::string bytes = WriteDatabaseText(*ReadDatabaseFile(master.Path()));
+    IDocument* copy = app.OpenDocument(master, true);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_TRUE(copy->GetFile().IsEmpty());
+    cmd::NewLayer(*copy->GetDataBase(), "Changed", true, false);
+    IDFile target(Dir() / "target.lnx");
+    ASSERT_EQ(app.SaveDocumentAs(copy, target), kSuccess);
+    EXPECT_EQ(WriteDatabaseText(*ReadDatabaseFile(master.Path())), bytes);
+    EXPECT_EQ(app.FindDocument(target), copy);
+}
+
+TEST_F(ModelTest, UnsoundFilesAreRefused) {
+    DocumentBuilder b;
+    b.TextFrame(0, PMRect(0, 0, 10, 10));
+    std::string good = WriteDatabaseText(b.DB());
+    ASSERT_NE(ReadDatabaseText(good), nullptr);
+    struct Case {
+        const char* what;
+        std::string from, to;
+    };
+    // Each case spoils the good text once.
+    std::vector<Case> cases{
+        {"unknown kind", "k=\"Spread\"", "k=\"Bogus\""},
+        {"wrong version", "version=\"1\"", "version=\"9\""},
+        {"story without its final mark", "text=\"%0D\"", "text=\"\""},
+        {"child that does not name its parent", "p=\"1\"", "p=\"2\""},
+        {"huge UID", "u=\"2\"", "u=\"99999999\""},
+        {"not XML", "<o ", "<o <"},
+    };
+    for (const Case& c : cases) {
+        std::string bad = good;
+        auto at = bad.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        bad.replace(at, c.from.size(), c.to);
+        EXPECT_EQ(ReadDatabaseText(bad), nullptr) << c.what;
+    }
+    EXPECT_EQ(Application::Get().OpenDocument(IDFile(Dir() / "missing.lnx")), nullptr);
+}
+
+TEST_F(ModelTest, ParentLoopsAreRefused) {
+    const char* text = "<?xml version=\"1.0\"?><layonix-document version=\"1\" name=\"x\">"
+                       "<o u=\"1\" k=\"Document\" p=\"0\"/>"
+                       "<o u=\"2\" k=\"Group\" p=\"3\" c=\"3\"><geometry b=\"0 0 1 1\"/></o>"
+                       "<o u=\"3\" k=\"Group\" p=\"2\" c=\"2\"><geometry b=\"0 0 1 1\"/></o>"
+                       "</layonix-document>";
+    EXPECT_EQ(ReadDatabaseText(text), nullptr);
+}
+
+TEST_F(ModelTest, AFailedSaveKeepsTheOldFile) {
+    DocumentBuilder b;
+    IDFile file(Dir() / "doc.lnx");
+    ASSERT_EQ(Application::Get().SaveDocumentAs(b.Doc(), file), kSuccess);
+    std::string before = WriteDatabaseText(*ReadDatabaseFile(file.Path()));
+    cmd::NewLayer(b.DB(), "More", true, false);
+    // A read-only file is not replaced.
+    std::filesystem::permissions(file.Path(), std::filesystem::perms(0444));
+    EXPECT_EQ(Application::Get().SaveDocument(b.Doc()), kFailure);
+    EXPECT_EQ(WriteDatabaseText(*ReadDatabaseFile(file.Path())), before);
+    EXPECT_TRUE(b.Doc()->IsModified());
+}
+
+TEST_F(ModelTest, BooksListTheirDocuments) {
+    auto& app = Application::Get();
+    IDFile file(Dir() / "b.lnxb");
+    Book* book = app.NewBook(file);
+    ASSERT_EQ(cmd::AddDocumentToBook(*book->db, IDFile(Dir() / "one.lnx")), kSuccess);
+    ASSERT_EQ(cmd::AddDocumentToBook(*book->db, IDFile(Dir() / "two.lnx")), kSuccess);
+    ASSERT_EQ(app.SaveBook(book), kSuccess);
+    app.CloseBook(book);
+    Book* again = app.OpenBook(file);
+    ASSERT_NE(again, nullptr);
+    auto entries = OfKind(*again->db, again->db->RootUID(), Kind::kBookContent);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(again->db->Find(entries[1])->name, PMString("two.lnx"));
+    // A book file does not open as a document.
+    EXPECT_EQ(app.OpenDocument(file), nullptr);
+}
