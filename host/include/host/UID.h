@@ -35,6 +35,9 @@ private:
     UID fUID;
 };
 
+// The reference of no object (the SDK's name for the null UIDRef).
+inline const UIDRef kInvalidUIDRef{};
+
 class UIDList {
 public:
     UIDList() = default;
