@@ -35,6 +35,9 @@ private:
     UID fUID;
 };
 
+// A reference to nothing: no database, kInvalidUID.
+inline const UIDRef kInvalidUIDRef{};
+
 class UIDList {
 public:
     UIDList() = default;

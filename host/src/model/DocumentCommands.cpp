@@ -178,6 +178,18 @@ ErrorCode SetUpDocument(Database& db, const DocumentSetup& setup) {
             MakePage(db, spread, -1, master);
         }
         RestackSpreads(db);
+        // The document's stroke styles: our own names and classes.
+        struct Ss {
+            const char* name;
+            int32 cls;
+        };
+        for (const Ss& ss :
+             {Ss{"Solid", 0x5A10}, Ss{"Dashed", 0x5A11}, Ss{"Dotted", 0x5A12},
+              Ss{"Thick - Thin", 0x5A13}, Ss{"Thin - Thick", 0x5A14}, Ss{"Wavy", 0x5A15}}) {
+            Object& o = db.Create(Kind::kStrokeStyle, db.RootUID());
+            o.name = ss.name;
+            o.attrs.Set(prop::kStrokeStyleClass, ss.cls);
+        }
         return kSuccess;
     });
 }
@@ -372,6 +384,20 @@ ErrorCode ShowLayers(const UIDList& layers, bool visible) {
 ErrorCode LockLayers(const UIDList& layers, bool locked) {
     return SetLayerFlag(kLockLayerCmdBoss, layers, prop::kLayerLocked, locked);
 }
+ErrorCode SetLayersPrintable(const UIDList& layers, bool printable) {
+    return SetLayerFlag(kSetLayerPrintableCmdBoss, layers, prop::kLayerPrintable, printable);
+}
+
+ErrorCode SetPageTransition(Database& db, UID spread, ClassID transition, int32 direction,
+                            int32 speed) {
+    if (!Need(db, spread, Kind::kSpread))
+        return kFailure;
+    return RunCommand(kSetPageTransitionCmdBoss, One(db, spread), [&] {
+        db.Find(spread)->attrs.Set(prop::kPageTransition,
+                                   RealList{double(transition), double(direction), double(speed)});
+        return kSuccess;
+    });
+}
 
 ErrorCode SetCurrentPage(IDocument* doc, UID page) {
     Application& app = Application::Get();
@@ -395,6 +421,15 @@ void SetLayerLocked(Database& db, UID layer, bool locked) {
         o->attrs.Set(prop::kLayerLocked, locked);
         db.Touch();
     }
+}
+void SetPageBounds(Database& db, UID page, const PMRect& bounds) {
+    Object* o = Need(db, page, Kind::kPage);
+    if (!o || !o->geometry)
+        return;
+    o->geometry->bounds = bounds;
+    LayoutSpread(db, o->parent);
+    RestackSpreads(db);
+    db.Touch();
 }
 } // namespace direct
 

@@ -158,11 +158,18 @@ constexpr ClassID kObjectStyle = kPropertyBase + 0x13;  // UID
 constexpr ClassID kLocked = kPropertyBase + 0x14;       // position lock
 constexpr ClassID kInsertLock = kPropertyBase + 0x15;   // insert lock
 constexpr ClassID kFrameFitting = kPropertyBase + 0x16; // RealList
-constexpr ClassID kAnimation = kPropertyBase + 0x17;    // RealList (placed)
-constexpr ClassID kItemName = kPropertyBase + 0x18;     // string
-constexpr ClassID kShapeKind = kPropertyBase + 0x19;    // ShapeKind
-constexpr ClassID kFrameType = kPropertyBase + 0x1A;    // FrameType
+// RealList: preset, duration, hide after, hide initially, plays, loop,
+// easing, animate (kept as placed; nothing plays it)
+constexpr ClassID kAnimation = kPropertyBase + 0x17;
+constexpr ClassID kItemName = kPropertyBase + 0x18;  // string
+constexpr ClassID kShapeKind = kPropertyBase + 0x19; // ShapeKind
+constexpr ClassID kFrameType = kPropertyBase + 0x1A; // FrameType
 constexpr ClassID kVisible = kPropertyBase + 0x1B;
+constexpr ClassID kTextWrapIgnore = kPropertyBase + 0x1C; // the item ignores other items' wrap
+constexpr ClassID kMotionPath =
+    kPropertyBase + 0x1D; // RealList: type, left, anchor, right per point
+constexpr ClassID kPolygonSides = kPropertyBase + 0x1E; // int32
+constexpr ClassID kStarInset = kPropertyBase + 0x1F;    // percent
 // Text frames (the column item)
 constexpr ClassID kStory = kPropertyBase + 0x20; // UID
 constexpr ClassID kColumnCount = kPropertyBase + 0x21;
@@ -217,6 +224,8 @@ constexpr ClassID kAnchorSettings = kPropertyBase + 0x97; // RealList (12 fields
 constexpr ClassID kGuideOrientation = kPropertyBase + 0xA0; // 0 horizontal, 1 vertical
 constexpr ClassID kGuidePosition = kPropertyBase + 0xA1;
 constexpr ClassID kGuidePage = kPropertyBase + 0xA2; // UID
+// Stroke styles
+constexpr ClassID kStrokeStyleClass = kPropertyBase + 0xA8; // int32: the style's class ID
 // Fonts
 constexpr ClassID kFontStyles = kPropertyBase + 0xB0; // string: style names separated by "|"
 constexpr ClassID kFontFile = kPropertyBase + 0xB1;

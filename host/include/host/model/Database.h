@@ -51,6 +51,7 @@ enum class Kind : uint16 {
     kXMLElement,
     kBook,
     kBookContent,
+    kStrokeStyle, // an entry of the document's stroke-style list
     kCount
 };
 
@@ -95,6 +96,7 @@ enum ModelClassID : ClassID {
     kXMLElementBoss = 0xBF1D,
     kBookBoss = 0x10001,
     kBookContentBoss = 0x10002,
+    kStrokeStyleBoss = 0x5A00,
 };
 
 enum class ShapeKind : int32 { kRectangle = 0, kEllipse = 3, kPolygon = 4, kPath = 6, kLine = 9 };
