@@ -1,5 +1,7 @@
 #include "LayonetServiceSoapProxy.h"
 
+#include "ServiceReplyGuard.h"
+
 #include <array>
 #include <string>
 
@@ -30,6 +32,8 @@ void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap
     soap_omode(this, omode);
     active_endpoint = nullptr;
     soap_set_namespaces(this, namespaces);
+    // Every reply is checked as it arrives, before the parser reads it.
+    ServiceReplyGuard::Install(this);
 }
 
 void LayonetServiceSoapProxy::destroy() {
@@ -127,10 +131,24 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
 
     // The response takes its defaults only once the request has gone out.
     response.soap_default(this);
-    if (soap_begin_recv(this) || soap_envelope_begin_in(this) || soap_recv_header(this) ||
-        soap_body_begin_in(this))
+    if (soap_begin_recv(this) || soap_envelope_begin_in(this))
+        return soap_closesock(this);
+    // The service speaks SOAP 1.2 only: a SOAP 1.1 envelope or plain XML
+    // without one is no reply of it.
+    if (this->version != 2) {
+        this->error = SOAP_VERSIONMISMATCH;
+        return soap_closesock(this);
+    }
+    if (soap_recv_header(this) || soap_body_begin_in(this))
         return soap_closesock(this);
     response.soap_get(this, replyTag, nullptr);
+    if (int refusal = ServiceReplyGuard::Refusal(this)) {
+        // Nothing of a refused reply is kept, not even a result read before
+        // the guard stopped it.
+        response.soap_default(this);
+        this->error = refusal;
+        return soap_closesock(this);
+    }
     if (this->error)
         return soap_recv_fault(this, 0);
     if (soap_body_end_in(this) || soap_envelope_end_in(this) || soap_end_recv(this))

@@ -1,6 +1,7 @@
 // The value types of the message fields: xsd:boolean, xsd:string as a wide
 // string and xsd:base64Binary, with their pointer readers.
 #include "ServiceCodec.h"
+#include "ServiceText.h"
 
 #include <climits>
 
@@ -112,12 +113,8 @@ std::wstring* soap_in_std__wstring(struct soap* soap, const char* tag, std::wstr
         s = static_cast<std::wstring*>(
             soap_id_enter(soap, soap->id, s, SOAP_TYPE_std__wstring, sizeof(std::wstring),
                           soap->type, soap->arrayType, soap_instantiate, soap_fbase));
-        if (s) {
-            const wchar_t* t = soap_wstring_in(soap, 1, 0, -1, nullptr);
-            if (!t)
-                return nullptr;
-            s->assign(t);
-        }
+        if (s && ServiceReadText(soap, *s))
+            return nullptr;
     } else {
         s = static_cast<std::wstring*>(soap_id_forward(
             soap, soap->href,

@@ -10,6 +10,7 @@ One request handler serves, on both ports:
 """
 
 import base64
+import gzip
 import hashlib
 import http.server
 import io
@@ -515,8 +516,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 body = base64.b64decode(rule["body_base64"])
             else:
                 body = rule.get("body", "").encode("utf-8")
+            headers = list(rule.get("headers", []))
+            if "fill" in rule:
+                body = body.replace(b"{{fill}}", _fill(rule["fill"], int(rule.get("fill_count", 1))))
+            if rule.get("gzip"):
+                body = gzip.compress(body, compresslevel=6)
+                headers.append(["Content-Encoding", "gzip"])
             head = "HTTP/1.1 %d %s\r\n" % (status, rule.get("reason", "Reply"))
-            head += "".join("%s: %s\r\n" % (n, v) for n, v in rule.get("headers", []))
+            head += "".join("%s: %s\r\n" % (n, v) for n, v in headers)
             self.wfile.write(head.encode("latin-1") + b"\r\n" + body)
             return
 
@@ -659,6 +666,13 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 return self._send_json({"error": str(error)}, 400)
             return self._send_json({"path": relative, "size": len(data), "sha256": hashlib.sha256(data).hexdigest()})
         self._send_json({"error": "unknown control endpoint"}, 404)
+
+
+def _fill(fill, count):
+    """fill repeated count times; "{n}" in it becomes the repetition's number."""
+    if "{n}" not in fill:
+        return fill.encode("utf-8") * count
+    return "".join(fill.replace("{n}", str(i)) for i in range(count)).encode("utf-8")
 
 
 def _reply_variant(rule, reply, headers):

@@ -190,8 +190,8 @@ TEST_F(ModelTest, AFailedSaveKeepsTheOldFile) {
     ASSERT_EQ(Application::Get().SaveDocumentAs(b.Doc(), file), kSuccess);
     std::string before = WriteDatabaseText(*ReadDatabaseFile(file.Path()));
     cmd::NewLayer(b.DB(), "More", true, false);
-    // A folder in the way of the temporary file makes the write fail.
-    std::filesystem::create_directory(Dir() / "doc.lnx.tmp");
+    // A read-only file is not replaced.
+    std::filesystem::permissions(file.Path(), std::filesystem::perms(0444));
     EXPECT_EQ(Application::Get().SaveDocument(b.Doc()), kFailure);
     EXPECT_EQ(WriteDatabaseText(*ReadDatabaseFile(file.Path())), before);
     EXPECT_TRUE(b.Doc()->IsModified());

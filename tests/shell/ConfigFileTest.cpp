@@ -105,10 +105,11 @@ TEST(ConfigFile, Failures) {
     EXPECT_FALSE(h.WriteConfigValue("Layonix", "", "x"));
     EXPECT_EQ(ReadFile(file), original);
 
-    // The temporary file cannot be made: the original stays as it was.
-    fs::create_directories(dir.Path() / "config.initemp");
+    // A read-only file is not replaced: the original stays as it was.
+    fs::permissions(file, fs::perms(0444));
     EXPECT_FALSE(h.WriteConfigValue("Layonix", "WebHosts", "new"));
     EXPECT_EQ(ReadFile(file), original);
+    fs::permissions(file, fs::perms(0644));
 
     // The file vanished after OpenConfig.
     fs::remove(file);

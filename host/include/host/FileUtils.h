@@ -17,9 +17,15 @@ bool16 CreateFolderIfNeeded(const IDFile& folder, bool16 createParents = kTrue);
 PMString SysFileToPMString(const IDFile& file);
 IDFile PMStringToSysFile(const PMString& path);
 bool16 DeleteFile(const IDFile& file);
-// Writes the bytes to a file beside the target (its name plus tmpSuffix) and
-// renames that over the target, so a failure leaves the old file whole and
-// no temporary behind. Answers whether the target now holds the bytes.
-bool16 ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
-                           const char* tmpSuffix = ".tmp");
+// Writes the bytes to a new file under a random name in the target's folder
+// (created exclusively, never through a symbolic link), gives it the target's
+// mode, syncs it and renames it over the target, then syncs the folder. A
+// failure leaves the old file whole and no temporary behind; a target nobody
+// may write is refused. Answers whether the target now holds the bytes.
+bool16 ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes);
+// Older callers name a suffix for the temporary file; the name is random now.
+inline bool16 ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
+                                  const char* /*tmpSuffix*/) {
+    return ReplaceFileContents(target, bytes);
+}
 } // namespace FileUtils

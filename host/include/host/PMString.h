@@ -44,6 +44,11 @@ public:
     void AppendW(char32_t c);
     void AppendNumber(int32 n);
     void AppendNumber(PMReal r, int32 decimals = 2);
+    // The number text of host/StringNumeric.h: precision -1 (or 15) the
+    // shortest text that reads back exactly, 0 a whole number, else at most
+    // that many decimals; padZeros keeps the decimals' trailing zeros,
+    // plusSign puts "+" before a positive number.
+    void AppendNumber(PMReal r, int32 precision, bool16 padZeros, bool16 plusSign);
     void Insert(const PMString& s, int32 pos = 0);
     void Remove(int32 pos, int32 count = 1);
     void Truncate(int32 count); // drops count characters from the end
@@ -105,6 +110,8 @@ public:
     void clear() { fText.clear(); }
     void Append(const WideString& w) { fText += w.fText; }
     void Append(char32_t c);
+    // Replaces the content with the host string's characters.
+    void BuildFromSystemString(const PMString& s) { fText = s.Raw(); }
     std::string GetUTF8String() const;
     UTF16TextChar operator[](int32 i) const { return fText.at(static_cast<size_t>(i)); }
     friend bool operator==(const WideString& a, const WideString& b) = default;

@@ -1,4 +1,5 @@
 #include "host/PMString.h"
+#include "host/StringNumeric.h"
 
 #include "host/Host.h"
 #include "host/IPMStream.h"
@@ -43,10 +44,21 @@ void PMString::AppendNumber(int32 n) {
 }
 
 void PMString::AppendNumber(PMReal r, int32 decimals) {
+    if (decimals < 0) {
+        AppendNumber(r, -1, kFalse, kFalse);
+        return;
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", static_cast<int>(decimals < 0 ? 0 : decimals),
                   r.Value());
     Append(PMString(buf));
+}
+
+void PMString::AppendNumber(PMReal r, int32 precision, bool16 padZeros, bool16 plusSign) {
+    std::string text = stringnumeric::NumberText(r.Value(), precision, padZeros != 0);
+    if (plusSign && text != "0" && text[0] != '-')
+        text.insert(0, 1, '+');
+    Append(PMString(std::string_view(text)));
 }
 
 void PMString::Insert(const PMString& s, int32 pos) {

@@ -1,0 +1,160 @@
+#include "WPGeneralFunctions.h"
+
+#include "host/StringNumeric.h"
+
+#include <array>
+#include <iterator>
+
+namespace {
+
+// The five characters XML gives names to, in the order the writers have
+// always replaced them.
+constexpr SpecialChar kSpecialChars[] = {
+    {U'<', "&lt;"}, {U'>', "&gt;"}, {U'&', "&amp;"}, {U'\'', "&apos;"}, {U'"', "&quot;"},
+};
+// What a parser would otherwise normalise away inside an attribute value.
+constexpr SpecialChar kAttributeChars[] = {
+    {U'\t', "&#x9;"},
+    {U'\n', "&#xA;"},
+    {U'\r', "&#xD;"},
+};
+// What a parser would otherwise turn into a line feed inside element text.
+constexpr SpecialChar kTextChars[] = {
+    {U'\r', "&#xD;"},
+};
+
+// Replacements by ASCII character; every table entry is ASCII.
+struct EscapeTable {
+    std::array<const char*, 128> replace{};
+    bool dropForbidden = false;
+};
+
+EscapeTable MakeTable(const SpecialChar* extras, size_t extraCount, bool dropForbidden) {
+    EscapeTable t;
+    for (const SpecialChar& s : kSpecialChars)
+        t.replace[s.fChar] = s.fReplacement;
+    for (size_t i = 0; i < extraCount; ++i)
+        t.replace[extras[i].fChar] = extras[i].fReplacement;
+    t.dropForbidden = dropForbidden;
+    return t;
+}
+
+const EscapeTable& PlainTable() {
+    static const EscapeTable t = MakeTable(nullptr, 0, false);
+    return t;
+}
+const EscapeTable& AttributeTable() {
+    static const EscapeTable t = MakeTable(kAttributeChars, std::size(kAttributeChars), true);
+    return t;
+}
+const EscapeTable& TextTable() {
+    static const EscapeTable t = MakeTable(kTextChars, std::size(kTextChars), true);
+    return t;
+}
+
+bool IsHigh(char16_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLow(char16_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+void AppendAscii(std::u16string& out, const char* s) {
+    for (; *s; ++s)
+        out.push_back(static_cast<char16_t>(*s));
+}
+
+// One pass over UTF-16 text; a surrogate pair is one character and is copied
+// whole, a lone surrogate is a forbidden character.
+void Escape(const std::u16string& in, std::u16string& out, const EscapeTable& table) {
+    out.reserve(out.size() + in.size() + in.size() / 8);
+    for (size_t i = 0; i < in.size(); ++i) {
+        char16_t c = in[i];
+        if (c < 0x80) {
+            if (const char* r = table.replace[c])
+                AppendAscii(out, r);
+            else if (!table.dropForbidden || WPGeneralFunctions::IsXMLChar(c))
+                out.push_back(c);
+        } else if (IsHigh(c) && i + 1 < in.size() && IsLow(in[i + 1])) {
+            out.push_back(c);
+            out.push_back(in[++i]);
+        } else if (!table.dropForbidden ||
+                   (!IsHigh(c) && !IsLow(c) && WPGeneralFunctions::IsXMLChar(c))) {
+            out.push_back(c);
+        }
+    }
+}
+
+} // namespace
+
+PMString WPGeneralFunctions::ReplaceSpecialChars(const PMString& text) {
+    std::u16string out;
+    Escape(text.Raw(), out, PlainTable());
+    PMString result(std::move(out));
+    result.SetTranslatable(kFalse);
+    return result;
+}
+
+WideString WPGeneralFunctions::EscapeAttributeValue(const WideString& text) {
+    std::u16string out;
+    Escape(text.Raw(), out, AttributeTable());
+    return WideString(std::move(out));
+}
+
+PMString WPGeneralFunctions::EscapeAttributeValue(const PMString& text) {
+    std::u16string out;
+    Escape(text.Raw(), out, AttributeTable());
+    PMString result(std::move(out));
+    result.SetTranslatable(kFalse);
+    return result;
+}
+
+WideString WPGeneralFunctions::EscapeText(const WideString& text) {
+    std::u16string out;
+    Escape(text.Raw(), out, TextTable());
+    return WideString(std::move(out));
+}
+
+WideString WPGeneralFunctions::CDataContent(const WideString& text) {
+    const std::u16string& in = text.Raw();
+    std::u16string out;
+    out.reserve(in.size());
+    // Counted on what is written, so that a "]]>" formed by leaving out a
+    // forbidden character is split too.
+    int closingBrackets = 0;
+    for (size_t i = 0; i < in.size(); ++i) {
+        char16_t c = in[i];
+        if (IsHigh(c) && i + 1 < in.size() && IsLow(in[i + 1])) {
+            out.push_back(c);
+            out.push_back(in[++i]);
+            closingBrackets = 0;
+            continue;
+        }
+        if (IsHigh(c) || IsLow(c) || !IsXMLChar(c))
+            continue;
+        if (c == u'>' && closingBrackets >= 2)
+            AppendAscii(out, "]]><![CDATA[");
+        closingBrackets = c == u']' ? closingBrackets + 1 : 0;
+        out.push_back(c);
+    }
+    return WideString(std::move(out));
+}
+
+WideString WPGeneralFunctions::CDataSection(const WideString& text) {
+    std::u16string out = u"<![CDATA[";
+    out += CDataContent(text).Raw();
+    out += u"]]>";
+    return WideString(std::move(out));
+}
+
+WideString WPGeneralFunctions::PMRealToWideString(PMReal value) {
+    WideString out;
+    stringnumeric::ToString<PMReal>(value, out, 15);
+    return out;
+}
+
+WideString WPGeneralFunctions::IntToWideString(int value) {
+    WideString out;
+    stringnumeric::ToString<PMReal>(PMReal(static_cast<double>(value)), out, 0);
+    return out;
+}

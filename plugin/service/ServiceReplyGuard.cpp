@@ -1,0 +1,309 @@
+#include "ServiceReplyGuard.h"
+
+#include <cstring>
+#include <new>
+
+namespace {
+
+bool IsSpace(unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+bool WordIs(const char* word, unsigned length, const char* text) {
+    return std::strlen(text) == length && std::memcmp(word, text, length) == 0;
+}
+
+bool WordStartsWith(const char* word, unsigned length, const char* text) {
+    size_t n = std::strlen(text);
+    return length >= n && std::memcmp(word, text, n) == 0;
+}
+
+// The value of a character reference's text ("#65", "#x41"), or -1.
+long CharacterReference(const char* word, unsigned length) {
+    if (length < 2 || word[0] != '#')
+        return -1;
+    bool hex = word[1] == 'x';
+    unsigned i = hex ? 2 : 1;
+    if (i == length)
+        return -1;
+    long value = 0;
+    for (; i < length; ++i) {
+        char c = word[i];
+        int digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (hex && c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (hex && c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return -1;
+        value = value * (hex ? 16 : 10) + digit;
+        if (value > 0x10FFFF)
+            return -1;
+    }
+    return value;
+}
+
+} // namespace
+
+int ServiceReplyGuard::Feed(const char* data, size_t size) {
+    if (fError)
+        return fError;
+    fBytes += size;
+    if (fBytes > kMaxReplyBytes)
+        return Fail(SOAP_LENGTH);
+    for (size_t i = 0; i < size; ++i) {
+        const auto c = static_cast<unsigned char>(data[i]);
+        if (Utf8(c) || Markup(c))
+            return fError;
+        fLast2 = fLast1;
+        fLast1 = c;
+    }
+    return SOAP_OK;
+}
+
+int ServiceReplyGuard::Utf8(unsigned char c) {
+    if (fPending) {
+        if ((c & 0xC0) != 0x80)
+            return Fail(SOAP_UTF_ERROR);
+        fCodePoint = (fCodePoint << 6) | (c & 0x3F);
+        if (--fPending == 0 && (fCodePoint < fMinimum || fCodePoint > 0x10FFFF ||
+                                (fCodePoint >= 0xD800 && fCodePoint <= 0xDFFF)))
+            return Fail(SOAP_UTF_ERROR);
+        return SOAP_OK;
+    }
+    if (c == 0)
+        return Fail(SOAP_SYNTAX_ERROR); // a NUL would cut the text short
+    if (c < 0x80)
+        return SOAP_OK;
+    if (c >= 0xC2 && c <= 0xDF) {
+        fPending = 1, fCodePoint = c & 0x1F, fMinimum = 0x80;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        fPending = 2, fCodePoint = c & 0x0F, fMinimum = 0x800;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        fPending = 3, fCodePoint = c & 0x07, fMinimum = 0x10000;
+    } else {
+        return Fail(SOAP_UTF_ERROR); // a lone continuation, C0, C1 or F5 and above
+    }
+    return SOAP_OK;
+}
+
+int ServiceReplyGuard::Markup(unsigned char c) {
+    switch (fState) {
+    case State::kText:
+        if (c == '<')
+            fState = State::kOpen;
+        else if (c == '&')
+            fReturn = State::kText, fState = State::kReference, fWordLength = 0;
+        return SOAP_OK;
+    case State::kOpen:
+        fWordLength = 0;
+        if (c == '!') {
+            fState = State::kMarkup;
+        } else if (c == '?') {
+            fState = State::kInstruction;
+        } else if (c == '/') {
+            fState = State::kEndTag;
+        } else {
+            fState = State::kTag;
+            fAttributes = fDeclarations = 0;
+            fInName = true;
+            fWord[fWordLength++] = static_cast<char>(c);
+        }
+        return SOAP_OK;
+    case State::kMarkup:
+        fWord[fWordLength++] = static_cast<char>(c);
+        if (WordIs(fWord, fWordLength, "--")) {
+            fState = State::kComment;
+            fLast1 = fLast2 = 0;
+        } else if (WordIs(fWord, fWordLength, "[CDATA[")) {
+            fState = State::kCData;
+            fLast1 = fLast2 = 0;
+        } else if (!(fWordLength < 2 && fWord[0] == '-') &&
+                   std::memcmp("[CDATA[", fWord, fWordLength) != 0) {
+            // A document type or other declaration: SOAP forbids them.
+            return Fail(SOAP_SYNTAX_ERROR);
+        }
+        return SOAP_OK;
+    case State::kComment:
+        if (c == '>' && fLast1 == '-' && fLast2 == '-')
+            fState = State::kText;
+        return SOAP_OK;
+    case State::kCData:
+        if (c == '>' && fLast1 == ']' && fLast2 == ']')
+            fState = State::kText;
+        return SOAP_OK;
+    case State::kInstruction:
+        if (c == '>' && fLast1 == '?')
+            fState = State::kText;
+        return SOAP_OK;
+    case State::kEndTag:
+        if (c == '>')
+            fState = State::kText;
+        return SOAP_OK;
+    case State::kTag:
+        return Tag(c);
+    case State::kValue:
+        if (c == static_cast<unsigned char>(fQuote))
+            fState = State::kTag, fWordLength = 0;
+        else if (c == '&')
+            fReturn = State::kValue, fState = State::kReference, fWordLength = 0;
+        return SOAP_OK;
+    case State::kReference:
+        return Reference(c);
+    }
+    return SOAP_OK;
+}
+
+int ServiceReplyGuard::Tag(unsigned char c) {
+    if (c == '>') {
+        fState = State::kText;
+        return SOAP_OK;
+    }
+    if (c == '"' || c == '\'') {
+        fQuote = static_cast<char>(c);
+        fState = State::kValue;
+        fInName = false;
+        return SOAP_OK;
+    }
+    if (IsSpace(c)) {
+        fInName = false; // the word stays for a "=" after spaces
+        return SOAP_OK;
+    }
+    if (c == '=') {
+        // Counted here, before the parser has seen the element.
+        if (++fAttributes > kMaxAttributes)
+            return Fail(SOAP_OCCURS);
+        if ((WordIs(fWord, fWordLength, "xmlns") || WordStartsWith(fWord, fWordLength, "xmlns:")) &&
+            ++fDeclarations > kMaxNamespaceDeclarations)
+            return Fail(SOAP_OCCURS);
+        fInName = false;
+        fWordLength = 0;
+        return SOAP_OK;
+    }
+    if (!fInName) {
+        fInName = true;
+        fWordLength = 0;
+    }
+    if (fWordLength < sizeof fWord)
+        fWord[fWordLength++] = static_cast<char>(c);
+    return SOAP_OK;
+}
+
+int ServiceReplyGuard::Reference(unsigned char c) {
+    if (c != ';') {
+        if (fWordLength == sizeof fWord)
+            return Fail(SOAP_SYNTAX_ERROR);
+        fWord[fWordLength++] = static_cast<char>(c);
+        return SOAP_OK;
+    }
+    static const char* const kPredefined[] = {"lt", "gt", "amp", "quot", "apos"};
+    bool known = false;
+    for (const char* name : kPredefined)
+        known = known || WordIs(fWord, fWordLength, name);
+    if (!known) {
+        // A character, never NUL, a surrogate or a non-character U+FFFE/U+FFFF.
+        long v = CharacterReference(fWord, fWordLength);
+        if (v <= 0 || (v >= 0xD800 && v <= 0xDFFF) || v == 0xFFFE || v == 0xFFFF)
+            return Fail(SOAP_SYNTAX_ERROR);
+    }
+    fState = fReturn;
+    fWordLength = 0;
+    return SOAP_OK;
+}
+
+// ----- the runtime plug-in -----------------------------------------------------------------------
+
+namespace {
+
+const char kGuardPluginId[] = "layonix-reply-guard";
+
+struct GuardPlugin {
+    ServiceReplyGuard guard;
+    // The runtime hands over an HTTP reply's header lines too, and then the
+    // body bytes that came with them once more: the check starts with the
+    // body, once the header is parsed.
+    bool inHeader = false;
+    bool started = false;
+    int (*nextInit)(struct soap*) = nullptr;
+    int (*nextData)(struct soap*, const char*, size_t) = nullptr;
+    int (*nextParse)(struct soap*) = nullptr;
+};
+
+GuardPlugin* Lookup(struct soap* soap) {
+    return static_cast<GuardPlugin*>(soap_lookup_plugin(soap, kGuardPluginId));
+}
+
+int GuardInit(struct soap* soap) {
+    GuardPlugin* p = Lookup(soap);
+    if (!p)
+        return SOAP_PLUGIN_ERROR;
+    p->guard.Reset();
+    p->started = p->inHeader = false;
+    return p->nextInit ? p->nextInit(soap) : SOAP_OK;
+}
+
+int GuardParse(struct soap* soap) {
+    GuardPlugin* p = Lookup(soap);
+    if (!p)
+        return SOAP_PLUGIN_ERROR;
+    int rc = p->nextParse ? p->nextParse(soap) : SOAP_OK;
+    p->guard.Reset();
+    p->inHeader = false;
+    return rc;
+}
+
+int GuardData(struct soap* soap, const char* data, size_t size) {
+    GuardPlugin* p = Lookup(soap);
+    if (!p)
+        return SOAP_PLUGIN_ERROR;
+    if (!p->started && size > 0) {
+        p->started = true;
+        p->inHeader = data[0] == 'H'; // "HTTP/1.1 ..."; XML starts otherwise
+    }
+    if (p->inHeader)
+        return p->nextData ? p->nextData(soap, data, size) : SOAP_OK;
+    if (int rc = p->guard.Feed(data, size))
+        return rc;
+    return p->nextData ? p->nextData(soap, data, size) : SOAP_OK;
+}
+
+void GuardDelete(struct soap*, struct soap_plugin* p) {
+    delete static_cast<GuardPlugin*>(p->data);
+}
+
+int GuardCopy(struct soap*, struct soap_plugin* dst, struct soap_plugin* src) {
+    dst->data = new (std::nothrow) GuardPlugin(*static_cast<GuardPlugin*>(src->data));
+    return dst->data ? SOAP_OK : SOAP_EOM;
+}
+
+int GuardCreate(struct soap* soap, struct soap_plugin* p, void*) {
+    auto* data = new (std::nothrow) GuardPlugin();
+    if (!data)
+        return SOAP_EOM;
+    data->nextInit = soap->fprepareinitrecv;
+    data->nextData = soap->fpreparerecv;
+    data->nextParse = soap->fparse;
+    soap->fparse = GuardParse;
+    soap->fprepareinitrecv = GuardInit;
+    soap->fpreparerecv = GuardData;
+    p->id = kGuardPluginId;
+    p->data = data;
+    p->fcopy = GuardCopy;
+    p->fdelete = GuardDelete;
+    return SOAP_OK;
+}
+
+} // namespace
+
+int ServiceReplyGuard::Install(struct soap* soap) {
+    if (Lookup(soap))
+        return SOAP_OK;
+    return soap_register_plugin_arg(soap, GuardCreate, nullptr);
+}
+
+int ServiceReplyGuard::Refusal(struct soap* soap) {
+    const GuardPlugin* p = Lookup(soap);
+    return p ? p->guard.fError : SOAP_OK;
+}

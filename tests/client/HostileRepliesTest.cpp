@@ -1,0 +1,176 @@
+// Replies a hostile or broken server may send: each one fails the call with
+// the facade's default instead of being read with its text altered, and each
+// is refused before it costs more than its limit in memory or time. Replies
+// just inside the limits are read as usual.
+#include "ClientTestSupport.h"
+
+#include "ServiceReplyGuard.h"
+
+#include <cstring>
+
+namespace {
+
+const PMString kItem("{A1B2C3D4-0000-4000-8000-000000000013}");
+
+const char kEnvelopeStart[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                              "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+                              "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body>";
+const char kEnvelopeEnd[] = "</env:Body></env:Envelope>";
+
+// A GetItemNameByID reply whose result element carries the attributes and
+// the text given.
+std::string NameReply(const std::string& text, const std::string& attributes = {}) {
+    return std::string(kEnvelopeStart) + "<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult" +
+           attributes + ">" + text + "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse>" +
+           kEnvelopeEnd;
+}
+
+std::string Base64(const std::string& in) {
+    static const char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    size_t i = 0;
+    for (; i + 2 < in.size(); i += 3) {
+        unsigned v =
+            (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8 | (unsigned char)in[i + 2];
+        for (int shift : {18, 12, 6, 0})
+            out += kDigits[(v >> shift) & 63];
+    }
+    if (size_t rest = in.size() - i) {
+        unsigned v = (unsigned char)in[i] << 16 | (rest > 1 ? (unsigned char)in[i + 1] << 8 : 0);
+        out += kDigits[(v >> 18) & 63];
+        out += kDigits[(v >> 12) & 63];
+        out += rest > 1 ? kDigits[(v >> 6) & 63] : '=';
+        out += '=';
+    }
+    return out;
+}
+
+struct ReplyCase {
+    const char* name;
+    std::string body;       // "{{fill}}" is replaced by fill, fill_count times
+    std::string extra = {}; // more JSON members of the rule
+    int status = 200;
+    const char* expected = nullptr; // the name read, or null for a failed call
+    int code = 0;                   // the call's result when it fails (0: any)
+};
+
+std::string Rule(const ReplyCase& c) {
+    return "{\"kind\":\"raw\",\"operation\":\"GetItemNameByID\",\"status\":" +
+           std::to_string(c.status) +
+           ",\"headers\":[[\"Content-Type\",\"application/soap+xml; charset=utf-8\"]],"
+           "\"body_base64\":\"" +
+           Base64(c.body) + "\"" + c.extra + "}";
+}
+
+std::string Fill(const std::string& text, size_t count) {
+    return ",\"fill\":" + JsonString(text) + ",\"fill_count\":" + std::to_string(count);
+}
+
+} // namespace
+
+TEST_F(ClientTest, HostileRepliesFailTheCall) {
+    const size_t kOver = ServiceReplyGuard::kMaxReplyBytes + 1024;
+    const std::string kSoap11 =
+        "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+        "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><e:Body>"
+        "<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult>Catalogue"
+        "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse></e:Body></e:Envelope>";
+    const ReplyCase cases[] = {
+        // Within the limits: read as usual.
+        {"plain reply", NameReply("Catalogue"), {}, 200, "Catalogue"},
+        {"predefined entities and character references",
+         NameReply("A&amp;B &#x41;&#66;&lt;"),
+         {},
+         200,
+         "A&B AB<"},
+        {"UTF-8 text",
+         NameReply("Kan\xC3\xA4le \xE2\x82\xAC \xF0\x9F\x93\xB0"),
+         {},
+         200,
+         "Kan\xC3\xA4le \xE2\x82\xAC \xF0\x9F\x93\xB0"},
+        {"comment and CDATA",
+         NameReply("<!-- <!DOCTYPE x> &bad; --><![CDATA[&x;<y>]]>"),
+         {},
+         200,
+         "&x;<y>"},
+        {"attributes at the limit", NameReply("Catalogue", "{{fill}}"),
+         Fill(" a{n}=\"1\"", ServiceReplyGuard::kMaxAttributes), 200, "Catalogue"},
+        {"a compressed reply", NameReply("Catalogue"), ",\"gzip\":true", 200, "Catalogue"},
+        // Over the limits.
+        {"oversized string", NameReply("{{fill}}"), Fill("a", kOver), 200, nullptr, SOAP_LENGTH},
+        {"reply inflating past the limit", NameReply("{{fill}}"),
+         Fill("a", kOver) + ",\"gzip\":true", 200, nullptr, SOAP_LENGTH},
+        {"100,000 attributes on one element", NameReply("Catalogue", "{{fill}}"),
+         Fill(" a{n}=\"1\"", 100000), 200, nullptr, SOAP_OCCURS},
+        {"100,000 namespace declarations", NameReply("Catalogue", "{{fill}}"),
+         Fill(" xmlns:p{n}=\"urn:x\"", 100000), 200, nullptr, SOAP_OCCURS},
+        // Not SOAP 1.2 or not well-formed.
+        {"document type declaration",
+         "<?xml version=\"1.0\"?><!DOCTYPE env:Envelope [<!ENTITY x \"Catalogue\">]>" +
+             NameReply("&x;").substr(std::strlen("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")),
+         {},
+         200,
+         nullptr,
+         SOAP_SYNTAX_ERROR},
+        {"unknown entity", NameReply("Cata&logue;"), {}, 200, nullptr, SOAP_SYNTAX_ERROR},
+        {"character reference to NUL",
+         NameReply("Cata&#0;logue"),
+         {},
+         200,
+         nullptr,
+         SOAP_SYNTAX_ERROR},
+        {"character reference to a surrogate",
+         NameReply("&#xD800;"),
+         {},
+         200,
+         nullptr,
+         SOAP_SYNTAX_ERROR},
+        {"invalid UTF-8", NameReply("Cata\xFFlogue"), {}, 200, nullptr, SOAP_UTF_ERROR},
+        {"overlong slash", NameReply("..\xC0\xAF..\xC0\xAF"), {}, 200, nullptr, SOAP_UTF_ERROR},
+        {"encoded surrogate", NameReply("\xED\xA0\x80"), {}, 200, nullptr, SOAP_UTF_ERROR},
+        {"NUL byte",
+         NameReply(std::string("Cata\0logue", 10)),
+         {},
+         200,
+         nullptr,
+         SOAP_SYNTAX_ERROR},
+        {"SOAP 1.1 envelope", kSoap11, {}, 200, nullptr, SOAP_VERSIONMISMATCH},
+        {"no envelope",
+         "<ns1:GetItemNameByIDResponse xmlns:ns1=\"http://www.layonet.com/layonetservice/\">"
+         "<ns1:GetItemNameByIDResult>Catalogue</ns1:GetItemNameByIDResult>"
+         "</ns1:GetItemNameByIDResponse>",
+         {},
+         200,
+         nullptr,
+         SOAP_VERSIONMISMATCH},
+        {"redirect with a page", "<html><body>Moved</body></html>",
+         ",\"headers\":[[\"Location\",\"http://127.0.0.1:1/\"],[\"Content-Type\",\"text/html\"]]",
+         302, nullptr, 302},
+    };
+    ASSERT_TRUE(LogIn());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string rule = Rule(c);
+        if (c.extra.find("\"headers\"") != std::string::npos) {
+            // The case's own headers replace the SOAP ones.
+            size_t from = rule.find(",\"headers\"");
+            size_t to = rule.find("]],", from) + 2;
+            rule.erase(from, to - from);
+        }
+        server.Fail(rule);
+        TCorvantis* f = Facade();
+        PMString name = f->GetItemNameByID(kItem);
+        if (c.expected) {
+            EXPECT_EQ(Text(name), c.expected);
+            EXPECT_FALSE(f->LastCallFailed());
+        } else {
+            EXPECT_TRUE(name.IsEmpty()) << Text(name).substr(0, 40);
+            EXPECT_TRUE(f->LastCallFailed());
+            if (c.code)
+                EXPECT_EQ(f->GetLastCallResult(), c.code);
+        }
+        // The session goes on: the next call is read as usual.
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+    }
+}

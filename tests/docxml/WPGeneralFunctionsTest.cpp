@@ -1,0 +1,215 @@
+#include "WPGeneralFunctions.h"
+#include "TGeneric.h"
+#include "WPPagesPrinter.h"
+
+#include "host/PMString.h"
+#include "host/StringNumeric.h"
+#include "host/Unicode.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+WideString W(std::u16string s) {
+    return WideString(std::move(s));
+}
+std::string Utf8(const WideString& w) {
+    return w.GetUTF8String();
+}
+
+// Every character XML forbids, and some it allows that writers get wrong.
+const std::u16string kAwkward = std::u16string(u"a&b<c>d\"e'f]]>g") + char16_t(0x01) +
+                                char16_t(0x0B) + u"\t\n\r" + char16_t(0xFFFE) + char16_t(0xFFFF) +
+                                char16_t(0xD800) + u"x" + char16_t(0xDC00) + u"\U0001F600" + u"]]" +
+                                char16_t(0x02) + u">h";
+// The same text as a parser gives it back: forbidden characters left out.
+std::u16string WithoutForbidden(const std::u16string& s) {
+    std::u16string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        char16_t c = s[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
+            s[i + 1] <= 0xDFFF) {
+            out.push_back(c);
+            out.push_back(s[++i]);
+        } else if (!(c >= 0xD800 && c <= 0xDFFF) && WPGeneralFunctions::IsXMLChar(c)) {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
+TEST(WPGeneralFunctions, ReplaceSpecialCharsKeepsItsFiveEntries) {
+    struct Case {
+        const char* label;
+        std::u16string in, want;
+    };
+    const std::vector<Case> cases = {
+        {"empty", u"", u""},
+        {"nothing to replace", u"Plain text, 100%", u"Plain text, 100%"},
+        {"apostrophe, ampersand, quote in order", u"'&\"", u"&apos;&amp;&quot;"},
+        {"an entity is escaped again", u"&lt;", u"&amp;lt;"},
+        {"angle brackets", u"<a>", u"&lt;a&gt;"},
+        {"astral character before <", u"\U0001F600<", u"\U0001F600&lt;"},
+        {"control characters pass", std::u16string(u"a\x01\tb"), std::u16string(u"a\x01\tb")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        PMString in(c.in);
+        PMString out = WPGeneralFunctions::ReplaceSpecialChars(in);
+        EXPECT_EQ(c.want, out.Raw());
+        EXPECT_EQ(c.in, in.Raw()); // the input is never altered
+    }
+}
+
+TEST(WPGeneralFunctions, AttributeValueParsesBackToItsText) {
+    std::u16string value = kAwkward;
+    std::string doc = "<r a=\"" + Utf8(WPGeneralFunctions::EscapeAttributeValue(W(value))) + "\"/>";
+    pugi::xml_document parsed;
+    ASSERT_TRUE(parsed.load_string(doc.c_str(), pugi::parse_default | pugi::parse_eol)) << doc;
+    EXPECT_EQ(Utf8(W(WithoutForbidden(value))), parsed.child("r").attribute("a").value());
+    // Tab, line feed and carriage return survive as references.
+    EXPECT_NE(std::string::npos, doc.find("&#x9;&#xA;&#xD;"));
+}
+
+TEST(WPGeneralFunctions, ElementTextParsesBackToItsText) {
+    std::u16string value = kAwkward;
+    std::string doc = "<r>" + Utf8(WPGeneralFunctions::EscapeText(W(value))) + "</r>";
+    pugi::xml_document parsed;
+    ASSERT_TRUE(parsed.load_string(doc.c_str(), pugi::parse_default | pugi::parse_eol)) << doc;
+    EXPECT_EQ(Utf8(W(WithoutForbidden(value))), parsed.child("r").text().get());
+}
+
+TEST(WPGeneralFunctions, CDataSplitsItsEndAndDropsForbiddenCharacters) {
+    EXPECT_EQ(u"<![CDATA[a]]]]><![CDATA[>b]]>",
+              WPGeneralFunctions::CDataSection(W(u"a]]>b")).Raw());
+    EXPECT_EQ(u"<![CDATA[]]>", WPGeneralFunctions::CDataSection(W(u"")).Raw());
+    // Leaving out a forbidden character must not make a "]]>" of its own.
+    std::u16string joined = std::u16string(u"]]") + char16_t(0x01) + u">";
+    EXPECT_EQ(u"]]]]><![CDATA[>", WPGeneralFunctions::CDataContent(W(joined)).Raw());
+    for (const std::u16string& value :
+         {kAwkward, std::u16string(u"]]>]]>"), std::u16string(u"]]]>>"), std::u16string(u"]")}) {
+        std::string doc = "<r>" + Utf8(WPGeneralFunctions::CDataSection(W(value))) + "</r>";
+        pugi::xml_document parsed;
+        ASSERT_TRUE(parsed.load_string(doc.c_str(), pugi::parse_default | pugi::parse_eol)) << doc;
+        std::string text;
+        for (pugi::xml_node n : parsed.child("r").children())
+            text += n.value();
+        std::u16string want = WithoutForbidden(value);
+        // A parser reads a raw carriage return as a line feed.
+        for (char16_t& c : want)
+            if (c == u'\r')
+                c = u'\n';
+        EXPECT_EQ(Utf8(W(want)), text);
+    }
+}
+
+TEST(WPPagesPrinter, WriteAttribute) {
+    EXPECT_EQ(u" Bold=\"True\"", WPPagesPrinter::WriteAttribute("Bold", "True").Raw());
+    EXPECT_EQ(u" Font=\"A &quot;B&quot; &amp; C\"",
+              WPPagesPrinter::WriteAttribute("Font", "A \"B\" & C").Raw());
+}
+
+// Number text -----------------------------------------------------------------
+
+double ReadBack(const WideString& text) {
+    return TGeneric::ToPMReal(text).Value();
+}
+
+TEST(NumberText, RealsReadBackExactly) {
+    const double specials[] = {0.0,       1e-9,    1e15,
+                               0.1 + 0.2, -1.5,    1e-300,
+                               1e308,     5e-324,  123456789012345678.0,
+                               -0.001,    2.0 / 3, std::numeric_limits<double>::max()};
+    for (double v : specials) {
+        WideString text = WPGeneralFunctions::PMRealToWideString(v);
+        SCOPED_TRACE(Utf8(text));
+        EXPECT_EQ(std::string::npos, Utf8(text).find_first_of("eE")); // plain decimal
+        EXPECT_EQ(v, ReadBack(text));
+    }
+    std::mt19937_64 rng(20261212);
+    std::uniform_int_distribution<uint64_t> bits;
+    for (int i = 0; i < 100000; ++i) {
+        double v;
+        do {
+            uint64_t b = bits(rng);
+            std::memcpy(&v, &b, sizeof v);
+        } while (!std::isfinite(v));
+        // Half of them from a range numbers in documents come from.
+        if (i % 2)
+            v = std::ldexp(static_cast<double>(bits(rng) >> 11), -40) - 4000.0;
+        WideString text = WPGeneralFunctions::PMRealToWideString(v);
+        ASSERT_EQ(v == 0 ? 0.0 : v, ReadBack(text)) << Utf8(text);
+    }
+}
+
+TEST(NumberText, TextsNoReaderCanMisread) {
+    struct Case {
+        double value;
+        int32 precision;
+        const char* want;
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<Case> cases = {
+        {-0.0, 15, "0"},
+        {nan, 15, "0"},
+        {inf, -1, "0"},
+        {-inf, 2, "0"},
+        {12.5, -1, "12.5"},
+        {12.5, 15, "12.5"},
+        {0.1, -1, "0.1"},
+        {2.0 / 3, 2, "0.67"},
+        {1.5, 3, "1.5"},
+        {-0.001, 2, "0"},
+        {1e15, 15, "1000000000000000"},
+        {7.0, 0, "7"},
+        {-42.0, 0, "-42"},
+        {2.5, 0, "2"},
+        {1e-9, -1, "0.000000001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " / " + std::to_string(c.precision));
+        WideString w;
+        stringnumeric::ToString<PMReal>(c.value, w, c.precision);
+        EXPECT_EQ(c.want, Utf8(w));
+        PMString p;
+        p.AppendNumber(c.value, c.precision, kFalse, kFalse);
+        EXPECT_EQ(c.want, p.GetUTF8String());
+    }
+}
+
+TEST(NumberText, WholeNumbersReadBackAsIntegers) {
+    for (int v : {0, -1, 7, -2147483647 - 1, 2147483647}) {
+        WideString text = WPGeneralFunctions::IntToWideString(v);
+        bool ok = false;
+        EXPECT_EQ(v, PMString(text).GetAsNumber(&ok));
+        EXPECT_TRUE(ok) << Utf8(text);
+    }
+}
+
+TEST(NumberText, AppendNumberFlags) {
+    PMString p;
+    p.AppendNumber(1.5, 3, kTrue, kTrue);
+    EXPECT_EQ("+1.500", p.GetUTF8String());
+    PMString q("x=");
+    q.AppendNumber(-0.25, -1);
+    EXPECT_EQ("x=-0.25", q.GetUTF8String());
+}
+
+TEST(NumberText, FromStringReadsWhatToStringWrites) {
+    EXPECT_EQ(12.25, stringnumeric::FromString<PMReal>(WideString(" 12.25 "), 15).Value());
+    EXPECT_EQ(0.0, stringnumeric::FromString<PMReal>(WideString("12x"), 15).Value());
+    EXPECT_EQ(0.0, stringnumeric::FromString<PMReal>(WideString("NaN"), 15).Value());
+    EXPECT_EQ(0.0, stringnumeric::FromString<PMReal>(WideString("1e999"), 15).Value());
+    EXPECT_EQ(-5.0, stringnumeric::FromString<PMReal>(PMString("-5"), 15).Value());
+}
+
+} // namespace
