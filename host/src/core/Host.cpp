@@ -121,6 +121,7 @@ const std::map<std::string, uint32>& HostNames() {
         {"IID_ICONTROLVIEW", IID_ICONTROLVIEW},
         {"IID_IPANORAMA", IID_IPANORAMA},
         {"IID_IPMPERSIST", IID_IPMPERSIST},
+        {"kTreeNodeEventHandlerImpl", 0x2F010}, // the host's default handler of a tree row
         {"kSessionBoss", kSessionBoss},
         {"kWorkspaceBoss", kWorkspaceBoss},
         {"kUtilsBoss", kUtilsBoss},

@@ -1,6 +1,8 @@
 #include "TreeViewState.h"
 
 #include "UIState.h"
+#include "host/Host.h"
+#include "host/ui/Events.h"
 
 #include <algorithm>
 
@@ -406,6 +408,67 @@ void TreeView::DeselectAll(bool16 notify) {
 bool16 TreeView::IsSelected(const NodeID& node) const {
     return std::any_of(fSelection.begin(), fSelection.end(),
                        [&](const NodeID& s) { return s == node; });
+}
+
+} // namespace host::ui
+
+namespace host::ui {
+
+namespace {
+
+// The host's default handling of a tree row's events.
+class TreeNodeEventHandler : public CEventHandler {
+public:
+    explicit TreeNodeEventHandler(IPMUnknown* boss) : CEventHandler(boss) {}
+
+    bool16 ButtonDblClk(IEvent*) override {
+        Widget* row = Row();
+        Widget* tree = row ? row->Enclosing(WidgetKind::kTreeView) : nullptr;
+        if (!tree || !tree->Tree())
+            return kFalse;
+        auto* data = static_cast<ITreeNodeIDData*>(row->HostFace(IID_ITREENODEIDDATA));
+        NodeID node = data->Get();
+        TreeView& view = *tree->Tree();
+        TreeView::Node* n = view.Find(node);
+        if (!n || !n->hasChildren)
+            return kFalse;
+        if (view.IsNodeExpanded(node))
+            view.CollapseNode(node, kFalse);
+        else
+            view.ExpandNode(node, kFalse);
+        return kTrue;
+    }
+
+    bool16 RButtonUp(IEvent*) override {
+        Widget* row = Row();
+        Widget* tree = row ? row->Enclosing(WidgetKind::kTreeView) : nullptr;
+        if (tree && tree->Tree())
+            tree->Tree()->Log().push_back("RButtonUp " + TreeView::RowText(*row).GetUTF8String());
+        return kTrue;
+    }
+
+private:
+    Widget* Row() const {
+        Widget* w = Widget::From(Boss());
+        if (!w)
+            return nullptr;
+        return w->Kind() == WidgetKind::kTreeNode ? w : w->Enclosing(WidgetKind::kTreeNode);
+    }
+};
+
+} // namespace
+
+void RegisterTreeViewImplementations() {
+    host::ObjectModel& om = host::Host::Get().Objects();
+    if (om.FindImplementation(kTreeNodeEventHandlerImpl))
+        return;
+    om.RegisterImplementation(kTreeNodeEventHandlerImpl,
+                              {0,
+                               [](void* m, IPMUnknown* boss) -> IPMUnknown* {
+                                   return new (m) TreeNodeEventHandler(boss);
+                               },
+                               [](IPMUnknown* o) { o->~IPMUnknown(); },
+                               []() { return sizeof(TreeNodeEventHandler); }, nullptr});
 }
 
 } // namespace host::ui

@@ -470,6 +470,7 @@ void Start() {
     if (s.started)
         return;
     s.started = true;
+    RegisterTreeViewImplementations();
     for (const char* const* texts : glue::PlugInResources()) {
         std::string error;
         if (!LoadViewResources(texts, &error))

@@ -165,6 +165,18 @@ public:
     virtual bool16 IsSelected(const NodeID& node) const = 0;
 };
 
+// The host's own event handler of a tree row, which a row's boss can keep
+// under an interface of its own so that the plug-in's handler passes events
+// on to it: a click selects the row, a double click expands or collapses it,
+// a right-button-up is recorded in the tree's log.
+enum TreeViewImplementationID : ImplementationID {
+    kTreeNodeEventHandlerImpl = 0x2F010,
+};
+namespace host::ui {
+// Registers the host's tree-view implementations (done when the UI starts).
+void RegisterTreeViewImplementations();
+} // namespace host::ui
+
 // The node a row widget shows.
 class ITreeNodeIDData : public IPMUnknown {
 public:
