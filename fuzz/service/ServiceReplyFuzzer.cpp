@@ -3,6 +3,7 @@
 // same bytes, as the proxy never does, to the element dispatcher.
 #include "ServiceCodec.h"
 #include "ServiceEnvelope.h"
+#include "ServiceReplyGuard.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -49,12 +50,19 @@ const Reader kReaders[] = {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1)
         return 0;
-    const Reader read = kReaders[data[0] % (sizeof(kReaders) / sizeof(kReaders[0]))];
+    constexpr size_t kCount = sizeof(kReaders) / sizeof(kReaders[0]);
+    const Reader read = kReaders[data[0] % kCount];
+    // Every other band of the first byte reads through the reply guard, as
+    // the proxy does; the others reach the codec with whatever the guard
+    // would refuse.
+    const bool guarded = (data[0] / kCount) % 2 == 1;
     std::istringstream is(std::string(reinterpret_cast<const char*>(data) + 1, size - 1));
     struct soap soap;
     soap_init(&soap);
     soap_set_namespaces(&soap, namespaces);
     soap.is = &is;
+    if (guarded)
+        ServiceReplyGuard::Install(&soap);
     read(&soap);
     soap_destroy(&soap);
     soap_end(&soap);

@@ -9,6 +9,7 @@
 #include <openssl/ssl.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -60,17 +61,51 @@ bool HasWebScheme(const std::string& url) {
            url.compare(colon, 3, "://") == 0;
 }
 
+// The temporary files of one target share a short prefix made from the
+// target's name: short, so that a name of the longest length can still be
+// fetched, and shared, so that what a killed download left can be found.
+std::string TemporaryPrefix(const fs::path& target) {
+    uint32_t hash = 2166136261u; // FNV-1a
+    for (unsigned char c : target.filename().string())
+        hash = (hash ^ c) * 16777619u;
+    char prefix[16];
+    std::snprintf(prefix, sizeof prefix, ".lx%08x-", hash);
+    return prefix;
+}
+constexpr char kTemporarySuffix[] = ".part";
+
+// Removes what earlier downloads of the target left behind: regular files
+// of our own naming only.
+void RemoveStaleTemporaries(const fs::path& target) {
+    const std::string prefix = TemporaryPrefix(target);
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(target.parent_path(), ec);
+         !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() > prefix.size() + sizeof kTemporarySuffix - 1 &&
+            name.compare(0, prefix.size(), prefix) == 0 &&
+            name.compare(name.size() - (sizeof kTemporarySuffix - 1), std::string::npos,
+                         kTemporarySuffix) == 0 &&
+            it->symlink_status(ec).type() == fs::file_type::regular) {
+            std::error_code rm;
+            fs::remove(it->path(), rm);
+        }
+    }
+}
+
 // A file beside the target, created exclusively, removed again unless kept.
 class TemporaryFile {
 public:
     explicit TemporaryFile(const fs::path& target) {
         std::random_device rd;
+        const std::string prefix = TemporaryPrefix(target);
         for (int attempt = 0; attempt < 16 && fFd < 0; ++attempt) {
-            char suffix[20];
-            std::snprintf(suffix, sizeof suffix, ".%08x.part", rd());
+            char unique[16];
+            std::snprintf(unique, sizeof unique, "%08x", rd());
             fs::path candidate = target;
-            candidate.replace_filename("." + target.filename().string() + suffix);
-            fFd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            candidate.replace_filename(prefix + unique + kTemporarySuffix);
+            fFd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                         0666);
             if (fFd >= 0)
                 fPath = candidate;
             else if (errno != EEXIST)
@@ -165,6 +200,7 @@ bool16 MTTransfer::Download(const PMString& url, const PMString& localPath) {
     if (fs::exists(target, ec) && !EqualsNoCase(ext, "xml") && !EqualsNoCase(ext, "indd"))
         return kTrue;
 
+    RemoveStaleTemporaries(target);
     TemporaryFile temp(target);
     if (!temp.Valid())
         return kFalse;
@@ -203,6 +239,12 @@ bool16 MTTransfer::Download(const PMString& url, const PMString& localPath) {
         return fail();
 
     CURLcode rc = curl_easy_perform(h);
+    // Redirects are not followed, and a 3xx reply carries a page, not the
+    // file: only a final 2xx reply is the file.
+    long status = 0;
+    if (rc == CURLE_OK && (curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
+                           status < 200 || status > 299))
+        rc = CURLE_HTTP_RETURNED_ERROR;
     curl.reset();
     bool written = std::fflush(file.get()) == 0 && !std::ferror(file.get());
     long size = std::ftell(file.get());
@@ -235,8 +277,8 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
         for (const std::string& raw : FindAttributeValues(text, attribute)) {
             PMString value(raw);
             std::error_code ec;
-            if (onlyWhenMissing && fs::exists(fs::path(raw), ec))
-                continue;
+            // Only the link's place in the cache is looked at: the server's
+            // text names no local path of its own.
             PMString local;
             if (!PathGuard::Join(folderText, {LinkFileName(value)}, local))
                 continue;

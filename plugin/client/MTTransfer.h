@@ -14,8 +14,10 @@ public:
     // Copies the URL (http or https only, TLS verified) into the local file.
     // A file already there is kept without a request unless its extension is
     // "xml" or "indd". The body goes to a temporary file beside the target and
-    // is renamed over it once complete; a failed or empty transfer leaves no
-    // file at the local path. Answers whether a usable file is there now.
+    // is renamed over it once complete; a failed or empty transfer, or any
+    // final reply but a 2xx, leaves no file at the local path. Temporary files
+    // an earlier, broken-off download of the same file left are removed.
+    // Answers whether a usable file is there now.
     bool16 Download(const PMString& url, const PMString& localPath);
 
     // libcurl's write callback: answers the items written.
@@ -24,7 +26,8 @@ public:
     // Scans the downloaded XML for MasterFilename="..." and, as useHighRes
     // says, HighResSrc="..." or LowResSrc="...", and fetches each named file
     // through the server's print-cache handler into the XML's folder. Names
-    // the path guard refuses are skipped. Reports nothing.
+    // the path guard refuses are skipped; a high- or low-resolution file
+    // already in the folder is kept. Reports nothing.
     void DownloadInternalLinks(const PMString& xmlPath, const PMString& serverURL,
                                int16 useHighRes);
 

@@ -4,6 +4,7 @@
 
 #include "ServiceMessages.h"
 
+#include <cstring>
 #include <iterator>
 #include <new>
 
@@ -66,6 +67,19 @@ inline bool ServiceTooDeep(struct soap* soap) {
         return true;
     }
     return false;
+}
+
+// soap_id_enter with the element's id as the runtime just read it. The
+// runtime copies the id into the very buffer it is read from, which
+// overlaps when that buffer is passed in, so a copy goes in instead.
+inline void*
+ServiceIdEnter(struct soap* soap, void* p, int t, size_t n, const char* type, const char* arrayType,
+               void* (*finstantiate)(struct soap*, int, const char*, const char*, size_t*),
+               int (*fbase)(int, int)) {
+    char id[sizeof soap->id];
+    std::memcpy(id, soap->id, sizeof id);
+    id[sizeof id - 1] = '\0';
+    return soap_id_enter(soap, id, p, t, n, type, arrayType, finstantiate, fbase);
 }
 
 template <class T> void ServiceDefault(T* a, struct soap* soap) {
@@ -155,8 +169,8 @@ T* ServiceIn(struct soap* soap, const char* tag, T* a, const char* type,
     using Tr = ServiceMessageTraits<T>;
     if (soap_element_begin_in(soap, tag, 0, nullptr))
         return nullptr;
-    a = static_cast<T*>(soap_id_enter(soap, soap->id, a, Tr::kType, sizeof(T), soap->type,
-                                      soap->arrayType, soap_instantiate, soap_fbase));
+    a = static_cast<T*>(ServiceIdEnter(soap, a, Tr::kType, sizeof(T), soap->type, soap->arrayType,
+                                       soap_instantiate, soap_fbase));
     if (!a)
         return nullptr;
     if (soap->alloced) {

@@ -107,8 +107,7 @@ template <class R>
 R* BeginRecord(struct soap* soap, const char* tag, R* a, int t, bool nillable = false) {
     if (soap_element_begin_in(soap, tag, nillable, nullptr))
         return nullptr;
-    a = static_cast<R*>(
-        soap_id_enter(soap, soap->id, a, t, sizeof(R), nullptr, nullptr, nullptr, nullptr));
+    a = static_cast<R*>(ServiceIdEnter(soap, a, t, sizeof(R), nullptr, nullptr, nullptr, nullptr));
     if (a)
         *a = R();
     return a;

@@ -38,8 +38,8 @@ bool* soap_in_bool(struct soap* soap, const char* tag, bool* a, const char* type
         soap->error = SOAP_TYPE;
         return nullptr;
     }
-    a = static_cast<bool*>(soap_id_enter(soap, soap->id, a, SOAP_TYPE_bool, sizeof(bool), nullptr,
-                                         nullptr, nullptr, nullptr));
+    a = static_cast<bool*>(
+        ServiceIdEnter(soap, a, SOAP_TYPE_bool, sizeof(bool), nullptr, nullptr, nullptr, nullptr));
     if (!a)
         return nullptr;
     if (soap->body && !*soap->href) {
@@ -66,8 +66,8 @@ int* soap_in_int(struct soap* soap, const char* tag, int* a, const char* type) {
         soap->error = SOAP_TYPE;
         return nullptr;
     }
-    a = static_cast<int*>(soap_id_enter(soap, soap->id, a, SOAP_TYPE_int, sizeof(int), nullptr,
-                                        nullptr, nullptr, nullptr));
+    a = static_cast<int*>(
+        ServiceIdEnter(soap, a, SOAP_TYPE_int, sizeof(int), nullptr, nullptr, nullptr, nullptr));
     if (!a)
         return nullptr;
     if (soap->body && !*soap->href) {
@@ -204,8 +204,8 @@ xsd__base64Binary* soap_in_xsd__base64Binary(struct soap* soap, const char* tag,
         return nullptr;
     }
     a = static_cast<xsd__base64Binary*>(
-        soap_id_enter(soap, soap->id, a, SOAP_TYPE_xsd__base64Binary, sizeof(xsd__base64Binary),
-                      soap->type, soap->arrayType, soap_instantiate, soap_fbase));
+        ServiceIdEnter(soap, a, SOAP_TYPE_xsd__base64Binary, sizeof(xsd__base64Binary), soap->type,
+                       soap->arrayType, soap_instantiate, soap_fbase));
     if (!a)
         return nullptr;
     if (soap->alloced)
