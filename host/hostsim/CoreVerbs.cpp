@@ -1,9 +1,9 @@
 // The verbs that print the host's state and feed modal answers.
-#include "IMTOptions.h"
 #include "Script.h"
 #include "host/Host.h"
 #include "host/Menu.h"
 #include "host/Session.h"
+#include "host/StateReport.h"
 #include "host/ui/UIHost.h"
 
 #include <iomanip>
@@ -35,18 +35,14 @@ std::string Hex(uint32 v) {
 }
 
 std::string PrintSession(Context& ctx, const std::vector<std::string>&) {
-    ISession* session = GetExecutionContextSession();
-    if (!session)
+    if (!GetExecutionContextSession())
         return "no session";
-    InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
-    InterfacePtr<IMTOptions> options(workspace, IID_IMTOPTIONS);
-    if (!options)
+    const IStateReport* report = host::GetSessionReport();
+    if (!report)
         return "the workspace has no session values (is the plug-in loaded?)";
     ctx.out << "session values:\n";
-    for (int32 i = 0; i < options->GetKeyValuePairCount(); ++i) {
-        PMString key = options->GetNthKey(i);
-        ctx.out << "  " << key << " = \"" << options->GetValueFromKey(key) << "\"\n";
-    }
+    for (const auto& [key, value] : report->Values())
+        ctx.out << "  " << key << " = \"" << value << "\"\n";
     return {};
 }
 

@@ -151,8 +151,10 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
     }
     if (this->error)
         return soap_recv_fault(this, 0);
-    if (soap_body_end_in(this) || soap_envelope_end_in(this) || soap_end_recv(this))
-        return soap_closesock(this);
+    // Whether the envelope ends well or not, the connection closes and the
+    // runtime's code is the answer.
+    if (!soap_body_end_in(this) && !soap_envelope_end_in(this))
+        soap_end_recv(this);
     return soap_closesock(this);
 }
 

@@ -2,7 +2,7 @@
 
 #include "PathGuard.h"
 #include "TClientText.h"
-#include "TGeneric.h"
+#include "TGenericText.h"
 #include "TTlsSettings.h"
 
 #include <curl/curl.h>
@@ -287,7 +287,7 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
             PMString link = serverURL;
             link.Append(kPrintCacheHandler);
             link.Append(value);
-            TGeneric::ReplaceString(link, " ", "%20");
+            TGenericText::ReplaceString(link, " ", "%20");
             Download(link, local);
         }
     };

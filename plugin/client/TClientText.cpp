@@ -1,6 +1,6 @@
 #include "TClientText.h"
 
-#include "TGeneric.h"
+#include "TGenericText.h"
 
 PMString TClientText::FromWide(const std::wstring& text) {
     PMString s;
@@ -33,7 +33,7 @@ void TClientText::StripTrailingWhiteSpace(PMString& text) {
 PMString TClientText::CacheForm(const PMString& itemID) {
     PMString id = itemID;
     id.ToLower();
-    TGeneric::ReplaceString(id, "{", "");
-    TGeneric::ReplaceString(id, "}", "");
+    TGenericText::ReplaceString(id, "{", "");
+    TGenericText::ReplaceString(id, "}", "");
     return id;
 }

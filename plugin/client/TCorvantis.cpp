@@ -5,7 +5,7 @@
 #include "PathGuard.h"
 #include "ServiceCodec.h"
 #include "TClientText.h"
-#include "TGeneric.h"
+#include "TGenericText.h"
 #include "TTlsSettings.h"
 #include "host/Session.h"
 
@@ -28,13 +28,10 @@ bool IsTag(const char* tag, const char* name) {
     return std::strncmp(tag, "ns1:", 4) == 0 && std::strcmp(tag + 4, name) == 0;
 }
 
-// The server URL narrowed one byte per UTF-16 unit, then the service path.
+// The server URL as UTF-8, the same bytes the downloads use, then the
+// service path.
 std::string EndpointOf(const PMString& serverURL) {
-    std::string out;
-    for (char16_t c : serverURL.Raw())
-        out.push_back(static_cast<char>(c & 0xFF));
-    out += kServicePath;
-    return out;
+    return serverURL.GetUTF8String() + kServicePath;
 }
 
 template <class Response> const auto& ResultField() {
@@ -57,9 +54,14 @@ TCorvantis* TCorvantis::GetInstance(const PMString& userName, int32 languageInde
     instance->Apply(userName, languageIndex, serverURL, projectFolder, serverHost);
     // A changed private authority holds from the next call on; the context
     // starts afresh so that no TLS state of the old trust survives.
-    if (TTlsSettings::GetCAFile() != instance->caFile)
+    if (TTlsSettings::GetCAFile() != instance->fCAFile)
         instance->RestartContext();
     return instance;
+}
+
+TCorvantis* TCorvantis::GetInstance(const TConnection& values) {
+    return GetInstance(values.userName, values.languageIndex, values.serverURL,
+                       values.projectFolder, values.serverHost);
 }
 
 TCorvantis::TCorvantis(const PMString& user, int32 language, PMString url, const PMString& folder,
@@ -71,46 +73,46 @@ TCorvantis::TCorvantis(const PMString& user, int32 language, PMString url, const
 
 void TCorvantis::Apply(const PMString& user, int32 language, const PMString& url,
                        const PMString& folder, const PMString& host) {
-    userName = user;
-    languageIndex = static_cast<int16>(language);
-    serverURL = url;
-    serverHost = host;
-    projectFolder = folder;
-    std::string endpoint = EndpointOf(serverURL);
+    fUserName = user;
+    fLanguageIndex = static_cast<int16>(language);
+    fServerURL = url;
+    fServerHost = host;
+    fProjectFolder = folder;
+    std::string endpoint = EndpointOf(fServerURL);
     // Session cookies belong to the server that set them.
-    if (endpoint != endpointURL)
+    if (endpoint != fEndpointURL)
         DropCookies();
-    endpointURL = std::move(endpoint);
-    proxy.active_endpoint = endpointURL.c_str();
+    fEndpointURL = std::move(endpoint);
+    fProxy.active_endpoint = fEndpointURL.c_str();
 }
 
 void TCorvantis::SetUpTls() {
     // The server must prove its identity: certificate chain and host name
     // against the system's store plus the configured private authority.
-    caFile = TTlsSettings::GetCAFile();
-    soap_ssl_client_context(&proxy, SOAP_SSL_DEFAULT, nullptr, nullptr,
-                            caFile.empty() ? nullptr : caFile.c_str(), nullptr, nullptr);
+    fCAFile = TTlsSettings::GetCAFile();
+    soap_ssl_client_context(&fProxy, SOAP_SSL_DEFAULT, nullptr, nullptr,
+                            fCAFile.empty() ? nullptr : fCAFile.c_str(), nullptr, nullptr);
 }
 
 void TCorvantis::RestartContext() {
     DropCookies();
-    proxy.destroy();
-    soap_done(&proxy);
-    soap_initialize(&proxy);
-    proxy.LayonetServiceSoapProxy_init(SOAP_IO_DEFAULT, SOAP_IO_DEFAULT);
+    fProxy.destroy();
+    soap_done(&fProxy);
+    soap_initialize(&fProxy);
+    fProxy.LayonetServiceSoapProxy_init(SOAP_IO_DEFAULT, SOAP_IO_DEFAULT);
     SetUpTls();
-    proxy.active_endpoint = endpointURL.c_str();
+    fProxy.active_endpoint = fEndpointURL.c_str();
 }
 
 void TCorvantis::DropCookies() {
-    cookies.clear();
-    soap_free_cookies(&proxy);
+    fCookies.clear();
+    soap_free_cookies(&fProxy);
 }
 
 void TCorvantis::ReplayCookies() {
-    for (const auto& [name, value] : cookies) {
-        soap_clr_cookie(&proxy, name.c_str(), "", "");
-        soap_set_cookie(&proxy, name.c_str(), value.c_str(), "", "");
+    for (const auto& [name, value] : fCookies) {
+        soap_clr_cookie(&fProxy, name.c_str(), "", "");
+        soap_set_cookie(&fProxy, name.c_str(), value.c_str(), "", "");
     }
 }
 
@@ -118,8 +120,8 @@ void TCorvantis::KeepNewestCookies() {
     // A reply may renew a session cookie; the renewed value is the one to
     // replay from now on. The replayed copies hold the stored value, so a
     // different value of the same name can only have come from the server.
-    for (auto& [name, value] : cookies) {
-        for (const struct soap_cookie* c = proxy.cookies; c; c = c->next) {
+    for (auto& [name, value] : fCookies) {
+        for (const struct soap_cookie* c = fProxy.cookies; c; c = c->next) {
             if (c->name && name == c->name && c->value && value != c->value) {
                 value = c->value;
                 break;
@@ -133,7 +135,7 @@ bool TCorvantis::Fill(Request& request, std::initializer_list<FacadeArg> args) {
     using Traits = ServiceMessageTraits<Request>;
     const FacadeArg* next = args.begin();
     const FacadeArg* end = args.end();
-    int32 language = languageIndex;
+    int32 language = fLanguageIndex;
     for (const FacadeArg& a : args)
         if (a.kind == FacadeArg::kLanguageIndex)
             language = a.number;
@@ -145,7 +147,7 @@ bool TCorvantis::Fill(Request& request, std::initializer_list<FacadeArg> args) {
     for (size_t i = 0; i < Traits::kCount; ++i) {
         const auto& f = Traits::kFields[i];
         if (IsTag(f.tag, "username") || IsTag(f.tag, "userName")) {
-            request.*f.str = TGeneric::ConvertPMStringToWCharT(userName);
+            request.*f.str = TGenericText::ConvertPMStringToWCharT(fUserName);
             continue;
         }
         if (IsTag(f.tag, "languageIndex")) {
@@ -159,7 +161,7 @@ bool TCorvantis::Fill(Request& request, std::initializer_list<FacadeArg> args) {
         case ServiceFieldKind::String:
             if (a->kind != FacadeArg::kText)
                 return false;
-            request.*f.str = TGeneric::ConvertPMStringToWCharT(*a->text);
+            request.*f.str = TGenericText::ConvertPMStringToWCharT(*a->text);
             break;
         case ServiceFieldKind::Int:
             if (a->kind != FacadeArg::kInt)
@@ -190,11 +192,11 @@ int TCorvantis::Call(int (LayonetServiceSoapProxy::*operation)(const char*, cons
         return fLastResult;
     }
     ReplayCookies();
-    int rc = (proxy.*operation)(nullptr, nullptr, &request, response);
+    int rc = (fProxy.*operation)(nullptr, nullptr, &request, response);
     KeepNewestCookies();
     // The response holds its values by itself; what the runtime took for
     // this message is released now rather than at log-out.
-    proxy.destroy();
+    fProxy.destroy();
     fLastResult = rc;
     return rc;
 }
@@ -229,10 +231,10 @@ bool16 TCorvantis::LogIn(const PMString& password) {
     PMString collection;
     if (ok) {
         // The store lists the newest cookie of a name first.
-        for (const struct soap_cookie* c = proxy.cookies; c; c = c->next) {
-            if (!c->name || cookies.count(c->name))
+        for (const struct soap_cookie* c = fProxy.cookies; c; c = c->next) {
+            if (!c->name || fCookies.count(c->name))
                 continue;
-            cookies[c->name] = c->value ? c->value : "";
+            fCookies[c->name] = c->value ? c->value : "";
             // Only what identifies the cookie is recorded; its value, the
             // session's secret, stays in memory.
             collection.Append(c->name);
@@ -266,14 +268,14 @@ bool16 TCorvantis::LogOut() {
 
 PMString TCorvantis::CleanURL(PMString url) const {
     TClientText::StripTrailingWhiteSpace(url);
-    TGeneric::ReplaceString(url, " ", "%20");
+    TGenericText::ReplaceString(url, " ", "%20");
     return url;
 }
 
 PMString TCorvantis::DownloadTo(const PMString& url, std::initializer_list<PMString> components,
                                 bool internalLinks, int16 useHighRes) {
     PMString path;
-    if (!PathGuard::Join(projectFolder, components, path)) {
+    if (!PathGuard::Join(fProjectFolder, components, path)) {
         fLastResult = kLocalFailure;
         return PMString();
     }
@@ -285,7 +287,7 @@ PMString TCorvantis::DownloadTo(const PMString& url, std::initializer_list<PMStr
         return PMString();
     }
     if (internalLinks)
-        transfer.DownloadInternalLinks(path, serverURL, useHighRes);
+        transfer.DownloadInternalLinks(path, fServerURL, useHighRes);
     return path;
 }
 
@@ -315,7 +317,7 @@ PMString TCorvantis::BuildXML(const PMString& itemID, int16 useHighRes, int16 fr
         return PMString();
     PMString id = TClientText::CacheForm(itemID);
     return DownloadTo(CleanURL(reply),
-                      {serverHost, userName, Decimal(languageIndex), id, WithSuffix(id, ".xml")},
+                      {fServerHost, fUserName, Decimal(fLanguageIndex), id, WithSuffix(id, ".xml")},
                       true, useHighRes);
 }
 
@@ -331,9 +333,9 @@ PMString TCorvantis::RenderItem(const PMString& itemID, const PMString& renderID
         return PMString();
     PMString id = TClientText::CacheForm(!itemID.IsEmpty()     ? itemID
                                          : !renderID.IsEmpty() ? renderID
-                                                               : TGeneric::CreateGuid());
+                                                               : TGenericText::CreateGuid());
     return DownloadTo(CleanURL(reply),
-                      {serverHost, userName, Decimal(languageIndex), id, WithSuffix(id, ".xml")},
+                      {fServerHost, fUserName, Decimal(fLanguageIndex), id, WithSuffix(id, ".xml")},
                       true, useHighRes);
 }
 
@@ -346,9 +348,10 @@ PMString TCorvantis::RenderTextFrame(const PMString& renderID, const PMString& f
     PMString reply = TClientText::FromWide(response.RenderTextFrameResult);
     if (reply.IsEmpty())
         return PMString();
-    PMString id = TClientText::CacheForm(!renderID.IsEmpty() ? renderID : TGeneric::CreateGuid());
+    PMString id =
+        TClientText::CacheForm(!renderID.IsEmpty() ? renderID : TGenericText::CreateGuid());
     return DownloadTo(CleanURL(reply),
-                      {serverHost, userName, Decimal(languageIndex), id, WithSuffix(id, ".xml")},
+                      {fServerHost, fUserName, Decimal(fLanguageIndex), id, WithSuffix(id, ".xml")},
                       true, useHighRes);
 }
 
@@ -356,13 +359,13 @@ PMString TCorvantis::FetchTextItemPattern(const PMString& itemID) {
     _ns1__FetchTextItemPattern request;
     _ns1__FetchTextItemPatternResponse response;
     Call(&LayonetServiceSoapProxy::FetchTextItemPattern, request, response,
-         {itemID, projectFolder});
+         {itemID, fProjectFolder});
     PMString reply = TClientText::FromWide(response.FetchTextItemPatternResult);
     if (reply.IsEmpty())
         return PMString();
     PMString id = TClientText::CacheForm(itemID);
     return DownloadTo(CleanURL(reply),
-                      {serverHost, userName, Decimal(languageIndex), id, WithSuffix(id, ".xml")},
+                      {fServerHost, fUserName, Decimal(fLanguageIndex), id, WithSuffix(id, ".xml")},
                       false, 0);
 }
 
@@ -374,7 +377,7 @@ PMString TCorvantis::DownloadMaster(const PMString& masterID, const PMString& fo
     if (reply.IsEmpty() || reply == PMString("FAILED"))
         return reply;
     return DownloadTo(CleanURL(reply),
-                      {serverHost, userName, Decimal(languageIndex),
+                      {fServerHost, fUserName, Decimal(fLanguageIndex),
                        TClientText::CacheForm(folderID), WithSuffix(masterID, ".indd")},
                       false, 0);
 }
@@ -397,7 +400,8 @@ PMString TCorvantis::DownloadImage(const PMString& mediaID, const PMString& fold
     PMString reply = TClientText::FromWide(response.DownloadMediaItemResult);
     if (reply.IsEmpty())
         return PMString();
-    return DownloadTo(CleanURL(reply), {serverHost, folder, ImageFileName(mediaID, ".")}, false, 0);
+    return DownloadTo(CleanURL(reply), {fServerHost, folder, ImageFileName(mediaID, ".")}, false,
+                      0);
 }
 
 PMString TCorvantis::DownloadImageThumbnail(const PMString& mediaID, const PMString& folder,
@@ -411,7 +415,7 @@ PMString TCorvantis::DownloadImageThumbnail(const PMString& mediaID, const PMStr
     PMString reply = TClientText::FromWide(response.DownloadMediaItemThumbNailResult);
     if (reply.IsEmpty())
         return PMString();
-    return DownloadTo(CleanURL(reply), {serverHost, folder, ImageFileName(mediaID, "_th.")}, false,
+    return DownloadTo(CleanURL(reply), {fServerHost, folder, ImageFileName(mediaID, "_th.")}, false,
                       0);
 }
 
@@ -437,7 +441,7 @@ PMString TCorvantis::DownloadImageByFieldName(const PMString& contentItemID,
     } else {
         name = ImageFileName(mediaID, ".");
     }
-    return DownloadTo(url, {serverHost, folder, name}, false, 0);
+    return DownloadTo(url, {fServerHost, folder, name}, false, 0);
 }
 
 PMString TCorvantis::DownloadCountryFlag() {
@@ -455,7 +459,7 @@ PMString TCorvantis::DownloadCountryFlag() {
     }
     // The name keeps its spaces; only the URL has them escaped.
     PMString name = reply.Substring(slash + 1);
-    return DownloadTo(CleanURL(reply), {serverHost, PMString("Flags"), name}, false, 0);
+    return DownloadTo(CleanURL(reply), {fServerHost, PMString("Flags"), name}, false, 0);
 }
 
 PMString TCorvantis::SaveMediaDocument(const PMString& targetID, const PMString& fileName,

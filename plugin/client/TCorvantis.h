@@ -5,6 +5,7 @@
 // never freed; only the host's main thread calls it.
 #pragma once
 #include "LayonetServiceSoapProxy.h"
+#include "TConnection.h"
 #include "host/PMString.h"
 
 #include <initializer_list>
@@ -49,6 +50,9 @@ public:
     static TCorvantis* GetInstance(const PMString& userName, int32 languageIndex,
                                    PMString serverURL, const PMString& projectFolder,
                                    const PMString& serverHost);
+    static TCorvantis* GetInstance(const TConnection& values);
+    // The facade pointed with the running session's connection values.
+    static TCorvantis* GetSessionInstance() { return GetInstance(TConnection::FromSession()); }
 
     // Logs in; true exactly when the call succeeded and the server answered 0.
     // Earlier cookies are dropped first; the new ones are kept only on success.
@@ -95,17 +99,17 @@ public:
     }
 
     const PMString& GetUserName() const {
-        return userName;
+        return fUserName;
     }
     const PMString& GetURL() const {
-        return serverURL;
+        return fServerURL;
     }
     const std::string& GetEndpointURL() const {
-        return endpointURL;
+        return fEndpointURL;
     }
     // The proxy, for tests that look at the context.
     LayonetServiceSoapProxy& GetProxy() {
-        return proxy;
+        return fProxy;
     }
 
 private:
@@ -140,15 +144,15 @@ private:
 
     static TCorvantis* instance;
 
-    LayonetServiceSoapProxy proxy;
-    PMString userName;
-    int16 languageIndex = 0;
-    std::string endpointURL;
-    PMString projectFolder;
-    PMString serverHost;
-    PMString serverURL;
+    LayonetServiceSoapProxy fProxy;
+    PMString fUserName;
+    int16 fLanguageIndex = 0;
+    std::string fEndpointURL;
+    PMString fProjectFolder;
+    PMString fServerHost;
+    PMString fServerURL;
     // Session cookies of the current endpoint; dropped when it changes.
-    std::map<std::string, std::string> cookies;
-    std::string caFile;
+    std::map<std::string, std::string> fCookies;
+    std::string fCAFile;
     int fLastResult = 0;
 };

@@ -1,6 +1,5 @@
 #include "TTlsSettings.h"
 
-#include "MTStartupShutdown.h"
 #include "TConfigFileHandler.h"
 
 #include <filesystem>

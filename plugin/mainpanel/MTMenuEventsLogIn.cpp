@@ -4,7 +4,6 @@
 #include "MTMenuEvents.h"
 #include "MTModalDialog.h"
 #include "MTPanelLinks.h"
-#include "MTStartupShutdown.h"
 #include "MTUIIDs.h"
 #include "SessionKeys.h"
 #include "TConfigFileHandler.h"
@@ -121,8 +120,12 @@ bool16 MTMenuEvents::DoLogInDialog() {
         PMString serverHost = ServerHost(server);
         SetSessionValue("ServerHost", serverHost);
 
-        TCorvantis* corvantis =
-            TCorvantis::GetInstance(user, 0, url, SessionValue("ProjectFolder"), serverHost);
+        TConnection connection = TConnection::FromSession();
+        connection.userName = user;
+        connection.languageIndex = 0; // the user's language is asked after log-in
+        connection.serverURL = url;
+        connection.serverHost = serverHost;
+        TCorvantis* corvantis = TCorvantis::GetInstance(connection);
         if (corvantis->LogIn(password)) {
             SetSessionValue("Username", user);
             SetSessionValue("Password", password); // the store keeps no password
@@ -143,9 +146,7 @@ bool16 MTMenuEvents::DoLogOff() {
     if (CAlert::ModalAlert(PMString("0x149700kLogOffStringKey"), kYesString, kNoString, kNullString,
                            2, 4) == 2)
         return kFalse;
-    TCorvantis::GetInstance(SessionValue("Username"), 0, SessionValue("URL"), PMString(),
-                            PMString())
-        ->LogOut();
+    TCorvantis::GetSessionInstance()->LogOut();
 
     static constexpr const char* kResetOrder[] = {
         "Username",        "SelectedItemID",     "SelectedMaster", "ProjectItemID",

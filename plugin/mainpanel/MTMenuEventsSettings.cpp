@@ -3,9 +3,9 @@
 #include "IMTFacade.h"
 #include "MTGeneralEvents.h"
 #include "MTMenuEvents.h"
-#include "MTStartupShutdown.h"
 #include "TConfigFileHandler.h"
 #include "host/Alert.h"
+#include "host/Session.h"
 #include "host/ui/Feedback.h"
 
 namespace {

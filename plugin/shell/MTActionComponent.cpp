@@ -1,7 +1,7 @@
 #include "MTActionComponent.h"
 
 #include "IMTFacade.h"
-#include "MTMenuEvents.h"
+#include "MTMenuLinks.h"
 #include "MTPanelLinks.h"
 #include "MTUIIDs.h"
 #include "host/Alert.h"
@@ -58,7 +58,7 @@ void MTActionComponent::UpdateActionStates(IActiveContext*, IActionStateList* st
 }
 
 void MTActionComponent::DoAction(IActiveContext*, ActionID id, PMPoint, IPMUnknown*) {
-    MTMenuEvents menu;
+    IMTMenuHandlers& menu = MTMenuLinks::Menu();
     switch (id) {
     case kMTAboutActionID:
         DoAbout();

@@ -1,7 +1,7 @@
 #include "MTPanelControlView.h"
 
 #include "IMTFacade.h"
-#include "MTMenuEvents.h"
+#include "MTMenuLinks.h"
 #include "MTPanelLinks.h"
 #include "MTUIIDs.h"
 
@@ -26,7 +26,7 @@ void MTPanelControlView::WindowShown() {
     PMString user = facade ? facade->GetValueFromKey("Username") : PMString();
     if (!user.IsEmpty()) {
         if (GetWidgetID() == kMTMainPanelWidgetID) {
-            MTMenuEvents menu;
+            IMTMenuHandlers& menu = MTMenuLinks::Menu();
             menu.SetLanguageWidgets(facade->GetValueFromKey("LanguageIndex").GetAsNumber());
         }
         return;

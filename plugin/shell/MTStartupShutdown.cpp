@@ -2,7 +2,7 @@
 
 #include "HostEdition.h"
 #include "IMTFacade.h"
-#include "MTMenuEvents.h"
+#include "MTMenuLinks.h"
 #include "SessionKeys.h"
 #include "TConfigFileHandler.h"
 #include "TCorvantis.h"
@@ -19,15 +19,6 @@ namespace {
 // The address a new "config.ini" offers: the local machine.
 constexpr const char* kDefaultWebHost = "http://127.0.0.1/";
 
-IDFile CachedDataFolder(const PMString& name, bool create) {
-    IDFile folder;
-    FileUtils::GetAppLocalCachedDataFolder(folder);
-    FileUtils::AppendPath(&folder, name);
-    if (create)
-        FileUtils::CreateFolderIfNeeded(folder); // a failure shows later, as a missing file
-    return folder;
-}
-
 // Writes the two lines of a new "config.ini" (no line feed after the last)
 // through a temporary file, so a failed write leaves no half file.
 bool CreateConfigFile(const PMString& path, const PMString& projectsFolder) {
@@ -39,16 +30,6 @@ bool CreateConfigFile(const PMString& path, const PMString& projectsFolder) {
 
 } // namespace
 
-IDFile GetSettingsFolder(bool create) {
-    return CachedDataFolder(IsHostEdition(kInDesignProductFS) ? "Layonet" : "Scrivonet", create);
-}
-
-PMString GetConfigFilePath() {
-    IDFile file = GetSettingsFolder(false);
-    FileUtils::AppendPath(&file, "config.ini");
-    return FileUtils::SysFileToPMString(file);
-}
-
 void MTStartupShutdown::Startup() {
     Utils<IMTFacade> facade;
     if (!facade)
@@ -56,7 +37,7 @@ void MTStartupShutdown::Startup() {
     for (const auto& d : kSessionKeyDefaults)
         facade->SetKeyValuePair(d.key, d.atStartup);
 
-    MTMenuEvents menu;
+    IMTMenuHandlers& menu = MTMenuLinks::Menu();
     menu.ChangeMenuToLogOn();
     menu.DoUseLowRes();
 
@@ -64,7 +45,8 @@ void MTStartupShutdown::Startup() {
     GetSettingsFolder(true);
     PMString configPath = GetConfigFilePath();
     if (!FileUtils::DoesFileExist(FileUtils::PMStringToSysFile(configPath))) {
-        IDFile projects = CachedDataFolder(inDesign ? "InDesignProjects" : "InCopyProjects", true);
+        IDFile projects =
+            GetCachedDataFolder(inDesign ? "InDesignProjects" : "InCopyProjects", true);
         CreateConfigFile(configPath, FileUtils::SysFileToPMString(projects));
     }
 
@@ -82,8 +64,6 @@ void MTStartupShutdown::Shutdown() {
     Utils<IMTFacade> facade;
     if (!facade)
         return;
-    PMString url = facade->GetValueFromKey("URL");
-    PMString user = facade->GetValueFromKey("Username");
-    if (!user.IsEmpty())
-        TCorvantis::GetInstance(user, 0, url, PMString(), PMString())->LogOut();
+    if (!facade->GetValueFromKey("Username").IsEmpty())
+        TCorvantis::GetSessionInstance()->LogOut();
 }

@@ -1,6 +1,5 @@
 #pragma once
 #include "host/CPMUnknown.h"
-#include "host/IDFile.h"
 #include "host/Services.h"
 
 // Puts the session into its logged-off state at application start, makes sure
@@ -11,9 +10,3 @@ public:
     void Startup() override;
     void Shutdown() override;
 };
-
-// The settings folder ("Layonet" or "Scrivonet") in the host's cached-data
-// folder; created when asked and missing.
-IDFile GetSettingsFolder(bool create);
-// The path of "config.ini" in the settings folder.
-PMString GetConfigFilePath();

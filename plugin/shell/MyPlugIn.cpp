@@ -1,13 +1,37 @@
 // The plug-in's entry: the plug-in object and the one exported function the
 // host finds it by.
+#include "InstallMainPanel.h"
 #include "LayonixID.h"
+#include "MTSessionReport.h"
 #include "host/CPMUnknown.h"
 #include "host/PlugIn.h"
+
+// Each subsystem above the shell installs its handlers into the shell's
+// seams here, in one list, before the host creates any implementation.
+constexpr void (*kSubsystemInstalls[])() = {
+    InstallMainPanel,
+};
 
 class MyPlugIn : public PlugIn {
 public:
     bool16 LoadAtStartup() override { return kTrue; }
-    ~MyPlugIn() override = default;
+    bool16 Load(ISession* session) override {
+        for (auto install : kSubsystemInstalls)
+            install();
+        host::SetSessionReport(&fSessionReport);
+        return PlugIn::Load(session);
+    }
+    void Unload() override {
+        host::SetSessionReport(nullptr);
+        PlugIn::Unload();
+    }
+    ~MyPlugIn() override {
+        if (host::GetSessionReport() == &fSessionReport)
+            host::SetSessionReport(nullptr);
+    }
+
+private:
+    MTSessionReport fSessionReport;
 };
 
 static MyPlugIn gPlugIn;

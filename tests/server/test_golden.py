@@ -9,7 +9,7 @@ from harness import BY_NAME, NS, SOURCE_DIR
 
 from layonet import soap
 
-GOLDEN = os.path.join(SOURCE_DIR, "tests", "fixtures", "requests")
+GOLDEN = os.path.join(SOURCE_DIR, "tests", "plugin", "service", "fixtures", "requests")
 
 
 class GoldenRequestTest(unittest.TestCase):

@@ -1,0 +1,463 @@
+#include "TGenericText.h"
+
+#include "host/MeasurementSystem.h"
+#include "host/Unicode.h"
+#include "host/XMLElement.h"
+
+#include <boost/regex.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <fcntl.h>
+#include <limits>
+#include <sys/random.h>
+#include <unistd.h>
+
+namespace {
+
+PMString NotTranslated(PMString s) {
+    s.SetTranslatable(kFalse);
+    return s;
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+std::string_view TrimBlanks(std::string_view s) {
+    while (!s.empty() && IsBlank(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back()))
+        s.remove_suffix(1);
+    return s;
+}
+
+// The whole text as a number of type T; nothing when it is anything else.
+template <class T> bool ParseWhole(const WideString& text, T& value) {
+    std::string utf8 = text.GetUTF8String();
+    std::string_view s = TrimBlanks(utf8);
+    if (!s.empty() && s.front() == '+')
+        s.remove_prefix(1); // from_chars takes no plus sign
+    if (s.empty())
+        return false;
+    T v{};
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size())
+        return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!std::isfinite(v))
+            return false;
+    }
+    value = v;
+    return true;
+}
+
+// The decimal number at the start of the text ("12.5;" gives 12.5); 0 when
+// the text starts with none.
+double LeadingDecimal(std::u16string_view s) {
+    std::string ascii;
+    size_t i = 0;
+    while (i < s.size() && s[i] == u' ')
+        ++i;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
+        ascii.push_back(static_cast<char>(s[i++]));
+    for (; i < s.size() && ((s[i] >= u'0' && s[i] <= u'9') || s[i] == u'.'); ++i)
+        ascii.push_back(static_cast<char>(s[i]));
+    if (!ascii.empty() && ascii.front() == '+')
+        ascii.erase(0, 1);
+    double v = 0;
+    auto [end, ec] =
+        std::from_chars(ascii.data(), ascii.data() + ascii.size(), v, std::chars_format::fixed);
+    (void)end;
+    return ec == std::errc() && std::isfinite(v) ? v : 0.0;
+}
+
+// The value of the leading hexadecimal digits; 0 when there are none.
+int HexPrefix(std::u16string_view s) {
+    int v = 0;
+    for (char16_t c : s) {
+        int d;
+        if (c >= u'0' && c <= u'9')
+            d = c - u'0';
+        else if (c >= u'a' && c <= u'f')
+            d = c - u'a' + 10;
+        else if (c >= u'A' && c <= u'F')
+            d = c - u'A' + 10;
+        else
+            break;
+        v = v * 16 + d;
+    }
+    return v;
+}
+
+// Shortest decimal text of a percentage. Products such as 0.07 * 100 carry
+// binary noise in their last digits, so the value is rounded to six decimals
+// first.
+std::string PercentText(double value) {
+    if (!std::isfinite(value))
+        value = 0;
+    double rounded = std::fabs(value) < 1e9 ? std::round(value * 1e6) / 1e6 : value;
+    if (rounded == 0)
+        rounded = 0; // no "-0"
+    char buf[64];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, rounded);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+// RGB component 0..1 as a byte: times 255 in single precision, truncated,
+// kept inside 0..255 so that no colour data can overflow the conversion.
+int ComponentByte(double fraction) {
+    float scaled = static_cast<float>(fraction * 255.0);
+    if (!(scaled > 0.0f))
+        return 0;
+    if (scaled >= 255.0f)
+        return 255;
+    return static_cast<int>(scaled);
+}
+
+bool ReadRandom(unsigned char* out, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+        ssize_t n = getrandom(out + got, size - got, 0);
+        if (n > 0) {
+            got += static_cast<size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        break;
+    }
+    if (got == size)
+        return true;
+    // Kernels without getrandom: the same pool through its device.
+    int fd = ::open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    got = 0;
+    while (got < size) {
+        ssize_t n = ::read(fd, out + got, size - got);
+        if (n > 0)
+            got += static_cast<size_t>(n);
+        else if (!(n < 0 && errno == EINTR))
+            break;
+    }
+    ::close(fd);
+    return got == size;
+}
+
+} // namespace
+
+// Text conversion -----------------------------------------------------------
+
+bool16 TGenericText::UTF8ToString16(const char* utf8, int32 length, std::wstring& target) {
+    if (length == 0) {
+        target.clear();
+        return kTrue;
+    }
+    if (length < 0 || !utf8)
+        return kFalse;
+    std::string_view bytes(utf8, static_cast<size_t>(length));
+    std::u32string code = unicode::Utf8ToUtf32(bytes);
+    target.assign(code.begin(), code.end());
+    // Valid UTF-8 survives the trip back byte for byte; anything replaced by
+    // U+FFFD does not.
+    return unicode::Utf32ToUtf8(code) == bytes ? kTrue : kFalse;
+}
+
+std::wstring TGenericText::ConvertPMStringToWCharT(const PMString& text) {
+    std::wstring result;
+    if (text.IsEmpty())
+        return result;
+    std::string utf8 = text.GetUTF8String();
+    UTF8ToString16(utf8.data(), static_cast<int32>(utf8.size()), result);
+    size_t nul = result.find(L'\0');
+    if (nul != std::wstring::npos)
+        result.resize(nul);
+    return result;
+}
+
+// Tests ----------------------------------------------------------------------
+
+bool16 TGenericText::IsValidUrlDomain(const PMString& address) {
+    try {
+        static const boost::regex pattern(
+            R"(^(https?:\/\/)?(?=.{1,254}$)(?:(?<ipaddress>(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)(?:\.(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)){3}(?:\:[\d]{2,5})?(?:\/?)$)|(?<hostname>(?:[a-zA-Z0-9\-]{1,63}\.){0,4}(?:[a-zA-Z0-9\-]){2,}(?:\:[\d]{2,5})?(?:\/?)$)))");
+        return boost::regex_match(address.GetPlatformString(), pattern) ? kTrue : kFalse;
+    } catch (...) {
+        // The engine gives up on pathological input; such text is no address.
+        return kFalse;
+    }
+}
+
+bool16 TGenericText::IsStringNullOrEmpty(const PMString& text) {
+    return text.IsEmpty() || text == PMString("null") ? kTrue : kFalse;
+}
+
+bool16 TGenericText::CompareWStr(const WideString& first, const WideString& second,
+                             bool16 caseSensitive) {
+    if (caseSensitive)
+        return first == second ? kTrue : kFalse;
+    PMString a(first), b(second);
+    a.ToLower();
+    b.ToLower();
+    return a == b ? kTrue : kFalse;
+}
+
+// Editing --------------------------------------------------------------------
+
+PMString TGenericText::RemoveLastPart(const PMString& text, const PMString& separator,
+                                  bool16 seekFirst) {
+    if (separator.IsEmpty())
+        return text;
+    const std::u16string& raw = text.Raw();
+    size_t at = seekFirst ? raw.find(separator.Raw()) : raw.rfind(separator.Raw());
+    if (at == std::u16string::npos)
+        return text;
+    PMString result(raw.substr(0, at));
+    result.SetTranslatable(text.GetTranslatable());
+    return result;
+}
+
+PMString TGenericText::RemoveLastCharacter(const PMString& text, const PMString& separator) {
+    if (separator.CharCount() != 1 || text.CharCount() < 2 || !text.EndsWith(separator))
+        return text;
+    PMString result(text);
+    result.Truncate(1);
+    return result;
+}
+
+void TGenericText::Truncate(PMString& text, PMString& part, bool atStart) {
+    text.ToLower();
+    part.ToLower();
+    int32 at = text.IndexOfString(part);
+    if (at < 0 || part.IsEmpty())
+        return;
+    if (atStart ? at == 0 : at + part.CharCount() == text.CharCount())
+        text.Remove(at, part.CharCount());
+}
+
+void TGenericText::ReplaceString(PMString& text, PMString searched, PMString replacement) {
+    if (searched == replacement || searched.IsEmpty() || replacement.Contains(searched))
+        return;
+    // Each round searches from the start again, so that an occurrence formed
+    // by a replacement and its neighbours is replaced too. A shorter
+    // replacement always ends; a longer one can, for rare pairs, make new
+    // occurrences forever, so rounds and growth are bounded and a run that
+    // exceeds them leaves the text as it was.
+    const std::u16string& from = searched.Raw();
+    const std::u16string& to = replacement.Raw();
+    const std::u16string& original = text.Raw();
+    const bool bounded = to.size() >= from.size();
+    const size_t maxRounds = 4 * original.size() + 1024;
+    const size_t maxSize = 16 * original.size() + 4096;
+    size_t rounds = 0;
+    // The text is streamed into the result, which never holds an occurrence;
+    // the first occurrence is the first time the result ends with one. Its
+    // replacement goes back to the front of the unread text, so that it is
+    // read again together with its neighbours, as a search from the start
+    // would find it.
+    std::u16string unread(original.rbegin(), original.rend()); // next character last
+    std::u16string result;
+    result.reserve(original.size());
+    while (!unread.empty()) {
+        result.push_back(unread.back());
+        unread.pop_back();
+        if (!result.ends_with(from))
+            continue;
+        result.resize(result.size() - from.size());
+        if (bounded && (++rounds > maxRounds || result.size() + unread.size() > maxSize))
+            return;
+        unread.append(to.rbegin(), to.rend());
+    }
+    text.Raw() = std::move(result);
+}
+
+// Lists ----------------------------------------------------------------------
+
+K2Vector<PMString> TGenericText::SplitStringToVector(const PMString& text, const PMString& separator) {
+    K2Vector<PMString> pieces;
+    std::u16string raw = text.Raw();
+    const std::u16string& sep = separator.Raw();
+    if (sep.empty()) {
+        pieces.push_back(NotTranslated(PMString(raw)));
+        return pieces;
+    }
+    if (sep.size() == 1 && raw.size() > 1 && raw.back() == sep.front())
+        raw.pop_back();
+    size_t start = 0;
+    for (size_t at = raw.find(sep); at != std::u16string::npos; at = raw.find(sep, start)) {
+        pieces.push_back(NotTranslated(PMString(raw.substr(start, at - start))));
+        start = at + sep.size();
+    }
+    pieces.push_back(NotTranslated(PMString(raw.substr(start))));
+    return pieces;
+}
+
+K2Vector<PMString> TGenericText::StringListEntries(const PMString& text) {
+    PMString rest = RemoveLastCharacter(text, PMString("|"));
+    if (rest.CharCount() > 0 && rest[0] == u'|')
+        rest.Remove(0, 1);
+    K2Vector<PMString> entries;
+    for (PMString& piece : SplitStringToVector(rest, PMString("|")))
+        if (!piece.IsEmpty())
+            entries.push_back(std::move(piece));
+    return entries;
+}
+
+// Numbers and units ----------------------------------------------------------
+
+PMReal TGenericText::ToPMReal(const WideString& text) {
+    double v = 0;
+    return ParseWhole(text, v) ? PMReal(v) : PMReal(0.0);
+}
+
+int16 TGenericText::ToInt16(const WideString& text) {
+    int16 v = 0;
+    return ParseWhole(text, v) ? v : int16(0);
+}
+
+int32 TGenericText::ToInt32(const WideString& text) {
+    int32 v = 0;
+    return ParseWhole(text, v) ? v : 0;
+}
+
+namespace {
+const UnitOfMeasure* SessionMillimetres() {
+    MeasurementSystem* system = host::GetSessionMeasurementSystem();
+    if (!system)
+        return nullptr;
+    return system->GetUnitOfMeasure(system->Location(kMillimetersBoss));
+}
+} // namespace
+
+PMReal TGenericText::ConvertPointToMM(PMReal points) {
+    const UnitOfMeasure* mm = SessionMillimetres();
+    return mm ? mm->PointsToUnits(points) : PMReal(0.0);
+}
+
+PMReal TGenericText::ConvertMMToPoint(PMReal millimetres) {
+    const UnitOfMeasure* mm = SessionMillimetres();
+    return mm ? mm->UnitsToPoints(millimetres) : PMReal(0.0);
+}
+
+PMReal TGenericText::ConvertMMToPoint(bool16 isMillimetres, const WideString& text) {
+    PMReal value = ToPMReal(text);
+    return isMillimetres ? ConvertMMToPoint(value) : value;
+}
+
+// Colour text ----------------------------------------------------------------
+
+PMString TGenericText::ConvertColor(int32 colorSpace, const std::vector<PMReal>& components) {
+    PMString result;
+    result.SetTranslatable(kFalse);
+    if (colorSpace == kColorSpaceCMYK && components.size() >= 4) {
+        static const char* const kNames[] = {"c=", "m=", "y=", "k="};
+        std::string text;
+        for (size_t i = 0; i < 4; ++i)
+            text += std::string(kNames[i]) + PercentText(components[i].Value() * 100) + ";";
+        result.SetString(text);
+    } else if (colorSpace == kColorSpaceRGB && components.size() >= 3) {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "#%02X%02X%02X", ComponentByte(components[0].Value()),
+                      ComponentByte(components[1].Value()), ComponentByte(components[2].Value()));
+        result.SetString(buf);
+    }
+    return result;
+}
+
+TGenericText::ColorText TGenericText::ParseColorText(const WideString& text) {
+    ColorText color;
+    const std::u16string& raw = text.Raw();
+    if (raw.empty())
+        return color;
+    if (raw.find(u"c=") != std::u16string::npos) {
+        color.form = ColorText::kCMYK;
+        color.colorSpace = kColorSpaceCMYK;
+        // Each value runs from behind its marker to the next marker; black
+        // takes at most sixteen characters.
+        static const char16_t* const kMarkers[] = {u"c=", u"m=", u"y=", u"k="};
+        size_t at[4];
+        for (size_t i = 0; i < 4; ++i)
+            at[i] = raw.find(kMarkers[i]);
+        for (size_t i = 0; i < 4; ++i) {
+            if (at[i] == std::u16string::npos) {
+                color.components.push_back(0.0);
+                continue;
+            }
+            size_t begin = at[i] + 2;
+            size_t end = i < 3 && at[i + 1] != std::u16string::npos && at[i + 1] >= begin
+                             ? at[i + 1]
+                             : std::min(raw.size(), i == 3 ? begin + 16 : raw.size());
+            std::u16string_view piece(raw.data() + begin, end - begin);
+            color.components.push_back(LeadingDecimal(piece) / 100.0);
+        }
+    } else if (raw.find(u'#') != std::u16string::npos) {
+        color.form = ColorText::kRGB;
+        color.colorSpace = kColorSpaceRGB;
+        // Pairs at 1-2, 3-4 and 5-6, whatever stands at position 0.
+        for (size_t pos = 1; pos <= 5; pos += 2) {
+            std::u16string_view pair;
+            if (pos < raw.size())
+                pair = std::u16string_view(raw.data() + pos, std::min<size_t>(2, raw.size() - pos));
+            color.components.push_back(HexPrefix(pair) / 255.0);
+        }
+    } else {
+        color.form = ColorText::kSwatchName;
+    }
+    return color;
+}
+
+// XML ------------------------------------------------------------------------
+
+PMString TGenericText::GetStringFromElement(const XMLElement* element) {
+    return CleanElementText(element ? element->GetText() : WideString());
+}
+
+PMString TGenericText::CleanElementText(const WideString& text) {
+    PMString result;
+    result.SetTranslatable(kFalse);
+    for (char32_t c : unicode::Utf16ToUtf32(text.Raw())) {
+        switch (c) {
+        case U'\r':
+        case U'\n':
+        case U'\t':
+        case 0x16:
+        case 0x17:
+        case 0xFEFF:
+            break;
+        default:
+            result.AppendW(c);
+        }
+    }
+    return result;
+}
+
+WideString TGenericText::GetAttrVal(const XMLElement* element, const WideString& name,
+                                const WideString& defaultValue) {
+    if (!element)
+        return defaultValue;
+    const WideString* value = element->FindAttribute(name);
+    return value ? *value : defaultValue;
+}
+
+// Identifiers ----------------------------------------------------------------
+
+PMString TGenericText::CreateGuid() {
+    unsigned char b[16];
+    PMString result;
+    result.SetTranslatable(kFalse);
+    if (!ReadRandom(b, sizeof b))
+        return result;
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40); // version 4
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80); // RFC 4122 variant
+    char text[37];
+    std::snprintf(text, sizeof text,
+                  "%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X", b[0],
+                  b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13],
+                  b[14], b[15]);
+    result.SetString(text);
+    return result;
+}

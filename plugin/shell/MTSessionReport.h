@@ -1,0 +1,8 @@
+// The session values (the workspace's options) as the host lists them.
+#pragma once
+#include "host/StateReport.h"
+
+class MTSessionReport : public IStateReport {
+public:
+    std::vector<std::pair<PMString, PMString>> Values() const override;
+};

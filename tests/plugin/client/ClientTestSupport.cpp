@@ -1,0 +1,54 @@
+#include "ClientTestSupport.h"
+
+#include "TConfigFileHandler.h"
+
+namespace fs = std::filesystem;
+
+void ClientTest::SetUp() {
+    server.Reset();
+    cache = host.DataDir() / "cache";
+    fs::create_directories(cache);
+    SetCAFile("");
+}
+
+TCorvantis* ClientTest::Facade(const std::string& url, const std::string& user, int32 language) {
+    return TCorvantis::GetInstance(PMString(user), language,
+                                   PMString(url.empty() ? server.HttpURL() : url),
+                                   PMString(cache.string()), PMString("srv"));
+}
+
+bool ClientTest::LogIn(const std::string& url, const std::string& user,
+                       const std::string& password) {
+    return Facade(url, user)->LogIn(PMString(password)) != 0;
+}
+
+void ClientTest::SetCAFile(const std::string& path) {
+    TConfigFileHandler config;
+    ASSERT_TRUE(config.OpenConfig(GetConfigFilePath()));
+    ASSERT_TRUE(config.WriteConfigValue("Layonix", "CAFile", PMString(path)));
+}
+
+void ClientTest::ReplyWith(const std::string& operation, const std::string& resultXml,
+                           const std::string& resultName) const {
+    std::string name = resultName.empty() ? operation + "Result" : resultName;
+    std::string body =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+        "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body><ns1:" +
+        operation + "Response>" +
+        (resultXml == "\x01" ? std::string()
+                             : "<ns1:" + name + ">" + resultXml + "</ns1:" + name + ">") +
+        "</ns1:" + operation + "Response></env:Body></env:Envelope>";
+    server.Fail("{\"kind\":\"raw\",\"status\":200,\"operation\":" + JsonString(operation) +
+                ",\"headers\":[[\"Content-Type\",\"application/soap+xml; charset=utf-8\"]],"
+                "\"body\":" +
+                JsonString(body) + "}");
+}
+
+fs::path ClientTest::CacheUserFolder(int32 language) const {
+    return cache / "srv" / "anna" / std::to_string(language);
+}
+
+std::string Text(const PMString& s) {
+    return s.GetUTF8String();
+}
