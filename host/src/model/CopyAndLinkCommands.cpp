@@ -45,10 +45,18 @@ UID CopyTree(Database& db, UID from, UID parent, int depth = 0) {
             db.Find(copy.uid)->attrs.Set(prop::kStory, stUID);
         }
     }
+    // A cell's story (a child of its table) is copied with its text.
+    if (src->kind == Kind::kStory && src->story && src->parent != kInvalidUID &&
+        db.Find(src->parent) && db.Find(src->parent)->kind == Kind::kTable)
+        copy.story = std::make_unique<StoryData>(*src->story);
     UID copyUID = copy.uid;
     std::vector<UID> children = src->children;
+    std::map<UID, UID> copied;
     for (UID c : children)
-        CopyTree(db, c, copyUID, depth + 1);
+        copied[c] = CopyTree(db, c, copyUID, depth + 1);
+    if (Object* t = db.Find(copyUID); t && t->table)
+        for (Cell& cell : t->table->cells)
+            cell.story = copied.count(cell.story) ? copied[cell.story] : kInvalidUID;
     return copyUID;
 }
 

@@ -153,6 +153,14 @@ template struct RunStrand<UID>;
 template struct RunStrand<int32>;
 
 const Cell* TableData::CellAt(int32 row, int32 column) const {
+    // Without merged cells every cell stands at its grid index.
+    if (row >= 0 && column >= 0 && row < rows && column < columns &&
+        cells.size() == static_cast<size_t>(rows) * static_cast<size_t>(columns)) {
+        const Cell& c = cells[static_cast<size_t>(row) * static_cast<size_t>(columns) +
+                              static_cast<size_t>(column)];
+        if (c.row == row && c.column == column)
+            return &c;
+    }
     for (const auto& c : cells)
         if (row >= c.row && row < c.row + c.rowSpan && column >= c.column &&
             column < c.column + c.columnSpan)

@@ -461,4 +461,68 @@ const std::vector<FontInfo>& FontTable() {
     return table;
 }
 
+std::u32string CellText(const Database& db, const Cell& cell) {
+    const Object* o = db.Find(cell.story);
+    if (!o || !o->story || o->story->text.empty())
+        return {};
+    return o->story->text.substr(0, o->story->text.size() - 1);
+}
+
+const std::vector<PMString>& ApplicationLanguages() {
+    static const std::vector<PMString> languages{
+        "English: USA",
+        "English: UK",
+        "German: 2006 Reform",
+        "German: Swiss",
+        "French",
+        "French: Canadian",
+        "Italian",
+        "Spanish",
+        "Portuguese",
+        "Dutch: 2005 Reform",
+        "Danish",
+        "Swedish",
+        "Norwegian: Bokmal",
+        "Finnish",
+        "Polish",
+        "Czech",
+    };
+    return languages;
+}
+
+const std::vector<StrokeStyle>& StrokeStyles(const Database&) {
+    // The identifiers are the default stroke types' class IDs, the second
+    // half naming the variant of a striped or dashed type.
+    static const std::vector<StrokeStyle> styles{
+        {"Solid", {0x10E3C, 0}},
+        {"Dashed", {0x10E3D, 0}},
+        {"Dotted", {0x10E3E, 0}},
+        {"Japanese Dots", {0x10E3F, 0}},
+        {"Canned Dashed 3x2", {0x10E3D, 1}},
+        {"Canned Dashed 4x4", {0x10E3D, 2}},
+        {"Canned Dotted", {0x10E3E, 1}},
+        {"Thick - Thin", {0x10E40, 0}},
+        {"Thin - Thick", {0x10E40, 1}},
+        {"Thick - Thick", {0x10E40, 2}},
+        {"Thin - Thin", {0x10E40, 3}},
+        {"Thin - Thick - Thin", {0x10E40, 4}},
+        {"Thick - Thin - Thick", {0x10E40, 5}},
+        {"Triple", {0x10E40, 6}},
+        {"Wavy", {0x10E41, 0}},
+        {"White Diamond", {0x10E42, 0}},
+        {"Left Slant Hash", {0x10E43, 0}},
+        {"Right Slant Hash", {0x10E43, 1}},
+        {"Straight Hash", {0x10E43, 2}},
+    };
+    return styles;
+}
+
+int32 FindStrokeStyle(const Database& db, const PMString& name) {
+    const auto& styles = StrokeStyles(db);
+    for (size_t i = 0; i < styles.size(); ++i)
+        if (name == PMString(styles[i].name))
+            return static_cast<int32>(i);
+    return -1;
+}
+
 } // namespace host::model

@@ -540,7 +540,7 @@ void WriteObject(XmlOut& out, const Object& o) {
             out.Attr("rs", c.rowSpan);
             out.Attr("cs", c.columnSpan);
             out.Attr("style", c.style.Get());
-            out.Attr("text", Escape32(c.text));
+            out.Attr("story", c.story.Get());
             WriteAttrs(out, c.attrs);
             out.Close();
         }
@@ -659,7 +659,7 @@ bool ReadObject(pugi::xml_node n, Database& db) {
             c.rowSpan = cn.attribute("rs").as_int();
             c.columnSpan = cn.attribute("cs").as_int();
             c.style = UID(cn.attribute("style").as_uint());
-            c.text = Unescape(cn.attribute("text").value());
+            c.story = UID(cn.attribute("story").as_uint());
             if (!ReadAttrs(cn, c.attrs))
                 return false;
             t.cells.push_back(std::move(c));
@@ -695,6 +695,13 @@ bool Sound(const Database& db) {
                 (!p || std::count(p->children.begin(), p->children.end(), o.uid) != 1))
                 ok = false;
         }
+        if (o.table)
+            for (const Cell& c : o.table->cells) {
+                // A cell's story is a story of the table's own.
+                const Object* so = db.Find(c.story);
+                if (!so || so->kind != Kind::kStory || so->parent != o.uid)
+                    ok = false;
+            }
         if (o.story)
             for (UID f : o.story->frames) {
                 const Object* fo = db.Find(f);

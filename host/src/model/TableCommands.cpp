@@ -37,13 +37,22 @@ UID CreateInline(Database& db, UID story, int32 position, double width, double h
 }
 
 UID InsertTable(Database& db, UID story, int32 position, int32 rows, int32 columns,
-                int32 headerRows, int32 footerRows, double rowHeight, double columnWidth) {
+                int32 headerRows, int32 footerRows, double rowHeight, double columnWidth,
+                UID style) {
     if (!ValidPosition(db, story, position) || rows < 1 || columns < 1 || rows > 10000 ||
-        columns > 1000 || headerRows < 0 || footerRows < 0 || headerRows + footerRows > rows)
+        columns > 1000 || headerRows < 0 || footerRows < 0 || headerRows + footerRows > rows ||
+        static_cast<int64>(rows) * columns > kMaxTableCells)
+        return kInvalidUID;
+    if (style != kInvalidUID && !Need(db, style, Kind::kTableStyle))
         return kInvalidUID;
     return RunCreating(kInsertTableCmdBoss, db, [&](UID& out) {
-        Object& t = db.Create(Kind::kTable, kInvalidUID);
-        TableData& td = *t.table;
+        UID t = db.Create(Kind::kTable, kInvalidUID).uid;
+        std::vector<Cell> cells;
+        cells.reserve(static_cast<size_t>(rows) * static_cast<size_t>(columns));
+        for (int32 r = 0; r < rows; ++r)
+            for (int32 c = 0; c < columns; ++c)
+                cells.push_back({r, c, 1, 1, db.Create(Kind::kStory, t).uid, {}, kInvalidUID});
+        TableData& td = *db.Find(t)->table;
         td.rows = rows;
         td.columns = columns;
         td.headerRows = headerRows;
@@ -51,20 +60,19 @@ UID InsertTable(Database& db, UID story, int32 position, int32 rows, int32 colum
         td.rowHeights.assign(static_cast<size_t>(rows), rowHeight);
         td.columnWidths.assign(static_cast<size_t>(columns), columnWidth);
         td.rowAttrs.resize(static_cast<size_t>(rows));
-        for (int32 r = 0; r < rows; ++r)
-            for (int32 c = 0; c < columns; ++c)
-                td.cells.push_back({r, c, 1, 1, {}, {}, kInvalidUID});
-        td.style = FindStyle(db, Kind::kTableStyle, "[Basic Table]");
-        out = t.uid;
-        return Anchor(db, story, position, textchar::kTableAnchor, t);
+        td.cells = std::move(cells);
+        td.style = style != kInvalidUID ? style : FindStyle(db, Kind::kTableStyle, "[Basic Table]");
+        out = t;
+        return Anchor(db, story, position, textchar::kTableAnchor, *db.Find(t));
     });
 }
 
-ErrorCode MergeCells(Database& db, UID table, int32 row, int32 column, int32 rows, int32 columns) {
-    Object* t = Need(db, table, Kind::kTable);
-    if (!t || rows < 1 || columns < 1 || row < 0 || column < 0 || row + rows > t->table->rows ||
-        column + columns > t->table->columns)
-        return kFailure;
+bool CanMergeCells(const Database& db, UID table, int32 row, int32 column, int32 rows,
+                   int32 columns) {
+    const Object* t = db.Find(table);
+    if (!t || !t->table || rows < 1 || columns < 1 || row < 0 || column < 0 ||
+        row > t->table->rows - rows || column > t->table->columns - columns)
+        return false;
     // Only whole cells inside the area can merge.
     for (const Cell& c : t->table->cells) {
         bool inside = c.row >= row && c.row + c.rowSpan <= row + rows && c.column >= column &&
@@ -72,12 +80,23 @@ ErrorCode MergeCells(Database& db, UID table, int32 row, int32 column, int32 row
         bool overlaps = c.row < row + rows && row < c.row + c.rowSpan &&
                         c.column < column + columns && column < c.column + c.columnSpan;
         if (overlaps && !inside)
-            return kFailure;
+            return false;
     }
+    return true;
+}
+
+ErrorCode MergeCells(Database& db, UID table, int32 row, int32 column, int32 rows, int32 columns) {
+    Object* t = Need(db, table, Kind::kTable);
+    if (!t || !CanMergeCells(db, table, row, column, rows, columns))
+        return kFailure;
     return RunCommand(kMergeCellsCmdBoss, One(db, table), [&] {
-        auto& cells = t->table->cells;
-        std::u32string text;
+        auto& cells = db.Find(table)->table->cells;
+        // The merged cell keeps the first cell's story, with the others' text
+        // after its own; their stories go.
+        StoryData* into = nullptr;
+        Cell merged{row, column, rows, columns, kInvalidUID, {}, kInvalidUID};
         std::vector<Cell> kept;
+        std::vector<UID> gone;
         for (Cell& c : cells) {
             bool inside = c.row >= row && c.row < row + rows && c.column >= column &&
                           c.column < column + columns;
@@ -85,24 +104,101 @@ ErrorCode MergeCells(Database& db, UID table, int32 row, int32 column, int32 row
                 kept.push_back(std::move(c));
                 continue;
             }
-            text += c.text;
+            StoryData* s = StoryData_(db, c.story);
+            if (!into) {
+                into = s;
+                merged.story = c.story;
+                merged.attrs = c.attrs;
+                merged.style = c.style;
+            } else if (s) {
+                std::u32string text = s->text.substr(0, s->text.size() - 1);
+                if (into)
+                    DoInsertText(*into, static_cast<int32>(into->text.size()) - 1, text);
+                gone.push_back(c.story);
+            }
         }
-        Cell merged{row, column, rows, columns, text, {}, kInvalidUID};
         kept.push_back(merged);
         std::sort(kept.begin(), kept.end(), [](const Cell& a, const Cell& b) {
             return std::pair(a.row, a.column) < std::pair(b.row, b.column);
         });
         cells = std::move(kept);
+        for (UID u : gone)
+            db.Delete(u);
         return kSuccess;
     });
 }
 
 ErrorCode SetCellText(Database& db, UID table, int32 row, int32 column, const PMString& text) {
-    Object* t = Need(db, table, Kind::kTable);
-    if (!t || !t->table->CellAt(row, column))
+    UID story = CellStory(db, table, row, column);
+    StoryData* s = StoryData_(db, story);
+    if (!s)
         return kFailure;
     return RunCommand(kSetCellTextCmdBoss, One(db, table), [&] {
-        const_cast<Cell*>(t->table->CellAt(row, column))->text = unicode::Utf16ToUtf32(text.Raw());
+        s->text = U"\r";
+        s->paragraphStyles = {};
+        s->characterStyles = {};
+        s->overrides = {};
+        s->overrideLists.clear();
+        DoInsertText(*s, 0, unicode::Utf16ToUtf32(text.Raw()));
+        return kSuccess;
+    });
+}
+
+UID CellStory(const Database& db, UID table, int32 row, int32 column) {
+    const Object* t = db.Find(table);
+    if (!t || t->kind != Kind::kTable || !t->table)
+        return kInvalidUID;
+    const Cell* c = t->table->CellAt(row, column);
+    return c ? c->story : kInvalidUID;
+}
+
+ErrorCode SetTableAttributes(Database& db, UID table, const AttributeList& attrs) {
+    Object* t = Need(db, table, Kind::kTable);
+    if (!t)
+        return kFailure;
+    return RunCommand(kSetTableAttrCmdBoss, One(db, table), [&] {
+        db.Find(table)->attrs.Merge(attrs);
+        return kSuccess;
+    });
+}
+
+ErrorCode SetRowAttributes(Database& db, UID table, int32 row, int32 count,
+                           const AttributeList& attrs) {
+    Object* t = Need(db, table, Kind::kTable);
+    if (!t || row < 0 || count < 1 || row > t->table->rows - count)
+        return kFailure;
+    return RunCommand(kSetRowAttrCmdBoss, One(db, table), [&] {
+        TableData& td = *db.Find(table)->table;
+        for (int32 r = row; r < row + count; ++r) {
+            td.rowAttrs[static_cast<size_t>(r)].Merge(attrs);
+            // The row is drawn at its minimum height.
+            if (const double* h = attrs.Get<double>(attr::kRowAttrMinHeight))
+                td.rowHeights[static_cast<size_t>(r)] = *h;
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode SetColumnWidth(Database& db, UID table, int32 column, double width) {
+    Object* t = Need(db, table, Kind::kTable);
+    if (!t || column < 0 || column >= t->table->columns || !(width >= 0))
+        return kFailure;
+    return RunCommand(kSetColumnWidthCmdBoss, One(db, table), [&] {
+        db.Find(table)->table->columnWidths[static_cast<size_t>(column)] = width;
+        return kSuccess;
+    });
+}
+
+ErrorCode ApplyCellStyle(Database& db, UID table, int32 row, int32 column, int32 rows,
+                         int32 columns, UID style) {
+    Object* t = Need(db, table, Kind::kTable);
+    if (!t || !Need(db, style, Kind::kCellStyle) || rows < 1 || columns < 1)
+        return kFailure;
+    return RunCommand(kApplyCellStyleCmdBoss, One(db, table), [&] {
+        for (Cell& c : db.Find(table)->table->cells)
+            if (c.row < row + rows && row < c.row + c.rowSpan && c.column < column + columns &&
+                column < c.column + c.columnSpan)
+                c.style = style;
         return kSuccess;
     });
 }

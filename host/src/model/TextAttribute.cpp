@@ -10,42 +10,12 @@ namespace {
 
 struct KnownAttr {
     ClassID cls;
-    TextAttrKind kind;
+    AttrType type;
 };
 
-// The text attribute classes with a known value kind.
-constexpr std::array kKnown{
-    KnownAttr{attr::kTextAttrFont, TextAttrKind::kUID},
-    KnownAttr{attr::kTextAttrPointSize, TextAttrKind::kReal},
-    KnownAttr{attr::kTextAttrFontStyle, TextAttrKind::kString},
-    KnownAttr{attr::kTextAttrUnderline, TextAttrKind::kInt},
-    KnownAttr{attr::kTextAttrPosition, TextAttrKind::kInt},
-    KnownAttr{attr::kTextAttrTracking, TextAttrKind::kReal},
-    KnownAttr{attr::kTextAttrSkew, TextAttrKind::kReal},
-    KnownAttr{attr::kTextAttrBaselineShift, TextAttrKind::kReal},
-    KnownAttr{attr::kTextAttrLeading, TextAttrKind::kReal},
-    KnownAttr{attr::kTextAttrXScale, TextAttrKind::kReal},
-    KnownAttr{attr::kTextAttrYScale, TextAttrKind::kReal},
-    KnownAttr{attr::kTextAttrStrikethru, TextAttrKind::kBool},
-    KnownAttr{attr::kTextAttrCapitalization, TextAttrKind::kInt},
-    KnownAttr{attr::kTextAttrFillColor, TextAttrKind::kUID},
-    KnownAttr{attr::kTextAttrFillTint, TextAttrKind::kReal},
-    KnownAttr{attr::kTextAttrStrokeColor, TextAttrKind::kUID},
-    KnownAttr{attr::kTextAttrStrokeWeight, TextAttrKind::kReal},
-    KnownAttr{attr::kTextAttrLanguage, TextAttrKind::kUID},
-    KnownAttr{attr::kTextAttrIndentLeft, TextAttrKind::kReal},
-    KnownAttr{attr::kTextAttrIndentRight, TextAttrKind::kReal},
-    KnownAttr{attr::kTextAttrIndentFirst, TextAttrKind::kReal},
-    KnownAttr{attr::kTextAttrAlignment, TextAttrKind::kInt},
-    KnownAttr{0x1B08, TextAttrKind::kBool}, // ligatures
-    KnownAttr{0x1B24, TextAttrKind::kBool}, // no break
-    KnownAttr{0x1B22, TextAttrKind::kBool}, // hyphenation
-    KnownAttr{0x1B44, TextAttrKind::kBool}, // fill overprint
-    KnownAttr{0x1B43, TextAttrKind::kBool}, // stroke overprint
-    KnownAttr{0x1B40, TextAttrKind::kBool}, // keep lines together
-    KnownAttr{0x1B38, TextAttrKind::kBool}, // keep all lines
-    KnownAttr{0x1B5C, TextAttrKind::kBool}, // rule above on
-    KnownAttr{0x1B5D, TextAttrKind::kBool}, // rule below on
+constexpr KnownAttr kKnown[] = {
+#define TEXT_ATTR(cls, type) KnownAttr{cls, AttrType::k##type},
+#include "TextAttributes.def"
 };
 
 // Text attribute classes live in these ranges of the host's numbers.
@@ -54,30 +24,92 @@ bool InTextRange(ClassID cls) {
            (cls >= 0xB600 && cls <= 0xB6FF) || (cls >= 0x10400 && cls <= 0x104FF);
 }
 
-class TextAttributeObject final : public IAttrReport,
-                                  public ITextAttrBoolean,
-                                  public ITextAttrFontStyle {
+// How a data interface's value type is kept in an AttrValue.
+template <class T> struct Stored;
+struct StoredBool {
+    static constexpr AttrType kType = AttrType::kBool;
+    static AttrValue Put(bool16 v) { return v != 0; }
+    static bool16 Take(const AttrValue& v) { return std::get<bool>(v) ? kTrue : kFalse; }
+};
+template <> struct Stored<int16> {
+    static constexpr AttrType kType = AttrType::kInt;
+    static AttrValue Put(int16 v) { return int32(v); }
+    static int16 Take(const AttrValue& v) { return static_cast<int16>(std::get<int32>(v)); }
+};
+template <> struct Stored<int32> {
+    static constexpr AttrType kType = AttrType::kInt;
+    static AttrValue Put(int32 v) { return v; }
+    static int32 Take(const AttrValue& v) { return std::get<int32>(v); }
+};
+template <> struct Stored<PMReal> {
+    static constexpr AttrType kType = AttrType::kReal;
+    static AttrValue Put(PMReal v) { return v.Value(); }
+    static PMReal Take(const AttrValue& v) { return std::get<double>(v); }
+};
+template <> struct Stored<ClassID> {
+    static constexpr AttrType kType = AttrType::kClass;
+    static AttrValue Put(ClassID v) { return ClassValue{v}; }
+    static ClassID Take(const AttrValue& v) { return std::get<ClassValue>(v).id; }
+};
+// bool16 is a 16-bit integer: the boolean interfaces say which it is.
+template <class T, PMIID ID> struct StoredAs : Stored<T> {};
+template <> struct StoredAs<bool16, IID_ITEXTATTRBOOLEAN> : StoredBool {};
+template <> struct StoredAs<bool16, IID_ITABLEATTRBOOLEAN> : StoredBool {};
+// UID, PMString, IntPair and TabTable are kept as they are.
+template <class T> struct Plain {
+    static AttrValue Put(const T& v) { return v; }
+    static T Take(const AttrValue& v) { return std::get<T>(v); }
+};
+template <> struct Stored<UID> : Plain<UID> { static constexpr AttrType kType = AttrType::kUID; };
+template <> struct Stored<PMString> : Plain<PMString> {
+    static constexpr AttrType kType = AttrType::kString;
+};
+template <> struct Stored<IntPair> : Plain<IntPair> {
+    static constexpr AttrType kType = AttrType::kIntPair;
+};
+template <> struct Stored<TabTable> : Plain<TabTable> {
+    static constexpr AttrType kType = AttrType::kTabs;
+};
+
+// The value a new attribute of the type starts with.
+AttrValue Initial(AttrType t) {
+    switch (t) {
+    case AttrType::kBool:
+        return false;
+    case AttrType::kInt:
+        return int32(0);
+    case AttrType::kReal:
+        return 0.0;
+    case AttrType::kUID:
+        return kInvalidUID;
+    case AttrType::kString:
+        return PMString();
+    case AttrType::kClass:
+        return ClassValue{};
+    case AttrType::kIntPair:
+        return IntPair{};
+    case AttrType::kTabs:
+        return TabTable{};
+    default:
+        return false;
+    }
+}
+
+// The object behind one attribute: the report plus the data interface it was
+// made through. Both bases are reached through the one set of IPMUnknown
+// members below.
+template <class Face> class AttributeObject;
+
+template <class Face> class AttributeObjectBase : public IAttrReport, public Face {
 public:
-    TextAttributeObject(ClassID cls, AttrValue v) : fClass(cls), fValue(std::move(v)) {}
+    AttributeObjectBase(ClassID cls, AttrValue v) : fClass(cls), fValue(std::move(v)) {}
     IPMUnknown* QueryInterface(PMIID iid) const override {
-        auto* self = const_cast<TextAttributeObject*>(this);
+        auto* self = const_cast<AttributeObjectBase*>(this);
         IPMUnknown* face = nullptr;
-        switch (iid) {
-        case IID_IATTRREPORT:
-        case IID_IUNKNOWN:
+        if (iid == IID_IATTRREPORT || iid == IID_IUNKNOWN)
             face = static_cast<IAttrReport*>(self);
-            break;
-        case IID_ITEXTATTRBOOLEAN:
-            if (std::holds_alternative<bool>(fValue))
-                face = static_cast<ITextAttrBoolean*>(self);
-            break;
-        case IID_ITEXTATTRFONTSTYLE:
-            if (std::holds_alternative<PMString>(fValue))
-                face = static_cast<ITextAttrFontStyle*>(self);
-            break;
-        default:
-            break;
-        }
+        else if (iid == static_cast<PMIID>(Face::kDefaultIID))
+            face = static_cast<Face*>(self);
         if (face)
             ++fRefs;
         return face;
@@ -89,59 +121,143 @@ public:
     }
     ClassID GetAttributeClass() const override { return fClass; }
     AttrValue GetValue() const override { return fValue; }
-    bool16 Get() const override { return std::get<bool>(fValue) ? kTrue : kFalse; }
-    void Set(bool16 v) override { fValue = v != 0; }
-    PMString GetFontStyleName() const override { return std::get<PMString>(fValue); }
-    void SetFontStyleName(const PMString& name, bool16) override { fValue = name; }
 
-private:
+protected:
     ClassID fClass;
     AttrValue fValue;
     mutable int fRefs = 0;
 };
 
+template <class T, PMIID ID>
+class AttributeObject<IAttrData<T, ID>> final : public AttributeObjectBase<IAttrData<T, ID>> {
+public:
+    using AttributeObjectBase<IAttrData<T, ID>>::AttributeObjectBase;
+    T Get() const override { return StoredAs<T, ID>::Take(this->fValue); }
+    void Set(const T& v) override { this->fValue = StoredAs<T, ID>::Put(v); }
+};
+
+template <>
+class AttributeObject<ITextAttrFontStyle> final : public AttributeObjectBase<ITextAttrFontStyle> {
+public:
+    using AttributeObjectBase::AttributeObjectBase;
+    PMString GetFontStyleName() const override { return std::get<PMString>(fValue); }
+    void SetFontStyleName(const PMString& name, bool16) override { fValue = name; }
+};
+
+template <class Face> struct TypeOfFace;
+template <class T, PMIID ID> struct TypeOfFace<IAttrData<T, ID>> {
+    static constexpr AttrType kType = StoredAs<T, ID>::kType;
+};
+template <> struct TypeOfFace<ITextAttrFontStyle> {
+    static constexpr AttrType kType = AttrType::kString;
+};
+
+template <class Face> IPMUnknown* Make(ClassID cls) {
+    auto* o = new AttributeObject<Face>(cls, Initial(TypeOfFace<Face>::kType));
+    return o->QueryInterface(Face::kDefaultIID);
+}
+
+struct DataInterface {
+    PMIID iid;
+    AttrType type;
+    IPMUnknown* (*make)(ClassID);
+};
+template <class Face> constexpr DataInterface Entry() {
+    return {static_cast<PMIID>(Face::kDefaultIID), TypeOfFace<Face>::kType, &Make<Face>};
+}
+
+constexpr DataInterface kInterfaces[] = {
+    Entry<ITextAttrUID>(),
+    Entry<ITextAttrBoolean>(),
+    Entry<ITextAttrInt32>(),
+    Entry<ITextAttrTabs>(),
+    Entry<ITextAttrRealNumber>(),
+    Entry<ITextAttrInt16>(),
+    Entry<ITextAttrString>(),
+    Entry<ITextAttrAlign>(),
+    Entry<ITextAttrHyphenMode>(),
+    Entry<ITextAttrCapitalMode>(),
+    Entry<ITextAttrFontStyle>(),
+    Entry<ITextAttrParaStart>(),
+    Entry<ITextAttrPositionMode>(),
+    Entry<ITextAttrUnderlineMode>(),
+    Entry<ITextAttrRuleWidth>(),
+    Entry<ITextAttrStrokeType>(),
+    Entry<ITextAttrNumberingFormat>(),
+    Entry<ITextAttrListType>(),
+    Entry<ITextAttrBulletChar>(),
+    Entry<ITableAttrInt32>(),
+    Entry<ITableAttrRealNumber>(),
+    Entry<ITableAttrUID>(),
+    Entry<ITableAttrStrokeType>(),
+    Entry<ITableAttrBoolean>(),
+};
+
+const DataInterface* FindInterface(PMIID iid) {
+    for (const DataInterface& d : kInterfaces)
+        if (d.iid == iid)
+            return &d;
+    return nullptr;
+}
+
 } // namespace
 
-TextAttrKind KindOfTextAttribute(ClassID cls) {
+std::optional<AttrType> TextAttributeType(ClassID cls) {
     for (const KnownAttr& k : kKnown)
         if (k.cls == cls)
-            return k.kind;
-    return TextAttrKind::kUnknown;
+            return k.type;
+    return std::nullopt;
+}
+
+std::vector<std::pair<ClassID, AttrType>> TextAttributeTable() {
+    std::vector<std::pair<ClassID, AttrType>> out;
+    for (const KnownAttr& k : kKnown)
+        out.emplace_back(k.cls, k.type);
+    return out;
+}
+
+std::optional<AttrType> TextAttributeInterfaceType(PMIID iid) {
+    const DataInterface* d = FindInterface(iid);
+    return d ? std::optional<AttrType>(d->type) : std::nullopt;
 }
 
 IPMUnknown* CreateTextAttribute(ClassID cls, PMIID iid) {
     if (!InTextRange(cls))
         return nullptr;
-    TextAttrKind kind = KindOfTextAttribute(cls);
-    AttrValue initial;
-    switch (iid) {
-    case IID_ITEXTATTRBOOLEAN:
-        if (kind != TextAttrKind::kBool && kind != TextAttrKind::kUnknown)
-            return nullptr;
-        initial = false;
-        break;
-    case IID_ITEXTATTRFONTSTYLE:
-        if (kind != TextAttrKind::kString && kind != TextAttrKind::kUnknown)
-            return nullptr;
-        initial = PMString();
-        break;
-    default:
+    const DataInterface* d = FindInterface(iid);
+    if (!d)
         return nullptr;
-    }
-    auto* obj = new TextAttributeObject(cls, std::move(initial));
-    IPMUnknown* face = obj->QueryInterface(iid);
-    return face;
+    std::optional<AttrType> type = TextAttributeType(cls);
+    if (type && *type != d->type)
+        return nullptr;
+    return d->make(cls);
 }
 
 bool ApplyAttributeObject(const IPMUnknown* attribute, AttributeList& list) {
     if (!attribute)
         return false;
-    auto* report = static_cast<IAttrReport*>(attribute->QueryInterface(IID_IATTRREPORT));
+    InterfacePtr<IAttrReport> report(
+        static_cast<IAttrReport*>(attribute->QueryInterface(IID_IATTRREPORT)));
     if (!report)
         return false;
     list.Set(report->GetAttributeClass(), report->GetValue());
-    report->Release();
     return true;
 }
 
 } // namespace host::model
+
+bool AttributeBossList::ApplyAttribute(const IPMUnknown* attribute) {
+    if (!attribute)
+        return false;
+    InterfacePtr<IAttrReport> report(
+        static_cast<IAttrReport*>(attribute->QueryInterface(IID_IATTRREPORT)));
+    if (!report)
+        return false;
+    ApplyValue(report->GetAttributeClass(), report->GetValue());
+    return true;
+}
+
+void AttributeBossList::ApplyValue(ClassID cls, host::model::AttrValue value) {
+    fList.Set(cls, value);
+    fApplied.push_back({cls, std::move(value)});
+}

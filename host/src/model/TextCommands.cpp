@@ -207,10 +207,43 @@ ErrorCode SetColumns(Database& db, UID columns, int32 count, double gutter) {
     });
 }
 
+namespace {
+
+bool IsStyleKind(Kind kind) {
+    return kind == Kind::kParagraphStyle || kind == Kind::kCharacterStyle ||
+           kind == Kind::kTableStyle || kind == Kind::kCellStyle || kind == Kind::kObjectStyle;
+}
+
+// Each kind of style has its own create and edit commands.
+ClassID NewStyleClass(Kind kind) {
+    switch (kind) {
+    case Kind::kCharacterStyle:
+        return kNewCharStyleCmdBoss;
+    case Kind::kTableStyle:
+        return kNewTableStyleCmdBoss;
+    case Kind::kCellStyle:
+        return kNewCellStyleCmdBoss;
+    default:
+        return kNewStyleCmdBoss;
+    }
+}
+
+ClassID EditStyleClass(Kind kind) {
+    switch (kind) {
+    case Kind::kTableStyle:
+        return kEditTableStyleCmdBoss;
+    case Kind::kCellStyle:
+        return kEditCellStyleCmdBoss;
+    default:
+        return kEditStyleCmdBoss;
+    }
+}
+
+} // namespace
+
 UID NewStyle(Database& db, Kind kind, const PMString& name, UID basedOn,
              const AttributeList& attrs) {
-    if (kind != Kind::kParagraphStyle && kind != Kind::kCharacterStyle &&
-        kind != Kind::kTableStyle && kind != Kind::kCellStyle && kind != Kind::kObjectStyle)
+    if (!IsStyleKind(kind))
         return kInvalidUID;
     if (name.IsEmpty() || FindStyle(db, kind, name) != kInvalidUID)
         return kInvalidUID;
@@ -218,7 +251,7 @@ UID NewStyle(Database& db, Kind kind, const PMString& name, UID basedOn,
         basedOn = RootStyle(db, kind);
     else if (!Need(db, basedOn, kind))
         return kInvalidUID;
-    return RunCreating(kNewStyleCmdBoss, db, [&](UID& out) {
+    return RunCreating(NewStyleClass(kind), db, [&](UID& out) {
         Object& s = db.Create(kind, db.RootUID());
         s.name = name;
         if (basedOn != kInvalidUID)
@@ -231,9 +264,10 @@ UID NewStyle(Database& db, Kind kind, const PMString& name, UID basedOn,
 
 ErrorCode EditStyle(Database& db, UID style, const AttributeList& attrs) {
     Object* s = db.Find(style);
-    if (!s)
+    // A root style is the host's own and takes no attributes.
+    if (!s || !IsStyleKind(s->kind) || s->attrs.GetOr<bool>(prop::kStyleRoot, false))
         return kFailure;
-    return RunCommand(kEditStyleCmdBoss, One(db, style), [&] {
+    return RunCommand(EditStyleClass(s->kind), One(db, style), [&] {
         // Name, base and kind stay; new attributes go over the present ones.
         AttributeList keep = attrs;
         keep.Remove(prop::kBasedOn);

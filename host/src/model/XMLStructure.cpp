@@ -166,6 +166,8 @@ namespace host::model {
 namespace {
 
 constexpr size_t kMaxElements = 1u << 20;
+// Deeper nesting is refused: no recursive walk of the structure runs out of stack.
+constexpr int32 kMaxXMLDepth = 256;
 
 int32 NextSequence(const Database& db) {
     int32 next = 0;
@@ -191,19 +193,29 @@ PMString FromUtf8(const char* s) {
     return PMString(std::string_view(s));
 }
 
+// The number of elements from the structure's root down to uid.
+int32 ElementDepth(const Database& db, UID uid) {
+    int32 depth = 0;
+    for (const Object* o = db.Find(uid); o && o->kind == Kind::kXMLElement; o = db.Find(o->parent))
+        ++depth;
+    return depth;
+}
+
 // Copies the parsed tree under parent, iteratively and in document order.
+// Readers of the structure walk it recursively, so its depth is bounded.
 bool CopyTree(Database& db, const pugi::xml_node& top, UID parent) {
     int32 seq = NextSequence(db);
     size_t count = 0;
     struct Item {
         pugi::xml_node node;
         UID parent;
+        int32 depth;
     };
-    std::vector<Item> stack{{top, parent}};
+    std::vector<Item> stack{{top, parent, ElementDepth(db, parent) + 1}};
     while (!stack.empty()) {
         Item it = stack.back();
         stack.pop_back();
-        if (++count > kMaxElements)
+        if (++count > kMaxElements || it.depth > kMaxXMLDepth)
             return false;
         Object& e = db.Create(Kind::kXMLElement, it.parent);
         e.name = FromUtf8(it.node.name());
@@ -222,7 +234,7 @@ bool CopyTree(Database& db, const pugi::xml_node& top, UID parent) {
         }
         // Children are made in order as they come off the stack.
         for (auto c = elements.rbegin(); c != elements.rend(); ++c)
-            stack.push_back({*c, e.uid});
+            stack.push_back({*c, e.uid, it.depth + 1});
     }
     return true;
 }

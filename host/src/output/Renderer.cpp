@@ -263,7 +263,7 @@ private:
                             var->attrs.GetOr<PMString>(prop::kVariableText, {}).Raw());
                 } else if (owned && owned->table && l.end == i + 1) {
                     for (const Cell& cell : owned->table->cells)
-                        out += cell.text + U" ";
+                        out += CellText(fDB, cell) + U" ";
                 }
                 continue;
             }

@@ -3,6 +3,7 @@
 #include "host/Subject.h"
 #include "host/Unicode.h"
 #include "host/model/Composition.h"
+#include "host/model/XMLStructure.h"
 
 using namespace host::model;
 
@@ -361,7 +362,7 @@ TEST_F(ModelTest, TablesMergeOnlyWholeCells) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->row, 1);
     EXPECT_EQ(c->rowSpan, 2);
-    EXPECT_EQ(c->text, U32("x"));
+    EXPECT_EQ(CellText(db, *c), U32("x"));
     // An area cutting through the merged cell cannot merge.
     EXPECT_EQ(cmd::MergeCells(db, t, 0, 0, 2, 2), kFailure);
     EXPECT_EQ(cmd::InsertTable(db, b.StoryOf(f), 0, 2, 2, 2, 1), kInvalidUID);
@@ -468,4 +469,95 @@ TEST_F(ModelTest, TableOfContentsListsStyledParagraphsWithPages) {
     const StoryData& s = *db.Find(b.StoryOf(toc))->story;
     EXPECT_EQ(s.paragraphStyles.At(0, kInvalidUID), entry);
     EXPECT_EQ(s.paragraphStyles.At(16, kInvalidUID), entry);
+}
+
+TEST_F(ModelTest, TableCellsHoldStoriesOfTheirOwn) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    UID f = b.TextFrame(0, PMRect(0, 0, 300, 300), "ab");
+    UID t = cmd::InsertTable(db, b.StoryOf(f), 1, 2, 3);
+    ASSERT_NE(t, kInvalidUID);
+    // Cell stories belong to the table, not to the document's story list.
+    UID s00 = cmd::CellStory(db, t, 0, 0);
+    ASSERT_NE(s00, kInvalidUID);
+    EXPECT_EQ(db.Find(s00)->parent, t);
+    EXPECT_EQ(Stories(db), std::vector<UID>{b.StoryOf(f)});
+    // A cell's story takes text like any story.
+    ASSERT_EQ(cmd::InsertText(db, s00, 0, PMString("one")), kSuccess);
+    ASSERT_EQ(cmd::SetCellText(db, t, 0, 1, "two"), kSuccess);
+    UID gone = cmd::CellStory(db, t, 0, 1);
+    ASSERT_EQ(cmd::MergeCells(db, t, 0, 0, 1, 2), kSuccess);
+    EXPECT_EQ(cmd::CellStory(db, t, 0, 1), s00);
+    EXPECT_EQ(CellText(db, *db.Find(t)->table->CellAt(0, 1)), U32("onetwo"));
+    EXPECT_EQ(db.Find(gone), nullptr);
+    EXPECT_EQ(cmd::CellStory(db, t, 5, 0), kInvalidUID);
+
+    // Row, column, table and cell settings.
+    AttributeList row;
+    row.Set(attr::kRowAttrMinHeight, 20.0);
+    EXPECT_EQ(cmd::SetRowAttributes(db, t, 1, 1, row), kSuccess);
+    EXPECT_EQ(cmd::SetRowAttributes(db, t, 2, 1, row), kFailure);
+    EXPECT_EQ(db.Find(t)->table->rowHeights, (std::vector<double>{10, 20}));
+    EXPECT_EQ(cmd::SetColumnWidth(db, t, 2, 120), kSuccess);
+    EXPECT_EQ(cmd::SetColumnWidth(db, t, 3, 120), kFailure);
+    UID cs = cmd::NewStyle(db, Kind::kCellStyle, "C", kInvalidUID, {});
+    EXPECT_EQ(cmd::ApplyCellStyle(db, t, 0, 1, 1, 1, cs), kSuccess); // the merged cell
+    EXPECT_EQ(db.Find(t)->table->CellAt(0, 0)->style, cs);
+    EXPECT_EQ(db.Find(t)->table->CellAt(1, 1)->style, kInvalidUID);
+
+    // Copies get stories of their own with the same text.
+    UIDList copies = cmd::Duplicate(b.List({f}), b.SpreadLayer(0));
+    ASSERT_EQ(copies.Length(), 1);
+    const Object* copyStory = db.Find(StoryOf(db, copies[0]));
+    ASSERT_TRUE(copyStory && copyStory->story);
+    ASSERT_EQ(copyStory->story->ownedItems.size(), 1u);
+    UID copyTable = copyStory->story->ownedItems.begin()->second;
+    UID copyCell = cmd::CellStory(db, copyTable, 0, 0);
+    EXPECT_NE(copyCell, s00);
+    EXPECT_EQ(db.Find(copyCell)->parent, copyTable);
+    EXPECT_EQ(CellText(db, *db.Find(copyTable)->table->CellAt(0, 0)), U32("onetwo"));
+
+    // Limits, and the style a table starts with.
+    EXPECT_EQ(cmd::InsertTable(db, b.StoryOf(f), 0, 2000, 600), kInvalidUID);
+    UID grid = cmd::NewStyle(db, Kind::kTableStyle, "Grid", kInvalidUID, {});
+    UID styled = cmd::InsertTable(db, b.StoryOf(f), 0, 1, 1, 0, 0, 10, 10, grid);
+    EXPECT_EQ(db.Find(styled)->table->style, grid);
+    EXPECT_EQ(cmd::InsertTable(db, b.StoryOf(f), 0, 1, 1, 0, 0, 10, 10, cs), kInvalidUID);
+}
+
+TEST_F(ModelTest, EachKindOfStyleHasItsCommandsAndRootStylesStay) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    host::Host::Get().FailCommandsOfClass(kNewTableStyleCmdBoss);
+    EXPECT_EQ(cmd::NewStyle(db, Kind::kTableStyle, "T", kInvalidUID, {}), kInvalidUID);
+    EXPECT_NE(cmd::NewStyle(db, Kind::kCellStyle, "C", kInvalidUID, {}), kInvalidUID);
+    EXPECT_NE(cmd::NewStyle(db, Kind::kCharacterStyle, "K", kInvalidUID, {}), kInvalidUID);
+    host::Host::Get().ClearCommandFailures();
+    UID t = cmd::NewStyle(db, Kind::kTableStyle, "T", kInvalidUID, {});
+    ASSERT_NE(t, kInvalidUID);
+    AttributeList a;
+    a.Set(0xB662, 4.0);
+    EXPECT_EQ(cmd::EditStyle(db, t, a), kSuccess);
+    EXPECT_EQ(CommandClasses().back(), kEditTableStyleCmdBoss);
+    // A root style is the host's own.
+    UID root = RootStyle(db, Kind::kCharacterStyle);
+    EXPECT_EQ(cmd::EditStyle(db, root, a), kFailure);
+    EXPECT_FALSE(db.Find(root)->attrs.Has(0xB662));
+    EXPECT_EQ(cmd::EditStyle(db, b.Page(0), a), kFailure);
+}
+
+TEST_F(ModelTest, XMLImportRefusesNestingDeeperThan256) {
+    DocumentBuilder b;
+    auto nested = [](int depth) {
+        std::string s;
+        for (int i = 0; i < depth; ++i)
+            s += "<e>";
+        for (int i = 0; i < depth; ++i)
+            s += "</e>";
+        return s;
+    };
+    // The structure's root is the first level.
+    EXPECT_EQ(ImportXMLText(b.DB(), nested(255)), kSuccess);
+    EXPECT_EQ(ImportXMLText(b.DB(), nested(256)), kFailure);
+    EXPECT_EQ(ImportXMLText(b.DB(), nested(100000)), kFailure);
 }

@@ -71,6 +71,19 @@ DocumentBuilder BuildEverything(const std::filesystem::path& dir) {
     UID table = cmd::InsertTable(db, story, 7, 3, 2, 1, 1);
     cmd::SetCellText(db, table, 0, 0, "Head");
     cmd::MergeCells(db, table, 1, 0, 1, 2);
+    // Cell text with a style run, row, table and cell attributes and styles.
+    cmd::ApplyParagraphStyle(db, cmd::CellStory(db, table, 0, 0), 0, 4, head);
+    AttributeList rowAttrs;
+    rowAttrs.Set(attr::kRowAttrMinHeight, 14.0);
+    cmd::SetRowAttributes(db, table, 2, 1, rowAttrs);
+    AttributeList tableAttrs;
+    tableAttrs.Set(attr::kTableAttrHeaderRepeat, int32(2));
+    cmd::SetTableAttributes(db, table, tableAttrs);
+    AttributeList cellStyleAttrs;
+    cellStyleAttrs.Set(attr::kCellAttrInsetTop, 3.0);
+    cmd::ApplyCellStyle(db, table, 2, 1, 1, 1,
+                        cmd::NewStyle(db, Kind::kCellStyle, "Inset", kInvalidUID, cellStyleAttrs));
+    cmd::SetColumnWidth(db, table, 1, 72);
     cmd::NewHyperlink(db, t1, "https://example.org/?a=1&b=2");
     UID btn = cmd::ConvertToButton(db, b.Rect(1, PMRect(0, 0, 10, 10)));
     cmd::ConvertToMultiState(

@@ -48,6 +48,9 @@ void RegisterModelCommands();
 ErrorCode RunCommand(ClassID cls, const UIDList& items, ModelCommand::Body body,
                      const PMString& name = {});
 
+// The largest table a command makes.
+constexpr int64 kMaxTableCells = 1'000'000;
+
 namespace cmd {
 
 // Documents
@@ -185,11 +188,33 @@ UID InsertVariableInstance(Database& db, UID story, int32 position, UID variable
 // An anchored frame of the given size at the story position.
 UID CreateInline(Database& db, UID story, int32 position, double width, double height,
                  FrameType content);
+// A table of rows by columns at the story position behind one anchor
+// character; each cell gets an empty story of its own. style: a table style,
+// "[Basic Table]" when invalid. Refused beyond 10,000 rows, 1,000 columns or
+// kMaxTableCells cells.
 UID InsertTable(Database& db, UID story, int32 position, int32 rows, int32 columns,
                 int32 headerRows = 0, int32 footerRows = 0, double rowHeight = 10.0,
-                double columnWidth = 10.0);
+                double columnWidth = 10.0, UID style = kInvalidUID);
+// Whether the area holds whole cells only (so that it can merge).
+bool CanMergeCells(const Database& db, UID table, int32 row, int32 column, int32 rows,
+                   int32 columns);
+// Merges the area into one cell; its text is the cells' texts in order.
 ErrorCode MergeCells(Database& db, UID table, int32 row, int32 column, int32 rows, int32 columns);
+// Replaces the text of the cell covering (row, column).
 ErrorCode SetCellText(Database& db, UID table, int32 row, int32 column, const PMString& text);
+// The story holding the text of the cell covering (row, column); kInvalidUID
+// when there is none. Its text is changed like any story's.
+UID CellStory(const Database& db, UID table, int32 row, int32 column);
+// Table attributes (header and footer repeat ...) over the present ones.
+ErrorCode SetTableAttributes(Database& db, UID table, const AttributeList& attrs);
+// Row attributes over the present ones of count rows from row; a minimum
+// height (attr::kRowAttrMinHeight) also becomes the rows' height.
+ErrorCode SetRowAttributes(Database& db, UID table, int32 row, int32 count,
+                           const AttributeList& attrs);
+ErrorCode SetColumnWidth(Database& db, UID table, int32 column, double width);
+// Gives every cell touching the area the cell style.
+ErrorCode ApplyCellStyle(Database& db, UID table, int32 row, int32 column, int32 rows,
+                         int32 columns, UID style);
 UID NewHyperlink(Database& db, UID source, const PMString& url);
 UID ConvertToButton(Database& db, UID item);
 UID ConvertToMultiState(Database& db, const UIDList& items); // one state per item

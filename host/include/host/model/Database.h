@@ -173,10 +173,11 @@ constexpr char32_t kFrameBreak = 0x1E;
 constexpr char32_t kPageBreak = 0x1F;
 } // namespace textchar
 
-// A table in a story: a grid of cells with spans; cell text is kept per cell.
+// A table in a story: a grid of cells with spans. Each cell's text is a story
+// of its own (with its style runs and overrides), a child of the table.
 struct Cell {
     int32 row = 0, column = 0, rowSpan = 1, columnSpan = 1;
-    std::u32string text;
+    UID story; // the cell's text
     AttributeList attrs;
     UID style;
     friend bool operator==(const Cell&, const Cell&) = default;
@@ -188,6 +189,9 @@ struct TableData {
     std::vector<Cell> cells; // the anchors of merged areas only
     UID style;
     const Cell* CellAt(int32 row, int32 column) const; // the cell covering (row, column)
+    Cell* CellAt(int32 row, int32 column) {
+        return const_cast<Cell*>(static_cast<const TableData*>(this)->CellAt(row, column));
+    }
 };
 
 // An element of the XML structure: tag (the object's name), attributes in

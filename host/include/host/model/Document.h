@@ -83,6 +83,9 @@ std::vector<UID> Swatches(const Database& db);
 std::vector<UID> Styles(const Database& db, Kind kind);
 std::vector<UID> OfKind(const Database& db, UID parent, Kind kind);
 
+// The text of a table cell (its story's, without the final paragraph mark).
+std::u32string CellText(const Database& db, const Cell& cell);
+
 // Look-ups by name; kInvalidUID when absent.
 UID FindLayer(const Database& db, const PMString& name);
 UID FindSwatch(const Database& db, const PMString& name);
@@ -151,5 +154,19 @@ struct FontInfo {
     const char* renderFamily;
 };
 const std::vector<FontInfo>& FontTable();
+
+// The application's languages, which a document takes in when it needs one
+// (a document starts with "English: USA" only).
+const std::vector<PMString>& ApplicationLanguages();
+
+// Stroke styles: the list every document has, each name with its pair of
+// identifiers. The stand-in keeps the host's default list and no custom ones.
+struct StrokeStyle {
+    const char* name;
+    IntPair id;
+};
+const std::vector<StrokeStyle>& StrokeStyles(const Database& db);
+// The index of the named stroke style in the document's list; -1 when absent.
+int32 FindStrokeStyle(const Database& db, const PMString& name);
 
 } // namespace host::model
