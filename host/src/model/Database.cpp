@@ -46,7 +46,6 @@ constexpr std::array<KindInfo, static_cast<size_t>(Kind::kCount)> kKinds{{
     {Kind::kXMLElement, "XMLElement", kXMLElementBoss, false},
     {Kind::kBook, "Book", kBookBoss, false},
     {Kind::kBookContent, "BookContent", kBookContentBoss, false},
-    {Kind::kStrokeStyle, "StrokeStyle", kStrokeStyleBoss, false},
 }};
 const KindInfo& Info(Kind k) {
     return kKinds[static_cast<size_t>(k)];

@@ -125,15 +125,6 @@ UID FindMasterSpread(const Database& db, const PMString& prefix, const PMString&
     }
     return kInvalidUID;
 }
-std::vector<UID> StrokeStyles(const Database& db) {
-    return OfKind(db, db.RootUID(), Kind::kStrokeStyle);
-}
-UID FindStrokeStyle(const Database& db, const PMString& name) {
-    for (UID s : db.RootChildren(Kind::kStrokeStyle))
-        if (db.Find(s)->name == name)
-            return s;
-    return kInvalidUID;
-}
 UID RootStyle(const Database& db, Kind kind) {
     for (UID s : Styles(db, kind))
         if (db.Find(s)->attrs.GetOr<bool>(prop::kStyleRoot, false))

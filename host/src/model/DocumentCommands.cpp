@@ -178,18 +178,6 @@ ErrorCode SetUpDocument(Database& db, const DocumentSetup& setup) {
             MakePage(db, spread, -1, master);
         }
         RestackSpreads(db);
-        // The document's stroke styles: our own names and classes.
-        struct Ss {
-            const char* name;
-            int32 cls;
-        };
-        for (const Ss& ss :
-             {Ss{"Solid", 0x5A10}, Ss{"Dashed", 0x5A11}, Ss{"Dotted", 0x5A12},
-              Ss{"Thick - Thin", 0x5A13}, Ss{"Thin - Thick", 0x5A14}, Ss{"Wavy", 0x5A15}}) {
-            Object& o = db.Create(Kind::kStrokeStyle, db.RootUID());
-            o.name = ss.name;
-            o.attrs.Set(prop::kStrokeStyleClass, ss.cls);
-        }
         return kSuccess;
     });
 }

@@ -106,13 +106,9 @@ TEST_F(ModelTest, PositionLockLeavesTheInsertLock) {
     EXPECT_TRUE(db.Find(item)->attrs.GetOr<bool>(prop::kInsertLock, false));
 }
 
-TEST_F(ModelTest, AnimationStrokeStylesAndWrapSurviveSaving) {
+TEST_F(ModelTest, AnimationAndWrapIgnoreSurviveSaving) {
     IDocument* doc = NewDoc(false, 1);
     Database& db = *doc->GetDataBase();
-    ASSERT_EQ(StrokeStyles(db).size(), 6u);
-    UID solid = FindStrokeStyle(db, "Solid");
-    ASSERT_NE(solid, kInvalidUID);
-    EXPECT_EQ(FindStrokeStyle(db, "solid"), kInvalidUID);
     UID layer = SpreadLayerFor(db, Spreads(db)[0], FindLayer(db, "Layer 1"));
     UID item = cmd::NewSpline(db, layer, ShapeKind::kRectangle, PMRect(0, 0, 10, 10));
     UIDList one(&db);
@@ -147,9 +143,6 @@ TEST_F(ModelTest, AnimationStrokeStylesAndWrapSurviveSaving) {
     EXPECT_EQ(r.easing, 3);
     EXPECT_EQ(r.motionPath, a.motionPath);
     EXPECT_TRUE(rdb.Find(item)->attrs.GetOr<bool>(prop::kTextWrapIgnore, false));
-    EXPECT_EQ(
-        rdb.Find(FindStrokeStyle(rdb, "Wavy"))->attrs.GetOr<int32>(prop::kStrokeStyleClass, 0),
-        0x5A15);
 }
 
 TEST_F(ModelTest, MotionPresetsStartWithNone) {

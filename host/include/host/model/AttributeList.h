@@ -224,8 +224,6 @@ constexpr ClassID kAnchorSettings = kPropertyBase + 0x97; // RealList (12 fields
 constexpr ClassID kGuideOrientation = kPropertyBase + 0xA0; // 0 horizontal, 1 vertical
 constexpr ClassID kGuidePosition = kPropertyBase + 0xA1;
 constexpr ClassID kGuidePage = kPropertyBase + 0xA2; // UID
-// Stroke styles
-constexpr ClassID kStrokeStyleClass = kPropertyBase + 0xA8; // int32: the style's class ID
 // Fonts
 constexpr ClassID kFontStyles = kPropertyBase + 0xB0; // string: style names separated by "|"
 constexpr ClassID kFontFile = kPropertyBase + 0xB1;

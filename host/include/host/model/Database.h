@@ -51,7 +51,6 @@ enum class Kind : uint16 {
     kXMLElement,
     kBook,
     kBookContent,
-    kStrokeStyle, // an entry of the document's stroke-style list
     kCount
 };
 
@@ -96,7 +95,6 @@ enum ModelClassID : ClassID {
     kXMLElementBoss = 0xBF1D,
     kBookBoss = 0x10001,
     kBookContentBoss = 0x10002,
-    kStrokeStyleBoss = 0x5A00,
 };
 
 enum class ShapeKind : int32 { kRectangle = 0, kEllipse = 3, kPolygon = 4, kPath = 6, kLine = 9 };

@@ -94,9 +94,6 @@ UID FindTextVariable(const Database& db, const PMString& name);
 UID FindFontFamily(const Database& db, const PMString& name);
 UID FindLanguage(const Database& db, const PMString& name);
 UID FindMasterSpread(const Database& db, const PMString& prefix, const PMString& baseName);
-// The document's stroke styles (each with its class in prop::kStrokeStyleClass).
-std::vector<UID> StrokeStyles(const Database& db);
-UID FindStrokeStyle(const Database& db, const PMString& name);
 // The root style of a style kind (the one every other is based on at the end).
 UID RootStyle(const Database& db, Kind kind);
 
