@@ -35,7 +35,7 @@ private:
     UID fUID;
 };
 
-// A reference to nothing: no database, kInvalidUID.
+// The reference of no object (the SDK's name for the null UIDRef).
 inline const UIDRef kInvalidUIDRef{};
 
 class UIDList {

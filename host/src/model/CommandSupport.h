@@ -37,4 +37,8 @@ Object& MakeSpline(Database& db, UID parent, ShapeKind shape, const PMRect& boun
 ErrorCode Anchor(Database& db, UID story, int32 position, char32_t anchor, Object& owned);
 bool ValidPosition(Database& db, UID story, int32 position);
 
+// The pixel size of a PNG or JPEG file (points at 72 pixels per inch); false
+// when the header cannot be read.
+bool ImageSizeOf(const IDFile& file, double& width, double& height);
+
 } // namespace host::model

@@ -1,5 +1,6 @@
 #include "host/model/Database.h"
 
+#include "host/Subject.h"
 #include "host/model/Document.h"
 
 #include <algorithm>
@@ -191,10 +192,32 @@ ClassID Database::GetClass(UID uid) const {
 }
 
 IPMUnknown* Database::Instantiate(UID uid, PMIID iid) {
-    // Document objects are a typed model; only the document itself answers as
-    // an interface.
-    if (uid == RootUID() && fDocument)
+    // Document objects are a typed model; besides the document itself they
+    // answer only as subjects and text-frame columns.
+    if (uid == RootUID() && fDocument) {
+        if (iid == IID_ISUBJECT) {
+            ISubject* s = fDocument->GetSubject();
+            if (s)
+                s->AddRef();
+            return s;
+        }
         return fDocument->QueryInterface(iid);
+    }
+    const Object* o = Find(uid);
+    if (!o)
+        return nullptr;
+    if (iid == IID_ITEXTFRAMECOLUMN && o->kind == Kind::kTextColumns)
+        return new ITextFrameColumn(this, uid);
+    if (iid == IID_ISUBJECT && (IsPageItemKind(o->kind) || o->kind == Kind::kPage ||
+                                o->kind == Kind::kSpread || o->kind == Kind::kMasterSpread)) {
+        auto& subject = fSubjects[uid];
+        if (!subject)
+            subject.reset(NewSubject());
+        if (!subject)
+            return nullptr;
+        subject->AddRef();
+        return subject.get();
+    }
     return nullptr;
 }
 
@@ -278,6 +301,45 @@ void Database::IndexAttached(const Object& child, bool appended) {
     for (UID u : Root().children)
         if (const Object* o = Find(u); o && o->kind == child.kind)
             index.push_back(u);
+    NamesChanged(child.kind);
+}
+
+UID Database::FindRootChildNamed(Kind kind, const PMString& name) const {
+    size_t k = static_cast<size_t>(kind);
+    const auto& list = fRootByKind[k];
+    NameIndex& index = fNameIndex[k];
+    for (int pass = 0; pass < 2; ++pass) {
+        if (index.version != fKindVersion[k] || index.indexed > list.size()) {
+            index.first.clear();
+            index.indexed = 0;
+            index.version = fKindVersion[k];
+        }
+        for (; index.indexed < list.size(); ++index.indexed)
+            if (const Object* o = Find(list[index.indexed]))
+                index.first.try_emplace(o->name.Raw(), o->uid);
+        auto it = index.first.find(name.Raw());
+        if (it == index.first.end())
+            return kInvalidUID;
+        const Object* o = Find(it->second);
+        if (o && o->kind == kind && o->parent == RootUID() && o->name == name)
+            return it->second;
+        // A name changed behind the index's back: build it again once.
+        index.version = 0;
+    }
+    for (UID u : list)
+        if (const Object* o = Find(u); o && o->name == name)
+            return u;
+    return kInvalidUID;
+}
+
+void Database::Rename(UID uid, const PMString& name) {
+    Object* o = Find(uid);
+    if (!o)
+        return;
+    o->name = name;
+    if (o->parent == RootUID())
+        NamesChanged(o->kind);
+    Touch();
 }
 
 void Database::Reindex() {
@@ -286,6 +348,8 @@ void Database::Reindex() {
     for (UID u : Root().children)
         if (const Object* o = Find(u))
             fRootByKind[static_cast<size_t>(o->kind)].push_back(u);
+    for (uint64& v : fKindVersion)
+        ++v;
 }
 
 void Database::Detach(UID child) {
@@ -300,6 +364,7 @@ void Database::Detach(UID child) {
         if (c->parent == RootUID()) {
             auto& index = fRootByKind[static_cast<size_t>(c->kind)];
             index.erase(std::remove(index.begin(), index.end(), child), index.end());
+            NamesChanged(c->kind);
         }
     }
     c->parent = kInvalidUID;
@@ -326,6 +391,7 @@ void Database::Delete(UID uid) {
         if (x->kind == Kind::kPage || x->kind == Kind::kSpread)
             ++fPageVersion;
         fObjects[u.Get() - 1].reset();
+        fSubjects.erase(u);
         --fLive;
     }
     Touch();

@@ -21,21 +21,22 @@ IPMUnknown* IDocument::QueryInterface(PMIID iid) const {
     return nullptr;
 }
 
-namespace {
-constexpr ClassID kDocumentSubjectBoss = 0xE0A;
+ISubject* IDocument::GetSubject() const {
+    if (!fSubject)
+        fSubject.reset(host::model::NewSubject());
+    return static_cast<ISubject*>(fSubject.get());
 }
 
-ISubject* IDocument::GetSubject() const {
-    if (!fSubject) {
-        auto& om = host::Host::Get().Objects();
-        if (!om.FindBoss(kDocumentSubjectBoss))
-            om.DefineBoss({kDocumentSubjectBoss,
-                           kInvalidClass,
-                           "kDocumentSubjectBoss",
-                           {{IID_ISUBJECT, kCSubjectImpl}}});
-        fSubject.reset(om.CreateObject(kDocumentSubjectBoss, IID_ISUBJECT));
-    }
-    return static_cast<ISubject*>(fSubject.get());
+IPMUnknown* ITextFrameColumn::QueryInterface(PMIID iid) const {
+    if (iid != IID_ITEXTFRAMECOLUMN && iid != IID_IUNKNOWN)
+        return nullptr;
+    AddRef();
+    return const_cast<ITextFrameColumn*>(this);
+}
+
+void ITextFrameColumn::Release() const {
+    if (--fRefs == 0)
+        delete this;
 }
 
 PMString IDocument::GetName() const {
@@ -46,6 +47,20 @@ void IDocument::SetName(const PMString& name) {
 }
 
 namespace host::model {
+
+namespace {
+constexpr ClassID kDocumentSubjectBoss = 0xE0A;
+}
+
+ISubject* NewSubject() {
+    auto& om = host::Host::Get().Objects();
+    if (!om.FindBoss(kDocumentSubjectBoss))
+        om.DefineBoss({kDocumentSubjectBoss,
+                       kInvalidClass,
+                       "kDocumentSubjectBoss",
+                       {{IID_ISUBJECT, kCSubjectImpl}}});
+    return static_cast<ISubject*>(om.CreateObject(kDocumentSubjectBoss, IID_ISUBJECT));
+}
 
 std::vector<UID> OfKind(const Database& db, UID parent, Kind kind) {
     if (parent == db.RootUID())
@@ -81,7 +96,11 @@ std::vector<UID> Stories(const Database& db) {
     return OfKind(db, db.RootUID(), Kind::kStory);
 }
 std::vector<UID> Swatches(const Database& db) {
-    return OfKind(db, db.RootUID(), Kind::kSwatch);
+    std::vector<UID> out;
+    for (UID s : db.RootChildren(Kind::kSwatch))
+        if (const Object* o = db.Find(s); o && !o->attrs.GetOr<bool>(prop::kUnlisted, false))
+            out.push_back(s);
+    return out;
 }
 std::vector<UID> Styles(const Database& db, Kind kind) {
     return OfKind(db, db.RootUID(), kind);
@@ -103,7 +122,18 @@ UID FindLayer(const Database& db, const PMString& name) {
     return FindNamed(db, Kind::kDocumentLayer, name, true);
 }
 UID FindSwatch(const Database& db, const PMString& name) {
-    return FindNamed(db, Kind::kSwatch, name);
+    if (name.IsEmpty())
+        return kInvalidUID; // listed swatches always have a name
+    // Documents may hold many thousands of colours: an index, not a scan.
+    UID s = db.FindRootChildNamed(Kind::kSwatch, name);
+    const Object* o = db.Find(s);
+    if (!o || !o->attrs.GetOr<bool>(prop::kUnlisted, false))
+        return s;
+    // The first bearer of the name stands outside the list; a listed one may follow.
+    for (UID u : Swatches(db))
+        if (db.Find(u)->name == name)
+            return u;
+    return kInvalidUID;
 }
 UID FindStyle(const Database& db, Kind kind, const PMString& name) {
     return FindNamed(db, kind, name);

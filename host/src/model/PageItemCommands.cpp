@@ -88,8 +88,10 @@ ErrorCode PlaceInto(Database& db, UID frame, const IDFile& file) {
         db.Delete(old);
     Object& image = db.Create(Kind::kImage, frame, 0);
     PMRect fb = Bounds(db, frame);
-    // Without a readable size the image fills the frame.
-    image.geometry->bounds = PMRect(0, 0, fb.Width(), fb.Height());
+    // The image's own size; without a readable one it fills the frame.
+    double w = 0, h = 0;
+    image.geometry->bounds =
+        ImageSizeOf(file, w, h) ? PMRect(0, 0, w, h) : PMRect(0, 0, fb.Width(), fb.Height());
     image.geometry->toParent = PMMatrix(1, 0, 0, 1, fb.Left(), fb.Top());
     std::error_code ec;
     bool exists = std::filesystem::exists(file.Path(), ec);

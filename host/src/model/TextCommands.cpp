@@ -301,6 +301,72 @@ ErrorCode EditSwatch(Database& db, UID swatch, ColorSpace space, const RealList&
     });
 }
 
+UID NewColor(Database& db, const PMString& name, ColorSpace space, const RealList& components) {
+    return RunCreating(kNewColorCmdBoss, db, [&](UID& out) {
+        if (db.Root().kind != Kind::kDocument)
+            return kFailure;
+        Object& s = db.Create(Kind::kSwatch, db.RootUID());
+        s.name = name;
+        s.attrs.Set(prop::kUnlisted, true);
+        s.attrs.Set(prop::kColorSpace, static_cast<int32>(space));
+        s.attrs.Set(prop::kColorComponents, components);
+        out = s.uid;
+        return kSuccess;
+    });
+}
+
+namespace {
+// The name the swatch list gives a colour added without one.
+PMString ValueName(const Object& color) {
+    RealList c = color.attrs.GetOr<RealList>(prop::kColorComponents, {});
+    auto space = static_cast<ColorSpace>(color.attrs.GetOr<int32>(prop::kColorSpace, 0));
+    const char* cmyk[] = {"C=", " M=", " Y=", " K="};
+    const char* rgb[] = {"R=", " G=", " B="};
+    PMString name;
+    name.SetTranslatable(kFalse);
+    bool isCMYK = space == ColorSpace::kCMYK;
+    size_t n = isCMYK ? 4 : 3;
+    for (size_t i = 0; i < n; ++i) {
+        name.Append(isCMYK ? cmyk[i] : rgb[i]);
+        double v = i < c.size() ? c[i] : 0.0;
+        name.AppendNumber(static_cast<int32>(std::lround(v * (isCMYK ? 100.0 : 255.0))));
+    }
+    return name;
+}
+} // namespace
+
+ErrorCode AddSwatch(Database& db, UID color) {
+    Object* s = Need(db, color, Kind::kSwatch);
+    if (!s || !s->attrs.GetOr<bool>(prop::kUnlisted, false))
+        return kFailure;
+    PMString name = s->name.IsEmpty() ? ValueName(*s) : s->name;
+    if (FindSwatch(db, name) != kInvalidUID)
+        return kFailure;
+    return RunCommand(
+        kAddSwatchCmdBoss, One(db, color),
+        [&] {
+            s->attrs.Remove(prop::kUnlisted);
+            db.Rename(color, name);
+            return kSuccess;
+        },
+        PMString("Add"));
+}
+
+ErrorCode EditColor(Database& db, UID swatch, const PMString& name, int32 nameFlags,
+                    ColorSpace space, const RealList& components) {
+    Object* s = Need(db, swatch, Kind::kSwatch);
+    if (!s || s->attrs.GetOr<bool>(prop::kSwatchLocked, false))
+        return kFailure;
+    return RunCommand(kEditColorCmdBoss, One(db, swatch), [&] {
+        if (!name.IsEmpty() && name != s->name)
+            db.Rename(swatch, name);
+        s->attrs.Set(prop::kSwatchNameFlags, nameFlags);
+        s->attrs.Set(prop::kColorSpace, static_cast<int32>(space));
+        s->attrs.Set(prop::kColorComponents, components);
+        return kSuccess;
+    });
+}
+
 UID NewFontFamily(Database& db, const PMString& name) {
     if (UID f = FindFontFamily(db, name); f != kInvalidUID)
         return f;

@@ -144,6 +144,14 @@ constexpr ClassID kStrokeTint = kPropertyBase + 0x05; // -1 none
 constexpr ClassID kStrokeType = kPropertyBase + 0x06; // IntPair
 constexpr ClassID kCornerRadius = kPropertyBase + 0x07;
 constexpr ClassID kCornerEffect = kPropertyBase + 0x08; // ClassValue
+// Per corner (1 to 4, in the host's corner order); these win over the two
+// above, which stand for all four corners.
+constexpr ClassID CornerRadius(int32 corner) {
+    return kPropertyBase + 0xD0 + static_cast<ClassID>(corner - 1);
+}
+constexpr ClassID CornerEffect(int32 corner) { // ClassValue
+    return kPropertyBase + 0xD4 + static_cast<ClassID>(corner - 1);
+}
 constexpr ClassID kLineCap = kPropertyBase + 0x09;
 constexpr ClassID kLineJoin = kPropertyBase + 0x0A;
 constexpr ClassID kStrokeAlignment = kPropertyBase + 0x0B;
@@ -198,6 +206,8 @@ constexpr ClassID kFacingPages = kPropertyBase + 0x52;
 constexpr ClassID kTextPrefs = kPropertyBase + 0x53; // RealList: super pos/size, sub pos/size
 constexpr ClassID kStartPageNumber = kPropertyBase + 0x54;
 constexpr ClassID kWatermark = kPropertyBase + 0x55; // string (placed)
+// Text-frame defaults new frames copy: RealList column count, gutter.
+constexpr ClassID kTextFrameDefaults = kPropertyBase + 0x56;
 // Styles
 constexpr ClassID kBasedOn = kPropertyBase + 0x60; // UID
 constexpr ClassID kStyleRoot = kPropertyBase + 0x61;
@@ -206,7 +216,11 @@ constexpr ClassID kNextStyle = kPropertyBase + 0x63;
 // Swatches
 constexpr ClassID kColorSpace = kPropertyBase + 0x70;      // ColorSpace
 constexpr ClassID kColorComponents = kPropertyBase + 0x71; // RealList, 0..1
-constexpr ClassID kSwatchLocked = kPropertyBase + 0x72;
+constexpr ClassID kSwatchLocked = kPropertyBase + 0x72;    // refuses edits
+// A colour outside the swatch list (unnamed, or named but not added yet):
+// reached only by its UID, never listed, found or written as a swatch.
+constexpr ClassID kUnlisted = kPropertyBase + 0x73;
+constexpr ClassID kSwatchNameFlags = kPropertyBase + 0x74; // 16-bit value an edit carries over
 // Images and links
 constexpr ClassID kLinkURI = kPropertyBase + 0x80;
 constexpr ClassID kLinkState = kPropertyBase + 0x81;      // LinkState

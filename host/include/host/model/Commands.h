@@ -127,10 +127,20 @@ ErrorCode TransformItems(const UIDList& items, Transform::CoordinateSpace space,
 ErrorCode ResizeItems(const UIDList& items, const PMPoint& refPoint, double width, double height);
 ErrorCode SetBounds(Database& db, UID item, const PMRect& innerBounds);
 ErrorCode FitFrameToContent(const UIDList& items);
+// The other fittings of a graphic frame's content (its first child): scaled
+// to the frame's size, moved to its centre, scaled proportionally to fit
+// inside it, or scaled proportionally to fill it. Items without content are
+// left as they are.
+ErrorCode FitContentToFrame(const UIDList& items);
+ErrorCode CenterContent(const UIDList& items);
+ErrorCode FitContentProportionally(const UIDList& items);
+ErrorCode FillFrameProportionally(const UIDList& items);
 
 // Attributes, labels, locks
 ErrorCode ApplyGraphicAttributes(const UIDList& items, const AttributeList& attrs);
 ErrorCode SetOpacity(const UIDList& items, double percent);
+// Blend mode codes 0 (normal) to 17.
+ErrorCode SetBlendMode(const UIDList& items, int32 mode);
 // The insert lock and the position lock of page items (and, for a text
 // frame's story, the story's lock).
 ErrorCode SetLocks(const UIDList& items, bool insertLock, bool positionLock);
@@ -178,6 +188,17 @@ UID NewStyle(Database& db, Kind kind, const PMString& name, UID basedOn,
 ErrorCode EditStyle(Database& db, UID style, const AttributeList& attrs);
 UID NewSwatch(Database& db, const PMString& name, ColorSpace space, const RealList& components);
 ErrorCode EditSwatch(Database& db, UID swatch, ColorSpace space, const RealList& components);
+// A colour outside the swatch list (prop::kUnlisted), named when name is not
+// empty; every call makes a colour of its own.
+UID NewColor(Database& db, const PMString& name, ColorSpace space, const RealList& components);
+// Puts a colour made by NewColor into the swatch list, under its name or, when
+// it has none, under its value ("C=10 M=20 Y=30 K=40", "R=255 G=128 B=0").
+// Fails for a colour already listed and when a listed swatch has that name.
+ErrorCode AddSwatch(Database& db, UID color);
+// The edit-colour command in full: name, the 16-bit name flags and the colour.
+// A locked swatch refuses the edit.
+ErrorCode EditColor(Database& db, UID swatch, const PMString& name, int32 nameFlags,
+                    ColorSpace space, const RealList& components);
 UID NewFontFamily(Database& db, const PMString& name); // answers the existing one
 UID NewLanguage(Database& db, const PMString& name);
 
@@ -225,6 +246,19 @@ UID ConvertToMultiState(Database& db, const UIDList& items); // one state per it
 ErrorCode SetCurrentPage(IDocument* doc, UID page);
 // Points the placed image's link at the file (which must exist).
 ErrorCode Relink(Database& db, UID image, const IDFile& file);
+// Placed images (and other objects) linked to the file, in UID order.
+UIDList LinkedObjects(Database& db, const IDFile& file);
+// Removes the objects' links (their content stays, unlinked).
+ErrorCode RemoveLinks(const UIDList& objects);
+// Imports the file as content of its own, not yet in any frame, sized from
+// its PNG or JPEG header at 72 pixels per inch (unreadable: no size, and the
+// place fills the frame); answers it.
+UID ImportResource(Database& db, const IDFile& file);
+// Puts imported content into a graphic frame at its top left, replacing the
+// frame's content.
+ErrorCode PlaceContentIntoFrame(Database& db, UID frame, UID content);
+// The file's URI as links hold it.
+PMString LinkURI(const IDFile& file);
 // Reads the linked file again: the link is normal when it exists, missing otherwise.
 ErrorCode UpdateLink(Database& db, UID image);
 
@@ -248,6 +282,16 @@ ErrorCode ConvertVariableToText(Database& db, UID instance);
 
 // Books (their own database)
 ErrorCode AddDocumentToBook(Database& book, const IDFile& document);
+// A new book of the application for the file; the null reference on failure.
+UIDRef NewBook(const IDFile& file);
+// Writes the book to its file; closes it.
+ErrorCode SaveBook(Database& book);
+ErrorCode CloseBook(Database& book);
+// Brings the book's content up to date after an addition (count: its
+// documents); it renumbers nothing in the stand-in.
+ErrorCode UpdateBookContent(Database& book, int32 count);
+// The follow-up a new document gets once it is made.
+ErrorCode SetUpNewDocument(Database& db);
 
 } // namespace cmd
 

@@ -13,9 +13,11 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class IDocument;
+class ISubject;
 
 namespace host::model {
 
@@ -233,6 +235,9 @@ public:
     Database& operator=(const Database&) = delete;
 
     // IDataBase. NewUID makes a detached object of the class's kind.
+    // Instantiate answers the document's interfaces for the root, a subject
+    // (IID_ISUBJECT) for the document, spreads, pages and page items, and a
+    // text-frame column (IID_ITEXTFRAMECOLUMN) for a column item.
     UID NewUID(ClassID cls) override;
     bool16 IsValidUID(UID uid) const override;
     ClassID GetClass(UID uid) const override;
@@ -270,6 +275,13 @@ public:
     }
     // Rebuilds the index of the root's children (after loading).
     void Reindex();
+    // The first of the root's children of the kind that bears the name, in
+    // child order, through a name index that follows the list as it grows;
+    // kInvalidUID when none. The index learns of renames through Rename (or
+    // NamesChanged for names set directly on objects already listed).
+    UID FindRootChildNamed(Kind kind, const PMString& name) const;
+    void Rename(UID uid, const PMString& name);
+    void NamesChanged(Kind kind) { ++fKindVersion[static_cast<size_t>(kind)]; }
     // Changes whenever a page or spread is made, moved or deleted; lets
     // readers keep a page list while it holds.
     uint64 PageVersion() const { return fPageVersion; }
@@ -307,10 +319,24 @@ private:
     uint64 fChangeCount = 0;
     uint64 fPageVersion = 0;
     IDocument* fDocument = nullptr;
+    struct NameIndex {
+        std::unordered_map<std::u16string, UID> first;
+        size_t indexed = 0;
+        uint64 version = 0;
+    };
+    // Changes whenever a kind's root list changes other than by appending,
+    // or a listed object is renamed.
+    std::vector<uint64> fKindVersion = std::vector<uint64>(static_cast<size_t>(Kind::kCount), 1);
+    // Subjects of objects that observers attached to, made on first request.
+    std::map<UID, InterfacePtr<IPMUnknown>> fSubjects;
+    mutable std::vector<NameIndex> fNameIndex =
+        std::vector<NameIndex>(static_cast<size_t>(Kind::kCount));
 };
 
 // The model database behind a UIDRef, or null when it holds another database.
 Database* ModelDB(const UIDRef& ref);
+// A subject of the host's own implementation, with one reference for the caller.
+ISubject* NewSubject();
 Database* ModelDB(IDataBase* db);
 const Object* FindObject(const UIDRef& ref);
 

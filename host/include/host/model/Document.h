@@ -19,6 +19,24 @@
 // Interface IDs of the document model's handles.
 enum ModelInterfaceID : PMIID {
     IID_IDOCUMENT = 0xE02,
+    IID_ITEXTFRAMECOLUMN = 0x2A3,
+};
+
+// One column of a text frame as a frame list gives it: the frame's column
+// item (the model keeps a frame's columns in one item). Database::Instantiate
+// answers it for a column item.
+class ITextFrameColumn : public IPMUnknown {
+public:
+    enum { kDefaultIID = IID_ITEXTFRAMECOLUMN };
+    ITextFrameColumn(IDataBase* db, UID uid) : fRef(db, uid) {}
+    IPMUnknown* QueryInterface(PMIID iid) const override;
+    void AddRef() const override { ++fRefs; }
+    void Release() const override;
+    UIDRef GetRef() const { return fRef; }
+
+private:
+    UIDRef fRef;
+    mutable int fRefs = 1;
 };
 
 // What the document's subject broadcasts: every processed command of the
