@@ -158,3 +158,17 @@ WideString WPGeneralFunctions::IntToWideString(int value) {
     stringnumeric::ToString<PMReal>(PMReal(static_cast<double>(value)), out, 0);
     return out;
 }
+
+WideString
+WPGeneralFunctions::WriteAttributeListXml(const K2Vector<IXMLOutStream::Attribute>& list) {
+    std::u16string out = u"<attrs>";
+    for (const IXMLOutStream::Attribute& a : list) {
+        out += u"<attr name=\"";
+        out += EscapeAttributeValue(a.fName).Raw();
+        out += u"\" value=\"";
+        out += EscapeAttributeValue(a.fValue).Raw();
+        out += u"\" />";
+    }
+    out += u"</attrs>";
+    return WideString(std::move(out));
+}

@@ -5,6 +5,7 @@
 #include "host/PMReal.h"
 #include "host/PMString.h"
 #include "host/Types.h"
+#include "host/XMLOutStream.h"
 
 // One entry of the escaping table: a character and the text that replaces it.
 struct SpecialChar {
@@ -44,4 +45,9 @@ public:
     static WideString PMRealToWideString(PMReal value);
     // The number text of a whole number: the same conversion given 0.
     static WideString IntToWideString(int value);
+
+    // The attribute XML of an attribute list: "<attrs>", one
+    // <attr name="..." value="..." /> per pair in order, "</attrs>", every
+    // name and value escaped. The one way a list becomes markup.
+    static WideString WriteAttributeListXml(const K2Vector<IXMLOutStream::Attribute>& list);
 };

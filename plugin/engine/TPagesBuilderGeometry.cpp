@@ -99,9 +99,10 @@ void TPagesBuilder::SetTextWrap(const UIDRef&, const UIDRef& item, const XMLRefe
     const Object* o = PageItem(item);
     if (!mode || !o)
         return;
-    // mode, invert, four offsets, side, contour
+    // mode, invert, four offsets, side, then what the wrap's other setters keep
     RealList wrap = o->attrs.GetOr<RealList>(prop::kTextWrap, {});
-    wrap.resize(8, 0.0);
+    if (wrap.size() < 7)
+        wrap.resize(7, 0.0);
     AttributeList attrs;
     // Each setting is reached only when the attribute before it is there.
     wrap[0] = DigitCode(*mode, 8);

@@ -78,11 +78,13 @@ private:
     // Decodes plain text from the front of the input buffer; stops before the
     // first byte the runtime must see. Answers false on a length error.
     bool TakePlain() {
+        // After a failed read the runtime's indexes need not describe its
+        // buffer; only a sound window is read here, the rest is the runtime's.
+        if (soap_->bufidx >= soap_->buflen || soap_->buflen > sizeof(soap_->buf))
+            return true;
         const auto* const buf = reinterpret_cast<const unsigned char*>(soap_->buf);
         const unsigned char* p = buf + soap_->bufidx;
         const unsigned char* const e = buf + soap_->buflen;
-        if (p >= e)
-            return true;
         constexpr size_t kChunk = 1024;
         wchar_t chunk[kChunk];
         size_t k = 0;

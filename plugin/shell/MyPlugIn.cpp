@@ -1,5 +1,6 @@
 // The plug-in's entry: the plug-in object and the one exported function the
 // host finds it by.
+#include "InstallLinks.h"
 #include "InstallMainPanel.h"
 #include "LayonixID.h"
 #include "MTSessionReport.h"
@@ -9,6 +10,7 @@
 // Each subsystem above the shell installs its handlers into the shell's
 // seams here, in one list, before the host creates any implementation.
 constexpr void (*kSubsystemInstalls[])() = {
+    InstallLinks,
     InstallMainPanel,
 };
 

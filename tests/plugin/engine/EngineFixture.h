@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,13 +19,25 @@ protected:
     void SetUp() override {
         host::Host::Get().Reset();
         host::model::Application::Get().Reset();
+        std::random_device rd;
+        fDir = std::filesystem::temp_directory_path() /
+               ("layonix-engine-" + std::to_string(rd()) + std::to_string(rd()));
+        std::filesystem::create_directories(fDir);
+        host::Host::Get().GetSettings().dataDir = fDir;
+        // Millimetres reach the plug-in only inside a session.
+        host::Host::Get().StartSession();
         fDoc = std::make_unique<host::model::DocumentBuilder>();
     }
     void TearDown() override {
         fDoc.reset();
         host::model::Application::Get().Reset();
+        host::Host::Get().EndSession();
+        host::Host::Get().ClearCommandFailures();
         host::Host::Get().Reset();
+        std::error_code ec;
+        std::filesystem::remove_all(fDir, ec);
     }
+    const std::filesystem::path& Dir() const { return fDir; }
     host::model::DocumentBuilder& B() { return *fDoc; }
     host::model::Database& DB() { return fDoc->DB(); }
     UIDRef DocRef() { return UIDRef(&DB(), DB().RootUID()); }
@@ -51,6 +65,7 @@ protected:
     }
 
 private:
+    std::filesystem::path fDir;
     std::unique_ptr<host::model::DocumentBuilder> fDoc;
     size_t fMark = 0;
 };

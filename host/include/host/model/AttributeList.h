@@ -160,12 +160,15 @@ constexpr ClassID kArrowStart = kPropertyBase + 0x0D; // ClassValue
 constexpr ClassID kArrowEnd = kPropertyBase + 0x0E;   // ClassValue
 constexpr ClassID kOpacity = kPropertyBase + 0x10;    // percent
 constexpr ClassID kBlendMode = kPropertyBase + 0x11;
-constexpr ClassID kTextWrap =
-    kPropertyBase + 0x12; // RealList: mode, invert, 4 offsets, side, contour
-constexpr ClassID kObjectStyle = kPropertyBase + 0x13;  // UID
-constexpr ClassID kLocked = kPropertyBase + 0x14;       // position lock
-constexpr ClassID kInsertLock = kPropertyBase + 0x15;   // insert lock
-constexpr ClassID kFrameFitting = kPropertyBase + 0x16; // RealList
+// RealList: mode, invert, 4 offsets (top, left, bottom, right), side,
+// contour type, accompanying flag; missing entries read as 0.
+constexpr ClassID kTextWrap = kPropertyBase + 0x12;
+constexpr ClassID kObjectStyle = kPropertyBase + 0x13; // UID
+constexpr ClassID kLocked = kPropertyBase + 0x14;      // position lock
+constexpr ClassID kInsertLock = kPropertyBase + 0x15;  // insert lock
+// RealList: reference point, crop left, top, right, bottom (points), fitting
+// type; missing entries read as 0.
+constexpr ClassID kFrameFitting = kPropertyBase + 0x16;
 // RealList: preset, duration, hide after, hide initially, plays, loop,
 // easing, animate (kept as placed; nothing plays it)
 constexpr ClassID kAnimation = kPropertyBase + 0x17;
@@ -233,11 +236,31 @@ constexpr ClassID kHyperlinkSource = kPropertyBase + 0x93; // UID
 constexpr ClassID kHyperlinkURL = kPropertyBase + 0x94;
 constexpr ClassID kHyperlinkDestination = kPropertyBase + 0x95; // UID
 constexpr ClassID kActiveState = kPropertyBase + 0x96;
-constexpr ClassID kAnchorSettings = kPropertyBase + 0x97; // RealList (12 fields)
+// RealList of an inline object: position kind, offset x, offset y, space
+// above, lock position, relative to spine, object horizontal and vertical
+// point, anchor horizontal and vertical point, horizontal and vertical
+// reference, pin position (points and codes; missing entries read as 0).
+constexpr ClassID kAnchorSettings = kPropertyBase + 0x97;
+// A hyperlink's destination in another open document: that document's name
+// (the destination UID is then in its database).
+constexpr ClassID kHyperlinkDestinationDocument = kPropertyBase + 0x98;
+// A destination's two texts: what it links to, and its information text.
+constexpr ClassID kDestinationLinkTo = kPropertyBase + 0x99;
+constexpr ClassID kDestinationInfo = kPropertyBase + 0x9A;
 // Guides
 constexpr ClassID kGuideOrientation = kPropertyBase + 0xA0; // 0 horizontal, 1 vertical
 constexpr ClassID kGuidePosition = kPropertyBase + 0xA1;
 constexpr ClassID kGuidePage = kPropertyBase + 0xA2; // UID
+// Animation timing and key frames of page items
+// RealList: the key-frame values of one kind (0 opacity, 1 rotation, 2
+// horizontal scale, 3 vertical scale), in key-frame order.
+constexpr ClassID AnimationKeyFrames(int32 kind) {
+    return kPropertyBase + 0xE0 + static_cast<ClassID>(kind);
+}
+constexpr ClassID kTriggerEvents = kPropertyBase + 0xE4; // RealList: an item's trigger types
+// UIDVector of a spread: the items its timing plays on page load or page click.
+constexpr ClassID kPageLoadItems = kPropertyBase + 0xE5;
+constexpr ClassID kPageClickItems = kPropertyBase + 0xE6;
 // Fonts
 constexpr ClassID kFontStyles = kPropertyBase + 0xB0; // string: style names separated by "|"
 constexpr ClassID kFontFile = kPropertyBase + 0xB1;

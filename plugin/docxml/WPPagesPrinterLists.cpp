@@ -1,0 +1,319 @@
+// The attribute lists of page items, one per kind, each a table of names and
+// the getters that give their values, and the kind test that picks a word
+// for an item.
+#include "WPPagesPrinter.h"
+
+#include "WPGeneralFunctions.h"
+#include "WPLinks.h"
+#include "WPModel.h"
+
+#include "host/model/Document.h"
+
+#include <cmath>
+#include <span>
+
+using namespace host::model;
+
+namespace {
+
+using Attribute = IXMLOutStream::Attribute;
+using List = WPPagesPrinter::AttributeList;
+
+// What the getters of one list are asked about.
+struct Subject {
+    UID page;
+    UIDRef item;
+};
+struct Row {
+    const char* name;
+    WideString (*value)(const Subject&);
+};
+
+// The value forms of the lists: R the writer's real text, I its whole-number
+// text, H the host string's number text, T text as the getter gives it.
+WideString R(PMReal v) {
+    return WPGeneralFunctions::PMRealToWideString(v);
+}
+WideString I(int32 v) {
+    return WPGeneralFunctions::IntToWideString(v);
+}
+WideString H(PMReal v) {
+    return WideString(WPModel::Num(v));
+}
+WideString T(const PMString& s) {
+    return WideString(s);
+}
+PMReal MM(PMReal v) {
+    return WPModel::MM(v);
+}
+
+void Append(List& list, const Subject& s, std::span<const Row> rows) {
+    for (const Row& r : rows)
+        list.push_back(Attribute(WideString(r.name), r.value(s)));
+}
+void Append(List& list, const List& more) {
+    for (const Attribute& a : more)
+        list.push_back(a.Copy());
+}
+
+// Scale, centre and size: the first rows of the frame and shape lists.
+constexpr Row kPlacement[] = {
+    {"HorizontalScale",
+     [](const Subject& s) { return R(WPPagesPrinter::GetItemsScale(s.item).X()); }},
+    {"VerticalScale",
+     [](const Subject& s) { return R(WPPagesPrinter::GetItemsScale(s.item).Y()); }},
+    {"X",
+     [](const Subject& s) { return R(MM(WPPagesPrinter::GetItemsCenter(s.page, s.item).X())); }},
+    {"Y",
+     [](const Subject& s) { return R(MM(WPPagesPrinter::GetItemsCenter(s.page, s.item).Y())); }},
+    {"Width",
+     [](const Subject& s) { return R(MM(WPPagesPrinter::GetItemsDimensions(s.item).X())); }},
+    {"Height",
+     [](const Subject& s) { return R(MM(WPPagesPrinter::GetItemsDimensions(s.item).Y())); }},
+};
+
+constexpr Row kTextFrame[] = {
+    {"margin-left",
+     [](const Subject& s) { return R(MM(WPPagesPrinter::GetTextInset(s.item).Left())); }},
+    {"margin-top",
+     [](const Subject& s) { return R(MM(WPPagesPrinter::GetTextInset(s.item).Top())); }},
+    {"margin-right",
+     [](const Subject& s) { return R(MM(WPPagesPrinter::GetTextInset(s.item).Right())); }},
+    {"margin-bottom",
+     [](const Subject& s) { return R(MM(WPPagesPrinter::GetTextInset(s.item).Bottom())); }},
+    {"NrOfColumns", [](const Subject& s) { return I(WPPagesPrinter::GetNrOfColumns(s.item)); }},
+    {"ColumnGutter",
+     [](const Subject& s) { return R(MM(WPPagesPrinter::GetColumnGutter(s.item))); }},
+    {"BalCols",
+     [](const Subject& s) {
+         return WideString(WPPagesPrinter::GetColumnBalance(s.item) ? "True" : "False");
+     }},
+    {"VerticalAlignment",
+     [](const Subject& s) { return T(WPPagesPrinter::GetVerticalJustification(s.item)); }},
+    {"ParagraphStyle",
+     [](const Subject& s) { return T(WPPagesPrinter::GetParagraphStyle(s.item, 0)); }},
+    {"CorvantisID",
+     [](const Subject& s) { return WPPagesPrinter::GetScriptTag(s.item, "CorvantisID"); }},
+};
+
+constexpr Row kImageFrame[] = {
+    {"MediaLibraryReferenceID",
+     [](const Subject& s) { return WPPagesPrinter::GetScriptTag(s.item, "CorvantisMediaID"); }},
+    {"ReferencePoint", [](const Subject& s) { return WPPagesPrinter::GetReferencePoint(s.item); }},
+    {"CropAmount", [](const Subject& s) { return WPPagesPrinter::GetCropAmount(s.item); }},
+    {"Scaling", [](const Subject& s) { return WPPagesPrinter::GetPersistentFitting(s.item); }},
+};
+
+// A line narrower (or flatter) than this is written 1.2 points wide.
+PMReal LineExtent(PMReal v) {
+    return std::fabs(double(v)) < 1e-8 ? PMReal(1.2) : v;
+}
+
+constexpr Row kLine[] = {
+    {"X",
+     [](const Subject& s) { return H(MM(WPPagesPrinter::GetItemsCenter(s.page, s.item).X())); }},
+    {"Y",
+     [](const Subject& s) { return H(MM(WPPagesPrinter::GetItemsCenter(s.page, s.item).Y())); }},
+    {"Width",
+     [](const Subject& s) {
+         return H(MM(LineExtent(WPPagesPrinter::GetItemsDimensions(s.item).X())));
+     }},
+    {"Height",
+     [](const Subject& s) {
+         return H(MM(LineExtent(WPPagesPrinter::GetItemsDimensions(s.item).Y())));
+     }},
+    {"Closed",
+     [](const Subject& s) {
+         const Object* o = WPModel::Obj(s.item);
+         bool closed = o && !o->geometry->paths.empty() ? o->geometry->paths.front().closed : true;
+         return WideString(closed ? "True" : "False");
+     }},
+};
+
+constexpr Row kCommon[] = {
+    {"Z-Index", [](const Subject& s) { return I(WPPagesPrinter::GetItemsZIndex(s.item)); }},
+    {"Background", [](const Subject& s) { return T(WPPagesPrinter::GetItemsBGColor(s.item)); }},
+    {"Rotation", [](const Subject& s) { return R(WPPagesPrinter::GetRotation(s.item)); }},
+    {"StrokeType", [](const Subject& s) { return WPPagesPrinter::GetStrokeType(s.item); }},
+    {"StrokeThickness",
+     [](const Subject& s) { return R(WPPagesPrinter::GetStrokeThickness(s.item)); }},
+    {"Stroke", [](const Subject& s) { return T(WPPagesPrinter::GetStrokeColor(s.item)); }},
+    {"Opacity", [](const Subject& s) { return R(WPPagesPrinter::GetOpacity(s.item)); }},
+    {"Transparency", [](const Subject& s) { return T(WPPagesPrinter::GetTransparency(s.item)); }},
+    {"CornerType", [](const Subject& s) { return T(WPPagesPrinter::GetCornerTypes(s.item)); }},
+    {"CornerRadius", [](const Subject& s) { return T(WPPagesPrinter::GetCornerRadius(s.item)); }},
+    {"Name", [](const Subject& s) { return T(WPPagesPrinter::GetFrameLabel(s.item)); }},
+    {"LayerName", [](const Subject& s) { return T(WPPagesPrinter::GetLayerName(s.item)); }},
+    {"Skew", [](const Subject& s) { return R(WPPagesPrinter::GetItemsSkew(s.item)); }},
+    {"ObjectStyle", [](const Subject& s) { return WPPagesPrinter::GetObjectStyle(s.item); }},
+    {"FillTint", [](const Subject& s) { return T(WPPagesPrinter::GetItemsFillTint(s.item)); }},
+    {"StrokeTint", [](const Subject& s) { return T(WPPagesPrinter::GetItemsStrokeTint(s.item)); }},
+};
+
+// The gate of the frame and shape lists: a database, a hierarchy and a geometry.
+bool Gate(const UIDRef& item) {
+    return WPModel::PageItem(item) != nullptr;
+}
+
+List FrameList(const UID& page, const UIDRef& item, std::span<const Row> own) {
+    List list;
+    if (!Gate(item))
+        return list;
+    Subject s{page, item};
+    Append(list, s, kPlacement);
+    Append(list, s, own);
+    Append(list, WPPagesPrinter::attList_CommonAttributes(page, item));
+    return list;
+}
+
+} // namespace
+
+PMString WPPagesPrinter::GetFrameType(const UIDRef& item) {
+    Database* db = WPModel::DB(item);
+    const Object* o = WPModel::Obj(item);
+    if (!o || o->kind != Kind::kSpline)
+        return {};
+    switch (host::model::GetFrameType(*db, item.GetUID())) {
+    case FrameType::kGraphicWithContent:
+        return "ImageFrame";
+    case FrameType::kEmptyGraphic:
+        return "EmptyImageFrame";
+    case FrameType::kText:
+        return "TextFrame";
+    default:
+        break;
+    }
+    if (!o->geometry)
+        return {};
+    // The shape questions, in the host's order: rectangle, ellipse, path,
+    // polygon, then a line.
+    switch (GetShapeKind(*db, item.GetUID())) {
+    case ShapeKind::kRectangle:
+        return "Rectangle";
+    case ShapeKind::kEllipse:
+        return "Ellipse";
+    case ShapeKind::kPath:
+        return "Path";
+    case ShapeKind::kPolygon:
+        return "Polygon";
+    case ShapeKind::kLine:
+        return "Line";
+    }
+    return {};
+}
+
+List WPPagesPrinter::attList_TextFrame(const UID& page, const UIDRef& item) {
+    return FrameList(page, item, kTextFrame);
+}
+
+List WPPagesPrinter::attList_ImageFrame(const UID& page, const UIDRef& item) {
+    return FrameList(page, item, kImageFrame);
+}
+
+List WPPagesPrinter::attList_Elipse(const UID& page, const UIDRef& item) {
+    return FrameList(page, item, {});
+}
+
+List WPPagesPrinter::attList_Rectangle(const UID& page, const UIDRef& item) {
+    return FrameList(page, item, {});
+}
+
+List WPPagesPrinter::attList_Line(const UID& page, const UIDRef& item) {
+    List list;
+    Database* db = WPModel::DB(item);
+    const Object* p = db ? db->Find(page) : nullptr;
+    if (!Gate(item) || !p || !p->geometry)
+        return list;
+    Subject s{page, item};
+    Append(list, s, kLine);
+    Append(list, attList_CommonAttributes(page, item));
+    return list;
+}
+
+List WPPagesPrinter::attList_Image(const UID&, const UIDRef& frame) {
+    List list;
+    const Object* f = WPModel::PageItem(frame);
+    if (!f || f->children.empty())
+        return list;
+    UIDRef image(frame.GetDataBase(), f->children.front());
+    if (!WPModel::PageItem(image))
+        return list;
+    PMPoint size = GetItemsDimensions(image);
+    PMPoint scale = GetItemsScale(image);
+    PMPoint offset = GetItemsDifference(frame, image);
+    bool labelled = !WPLinks::GetScriptTagValue(frame, "CorvantisMediaID").IsEmpty() ||
+                    !WPLinks::GetScriptTagValue(frame, "CorvantisFieldname").IsEmpty();
+    PMString source = labelled ? PMString() : GetImageItemLink(image);
+    auto push = [&](const char* name, const WideString& value) {
+        list.push_back(Attribute(WideString(name), value));
+    };
+    push("X", H(MM(offset.X())));
+    push("Y", H(MM(offset.Y())));
+    push("Width", H(MM(size.X() * scale.X())));
+    push("Height", H(MM(size.Y() * scale.Y())));
+    push("Name", T(GetFrameLabel(image)));
+    push("ObjectStyle", GetObjectStyle(image));
+    push("LowResSrc", T(source));
+    push("HighResSrc", T(source));
+    push("Rotation", R(GetRotation(image)));
+    push("Skew", R(GetItemsSkew(image)));
+    push("HorizontalScale", WideString());
+    push("VerticalScale", WideString());
+    push("MediaLibraryReferenceID", GetScriptTag(frame, "MediaLibraryReferenceID"));
+    Append(list, GetTextWrapAtts(image));
+    Append(list, GetTextWrapContourAtts(image));
+    return list;
+}
+
+List WPPagesPrinter::attList_EmptyImage(const UID&, const UIDRef&) {
+    return List{Attribute(WideString("LowResSrc"), WideString()),
+                Attribute(WideString("HighResSrc"), WideString())};
+}
+
+List WPPagesPrinter::attList_CommonAttributes(const UID& page, const UIDRef& item) {
+    List list;
+    Append(list, Subject{page, item}, kCommon);
+    Append(list, GetTextWrapAtts(item));
+    Append(list, GetStrokeCapAtts(item));
+    Append(list, GetAnimationAtts(item));
+    Append(list, GetHyperlinkAtts(item));
+    return list;
+}
+
+List WPPagesPrinter::GetPointsDataAtts(const UIDRef& item, int32 pointIndex,
+                                       const PMRect& pageBox) {
+    List list;
+    const Object* o = WPModel::PageItem(item);
+    if (!o || o->kind != Kind::kSpline)
+        return list;
+    std::vector<Path> outline = Outline(*WPModel::DB(item), item.GetUID());
+    if (outline.empty() || pointIndex < 0 ||
+        pointIndex >= static_cast<int32>(outline.front().points.size()))
+        return list;
+    const PMPathPoint& point = outline.front().points[static_cast<size_t>(pointIndex)];
+    PMMatrix toPasteboard = InnerToPasteboard(*WPModel::DB(item), item.GetUID());
+    auto push = [&](const char* name, const WideString& value) {
+        list.push_back(Attribute(WideString(name), value));
+    };
+    auto pushPoint = [&](const char* x, const char* y, const PMPoint& q) {
+        PMPoint p = toPasteboard.Transform(q);
+        push(x, R(MM(p.X() - pageBox.Left())));
+        push(y, R(MM(p.Y() - pageBox.Top())));
+    };
+    switch (point.type) {
+    case 0:
+    case 1:
+        push("PointType", WideString(point.type == 0 ? "kCS" : "kCK"));
+        pushPoint("LeftDirPointX", "LeftDirPointY", point.left);
+        pushPoint("AnchorPointX", "AnchorPointY", point.anchor);
+        pushPoint("RightDirPointX", "RightDirPointY", point.right);
+        break;
+    case 2:
+        push("PointType", WideString("kL"));
+        pushPoint("LeftDirPointX", "LeftDirPointY", point.left);
+        break;
+    default:
+        break;
+    }
+    return list;
+}
