@@ -39,6 +39,15 @@ size_t ValueStart(std::string_view line, std::string_view key) {
     return i < line.size() && line[i] == '=' ? i + 1 : std::string_view::npos;
 }
 
+// A UTF-8 byte-order mark some editors put first is no part of the first key.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+std::string_view WithoutByteOrderMark(std::string_view text) {
+    if (text.starts_with(kByteOrderMark))
+        text.remove_prefix(kByteOrderMark.size());
+    return text;
+}
+
 bool ReadAll(const fs::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -64,7 +73,7 @@ PMString TConfigFileHandler::ReadConfigValue(const PMString&, const PMString& ke
     if (fPath.IsEmpty() || !ReadAll(fs::path(fPath.GetUTF8String()), text))
         return PMString();
     std::string k = key.GetUTF8String();
-    std::string_view rest(text);
+    std::string_view rest = WithoutByteOrderMark(text);
     while (!rest.empty()) {
         size_t nl = rest.find('\n');
         std::string_view line = rest.substr(0, nl);
@@ -93,7 +102,9 @@ bool TConfigFileHandler::WriteConfigValue(const PMString&, const PMString& key,
     std::string out;
     out.reserve(text.size() + k.size() + v.size() + 2);
     bool replaced = false;
-    std::string_view rest(text);
+    std::string_view rest = WithoutByteOrderMark(text);
+    if (rest.size() != text.size())
+        out += kByteOrderMark; // the file keeps its form
     while (!rest.empty()) {
         size_t nl = rest.find('\n');
         std::string_view line = rest.substr(0, nl);
@@ -115,7 +126,7 @@ bool TConfigFileHandler::WriteConfigValue(const PMString&, const PMString& key,
     }
 
     // Written beside the file and renamed over it, so a failure leaves the old file.
-    return FileUtils::ReplaceFileContents(path, out, "temp");
+    return FileUtils::ReplaceFileContents(path, out);
 }
 
 IDFile GetCachedDataFolder(const PMString& name, bool create) {
@@ -128,8 +139,16 @@ IDFile GetCachedDataFolder(const PMString& name, bool create) {
 }
 
 IDFile GetSettingsFolder(bool create) {
-    return GetCachedDataFolder(IsHostEdition(kInDesignProductFS) ? "Layonet" : "Scrivonet",
-                               create);
+    return GetCachedDataFolder(IsHostEdition(kInDesignProductFS) ? "Layonet" : "Scrivonet", create);
+}
+
+PMString ResolveProjectFolder(const PMString& folder) {
+    fs::path path(folder.GetUTF8String());
+    if (folder.IsEmpty() || path.is_absolute())
+        return folder;
+    IDFile data;
+    FileUtils::GetAppLocalCachedDataFolder(data);
+    return PMString((data.Path() / path).lexically_normal().string());
 }
 
 PMString GetConfigFilePath() {

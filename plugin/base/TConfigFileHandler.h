@@ -2,7 +2,8 @@
 #include "host/IDFile.h"
 #include "host/PMString.h"
 
-// Reads and writes "config.ini": one "key=value" line per setting, UTF-8.
+// Reads and writes "config.ini": one "key=value" line per setting, UTF-8
+// (a leading byte-order mark is skipped, and kept when the file is written).
 // Made on the caller's stack for one operation; keeps no file open.
 class TConfigFileHandler {
 public:
@@ -26,5 +27,8 @@ IDFile GetSettingsFolder(bool create);
 // A folder of that name in the host's cached-data folder; created when asked
 // and missing.
 IDFile GetCachedDataFolder(const PMString& name, bool create);
+// A "ProjectFolder" value as the session uses it: a relative path is taken
+// inside the host's cached-data folder, whatever the working folder is.
+PMString ResolveProjectFolder(const PMString& folder);
 // The path of "config.ini" in the settings folder.
 PMString GetConfigFilePath();

@@ -264,6 +264,14 @@ bool16 TCorvantis::LogOut() {
     return rc == 0 ? kTrue : kFalse;
 }
 
+bool16 TCorvantis::LogOutWithin(int seconds) {
+    // LogOut starts the context afresh, which clears the limits again.
+    fProxy.connect_timeout = seconds;
+    fProxy.send_timeout = seconds;
+    fProxy.recv_timeout = seconds;
+    return LogOut();
+}
+
 // ----- downloads, uploads and the local cache ---------------------------------------------------
 
 PMString TCorvantis::CleanURL(PMString url) const {

@@ -60,6 +60,10 @@ public:
     // Sends the log-out, forgets the cookies and starts the SOAP context
     // afresh with the same TLS set-up. Answers whether the call succeeded.
     bool16 LogOut();
+    // The log-out at quit: the same call, given at most the seconds to
+    // connect, to send and to receive, so that a stalled server cannot hold
+    // the host at quit. Calls during a session have no such limit.
+    bool16 LogOutWithin(int seconds);
 
 #define FACADE_METHOD(Method, Operation, Result, Parameters, Arguments)                            \
     Facade##Result Method Parameters;

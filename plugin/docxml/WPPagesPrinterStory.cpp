@@ -43,7 +43,7 @@ void AppendAttribute(WideString* out, const char* name, const PMString& value) {
     Append(out, " ");
     Append(out, name);
     Append(out, "=\"");
-    Append(out, WideString(WPGeneralFunctions::ReplaceSpecialChars(value)));
+    Append(out, WPGeneralFunctions::EscapeAttributeValue(WideString(value)));
     Append(out, "\"");
 }
 
@@ -260,7 +260,9 @@ WideString WPPagesPrinter::GetWideStringFromTextRange(const InDesign::TextRange&
                 AppendSpecialCharacter(&out, c);
                 continue;
             }
-            pending.text.push_back(c);
+            // Characters XML does not allow (lone surrogates among them) are lost.
+            if (WPGeneralFunctions::IsXMLChar(c))
+                pending.text.push_back(c);
         }
     }
     pending.Flush(&out);

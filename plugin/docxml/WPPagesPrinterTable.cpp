@@ -22,7 +22,7 @@ void Attr(PMString& out, const char* name, const PMString& value) {
     out += " ";
     out += name;
     out += "=\"";
-    out += WPGeneralFunctions::ReplaceSpecialChars(value);
+    out += WPGeneralFunctions::EscapeAttributeValue(value);
     out += "\"";
 }
 

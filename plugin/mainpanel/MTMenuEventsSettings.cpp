@@ -30,7 +30,7 @@ void MTMenuEvents::EditSettings() {
         return;
     Utils<IMTFacade> facade;
     if (facade)
-        facade->SetKeyValuePair("ProjectFolder", newFolder);
+        facade->SetKeyValuePair("ProjectFolder", ResolveProjectFolder(newFolder));
     TConfigFileHandler config;
     bool written = config.OpenConfig(path) &&
                    config.WriteConfigValue(kSection, "ProjectFolder", newFolder) &&

@@ -19,13 +19,16 @@ namespace {
 // The address a new "config.ini" offers: the local machine.
 constexpr const char* kDefaultWebHost = "http://127.0.0.1/";
 
+// How long the log-out at quit may wait on the server, to connect and to
+// answer: a stalled server must not hold the host at quit.
+constexpr int kQuitLogOutSeconds = 10;
+
 // Writes the two lines of a new "config.ini" (no line feed after the last)
 // through a temporary file, so a failed write leaves no half file.
 bool CreateConfigFile(const PMString& path, const PMString& projectsFolder) {
     std::string text =
         "ProjectFolder=" + projectsFolder.GetUTF8String() + "\n" + "WebHosts=" + kDefaultWebHost;
-    return FileUtils::ReplaceFileContents(std::filesystem::path(path.GetUTF8String()), text,
-                                          "temp");
+    return FileUtils::ReplaceFileContents(std::filesystem::path(path.GetUTF8String()), text);
 }
 
 } // namespace
@@ -52,8 +55,8 @@ void MTStartupShutdown::Startup() {
 
     TConfigFileHandler config;
     if (config.OpenConfig(configPath)) {
-        facade->SetKeyValuePair("ProjectFolder",
-                                config.ReadConfigValue("Layonix", "ProjectFolder"));
+        facade->SetKeyValuePair("ProjectFolder", ResolveProjectFolder(config.ReadConfigValue(
+                                                     "Layonix", "ProjectFolder")));
         menu.ChangeMenuToLogOn();
     } else {
         CAlert::WarningAlert(PMString("0x149700kMTStartUpShutDown1StringKey"));
@@ -65,5 +68,5 @@ void MTStartupShutdown::Shutdown() {
     if (!facade)
         return;
     if (!facade->GetValueFromKey("Username").IsEmpty())
-        TCorvantis::GetSessionInstance()->LogOut();
+        TCorvantis::GetSessionInstance()->LogOutWithin(kQuitLogOutSeconds);
 }

@@ -23,9 +23,4 @@ bool16 DeleteFile(const IDFile& file);
 // failure leaves the old file whole and no temporary behind; a target nobody
 // may write is refused. Answers whether the target now holds the bytes.
 bool16 ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes);
-// Older callers name a suffix for the temporary file; the name is random now.
-inline bool16 ReplaceFileContents(const std::filesystem::path& target, std::string_view bytes,
-                                  const char* /*tmpSuffix*/) {
-    return ReplaceFileContents(target, bytes);
-}
 } // namespace FileUtils

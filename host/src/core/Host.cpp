@@ -399,6 +399,10 @@ void Host::EndSession() {
     if (!SessionRunning())
         return;
     RunIdleTasks();
+    // Saved before the services shut down too: one that waits on a server or
+    // fails at quit cannot cost the user the workspace.
+    if (!fSettings.dataDir.empty())
+        SaveWorkspace(st.workspaceDB->BossAt(st.workspaceUID), WorkspaceFile());
     for (auto it = st.services.rbegin(); it != st.services.rend(); ++it)
         (*it)->Shutdown();
     st.services.clear();
@@ -407,6 +411,7 @@ void Host::EndSession() {
         init->Close(locale);
     st.initializers.clear();
     ui::Stop();
+    // Again with what the services wrote while shutting down.
     if (!fSettings.dataDir.empty())
         SaveWorkspace(st.workspaceDB->BossAt(st.workspaceUID), WorkspaceFile());
     st.utils.reset();

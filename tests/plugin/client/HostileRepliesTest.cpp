@@ -4,9 +4,12 @@
 // just inside the limits are read as usual.
 #include "ClientTestSupport.h"
 
+#include "MTTransfer.h"
 #include "ServiceReplyGuard.h"
 
 #include <cstring>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -172,5 +175,50 @@ TEST_F(ClientTest, HostileRepliesFailTheCall) {
         }
         // The session goes on: the next call is read as usual.
         EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+    }
+}
+
+// A server that stalls the log-out at quit: the call gives up at its limit
+// (the server would answer after 20 s, which would make it succeed), and
+// the session's calls afterwards have no limit again.
+TEST_F(ClientTest, AStalledLogOutAtQuitGivesUp) {
+    ASSERT_TRUE(LogIn());
+    server.Fail(R"({"kind":"delay","seconds":20,"operation":"LogOut"})");
+    TCorvantis* f = Facade();
+    EXPECT_FALSE(f->LogOutWithin(1));
+    EXPECT_NE(f->GetLastCallResult(), 0);
+    EXPECT_EQ(f->GetProxy().recv_timeout, 0);
+    EXPECT_EQ(f->GetProxy().connect_timeout, 0);
+    EXPECT_EQ(f->GetProxy().send_timeout, 0);
+    // The next session works as before.
+    ASSERT_TRUE(LogIn());
+    EXPECT_TRUE(f->LogOut());
+}
+
+// A server address from "config.ini" with characters outside ASCII: the
+// endpoint and the downloads get the address's own UTF-8 bytes, so no
+// character can turn into "@", "/" or ":" and send the calls to another
+// host than the one the address names (here, the loopback server's).
+TEST_F(ClientTest, ANonAsciiServerAddressReachesNoOtherHost) {
+    const std::string port = server.HttpURL().substr(server.HttpURL().rfind(':') + 1);
+    const char* const kLookAlikes[] = {
+        "\xC5\x80",     // U+0140, whose low byte is "@"
+        "\xC4\xAF",     // U+012F, whose low byte is "/"
+        "\xC4\xBA",     // U+013A, whose low byte is ":"
+        "\xEF\xBC\xA0", // U+FF20, the full-width "@"
+    };
+    for (const char* c : kLookAlikes) {
+        SCOPED_TRACE(c);
+        std::string url = "http://trusted.example" + std::string(c) + "127.0.0.1:" + port;
+        server.ClearRequests();
+        server.Post("_test/downloads/clear");
+        EXPECT_FALSE(LogIn(url + "/"));
+        TCorvantis* f = Facade(url + "/");
+        EXPECT_EQ(f->GetEndpointURL().find("trusted.example" + std::string(c)), 7u);
+        fs::path local = cache / "lookalike.png";
+        EXPECT_FALSE(MTTransfer().Download(PMString(url + "/pressvane/files/t/x.png"),
+                                           PMString(local.string())));
+        EXPECT_TRUE(server.Requests().empty());
+        EXPECT_TRUE(server.Downloads().empty());
     }
 }

@@ -157,6 +157,14 @@ TEST_F(ItemValues, StrokeFillAndTints) {
         EXPECT_EQ(Utf8(WPPagesPrinter::GetItemsFillTint(R(item))), text) << t;
     }
     EXPECT_EQ(Utf8(WPPagesPrinter::GetItemsStrokeTint(R(item))), "-1");
+    // The stroke type by the document's stroke-style list; a pair it does
+    // not hold names nothing.
+    const auto& styles = StrokeStyles(b->DB());
+    ASSERT_GT(styles.size(), 1u);
+    SetRecord(*b, item, prop::kStrokeType, styles[1].id);
+    EXPECT_EQ(Utf8(WPPagesPrinter::GetStrokeType(R(item))), styles[1].name);
+    SetRecord(*b, item, prop::kStrokeType, IntPair{0x7FFF, 99});
+    EXPECT_EQ(Utf8(WPPagesPrinter::GetStrokeType(R(item))), "");
     SetRecord(*b, item, prop::kStrokeWeight, 2.5);
     EXPECT_EQ(double(WPPagesPrinter::GetStrokeThickness(R(item))), 2.5);
     // Not a page item: every default.

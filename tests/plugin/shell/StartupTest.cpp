@@ -87,6 +87,16 @@ TEST(Startup, ExistingConfigIsLeftByteForByte) {
     EXPECT_FALSE(fs::exists(dir.Path() / "InDesignProjects")); // not made when the file exists
 }
 
+// A relative cache folder is taken inside the host's data folder, never the
+// process's working folder.
+TEST(Startup, RelativeProjectFolderIsInsideTheDataFolder) {
+    TempDir dir;
+    WriteFile(dir.Path() / "Layonet" / "config.ini",
+              "\xEF\xBB\xBFProjectFolder=cache/./projects\nWebHosts=http://127.0.0.1/");
+    TestHost host(0x100, dir.Path());
+    EXPECT_EQ(TestHost::Get("ProjectFolder"), (dir.Path() / "cache" / "projects").string());
+}
+
 TEST(Startup, ConfigWithoutProjectFolderGivesEmptyValue) {
     TempDir dir;
     WriteFile(dir.Path() / "Scrivonet" / "config.ini", "WebHosts=x");
