@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -76,13 +77,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (UID story : Stories(db))
             Compose(db, story);
         db.ForEach([](const Object& o) {
-            if (!AllFinite(o))
+            if (!AllFinite(o)) {
+                std::fprintf(stderr, "not finite: %s %u\n", KindName(o.kind), o.uid.Get());
                 std::abort();
+            }
         });
         std::string saved = WriteDatabaseText(db);
         std::unique_ptr<Database> back = ReadDatabaseText(saved);
-        if (!back || WriteDatabaseText(*back) != saved)
+        std::string again = back ? WriteDatabaseText(*back) : std::string();
+        if (again != saved) {
+            size_t at = 0;
+            while (at < saved.size() && at < again.size() && saved[at] == again[at])
+                ++at;
+            std::fprintf(stderr, "differs at %zu: %s\n", at,
+                         saved.substr(at > 80 ? at - 80 : 0, 200).c_str());
             std::abort();
+        }
     }
     app.CloseDocument(doc);
     return 0;
