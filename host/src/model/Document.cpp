@@ -497,9 +497,14 @@ const std::vector<StrokeStyle>& StrokeStyles(const Database&) {
 }
 
 int32 FindStrokeStyle(const Database& db, const PMString& name) {
-    const auto& styles = StrokeStyles(db);
-    for (size_t i = 0; i < styles.size(); ++i)
-        if (name == PMString(styles[i].name))
+    static const std::vector<PMString> names = [&] {
+        std::vector<PMString> n;
+        for (const StrokeStyle& s : StrokeStyles(db))
+            n.emplace_back(s.name);
+        return n;
+    }();
+    for (size_t i = 0; i < names.size(); ++i)
+        if (name.Raw() == names[i].Raw())
             return static_cast<int32>(i);
     return -1;
 }

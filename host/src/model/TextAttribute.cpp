@@ -2,7 +2,9 @@
 
 #include "host/Session.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 namespace host::model {
 
@@ -203,9 +205,17 @@ const DataInterface* FindInterface(PMIID iid) {
 } // namespace
 
 std::optional<AttrType> TextAttributeType(ClassID cls) {
-    for (const KnownAttr& k : kKnown)
-        if (k.cls == cls)
-            return k.type;
+    // Looked up for every attribute made: a sorted copy answers in a few steps.
+    static const std::vector<KnownAttr> sorted = [] {
+        std::vector<KnownAttr> v(std::begin(kKnown), std::end(kKnown));
+        std::sort(v.begin(), v.end(),
+                  [](const KnownAttr& a, const KnownAttr& b) { return a.cls < b.cls; });
+        return v;
+    }();
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), cls,
+                               [](const KnownAttr& a, ClassID c) { return a.cls < c; });
+    if (it != sorted.end() && it->cls == cls)
+        return it->type;
     return std::nullopt;
 }
 
@@ -258,6 +268,8 @@ bool AttributeBossList::ApplyAttribute(const IPMUnknown* attribute) {
 }
 
 void AttributeBossList::ApplyValue(ClassID cls, host::model::AttrValue value) {
+    if (fApplied.empty())
+        fApplied.reserve(64);
     fList.Set(cls, value);
     fApplied.push_back({cls, std::move(value)});
 }

@@ -1,0 +1,79 @@
+// What the style readers share: the document behind an element, the attribute
+// objects they make, and the rule tables that map XML attributes of a group
+// element ("Underline", "Keep", "RowStrokes", ...) to host attribute classes.
+#pragma once
+#include "TStyleBuilder.h"
+
+#include "host/model/Database.h"
+
+#include <span>
+#include <string_view>
+
+namespace styleread {
+
+// The document of the element's database: its document object's reference,
+// or an empty one when the database holds no document.
+UIDRef DocumentOf(const XMLReference& element);
+// The model of the document the reference names; null unless it names a
+// document (its database held by a document, its UID the root).
+host::model::Database* DocumentDB(const UIDRef& document);
+
+// A new attribute object of the class through the data interface Face, set
+// to value and applied to the list. Nothing when the host cannot make it.
+template <class Face, class T> void Add(ClassID cls, const T& value, AttributeBossList* list) {
+    if (!list)
+        return;
+    InterfacePtr<Face> a(static_cast<Face*>(
+        host::model::CreateTextAttribute(cls, static_cast<PMIID>(Face::kDefaultIID))));
+    if (!a)
+        return;
+    a->Set(value);
+    list->ApplyAttribute(a);
+}
+
+// The texts are equal when letter case is ignored (as the host's string
+// comparison without case ignores it: ASCII letters only).
+bool SameIgnoringCase(std::u16string_view a, std::u16string_view b);
+// "True" in any letter case.
+bool IsTrue(const WideString& value);
+// The element's text read as a decimal number (the host string's reading).
+PMReal Decimal(const PMString& text);
+
+// The hyphenation mode of a word (any letter case): "Off" 0, "Manual" 1,
+// "Dictionary" 2, anything else 3.
+int32 HyphenationMode(const WideString& word);
+// Where a paragraph starts (any letter case); 0 for an unknown word.
+int32 ParagraphStart(const WideString& word);
+
+// How the value of one XML attribute is turned into an attribute.
+enum class ValueKind : uint8 {
+    kReal,       // a real number
+    kBool,       // "True" in any letter case
+    kInt16,      // a 16-bit integer
+    kInt32,      // a 32-bit integer
+    kColor,      // colour text resolved in the document
+    kStroke,     // a stroke type of the document
+    kAlign,      // a word of the alignment table
+    kHyphenMode, // a word of the hyphenation mode table
+    kParaStart,  // a word of the paragraph start table
+};
+
+// One XML attribute of a group element and its class in each of the group's
+// variants (underline or strikethrough, rule above or below, rows or
+// columns); 0 where a variant does not read it.
+// A group reads at most this many XML attributes.
+constexpr size_t kMaxAttrRules = 32;
+struct AttrRule {
+    std::u16string_view name;
+    ValueKind kind;
+    ClassID cls[2];
+};
+
+// Reads every rule's attribute of the element and, in the rules' order,
+// adds those present and not empty under the variant's class. Text
+// attributes (table false) or table attributes (true).
+void AddRules(TStyleBuilder& builder, const UIDRef& document, const XMLReference& element,
+              std::span<const AttrRule> rules, int variant, bool table,
+              AttributeBossList* attributes);
+
+} // namespace styleread
