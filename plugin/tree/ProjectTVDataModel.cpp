@@ -336,6 +336,21 @@ void ProjectTVDataModel::RemoveSubtree(const PMString& id) {
             RemoveSubtree(c);
 }
 
+bool ProjectTVDataModel::IsSound() const {
+    std::set<const ProjectTVDataNode*> inMap;
+    for (const auto& [key, node] : fNodes)
+        inMap.insert(node.get());
+    if (fRoot && !inMap.count(fRoot))
+        return false;
+    for (const auto& [key, node] : fNodes) {
+        size_t steps = 0;
+        for (const ProjectTVDataNode* p = node->GetParent(); p; p = p->GetParent())
+            if (!inMap.count(p) || ++steps > fNodes.size())
+                return false;
+    }
+    return true;
+}
+
 // Walks ---------------------------------------------------------------------
 
 void ProjectTVDataModel::TraverseTree(const PMString& id, const PMString& templateName,

@@ -244,9 +244,11 @@ TEST_F(ProjectTVDataModelTest, RecordsNamingTheNodeOrAnAncestorAreSkipped) {
     EXPECT_EQ(M()->GetParentItemID(Item(0x12)), Item(0x11));
     // Clearing and refreshing still end.
     M()->PrepareNodeForRefresh(Item(0x12));
+    EXPECT_TRUE(M()->IsSound());
     M()->ClearTree(K2Vector<PMString>{Item(0x11)});
     EXPECT_FALSE(M()->GetNode(Item(0x12)));
     EXPECT_TRUE(M()->GetNode(Item(0x10)));
+    EXPECT_TRUE(M()->IsSound());
 }
 
 TEST_F(ProjectTVDataModelTest, AnItemFoundUnderAnotherParentMovesWithoutItsSubtree) {
@@ -261,6 +263,7 @@ TEST_F(ProjectTVDataModelTest, AnItemFoundUnderAnotherParentMovesWithoutItsSubtr
     EXPECT_FALSE(M()->GetNode(Item(0x13))); // loaded below the old node: gone
     EXPECT_EQ(M()->GetParentItemID(Item(0x12)), Item(0x20));
     EXPECT_TRUE(ChildIDs(Item(0x11)).empty());
+    EXPECT_TRUE(M()->IsSound());
     // Nothing in the map points at a destroyed node.
     M()->ClearTree();
     EXPECT_TRUE(M()->IsEmpty());
