@@ -231,6 +231,7 @@ TEST_F(ProjectTVDataModelTest, RecordsNamingTheNodeOrAnAncestorAreSkipped) {
               Record(ItemText(0x10), "project", "P_Project") + "#" +
               Record(ItemText(0x13), "doc", "P_Document", ItemText(0x12)) + "#" +
               Record(ItemText(0x13), "doc again", "P_Document") + "#" + ";;;garbled" + "#" +
+              Record(ItemText(0x30) + "|" + ItemText(0x31), "two in one", "Folder") + "#" +
               Record(ItemText(0x11), "book", "P_Book"));
     EXPECT_EQ(M()->GetChildCount(Item(0x12)), 1);
     EXPECT_EQ(ChildIDs(Item(0x12)), std::vector<std::string>{ItemText(0x13)});
