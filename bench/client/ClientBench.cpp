@@ -1,6 +1,7 @@
 // One service call's round trip through the facade against a bare libcurl
-// POST of the same request bytes to the same loopback server, and a 50 MB
-// download through MTTransfer against the curl program.
+// POST of the same request bytes to the same loopback server, a 50 MB
+// download through MTTransfer against libcurl alone, and the first call of a
+// new process against a first bare POST.
 #include "LoopbackServer.h"
 #include "MTTransfer.h"
 #include "TCorvantis.h"
@@ -9,10 +10,14 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -64,33 +69,78 @@ Captured LastRequest(const LoopbackServer& server) {
     return c;
 }
 
-// One POST on a new connection, as the facade makes it; answers the reply size.
-size_t BarePost(const std::string& url, const Captured& c) {
-    CURL* h = curl_easy_init();
-    size_t total = 0;
-    curl_slist* headers = nullptr;
-    headers = curl_slist_append(headers, ("Content-Type: " + c.contentType).c_str());
-    headers = curl_slist_append(headers, ("SOAPAction: \"" + c.action + "\"").c_str());
-    if (!c.cookie.empty())
-        headers = curl_slist_append(headers, ("Cookie: " + c.cookie).c_str());
-    // The same request shape as the facade's: one request per connection.
-    headers = curl_slist_append(headers, "Connection: close");
-    headers = curl_slist_append(headers, "Expect:");
-    curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(h, CURLOPT_POSTFIELDS, c.body.data());
-    curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, static_cast<long>(c.body.size()));
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &Discard);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &total);
-    curl_easy_setopt(h, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_perform(h);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(h);
-    return total;
-}
+// Bare POSTs of captured request bytes, as a well-written client makes them:
+// one curl handle, its connection reused from one request to the next.
+class BarePoster {
+public:
+    BarePoster(std::string url, const Captured& c) : url_(std::move(url)), c_(c) {
+        headers_ = curl_slist_append(headers_, ("Content-Type: " + c_.contentType).c_str());
+        headers_ = curl_slist_append(headers_, ("SOAPAction: \"" + c_.action + "\"").c_str());
+        if (!c_.cookie.empty())
+            headers_ = curl_slist_append(headers_, ("Cookie: " + c_.cookie).c_str());
+        headers_ = curl_slist_append(headers_, "Expect:");
+        curl_easy_setopt(h_, CURLOPT_URL, url_.c_str());
+        curl_easy_setopt(h_, CURLOPT_HTTPHEADER, headers_);
+        curl_easy_setopt(h_, CURLOPT_POSTFIELDS, c_.body.data());
+        curl_easy_setopt(h_, CURLOPT_POSTFIELDSIZE, static_cast<long>(c_.body.size()));
+        curl_easy_setopt(h_, CURLOPT_WRITEFUNCTION, &Discard);
+        curl_easy_setopt(h_, CURLOPT_WRITEDATA, &total_);
+    }
+    ~BarePoster() {
+        curl_easy_cleanup(h_);
+        curl_slist_free_all(headers_);
+    }
+    BarePoster(const BarePoster&) = delete;
+    BarePoster& operator=(const BarePoster&) = delete;
+
+    // Answers the size of the reply, 0 on a failure.
+    size_t Post() {
+        total_ = 0;
+        const CURLcode rc = curl_easy_perform(h_);
+        if (rc != CURLE_OK)
+            std::fprintf(stderr, "bare POST: %s\n", curl_easy_strerror(rc));
+        return rc == CURLE_OK ? total_ : 0;
+    }
+
+private:
+    std::string url_;
+    Captured c_;
+    CURL* h_ = curl_easy_init();
+    curl_slist* headers_ = nullptr;
+    size_t total_ = 0;
+};
 
 std::string Endpoint(World& w) {
     return w.server.HttpURL() + "pressvane/services/layonetservice.asmx";
+}
+
+// The first call of a new process, made in a child forked for each
+// repetition: the facade's (context, TLS as it needs it, log-in) against a
+// bare POST on a new curl handle. The facade's child runs before the parent
+// has made a facade of its own, so that each child starts without one.
+template <class First> void InChild(benchmark::State& state, First first) {
+    for (auto _ : state) {
+        const pid_t pid = fork();
+        if (pid == 0)
+            _exit(first() ? 0 : 1);
+        int status = 0;
+        if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0)
+            state.SkipWithError("first call failed");
+    }
+}
+
+void FacadeFirstCall(benchmark::State& state) {
+    World& w = TheWorld();
+    InChild(state, [&] { return w.Facade()->LogIn("secret") != 0; });
+}
+
+void BareFirstPost(benchmark::State& state) {
+    World& w = TheWorld();
+    w.Facade()->LogIn("secret");
+    const Captured c = LastRequest(w.server);
+    const std::string url = Endpoint(w);
+    InChild(state, [&] { return BarePoster(url, c).Post() != 0; });
 }
 
 void FacadeLogIn(benchmark::State& state) {
@@ -102,9 +152,10 @@ void FacadeLogIn(benchmark::State& state) {
 void BareLogIn(benchmark::State& state) {
     World& w = TheWorld();
     w.Facade()->LogIn("secret");
-    Captured c = LastRequest(w.server);
+    BarePoster poster(Endpoint(w), LastRequest(w.server));
     for (auto _ : state)
-        benchmark::DoNotOptimize(BarePost(Endpoint(w), c));
+        if (!poster.Post())
+            state.SkipWithError("bare POST failed");
 }
 
 void FacadeShortQuery(benchmark::State& state) {
@@ -118,12 +169,14 @@ void BareShortQuery(benchmark::State& state) {
     World& w = TheWorld();
     w.Facade()->LogIn("secret");
     w.Facade()->GetItemNameByID(kItem);
-    Captured c = LastRequest(w.server);
+    BarePoster poster(Endpoint(w), LastRequest(w.server));
     for (auto _ : state)
-        benchmark::DoNotOptimize(BarePost(Endpoint(w), c));
+        if (!poster.Post())
+            state.SkipWithError("bare POST failed");
 }
 
-// Every GetImagesIDsNames is answered with a reply of 1 MB of text.
+// Every GetImagesIDsNames is answered with a reply of 1 MB of text. The
+// server closes the connection after such a reply, and says so.
 void ServeLargeReplies(World& w) {
     std::string text(1 << 20, 'x');
     for (size_t i = 0; i < text.size(); i += 64)
@@ -139,7 +192,8 @@ void ServeLargeReplies(World& w) {
     w.server.Fail("{\"kind\":\"raw\",\"status\":200,\"count\":1000000,\"operation\":"
                   "\"GetImagesIDsNames\",\"headers\":[[\"Content-Type\",\"application/soap+xml; "
                   "charset=utf-8\"],[\"Content-Length\",\"" +
-                  std::to_string(body.size()) + "\"]],\"body\":" + JsonString(body) + "}");
+                  std::to_string(body.size()) +
+                  "\"],[\"Connection\",\"close\"]],\"body\":" + JsonString(body) + "}");
 }
 
 void FacadeLargeReply(benchmark::State& state) {
@@ -177,9 +231,10 @@ void BareLargeReply(benchmark::State& state) {
     w.Facade()->LogIn("secret");
     ServeLargeReplies(w);
     w.Facade()->GetImagesIDsNames(kItem);
-    Captured c = LastRequest(w.server);
+    BarePoster poster(Endpoint(w), LastRequest(w.server));
     for (auto _ : state)
-        benchmark::DoNotOptimize(BarePost(Endpoint(w), c));
+        if (!poster.Post())
+            state.SkipWithError("bare POST failed");
     state.SetBytesProcessed(state.iterations() * (1 << 20));
 }
 
@@ -208,20 +263,29 @@ void MTTransferDownload(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kBigFile);
 }
 
-void CurlProgramDownload(benchmark::State& state) {
+// The same file fetched by libcurl in this process, straight into a file.
+void CurlDownload(benchmark::State& state) {
     World& w = TheWorld();
     std::string url = BigFileURL(w);
     fs::path local = w.cache / "big-curl.bin";
-    std::string cmd = "curl -s -f -o '" + local.string() + "' '" + url + "'";
     for (auto _ : state) {
-        if (std::system(cmd.c_str()) != 0)
-            state.SkipWithError("curl failed");
+        std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(local.c_str(), "wb"), &std::fclose);
+        CURL* h = curl_easy_init();
+        curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(h, CURLOPT_WRITEDATA, file.get());
+        curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+        const CURLcode rc = curl_easy_perform(h);
+        curl_easy_cleanup(h);
+        if (rc != CURLE_OK || !file)
+            state.SkipWithError("download failed");
     }
     state.SetBytesProcessed(state.iterations() * kBigFile);
 }
 
 } // namespace
 
+BENCHMARK(FacadeFirstCall)->Unit(benchmark::kMillisecond)->Iterations(40);
+BENCHMARK(BareFirstPost)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(FacadeLogIn)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(BareLogIn)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(FacadeShortQuery)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -230,6 +294,6 @@ BENCHMARK(FacadeLargeReply)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ProxyLargeReply)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BareLargeReply)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(MTTransferDownload)->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK(CurlProgramDownload)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(CurlDownload)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,6 @@
-// Writing and reading a typical request and reply of the service, and a reply
-// carrying a 1 MB string, against a bare pugixml parse of the same bytes.
+// Writing a typical request and reply of the service, and reading the
+// request, against a bare pugixml parse of the same bytes. The readers of
+// replies are in ReplyReadersBench.cpp.
 #include "ServiceTestSupport.h"
 
 #include <benchmark/benchmark.h>
@@ -42,10 +43,6 @@ std::string TypicalReply() {
         records += "item-" + std::to_string(i) + "|Page " + std::to_string(i) +
                    "|Page|0|1|2026-12-12T10:00:00|anna.berg|&lt;none&gt;|3|0|0|1|x|y|z\n";
     return Reply("CollectDataStringCaller", records);
-}
-
-std::string LargeReply() {
-    return Reply("GetDataFieldsValues", std::string(1 << 20, 'a'));
 }
 
 void BM_WriteRequest(benchmark::State& state) {
@@ -97,28 +94,6 @@ void BM_ReadRequest(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * xml.size());
 }
 
-// One context for all replies, as the proxy keeps one; its memory is freed
-// after each call.
-template <class Resp> void ReadReplyLoop(benchmark::State& state, const std::string& xml) {
-    SoapContext ctx;
-    Resp r;
-    for (auto _ : state) {
-        if (ReadReply(ctx.get(), xml, r) != SOAP_OK)
-            state.SkipWithError("reply not read");
-        benchmark::DoNotOptimize(r);
-        soap_destroy(ctx.get());
-        soap_end(ctx.get());
-    }
-    state.SetBytesProcessed(state.iterations() * xml.size());
-}
-
-void BM_ReadReply(benchmark::State& state) {
-    ReadReplyLoop<_ns1__CollectDataStringCallerResponse>(state, TypicalReply());
-}
-void BM_ReadReply1MB(benchmark::State& state) {
-    ReadReplyLoop<_ns1__GetDataFieldsValuesResponse>(state, LargeReply());
-}
-
 void PugiLoop(benchmark::State& state, const std::string& xml) {
     for (auto _ : state) {
         pugi::xml_document doc;
@@ -132,12 +107,6 @@ void PugiLoop(benchmark::State& state, const std::string& xml) {
 void BM_PugixmlRequest(benchmark::State& state) {
     PugiLoop(state, TypicalRequestXml());
 }
-void BM_PugixmlReply(benchmark::State& state) {
-    PugiLoop(state, TypicalReply());
-}
-void BM_PugixmlReply1MB(benchmark::State& state) {
-    PugiLoop(state, LargeReply());
-}
 
 } // namespace
 
@@ -145,8 +114,4 @@ BENCHMARK(BM_WriteRequest);
 BENCHMARK(BM_WriteReply);
 BENCHMARK(BM_ReadRequest);
 BENCHMARK(BM_PugixmlRequest);
-BENCHMARK(BM_ReadReply);
-BENCHMARK(BM_PugixmlReply);
-BENCHMARK(BM_ReadReply1MB);
-BENCHMARK(BM_PugixmlReply1MB);
 BENCHMARK_MAIN();

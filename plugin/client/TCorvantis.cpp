@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <strings.h>
 #include <sys/stat.h>
 #include <vector>
 
@@ -56,6 +57,7 @@ TCorvantis* TCorvantis::GetInstance(const PMString& userName, int32 languageInde
     // starts afresh so that no TLS state of the old trust survives.
     if (TTlsSettings::GetCAFile() != instance->fCAFile)
         instance->RestartContext();
+    instance->EnsureTls();
     return instance;
 }
 
@@ -67,8 +69,7 @@ TCorvantis* TCorvantis::GetInstance(const TConnection& values) {
 TCorvantis::TCorvantis(const PMString& user, int32 language, PMString url, const PMString& folder,
                        const PMString& host) {
     Apply(user, language, url, folder, host);
-    soap_ssl_init();
-    SetUpTls();
+    fCAFile = TTlsSettings::GetCAFile();
 }
 
 void TCorvantis::Apply(const PMString& user, int32 language, const PMString& url,
@@ -86,12 +87,18 @@ void TCorvantis::Apply(const PMString& user, int32 language, const PMString& url
     fProxy.active_endpoint = fEndpointURL.c_str();
 }
 
-void TCorvantis::SetUpTls() {
+void TCorvantis::EnsureTls() {
+    // Loading the system's certificate store is most of the client's
+    // start-up, and a server on http never needs it: it is loaded when the
+    // endpoint first is an https one (the runtime's own test of the scheme).
+    if (fTlsReady || strncasecmp(fEndpointURL.c_str(), "https:", 6) != 0)
+        return;
+    soap_ssl_init();
     // The server must prove its identity: certificate chain and host name
     // against the system's store plus the configured private authority.
-    fCAFile = TTlsSettings::GetCAFile();
     soap_ssl_client_context(&fProxy, SOAP_SSL_DEFAULT, nullptr, nullptr,
                             fCAFile.empty() ? nullptr : fCAFile.c_str(), nullptr, nullptr);
+    fTlsReady = true;
 }
 
 void TCorvantis::RestartContext() {
@@ -100,8 +107,10 @@ void TCorvantis::RestartContext() {
     soap_done(&fProxy);
     soap_initialize(&fProxy);
     fProxy.LayonetServiceSoapProxy_init(SOAP_IO_DEFAULT, SOAP_IO_DEFAULT);
-    SetUpTls();
+    fCAFile = TTlsSettings::GetCAFile();
+    fTlsReady = false;
     fProxy.active_endpoint = fEndpointURL.c_str();
+    EnsureTls();
 }
 
 void TCorvantis::DropCookies() {
@@ -201,8 +210,43 @@ int TCorvantis::Call(int (LayonetServiceSoapProxy::*operation)(const char*, cons
     return rc;
 }
 
+namespace {
+
+// A reply's text is read into storage the facade keeps from one call to the
+// next, so that a large reply is not decoded into freshly mapped memory each
+// time; beyond this many characters it is given back.
+constexpr size_t kReplyTextKept = size_t{4} << 20;
+
+template <class Resp> class ReplyTextLoan {
+public:
+    ReplyTextLoan(std::wstring& kept, Resp& response)
+        : kept_(kept), text_(response.*ResultField<Resp>().str) {
+        text_.swap(kept_);
+        text_.clear();
+    }
+    ~ReplyTextLoan() {
+        text_.clear();
+        if (text_.capacity() <= kReplyTextKept)
+            kept_.swap(text_);
+    }
+    ReplyTextLoan(const ReplyTextLoan&) = delete;
+    ReplyTextLoan& operator=(const ReplyTextLoan&) = delete;
+
+private:
+    std::wstring& kept_;
+    std::wstring& text_;
+};
+
+} // namespace
+
 // The plain methods, one call each.
 #define FACADE_EXPAND(...) __VA_ARGS__
+#define FACADE_LOAN_Text(response) ReplyTextLoan<Resp> loan(fReplyText, response);
+#define FACADE_LOAN_Boolean(response)
+#define FACADE_LOAN_Integer(response)
+#define FACADE_LOAN_Status(response)
+#define FACADE_LOAN_ZeroIsOK(response)
+#define FACADE_LOAN_Nothing(response)
 #define FACADE_RESULT_Text(rc, response) TClientText::FromWide(response.*ResultField<Resp>().str)
 #define FACADE_RESULT_Boolean(rc, response) bool16((response.*ResultField<Resp>().flag) ? 1 : 0)
 #define FACADE_RESULT_Integer(rc, response) int32(response.*ResultField<Resp>().num)
@@ -215,8 +259,8 @@ int TCorvantis::Call(int (LayonetServiceSoapProxy::*operation)(const char*, cons
         using Resp = _ns1__##Operation##Response;                                                  \
         _ns1__##Operation request;                                                                 \
         Resp response;                                                                             \
-        int rc = Call(&LayonetServiceSoapProxy::Operation, request, response,                      \
-                      {FACADE_EXPAND Arguments});                                                  \
+        FACADE_LOAN_##Result(response) int rc = Call(&LayonetServiceSoapProxy::Operation, request, \
+                                                     response, {FACADE_EXPAND Arguments});         \
         return FACADE_RESULT_##Result(rc, response);                                               \
     }
 #include "TCorvantisMethods.def"

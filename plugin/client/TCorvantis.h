@@ -125,7 +125,8 @@ private:
 
     void Apply(const PMString& user, int32 language, const PMString& url, const PMString& folder,
                const PMString& host);
-    void SetUpTls();
+    // Sets up TLS on the context once its endpoint is an https one.
+    void EnsureTls();
     void RestartContext();
     void DropCookies();
     void ReplayCookies();
@@ -157,6 +158,11 @@ private:
     PMString fServerURL;
     // Session cookies of the current endpoint; dropped when it changes.
     std::map<std::string, std::string> fCookies;
+    // The private authority the context trusts, and whether the context's TLS
+    // (with the system's store) has been set up.
     std::string fCAFile;
+    bool fTlsReady = false;
+    // Storage for the text of replies, kept between calls.
+    std::wstring fReplyText;
     int fLastResult = 0;
 };

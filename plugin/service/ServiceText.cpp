@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <cwchar>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 static_assert(sizeof(wchar_t) == 4, "text is decoded to UCS-4 wide characters");
 
 namespace {
@@ -26,10 +30,10 @@ constexpr soap_wchar kMarkupApos = -6;  // "'"
 
 // ASCII bytes the runtime returns as they are. Markup characters and "&"
 // start something it decodes; "/" matters inside a child element, where it
-// may close a tag.
+// may close a tag. NUL is taken one at a time, as it ends the value.
 constexpr std::array<bool, 128> PlainAscii() {
     std::array<bool, 128> t{};
-    for (int c = 0; c < 128; ++c)
+    for (int c = 1; c < 128; ++c)
         t[c] = c != '<' && c != '>' && c != '&' && c != '"' && c != '\'';
     return t;
 }
@@ -39,6 +43,31 @@ constexpr std::array<bool, 128> kPlain = PlainAscii();
 inline bool Follows(unsigned char c) {
     return (c & 0xC0) == 0x80;
 }
+
+#ifdef __SSE2__
+// How many of the sixteen bytes at p, from the first, are plain ASCII: no
+// high bit set, none of the bytes the runtime gives a meaning to.
+inline int PlainPrefix(const unsigned char* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i special = _mm_cmpeq_epi8(v, _mm_setzero_si128());
+    for (const char c : {'<', '>', '&', '"', '\''})
+        special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+    const int mask = _mm_movemask_epi8(_mm_or_si128(special, v));
+    return mask ? __builtin_ctz(static_cast<unsigned>(mask)) : 16;
+}
+
+inline void WidenBlock(const unsigned char* p, wchar_t* w) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i lo = _mm_unpacklo_epi8(v, zero);
+    const __m128i hi = _mm_unpackhi_epi8(v, zero);
+    auto* out = reinterpret_cast<__m128i*>(w);
+    _mm_storeu_si128(out, _mm_unpacklo_epi16(lo, zero));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi16(lo, zero));
+    _mm_storeu_si128(out + 2, _mm_unpacklo_epi16(hi, zero));
+    _mm_storeu_si128(out + 3, _mm_unpackhi_epi16(hi, zero));
+}
+#endif
 
 class TextReader {
 public:
@@ -58,9 +87,8 @@ public:
                 break;
         }
         // The runtime's string was a C string: a NUL character ends it.
-        const size_t nul = out_.find(L'\0');
-        if (nul != std::wstring::npos)
-            out_.resize(nul);
+        if (sawNul_)
+            out_.resize(out_.find(L'\0'));
         return SOAP_OK;
     }
 
@@ -90,6 +118,21 @@ private:
         size_t k = 0;
         const bool nested = depth_ > 0;
         while (p < e) {
+#ifdef __SSE2__
+            if (!nested && e - p >= 16 && kChunk - k >= 16) {
+                // All sixteen are widened; only the plain ones are kept.
+                const int n = PlainPrefix(p);
+                WidenBlock(p, chunk + k);
+                p += n;
+                k += static_cast<size_t>(n);
+                if (k == kChunk) {
+                    out_.append(chunk, k);
+                    k = 0;
+                }
+                if (n == 16)
+                    continue;
+            }
+#endif
             const unsigned char c = *p;
             wchar_t w;
             int len;
@@ -119,7 +162,7 @@ private:
             }
             // Inside a child element a "/" (also an overlong one, which the
             // runtime decodes as such) may close its tag.
-            if (nested && w == L'/')
+            if ((nested && w == L'/') || w == 0)
                 break;
             chunk[k++] = w;
             p += len;
@@ -133,7 +176,9 @@ private:
         return !TooLong();
     }
 
-    void Put(wchar_t c) { out_.push_back(c); }
+    void Put(wchar_t c) {
+        out_.push_back(c);
+    }
 
     // One character through the runtime, handled as soap_wstring_in does.
     Step TakeOne() {
@@ -176,6 +221,8 @@ private:
                 return Step::End;
             }
             Put(static_cast<wchar_t>(c & 0x7FFFFFFF));
+            if (out_.back() == 0)
+                sawNul_ = true;
         }
         return TooLong() ? Step::Error : Step::More;
     }
@@ -184,6 +231,7 @@ private:
     std::wstring& out_;
     long maxlen_;
     int depth_ = 0; // child elements open inside the text
+    bool sawNul_ = false;
 };
 
 } // namespace

@@ -250,6 +250,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     server_version = "LayonetLoopback/1.0"
     timeout = 60
+    # Headers and body go out in separate writes; without this, a client that
+    # keeps its connection waits for its delayed acknowledgement (~40 ms)
+    # before the body of every reply after the first.
+    disable_nagle_algorithm = True
 
     # ----- plumbing ----------------------------------------------------------------------------
 

@@ -101,6 +101,52 @@ UID DocumentBuilder::ParagraphStyle(const PMString& name, double pointSize, UID 
     return cmd::NewStyle(DB(), Kind::kParagraphStyle, name, basedOn, a);
 }
 
+UID DocumentBuilder::Style(Kind kind, const PMString& name, const AttributeList& attrs,
+                           UID basedOn) {
+    return cmd::NewStyle(DB(), kind, name, basedOn, attrs);
+}
+
+void DocumentBuilder::Override(UID frame, int32 position, int32 length,
+                               const AttributeList& attrs) {
+    cmd::ApplyTextAttributes(DB(), StoryOf(frame), position, length, attrs);
+}
+
+UID DocumentBuilder::Variable(UID frame, int32 position, const PMString& name,
+                              const PMString& value) {
+    UID v = FindTextVariable(DB(), name);
+    if (v == kInvalidUID)
+        v = cmd::NewTextVariable(DB(), name, 0x2C5, value);
+    return cmd::InsertVariableInstance(DB(), StoryOf(frame), position, v);
+}
+
+UID DocumentBuilder::InlineFrame(UID frame, int32 position, double width, double height,
+                                 FrameType content) {
+    return cmd::CreateInline(DB(), StoryOf(frame), position, width, height, content);
+}
+
+UID DocumentBuilder::Table(UID frame, int32 position, int32 rows, int32 columns,
+                           const std::vector<PMString>& texts) {
+    UID t = cmd::InsertTable(DB(), StoryOf(frame), position, rows, columns);
+    for (size_t i = 0; t != kInvalidUID && i < texts.size(); ++i)
+        cmd::SetCellText(DB(), t, static_cast<int32>(i) / columns, static_cast<int32>(i) % columns,
+                         texts[i]);
+    return t;
+}
+
+void DocumentBuilder::Thread(UID first, UID second) {
+    cmd::LinkFrames(DB(), ColumnsOf(first), ColumnsOf(second));
+}
+
+UID DocumentBuilder::Hyperlink(UID item, const PMString& url) {
+    return cmd::NewHyperlink(DB(), item, url);
+}
+
+void DocumentBuilder::Animate(UID item, const RealList& settings) {
+    AttributeList a;
+    a.Set(prop::kAnimation, settings);
+    cmd::ApplyGraphicAttributes(List({item}), a);
+}
+
 void DocumentBuilder::Label(UID item, const PMString& key, const PMString& value) {
     cmd::SetLabel(List({item}), key, value);
 }

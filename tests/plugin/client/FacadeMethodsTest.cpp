@@ -495,3 +495,23 @@ TEST_F(ClientTest, AnswersOfTheRealServer) {
     EXPECT_FALSE(
         Text(f->CollectDataString("{A1B2C3D4-0000-4000-8000-000000000001}", 0, 0, 0)).empty());
 }
+
+// The facade reads the text of replies into storage it keeps between calls:
+// a long reply leaves nothing of itself in a shorter one, nor in the empty
+// result of a failed call.
+TEST_F(ClientTest, EachReplyTextIsItsOwn) {
+    const PMString item("{A1B2C3D4-0000-4000-8000-000000000013}");
+    ASSERT_TRUE(LogIn());
+    const std::string longText = std::string(300000, 'x') + "\xc3\xa9\xf0\x9d\x84\x9e&lt;end";
+    const std::string longValue = std::string(300000, 'x') + "\xc3\xa9\xf0\x9d\x84\x9e<end";
+    ReplyWith("GetImagesIDsNames", longText);
+    EXPECT_EQ(Text(Facade()->GetImagesIDsNames(item)), longValue);
+    ReplyWith("GetImagesIDsNames", "short");
+    EXPECT_EQ(Text(Facade()->GetImagesIDsNames(item)), "short");
+    ReplyWith("GetImagesIDsNames", longText);
+    EXPECT_EQ(Text(Facade()->GetImagesIDsNames(item)), longValue);
+    server.Fail(R"({"kind":"raw","status":200,"operation":"GetImagesIDsNames",)"
+                R"("headers":[["Content-Type","application/soap+xml"]],"body":"<not-soap/>"})");
+    EXPECT_EQ(Text(Facade()->GetImagesIDsNames(item)), "");
+    EXPECT_TRUE(Facade()->LastCallFailed());
+}

@@ -47,3 +47,30 @@ TEST_F(ClientTest, HttpsRefusedForAnotherHostName) {
     // The same authority on the right host name is trusted.
     EXPECT_TRUE(LogIn(server.HttpsURL()));
 }
+
+// The system's certificate store is loaded at the first https endpoint, not
+// for a server on http; the https calls after it are verified as strictly.
+TEST_F(ClientTest, TlsIsSetUpAtTheFirstHttpsEndpoint) {
+    SetCAFile(server.CAFile());
+    ASSERT_TRUE(LogIn(server.HttpURL()));
+    EXPECT_EQ(Facade(server.HttpURL())->GetProxy().ctx, nullptr);
+    ASSERT_TRUE(LogIn(server.HttpsURL()));
+    EXPECT_NE(Facade(server.HttpsURL())->GetProxy().ctx, nullptr);
+    EXPECT_EQ(Text(Facade(server.HttpsURL())->GetItemNameByID(kItem)), "Catalogue");
+    // Back on http and then on a host name the certificate does not name.
+    ASSERT_TRUE(LogIn(server.HttpURL()));
+    EXPECT_FALSE(LogIn(server.WrongHostHttpsURL()));
+    EXPECT_EQ(Facade(server.WrongHostHttpsURL())->GetLastCallResult(), SOAP_SSL_ERROR);
+    // After a log-out the context starts afresh, and its TLS with it.
+    ASSERT_TRUE(LogIn(server.HttpsURL()));
+    EXPECT_TRUE(Facade(server.HttpsURL())->LogOut());
+    EXPECT_NE(Facade(server.HttpsURL())->GetProxy().ctx, nullptr);
+    EXPECT_TRUE(LogIn(server.HttpsURL()));
+}
+
+TEST_F(ClientTest, HttpsRefusedWithoutTheAuthorityAfterHttp) {
+    SetCAFile("");
+    ASSERT_TRUE(LogIn(server.HttpURL()));
+    EXPECT_FALSE(LogIn(server.HttpsURL()));
+    EXPECT_EQ(Facade(server.HttpsURL())->GetLastCallResult(), SOAP_SSL_ERROR);
+}

@@ -41,6 +41,25 @@ public:
     UID Swatch(const PMString& name, ColorSpace space, const RealList& components);
     UID ParagraphStyle(const PMString& name, double pointSize, UID basedOn = kInvalidUID);
 
+    // A style of any kind, based on another (style chains).
+    UID Style(Kind kind, const PMString& name, const AttributeList& attrs = {},
+              UID basedOn = kInvalidUID);
+    // Local overrides of [position, position + length) of the frame's story.
+    void Override(UID frame, int32 position, int32 length, const AttributeList& attrs);
+    // A text variable (made when missing) and its instance at the position.
+    UID Variable(UID frame, int32 position, const PMString& name, const PMString& value);
+    // An anchored frame at the story position; answers the inline object.
+    UID InlineFrame(UID frame, int32 position, double width, double height, FrameType content);
+    // A table at the story position, each cell's text given row by row.
+    UID Table(UID frame, int32 position, int32 rows, int32 columns,
+              const std::vector<PMString>& texts = {});
+    // Threads the second text frame after the first.
+    void Thread(UID first, UID second);
+    UID Hyperlink(UID item, const PMString& url);
+    // The item's animation record: preset, duration, hide after, hide
+    // initially, plays, loop, easing, animate.
+    void Animate(UID item, const RealList& settings);
+
     void Label(UID item, const PMString& key, const PMString& value);
     void Fill(UID item, UID swatch);
     UID StoryOf(UID frame) const;

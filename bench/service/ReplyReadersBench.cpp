@@ -1,0 +1,278 @@
+// Reading replies: the codec against three yardsticks on the same bytes. The
+// stock reader is the code soapcpp2 generates for the same messages
+// (StockReplies.h), on the same runtime; a bare pugixml parse is the floor;
+// a pugixml parse whose text is then converted to wide strings does the
+// codec's whole job. The readers take turns within each repetition, in a
+// rotating order, so that a change of the machine's pace hits all of them
+// alike; the figures are medians of the ratios taken within each repetition,
+// with their quartiles as the spread. The page faults per read are counted
+// too.
+#include "ServiceTestSupport.h"
+#include "StockH.h"
+
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The bytes of a reply come from memory, as from a socket.
+struct MemorySource {
+    const std::string* bytes;
+    size_t pos;
+};
+
+size_t ReceiveFromMemory(struct soap* soap, char* buf, size_t len) {
+    auto* src = static_cast<MemorySource*>(soap->user);
+    const size_t n = std::min(len, src->bytes->size() - src->pos);
+    std::memcpy(buf, src->bytes->data() + src->pos, n);
+    src->pos += n;
+    return n;
+}
+
+bool BeginReply(struct soap* soap, MemorySource& src) {
+    src.pos = 0;
+    soap->user = &src;
+    soap->frecv = ReceiveFromMemory;
+    return !soap_begin_recv(soap) && !soap_envelope_begin_in(soap) && !soap_recv_header(soap) &&
+           !soap_body_begin_in(soap);
+}
+
+bool EndReply(struct soap* soap) {
+    const bool ok = !soap->error && !soap_body_end_in(soap) && !soap_envelope_end_in(soap) &&
+                    !soap_end_recv(soap);
+    soap_destroy(soap);
+    soap_end(soap);
+    return ok;
+}
+
+// Each reader keeps its message object from one read to the next, as the
+// facade keeps the text of its replies: a string's storage is reused.
+template <class Resp> bool CodecRead(struct soap* soap, MemorySource& src) {
+    static Resp r;
+    r.soap_default(soap);
+    if (BeginReply(soap, src))
+        r.soap_get(soap, ServiceMessageTraits<Resp>::kTag, nullptr);
+    benchmark::DoNotOptimize(r);
+    return EndReply(soap);
+}
+
+template <class Resp, Resp* (*Get)(struct soap*, Resp*, const char*, const char*)>
+bool StockRead(struct soap* soap, MemorySource& src, const char* tag) {
+    static Resp r;
+    r.soap_default(soap);
+    if (BeginReply(soap, src))
+        Get(soap, &r, tag, nullptr);
+    benchmark::DoNotOptimize(r);
+    return EndReply(soap);
+}
+
+bool PugiParse(const std::string& xml) {
+    pugi::xml_document doc;
+    const bool ok = doc.load_buffer(xml.data(), xml.size());
+    benchmark::DoNotOptimize(doc.first_child());
+    return ok;
+}
+
+// The parse, then every field of the message as a wide string.
+bool PugiWide(const std::string& xml) {
+    pugi::xml_document doc;
+    if (!doc.load_buffer(xml.data(), xml.size()))
+        return false;
+    const pugi::xml_node message = doc.first_child().first_child().first_child();
+    for (pugi::xml_node field : message.children()) {
+        std::wstring text = pugi::as_wide(field.child_value());
+        benchmark::DoNotOptimize(text.data());
+    }
+    return !message.empty();
+}
+
+std::string Reply(const std::string& name, const std::string& fields) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<soap12env:Envelope "
+           "xmlns:soap12env=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:tns=\"" +
+           std::string(kLayonetServiceNamespace) + "\"><soap12env:Body><tns:" + name + "Response>" +
+           fields + "</tns:" + name + "Response></soap12env:Body></soap12env:Envelope>";
+}
+
+std::string Field(const std::string& name, const std::string& value) {
+    return "<tns:" + name + ">" + value + "</tns:" + name + ">";
+}
+
+// A server record line: fifteen "|"-separated values per item.
+std::string Record(int i) {
+    return "item-" + std::to_string(i) + "|Page " + std::to_string(i) +
+           "|Page|0|1|2026-12-12T10:00:00|anna.berg|&lt;none&gt;|3|0|0|1|x|y|z\n";
+}
+
+enum Reader { kCodec, kStock, kPugi, kPugiWide, kReaders };
+constexpr std::array<const char*, kReaders> kReaderNames = {"codec", "stock", "pugixml",
+                                                            "pugixml+wide"};
+
+struct ReplyCase {
+    std::string xml;
+    bool (*codec)(struct soap*, MemorySource&);
+    bool (*stock)(struct soap*, MemorySource&);
+};
+
+double Median(std::vector<double> v, double q = 0.5) {
+    std::sort(v.begin(), v.end());
+    const double at = q * static_cast<double>(v.size() - 1);
+    const size_t lo = static_cast<size_t>(at);
+    const size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
+}
+
+long MinorFaults() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_minflt;
+}
+
+void ReadReplies(benchmark::State& state, const char* label, const ReplyCase& c) {
+    SoapContext ctx;
+    struct soap* soap = ctx.get();
+    MemorySource src{&c.xml, 0};
+    auto run = [&](int reader) {
+        switch (reader) {
+        case kCodec:
+            return c.codec(soap, src);
+        case kStock:
+            return c.stock(soap, src);
+        case kPugi:
+            return PugiParse(c.xml);
+        default:
+            return PugiWide(c.xml);
+        }
+    };
+    for (int r = 0; r < kReaders; ++r)
+        if (!run(r)) {
+            state.SkipWithError((std::string(kReaderNames[r]) + ": reply not read").c_str());
+            return;
+        }
+    // Reads per turn: enough for the fastest reader to take a millisecond.
+    using Clock = std::chrono::steady_clock;
+    const auto t0 = Clock::now();
+    int probes = 0;
+    while (Clock::now() - t0 < std::chrono::milliseconds(20)) {
+        PugiParse(c.xml);
+        ++probes;
+    }
+    const int reads = std::max(1, probes / 20);
+
+    std::array<std::vector<double>, kReaders> seconds;
+    std::array<long, kReaders> faults{};
+    int repetition = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < kReaders; ++k) {
+            const int reader = (k + repetition) % kReaders;
+            const long f0 = MinorFaults();
+            const auto start = Clock::now();
+            for (int i = 0; i < reads; ++i)
+                run(reader);
+            const std::chrono::duration<double> took = Clock::now() - start;
+            faults[reader] += MinorFaults() - f0;
+            seconds[reader].push_back(took.count() / reads);
+        }
+        state.SetIterationTime(seconds[kCodec].back());
+        ++repetition;
+    }
+    auto ratios = [&](int a, int b) {
+        std::vector<double> v;
+        for (size_t i = 0; i < seconds[a].size(); ++i)
+            v.push_back(seconds[a][i] / seconds[b][i]);
+        return v;
+    };
+    struct Pair {
+        int a, b;
+        const char* name;
+    };
+    const Pair pairs[] = {{kCodec, kPugi, "codec/pugixml"},
+                          {kCodec, kStock, "codec/stock"},
+                          {kCodec, kPugiWide, "codec/pugixml+wide"},
+                          {kStock, kPugi, "stock/pugixml"}};
+    std::fprintf(stderr, "%-14s", label);
+    for (int r = 0; r < kReaders; ++r)
+        std::fprintf(stderr, " %s %.1f us,", kReaderNames[r], Median(seconds[r]) * 1e6);
+    std::fprintf(stderr, "\n%-14s", "");
+    for (const Pair& p : pairs) {
+        const auto v = ratios(p.a, p.b);
+        const double m = Median(v);
+        state.counters[p.name] = m;
+        std::fprintf(stderr, " %s %.3f [%.3f-%.3f]", p.name, m, Median(v, 0.25), Median(v, 0.75));
+    }
+    const double perRead = static_cast<double>(repetition) * reads;
+    state.counters["codec_faults/read"] = static_cast<double>(faults[kCodec]) / perRead;
+    state.counters["stock_faults/read"] = static_cast<double>(faults[kStock]) / perRead;
+    std::fprintf(stderr, "\n%-14s page faults per read: codec %.1f, stock %.1f\n", "",
+                 static_cast<double>(faults[kCodec]) / perRead,
+                 static_cast<double>(faults[kStock]) / perRead);
+}
+
+#define STOCK_READER(Name)                                                                         \
+    [](struct soap* soap, MemorySource& src) {                                                     \
+        return StockRead<Stock::_ns1__##Name##Response, Stock::soap_get__ns1__##Name##Response>(   \
+            soap, src, "ns1:" #Name "Response");                                                   \
+    }
+
+void BM_ReadLogInReply(benchmark::State& state) {
+    static const ReplyCase c{Reply("LogIn", Field("LogInResult", "1")),
+                             CodecRead<_ns1__LogInResponse>, STOCK_READER(LogIn)};
+    ReadReplies(state, "log-in", c);
+}
+
+void BM_ReadFieldsReply(benchmark::State& state) {
+    static const ReplyCase c{
+        Reply("GetNrOfChildren",
+              Field("GetNrOfChildrenResult", "42") + Field("returnStr", Record(1) + Record(2))),
+        CodecRead<_ns1__GetNrOfChildrenResponse>, STOCK_READER(GetNrOfChildren)};
+    ReadReplies(state, "fields", c);
+}
+
+std::string TypicalRecords() {
+    std::string records;
+    for (int i = 0; i < 8; ++i)
+        records += Record(i);
+    return records;
+}
+
+void BM_ReadTypicalReply(benchmark::State& state) {
+    static const ReplyCase c{
+        Reply("CollectDataStringCaller", Field("CollectDataStringCallerResult", TypicalRecords())),
+        CodecRead<_ns1__CollectDataStringCallerResponse>, STOCK_READER(CollectDataStringCaller)};
+    ReadReplies(state, "typical", c);
+}
+
+// A string of 1 MB: plain text, with a non-ASCII name in every line.
+std::string LargeText() {
+    std::string text;
+    for (int i = 0; text.size() < (1u << 20); ++i)
+        text += "item-" + std::to_string(i) + "|Seite " + std::to_string(i) +
+                "|Page|0|1|2026-12-12T10:00:00|J\xc3\xbcrgen M\xc3\xbcller|3|0|0|1|x|y|z\n";
+    text.resize(1u << 20);
+    // The cut ends on a whole character.
+    for (size_t i = text.size(); i > 0 && static_cast<unsigned char>(text[i - 1]) >= 0x80; --i)
+        text[i - 1] = '.';
+    return text;
+}
+
+void BM_ReadLargeReply(benchmark::State& state) {
+    static const ReplyCase c{
+        Reply("GetDataFieldsValues", Field("GetDataFieldsValuesResult", LargeText())),
+        CodecRead<_ns1__GetDataFieldsValuesResponse>, STOCK_READER(GetDataFieldsValues)};
+    ReadReplies(state, "1 MB", c);
+}
+
+} // namespace
+
+BENCHMARK(BM_ReadLogInReply)->UseManualTime()->Iterations(31)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadFieldsReply)->UseManualTime()->Iterations(31)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadTypicalReply)->UseManualTime()->Iterations(31)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadLargeReply)->UseManualTime()->Iterations(31)->Unit(benchmark::kMicrosecond);
