@@ -46,6 +46,19 @@ std::string PrintSession(Context& ctx, const std::vector<std::string>&) {
     return {};
 }
 
+// Writes one session value, as the plug-in's options hold them (stands in for
+// what a panel would set, such as the project a workbox opens).
+std::string SetSession(Context&, const std::vector<std::string>& args) {
+    if (!GetExecutionContextSession())
+        return "no session";
+    const IStateReport* report = host::GetSessionReport();
+    PMString value(args.size() > 1 ? args[1] : std::string());
+    value.SetTranslatable(kFalse);
+    if (!report || !report->SetValue(PMString(args[0]), value))
+        return "the workspace has no session values (is the plug-in loaded?)";
+    return {};
+}
+
 std::string PrintAlerts(Context& ctx, const std::vector<std::string>&) {
     auto& alerts = host::Host::Get().Alerts();
     ctx.out << "alerts:" << (alerts.empty() ? " none" : "") << "\n";
@@ -93,6 +106,7 @@ std::string Echo(Context& ctx, const std::vector<std::string>& args) {
 }
 
 VerbRegistrar session({"session", "", 0, 0, PrintSession});
+VerbRegistrar setSession({"set-session", "KEY [VALUE]", 1, 2, SetSession});
 VerbRegistrar alerts({"alerts", "", 0, 0, PrintAlerts});
 VerbRegistrar menu({"menu", "[MENU-PATH]", 0, 1, PrintMenu});
 VerbRegistrar answer({"answer", "BUTTON", 1, 1, Answer});

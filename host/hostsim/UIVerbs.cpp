@@ -272,9 +272,14 @@ std::string Tip(Context& ctx, const std::vector<std::string>& args) {
     if (!ID(args[0], id))
         return "tip wants a widget ID";
     ScriptedUser u;
-    PMString tip = u.ToolTip(id);
+    auto opts = Options(args, 1);
+    bool ofRow = opts.count("row") != 0;
+    PMString tip = ofRow ? u.ToolTipOfRow(id, Text(opts["row"])) : u.ToolTip(id);
+    if (ofRow && !u.Error().empty())
+        return u.Error();
     tip.Translate();
-    ctx.out << "tip " << args[0] << ": \"" << tip << "\"\n";
+    ctx.out << "tip " << args[0] << (ofRow ? " row " + opts["row"] : std::string()) << ": \"" << tip
+            << "\"\n";
     return {};
 }
 
@@ -380,7 +385,7 @@ VerbRegistrar r8({"expand-row", "TREE TEXT", 2, 2, ExpandRow});
 VerbRegistrar r9({"collapse-row", "TREE TEXT", 2, 2, CollapseRow});
 VerbRegistrar r10({"click", "WIDGET [left|right|double|drag|wheel] [row=TEXT] [mods=shift,...]", 1,
                    4, Click});
-VerbRegistrar r11({"tip", "WIDGET", 1, 1, Tip});
+VerbRegistrar r11({"tip", "WIDGET [row=TEXT]", 1, 2, Tip});
 VerbRegistrar r12({"choose-menu", "ACTION", 1, 1, ChooseMenu});
 VerbRegistrar r13({"open-panel", "PANEL", 1, 1, OpenPanel});
 VerbRegistrar r14({"dialog", "RSRC STEP [; STEP]...", 2, 64, AnswerDialog});

@@ -5,13 +5,23 @@
 namespace {
 
 constexpr std::array<const char*, static_cast<size_t>(MTPanelCall::kCount)> kNames = {
-    "MTButtonEvents::RefreshProjectContext",        "LBButtonEvents::RefreshProjectContext",
-    "CBButtonEvents::RefreshProjectContext",        "EBButtonEvents::RefreshProjectContext",
-    "WBMenuEvents::RefreshProjectContext",          "IVWidgetHelper::RefreshTV",
-    "MTWidgetHelper::EnableControlsOfMaster",       "LBWidgetHelper::EnableControlsOfMaster",
-    "CBWidgetHelper::EnableControlsOfMaster",       "WBWidgetHelper::EnableControlsOfMaster",
-    "IVWidgetHelper::EnableControlsOfMaster",       "EBWidgetHelper::EnableControlsOfMaster",
-    "CBFieldsWidgetHelper::EnableControlsOfMaster", "RVWidgetHelper::EnableControlsOfSelectedItem",
+    "MTButtonEvents::RefreshProjectContext",
+    "LBButtonEvents::RefreshProjectContext",
+    "CBButtonEvents::RefreshProjectContext",
+    "EBButtonEvents::RefreshProjectContext",
+    "WBMenuEvents::RefreshProjectContext",
+    "IVWidgetHelper::RefreshTV",
+    "MTWidgetHelper::EnableControlsOfMaster",
+    "LBWidgetHelper::EnableControlsOfMaster",
+    "CBWidgetHelper::EnableControlsOfMaster",
+    "WBWidgetHelper::EnableControlsOfMaster",
+    "IVWidgetHelper::EnableControlsOfMaster",
+    "EBWidgetHelper::EnableControlsOfMaster",
+    "CBFieldsWidgetHelper::EnableControlsOfMaster",
+    "RVWidgetHelper::EnableControlsOfSelectedItem",
+    "CBButtonEvents::RefreshFieldsContext",
+    "IVWidgetHelper::FillListContent",
+    "IVWidgetHelper::ShowHidePreview",
 };
 
 std::array<std::function<void(const PMString&)>, kNames.size()>& Functions() {

@@ -25,6 +25,9 @@ enum class MTPanelCall {
     kEBEnableControlsOfMaster,       // EBWidgetHelper::EnableControlsOfMaster
     kCBFieldsEnableControlsOfMaster, // CBFieldsWidgetHelper::EnableControlsOfMaster
     kRVEnableControlsOfSelectedItem, // RVWidgetHelper::EnableControlsOfSelectedItem
+    kCBRefreshFieldsContext,         // CBButtonEvents::RefreshFieldsContext
+    kIVFillListContent,              // IVWidgetHelper::FillListContent (no argument)
+    kIVShowHidePreview,              // IVWidgetHelper::ShowHidePreview ("true" or "false")
     kCount
 };
 

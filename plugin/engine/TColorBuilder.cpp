@@ -50,7 +50,8 @@ SwatchData ReadSwatch(const IIDXMLElement& swatch) {
         InterfacePtr<IIDXMLElement> c(child.Instantiate());
         if (!c)
             continue;
-        const std::u16string& tag = c->GetTagString().Raw();
+        const WideString tagText = c->GetTagString();
+        const std::u16string& tag = tagText.Raw();
         if (tag == u"Mode") {
             data.mode = TGeneric::GetStringFromElement(child);
             continue;

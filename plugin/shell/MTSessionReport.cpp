@@ -18,3 +18,15 @@ std::vector<std::pair<PMString, PMString>> MTSessionReport::Values() const {
     }
     return values;
 }
+
+bool MTSessionReport::SetValue(const PMString& key, const PMString& value) const {
+    ISession* session = GetExecutionContextSession();
+    if (!session)
+        return false;
+    InterfacePtr<IWorkspace> workspace(session->QueryWorkspace());
+    InterfacePtr<IMTOptions> options(workspace, IID_IMTOPTIONS);
+    if (!options)
+        return false;
+    options->AddKeyValuePair(key, value);
+    return true;
+}

@@ -5,4 +5,5 @@
 class MTSessionReport : public IStateReport {
 public:
     std::vector<std::pair<PMString, PMString>> Values() const override;
+    bool SetValue(const PMString& key, const PMString& value) const override;
 };

@@ -16,12 +16,7 @@ ErrorCode SetSessionValue(const char* key, const PMString& value) {
 }
 
 TCorvantis* Facade() {
-    int32 language = SessionValue("LanguageIndex").GetAsNumber();
-    PMString user = SessionValue("Username");
-    PMString url = SessionValue("URL");
-    PMString folder = SessionValue("ProjectFolder");
-    PMString host = SessionValue("ServerHost");
-    return TCorvantis::GetInstance(user, language, url, folder, host);
+    return TCorvantis::GetSessionInstance();
 }
 
 } // namespace ProjectTVServer

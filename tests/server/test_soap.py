@@ -165,7 +165,7 @@ class StoreAnswersTest(ServerTestCase):
         self.assertEqual(len(fields), 16)  # fifteen fields, each closed by ";"
         self.assertEqual(fields[:4], [item(0x15), "Page 1", "", "P_Page"])
         self.assertEqual(fields[7], "%s|%s" % (item(0x17), item(0x19)))
-        self.assertEqual(fields[8], "15")
+        self.assertEqual(fields[8], "63")
         self.assertEqual(self.ask("CollectDataStringCaller", itemID=item(0x10)).count("#"), 0)
         # The image viewer's tree holds the folders of the media library, not its images.
         media = self.ask("CollectDataStringCaller", itemID=item(0x300)).split(";")[7].split("|")

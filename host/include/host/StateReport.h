@@ -12,6 +12,9 @@ public:
     virtual ~IStateReport() = default;
     // Key and value pairs in the order to list them.
     virtual std::vector<std::pair<PMString, PMString>> Values() const = 0;
+    // Sets one value, as a script standing in for a panel does; false when
+    // the report cannot.
+    virtual bool SetValue(const PMString&, const PMString&) const { return false; }
 };
 
 namespace host {

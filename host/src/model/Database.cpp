@@ -304,41 +304,74 @@ void Database::IndexAttached(const Object& child, bool appended) {
     NamesChanged(child.kind);
 }
 
-UID Database::FindRootChildNamed(Kind kind, const PMString& name) const {
+UID Database::FindRootChildNamed(Kind kind, const PMString& name,
+                                 bool (*admit)(const Object&)) const {
     size_t k = static_cast<size_t>(kind);
     const auto& list = fRootByKind[k];
     NameIndex& index = fNameIndex[k];
     for (int pass = 0; pass < 2; ++pass) {
         if (index.version != fKindVersion[k] || index.indexed > list.size()) {
-            index.first.clear();
+            index.bearers.clear();
             index.indexed = 0;
             index.version = fKindVersion[k];
         }
         for (; index.indexed < list.size(); ++index.indexed)
             if (const Object* o = Find(list[index.indexed]))
-                index.first.try_emplace(o->name.Raw(), o->uid);
-        auto it = index.first.find(name.Raw());
-        if (it == index.first.end())
+                index.bearers[o->name.Raw()].push_back(o->uid);
+        auto it = index.bearers.find(name.Raw());
+        if (it == index.bearers.end())
             return kInvalidUID;
-        const Object* o = Find(it->second);
-        if (o && o->kind == kind && o->parent == RootUID() && o->name == name)
-            return it->second;
+        bool stale = false;
+        for (UID u : it->second) {
+            const Object* o = Find(u);
+            if (!o || o->kind != kind || o->parent != RootUID() || o->name != name) {
+                stale = true;
+                break;
+            }
+            if (!admit || admit(*o))
+                return u;
+        }
+        if (!stale)
+            return kInvalidUID;
         // A name changed behind the index's back: build it again once.
         index.version = 0;
     }
     for (UID u : list)
-        if (const Object* o = Find(u); o && o->name == name)
+        if (const Object* o = Find(u); o && o->name == name && (!admit || admit(*o)))
             return u;
     return kInvalidUID;
 }
 
 void Database::Rename(UID uid, const PMString& name) {
     Object* o = Find(uid);
-    if (!o)
+    if (!o || o->name == name)
         return;
+    size_t k = static_cast<size_t>(o->kind);
+    NameIndex& index = fNameIndex[k];
+    bool indexed = false;
+    if (o->parent == RootUID() && index.version == fKindVersion[k]) {
+        // Moved from its old name's bearers to the new name's, when the index holds it.
+        if (auto it = index.bearers.find(o->name.Raw()); it != index.bearers.end()) {
+            auto& v = it->second;
+            auto at = std::find(v.begin(), v.end(), uid);
+            if (at != v.end()) {
+                v.erase(at);
+                index.bearers[name.Raw()].push_back(uid);
+                indexed = true;
+            }
+        }
+    }
+    bool wasListed = o->parent == RootUID();
     o->name = name;
-    if (o->parent == RootUID())
-        NamesChanged(o->kind);
+    // Not yet indexed: the index reads the new name when it gets there.
+    if (wasListed && !indexed && index.version == fKindVersion[k]) {
+        const auto& list = fRootByKind[k];
+        bool pending = std::find(list.begin() + static_cast<std::ptrdiff_t>(
+                                                    std::min(index.indexed, list.size())),
+                                 list.end(), uid) != list.end();
+        if (!pending)
+            NamesChanged(o->kind);
+    }
     Touch();
 }
 

@@ -125,15 +125,9 @@ UID FindSwatch(const Database& db, const PMString& name) {
     if (name.IsEmpty())
         return kInvalidUID; // listed swatches always have a name
     // Documents may hold many thousands of colours: an index, not a scan.
-    UID s = db.FindRootChildNamed(Kind::kSwatch, name);
-    const Object* o = db.Find(s);
-    if (!o || !o->attrs.GetOr<bool>(prop::kUnlisted, false))
-        return s;
-    // The first bearer of the name stands outside the list; a listed one may follow.
-    for (UID u : Swatches(db))
-        if (db.Find(u)->name == name)
-            return u;
-    return kInvalidUID;
+    return db.FindRootChildNamed(Kind::kSwatch, name, [](const Object& o) {
+        return !o.attrs.GetOr<bool>(prop::kUnlisted, false);
+    });
 }
 UID FindStyle(const Database& db, Kind kind, const PMString& name) {
     return FindNamed(db, kind, name);

@@ -103,7 +103,10 @@ std::string DescribeWidget(const Widget& w, int indent) {
             for (int32 i = 0; i < n->depth; ++i)
                 o << "  ";
             o << (n->hasChildren ? (n->expanded ? "v " : "> ") : "  ");
-            o << (n->row ? TreeView::RowText(*n->row).GetUTF8String() : std::string()) << "\n";
+            o << (n->row ? TreeView::RowText(*n->row).GetUTF8String() : std::string());
+            if (RsrcID icon = n->row ? TreeView::RowIcon(*n->row) : 0)
+                o << " [icon " << icon << "]";
+            o << "\n";
         }
         return o.str();
     }

@@ -320,6 +320,25 @@ bool ScriptedUser::ClickRow(WidgetID tree, const PMString& rowText, IEvent::Even
     return true;
 }
 
+PMString ScriptedUser::ToolTipOfRow(WidgetID tree, const PMString& rowText) {
+    fError.clear();
+    Widget* t = Find(tree);
+    if (!t || !t->Tree()) {
+        Fail("no tree view");
+        return PMString();
+    }
+    std::string error;
+    Widget* row = RowWidget(t, rowText, false, error);
+    if (!row) {
+        Fail(error);
+        return PMString();
+    }
+    for (Widget* w = row; w; w = w->Parent())
+        if (auto* tip = static_cast<ITip*>(w->PlugInFace(IID_ITIP)))
+            return tip->GetTipText(PMPoint());
+    return PMString();
+}
+
 PMString ScriptedUser::ToolTip(WidgetID id) {
     Widget* w = Find(id);
     for (; w; w = w->Parent())
@@ -409,7 +428,7 @@ PMString ScriptedUser::TextOf(WidgetID id) const {
     return static_cast<ITextControlData*>(w->HostFace(IID_ITEXTCONTROLDATA))->GetString();
 }
 
-std::vector<PMString> ScriptedUser::RowsOf(WidgetID tree) const {
+std::vector<PMString> ScriptedUser::RowsOf(WidgetID tree, bool details) const {
     std::vector<PMString> out;
     Widget* t = Find(tree);
     if (!t || !t->Tree())
@@ -418,7 +437,11 @@ std::vector<PMString> ScriptedUser::RowsOf(WidgetID tree) const {
         PMString line;
         for (int32 i = 0; i < n->depth; ++i)
             line.Append("  ");
+        if (details && n->hasChildren)
+            line.Append(n->expanded ? "- " : "+ ");
         line.Append(n->row ? TreeView::RowText(*n->row) : PMString());
+        if (RsrcID icon = details && n->row ? TreeView::RowIcon(*n->row) : 0)
+            line.Append(PMString(" [icon " + std::to_string(icon) + "]"));
         out.push_back(line);
     }
     return out;

@@ -353,6 +353,17 @@ PMString TreeView::RowText(const Widget& row) {
     return PMString();
 }
 
+RsrcID TreeView::RowIcon(const Widget& row) {
+    for (const auto& c : row.Children()) {
+        if (c->Kind() == WidgetKind::kPicture && c->PictureID() != 0)
+            return c->PictureID();
+        if (c->Kind() == WidgetKind::kPanel)
+            if (RsrcID inner = RowIcon(*c))
+                return inner;
+    }
+    return 0;
+}
+
 TreeView::Node* TreeView::FindShownByText(const PMString& text) const {
     for (Node* n : ShownNodes())
         if (n->row && RowText(*n->row) == text)

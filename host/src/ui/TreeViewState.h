@@ -53,6 +53,8 @@ public:
     std::vector<Node*> ShownNodes() const;
     // The text a row shows.
     static PMString RowText(const Widget& row);
+    // The picture a row's icon widget shows; 0 when it has none.
+    static RsrcID RowIcon(const Widget& row);
     Node* FindShownByText(const PMString& text) const;
     Node* Find(const NodeID& id) const;
     // Records of the calls made, for tests ("ChangeRoot", "ExpandNode <row>" ...).

@@ -107,7 +107,7 @@ std::vector<std::string> TreeTest::Alerts() const {
 
 std::vector<std::string> TreeTest::Rows(WidgetID tree) const {
     std::vector<std::string> out;
-    for (const auto& r : fUser.RowsOf(tree))
+    for (const auto& r : fUser.RowsOf(tree, true))
         out.push_back(Str(r));
     return out;
 }

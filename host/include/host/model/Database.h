@@ -275,11 +275,13 @@ public:
     }
     // Rebuilds the index of the root's children (after loading).
     void Reindex();
-    // The first of the root's children of the kind that bears the name, in
-    // child order, through a name index that follows the list as it grows;
-    // kInvalidUID when none. The index learns of renames through Rename (or
-    // NamesChanged for names set directly on objects already listed).
-    UID FindRootChildNamed(Kind kind, const PMString& name) const;
+    // The first of the root's children of the kind that bears the name and
+    // that admit accepts (every one when null), through a name index that
+    // follows the list as it grows; kInvalidUID when none. The index learns
+    // of renames through Rename (or NamesChanged for names set directly on
+    // objects already listed).
+    UID FindRootChildNamed(Kind kind, const PMString& name,
+                           bool (*admit)(const Object&) = nullptr) const;
     void Rename(UID uid, const PMString& name);
     void NamesChanged(Kind kind) { ++fKindVersion[static_cast<size_t>(kind)]; }
     // Changes whenever a page or spread is made, moved or deleted; lets
@@ -320,7 +322,8 @@ private:
     uint64 fPageVersion = 0;
     IDocument* fDocument = nullptr;
     struct NameIndex {
-        std::unordered_map<std::u16string, UID> first;
+        // Every bearer of a name, in list order (renamed ones at the end).
+        std::unordered_map<std::u16string, std::vector<UID>> bearers;
         size_t indexed = 0;
         uint64 version = 0;
     };

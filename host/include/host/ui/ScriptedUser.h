@@ -34,6 +34,9 @@ public:
                   IEvent::EventType type = IEvent::kLButtonDn, int32 modifiers = kNoModifiers);
     // The tip a widget shows under the mouse.
     PMString ToolTip(WidgetID id);
+    // The tip of a tree row, found by its shown text; empty (with the reason
+    // in Error()) when there is no such row.
+    PMString ToolTipOfRow(WidgetID tree, const PMString& rowText);
     // Chooses a menu action.
     bool ChooseMenu(ActionID id);
     // Opens a panel (with its palette).
@@ -55,7 +58,9 @@ public:
     // Readings.
     Widget* Find(WidgetID id) const;
     PMString TextOf(WidgetID id) const;
-    std::vector<PMString> RowsOf(WidgetID tree) const; // shown rows, indented by depth
+    // Shown rows, indented by depth; with details, a row that can open starts
+    // with "+ " (closed) or "- " (open) and a row with an icon ends with it.
+    std::vector<PMString> RowsOf(WidgetID tree, bool details = false) const;
     std::vector<PMString> SelectedRowsOf(WidgetID tree) const;
 
     const std::string& Error() const { return fError; }

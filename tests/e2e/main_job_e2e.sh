@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The README's main job (scripts/demo/main.hsim) against the loopback content
+# server: after the refresh the project tree is open down to the pages, with
+# the fixtures' icons; selecting a page writes the session values; expanding a
+# page afterwards asks the server nothing more.
+set -euo pipefail
+hostsim=$1
+plugin=$2
+starter=$3
+script=$4
+dir=$(mktemp -d)
+trap 'kill "$(cat "$dir/srv/server.pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$dir"' EXIT
+/usr/bin/python3 "$starter" --dir "$dir/srv" --detach >/dev/null
+# shellcheck disable=SC1091
+. "$dir/srv/urls.env"
+fail() { echo "FAIL: $*"; cat "$dir/out"; exit 1; }
+
+sed "s|@SERVER_URL@|$LAYONET_HTTP_URL|g" "$script" > "$dir/main.hsim"
+"$hostsim" --plugin "$plugin" --edition indesign --data-dir "$dir/data" "$dir/main.hsim" \
+    > "$dir/out" 2>&1 || fail "hostsim failed"
+
+tree=$(sed -n '/refresh the main panel/,/select a page/p' "$dir/out")
+for row in "v Catalogue Book \[icon 303\]" "v Documents \[icon 302\]" \
+           "v Catalogue (EN) \[icon 304\]" "v Pages \[icon 302\]" \
+           "> Page 1 \[icon 305\]" "Page 2 \[icon 335\]" "v Snippets \[icon 302\]" \
+           "Price tag \[icon 307\]"; do
+    grep -q -- "$row" <<<"$tree" || fail "row $row"
+done
+grep -q "Title" <<<"$tree" && fail "a page's items are shown"
+grep -q '\* *> Page 1' "$dir/out" || fail "Page 1 not selected"
+grep -q 'SelectedMaster = "P_Page"' "$dir/out" || fail "SelectedMaster"
+grep -q 'SelectedItemID = "{A1B2C3D4-0000-4000-8000-000000000015}"' "$dir/out" || fail "SelectedItemID"
+
+# The same session without the log-off, once as it is and once with Page 1
+# opened at the end: both send the same requests.
+count() {
+    curl -s "${LAYONET_HTTP_URL}_test/requests?operation=CollectDataStringCaller" |
+        /usr/bin/python3 -c 'import json,sys; print(len(json.load(sys.stdin)))'
+}
+sed '/== log off ==/,$d' "$dir/main.hsim" > "$dir/base.hsim"
+{ cat "$dir/base.hsim"
+  echo 'expand-row 0x149709 "Catalogue Book/Documents/Catalogue (EN)/Pages/Page 1"'
+  echo 'widget 0x149709'; } > "$dir/expand.hsim"
+curl -s -X POST "${LAYONET_HTTP_URL}_test/requests/clear" >/dev/null
+"$hostsim" --plugin "$plugin" --data-dir "$dir/data2" "$dir/base.hsim" > "$dir/out" 2>&1 ||
+    fail "hostsim failed (base)"
+base=$(count)
+curl -s -X POST "${LAYONET_HTTP_URL}_test/requests/clear" >/dev/null
+"$hostsim" --plugin "$plugin" --data-dir "$dir/data3" "$dir/expand.hsim" > "$dir/out" 2>&1 ||
+    fail "hostsim failed (expand)"
+grep -q "Title \[icon 313\]" "$dir/out" || fail "page items not shown after expanding"
+[ "$(count)" = "$base" ] || fail "expanding a page asked the server ($(count) requests, not $base)"
+echo "main job: tree, icons, selection and journal as expected ($base tree requests)"
