@@ -2,24 +2,33 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace host::model {
 
 namespace {
 
-// Shifts every owned item at or after position.
+// Shifts every owned item at or after position on by delta (> 0); the items
+// before it stay, so appending at a story's end moves nothing.
 void ShiftOwned(StoryData& s, int32 position, int32 delta) {
-    std::map<int32, UID> moved;
-    for (auto& [pos, uid] : s.ownedItems)
-        moved[pos >= position ? pos + delta : pos] = uid;
-    s.ownedItems = std::move(moved);
+    auto& owned = s.ownedItems;
+    auto first = owned.lower_bound(position);
+    if (first == owned.end())
+        return;
+    // Taken out and put back shifted, so no shifted key meets one not yet moved.
+    std::vector<std::pair<int32, UID>> moved(first, owned.end());
+    owned.erase(first, owned.end());
+    for (auto& [pos, uid] : moved)
+        owned.emplace_hint(owned.end(), pos + delta, uid);
 }
 
 template <class T> void InsertRuns(RunStrand<T>& r, int32 i, int32 n) {
     // Inserted text takes the run of the character before it (or the first run).
-    for (auto& run : r.runs)
-        if (run.first > i || (run.first == i && i > 0))
-            run.first += n;
+    auto it = i > 0 ? std::lower_bound(r.runs.begin(), r.runs.end(), i,
+                                       [](const auto& run, int32 x) { return run.first < x; })
+                    : r.FirstAfter(0);
+    for (; it != r.runs.end(); ++it)
+        it->first += n;
 }
 
 void StoryRemoveFrame(Database& db, UID columns) {

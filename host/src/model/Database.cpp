@@ -83,35 +83,44 @@ template <class T> void RunStrand<T>::Apply(int32 from, int32 to, const T& v, co
     if (to <= from)
         return;
     const T after = At(to, fallback);
-    std::vector<std::pair<int32, T>> out;
-    bool placed = false;
-    if (runs.empty() || runs.front().first > 0)
-        out.emplace_back(0, fallback);
-    for (auto& r : runs) {
-        if (r.first < from)
-            out.push_back(r);
-        else if (r.first >= to) {
-            if (!placed) {
-                out.emplace_back(from, v);
-                out.emplace_back(to, after);
-                placed = true;
-            }
-            if (r.first > to)
-                out.push_back(r);
-        }
+    // The strand starts at 0; before its first run the value was the fallback.
+    if (runs.empty())
+        runs.emplace_back(0, fallback);
+    else if (runs.front().first > 0) {
+        if (runs.front().second == fallback)
+            runs.front().first = 0;
+        else
+            runs.insert(runs.begin(), {0, fallback});
     }
-    if (!placed) {
-        out.emplace_back(from, v);
-        out.emplace_back(to, after);
+    // Runs starting inside [from, to] give way to (from, v) and (to, after).
+    auto lo = std::lower_bound(runs.begin(), runs.end(), from,
+                               [](const auto& r, int32 x) { return r.first < x; });
+    auto hi = FirstAfter(to);
+    size_t at = static_cast<size_t>(lo - runs.begin());
+    std::pair<int32, T> two[2] = {{from, v}, {to, after}};
+    size_t removed = static_cast<size_t>(hi - lo);
+    if (removed >= 2) {
+        lo[0] = two[0];
+        lo[1] = two[1];
+        runs.erase(lo + 2, hi);
+    } else if (removed == 1) {
+        lo[0] = two[0];
+        runs.insert(lo + 1, two[1]);
+    } else {
+        runs.insert(lo, std::begin(two), std::end(two));
     }
-    runs = std::move(out);
-    Normalise();
+    // The rest was normal already: merge equal neighbours around the edit.
+    if (at + 2 < runs.size() && runs[at + 2].second == runs[at + 1].second)
+        runs.erase(runs.begin() + static_cast<long>(at) + 2);
+    if (runs[at + 1].second == runs[at].second)
+        runs.erase(runs.begin() + static_cast<long>(at) + 1);
+    if (at > 0 && runs[at - 1].second == runs[at].second)
+        runs.erase(runs.begin() + static_cast<long>(at));
 }
 
 template <class T> void RunStrand<T>::Insert(int32 i, int32 n) {
-    for (auto& r : runs)
-        if (r.first > i)
-            r.first += n;
+    for (auto it = FirstAfter(i); it != runs.end(); ++it)
+        it->first += n;
 }
 
 template <class T> void RunStrand<T>::Erase(int32 from, int32 to) {
@@ -139,9 +148,12 @@ template <class T> void RunStrand<T>::Erase(int32 from, int32 to) {
 template <class T> void RunStrand<T>::Normalise() {
     std::vector<std::pair<int32, T>> out;
     for (auto& r : runs) {
-        if (!out.empty() && out.back().first == r.first)
+        if (!out.empty() && out.back().first == r.first) {
+            // The later run wins; it may now match the one before.
             out.back().second = r.second;
-        else if (!out.empty() && out.back().second == r.second)
+            if (out.size() > 1 && out[out.size() - 2].second == r.second)
+                out.pop_back();
+        } else if (!out.empty() && out.back().second == r.second)
             continue;
         else
             out.push_back(r);

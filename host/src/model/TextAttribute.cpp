@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <vector>
 
 namespace host::model {
@@ -241,6 +242,27 @@ IPMUnknown* CreateTextAttribute(ClassID cls, PMIID iid) {
     if (type && *type != d->type)
         return nullptr;
     return d->make(cls);
+}
+
+namespace {
+bool NameIn(const PMString& face, std::initializer_list<const char*> names) {
+    for (const char* n : names)
+        if (face == PMString(n))
+            return true;
+    return false;
+}
+} // namespace
+
+bool IsBoldFontStyle(const PMString& face) {
+    return NameIn(face, {"Bold", "Black", "Heavy"});
+}
+
+bool IsItalicFontStyle(const PMString& face) {
+    return NameIn(face, {"Italic", "Oblique"});
+}
+
+bool IsBoldItalicFontStyle(const PMString& face) {
+    return NameIn(face, {"Bold Italic"});
 }
 
 bool ApplyAttributeObject(const IPMUnknown* attribute, AttributeList& list) {

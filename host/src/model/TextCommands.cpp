@@ -56,9 +56,21 @@ ErrorCode DeleteText(Database& db, UID story, int32 position, int32 length) {
     });
 }
 
+ErrorCode InsertBreak(Database& db, UID story, int32 position) {
+    StoryData* s = StoryData_(db, story);
+    if (!s || position < 0 || position >= static_cast<int32>(s->text.size()))
+        return kFailure;
+    return RunCommand(kInsertBreakCharacterCmdBoss, One(db, story), [&] {
+        DoInsertText(*s, position, std::u32string(1, textchar::kColumnBreak));
+        return kSuccess;
+    });
+}
+
 ErrorCode ApplyParagraphStyle(Database& db, UID story, int32 position, int32 length, UID style) {
     StoryData* s = StoryData_(db, story);
-    if (!s || !Need(db, style, Kind::kParagraphStyle) || position < 0)
+    // Past the final mark there is no paragraph to style.
+    if (!s || !Need(db, style, Kind::kParagraphStyle) || position < 0 ||
+        position >= static_cast<int32>(s->text.size()))
         return kFailure;
     return RunCommand(kApplyParaStyleCmdBoss, One(db, story), [&] {
         // Paragraph styles cover whole paragraphs.
@@ -95,21 +107,25 @@ ErrorCode ApplyTextAttributes(Database& db, UID story, int32 position, int32 len
         int32 n = static_cast<int32>(s->text.size());
         int32 from = std::min(position, n), to = std::min(position + length, n);
         // Each run inside the range gets its list merged with attrs.
-        std::vector<int32> cuts{from, to};
-        for (auto& r : s->overrides.runs)
-            if (r.first > from && r.first < to)
-                cuts.push_back(r.first);
-        std::sort(cuts.begin(), cuts.end());
-        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        std::vector<int32> cuts{from};
+        for (auto r = s->overrides.FirstAfter(from); r != s->overrides.runs.end() && r->first < to;
+             ++r)
+            cuts.push_back(r->first);
+        if (to > from)
+            cuts.push_back(to);
         std::vector<std::pair<int32, int32>> pieces; // start, new list index
         for (size_t i = 0; i + 1 < cuts.size(); ++i) {
             int32 old = s->overrides.At(cuts[i], -1);
             AttributeList merged = old >= 0 ? s->overrideLists[old] : AttributeList();
             merged.Merge(attrs);
-            auto it = std::find(s->overrideLists.begin(), s->overrideLists.end(), merged);
-            int32 idx = static_cast<int32>(it - s->overrideLists.begin());
-            if (it == s->overrideLists.end())
+            // The lists are distinct; the newest ones are the likeliest match
+            // while a story is built from its start.
+            auto it = std::find(s->overrideLists.rbegin(), s->overrideLists.rend(), merged);
+            int32 idx = static_cast<int32>(s->overrideLists.rend() - it) - 1;
+            if (it == s->overrideLists.rend()) {
+                idx = static_cast<int32>(s->overrideLists.size());
                 s->overrideLists.push_back(merged);
+            }
             pieces.emplace_back(cuts[i], idx);
         }
         for (size_t i = 0; i < pieces.size(); ++i)

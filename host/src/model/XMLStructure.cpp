@@ -249,7 +249,10 @@ UID XMLRootElement(const Database& db) {
 ErrorCode ImportXMLText(Database& db, const std::string& text, UID parent) {
     pugi::xml_document doc;
     // parse_doctype off: the DOCTYPE (and any DTD) is skipped, never read.
-    unsigned flags = (pugi::parse_default | pugi::parse_cdata) & ~pugi::parse_doctype;
+    // parse_ws_pcdata on: a blank between two elements is text too (a space
+    // between two formatted runs of a story).
+    unsigned flags =
+        (pugi::parse_default | pugi::parse_cdata | pugi::parse_ws_pcdata) & ~pugi::parse_doctype;
     if (!doc.load_buffer(text.data(), text.size(), flags) || !doc.document_element())
         return kFailure;
     if (parent != kInvalidUID) {

@@ -189,6 +189,66 @@ TEST_F(DocsTest, TextAttributeObjects) {
     EXPECT_EQ(h.CreateTextFontStyleAttribute(0x42, "Bold"), nullptr);
 }
 
+// The four valued forms: each class takes the data interface of its kind and
+// reports the value under its class; a class of another kind refuses.
+TEST_F(DocsTest, TextAttributeValueForms) {
+    SnpTextAttrHelper h;
+    InterfacePtr<IPMUnknown> size(
+        h.CreateTextAttribute<ITextAttrRealNumber>(attr::kTextAttrPointSize, PMReal(12.5)));
+    InterfacePtr<IPMUnknown> under(h.CreateTextAttribute<ITextAttrUnderlineMode>(
+        attr::kTextAttrUnderline, IDrawingStyle::kUnderlineSingle));
+    InterfacePtr<IPMUnknown> sub(h.CreateTextAttribute<ITextAttrPositionMode>(
+        attr::kTextAttrPosition, IDrawingStyle::kPositionSubscript));
+    InterfacePtr<IPMUnknown> caps(h.CreateTextAttribute<ITextAttrCapitalMode>(
+        attr::kTextAttrCapitalization, IDrawingStyle::kCapAll));
+    ASSERT_TRUE(size && under && sub && caps);
+    AttributeList list;
+    for (IPMUnknown* a : {size.get(), under.get(), sub.get(), caps.get()})
+        EXPECT_TRUE(ApplyAttributeObject(a, list));
+    EXPECT_EQ(list.GetOr<double>(attr::kTextAttrPointSize, 0), 12.5);
+    EXPECT_EQ(list.GetOr<int32>(attr::kTextAttrUnderline, 0), 1);
+    EXPECT_EQ(list.GetOr<int32>(attr::kTextAttrPosition, 0), 2);
+    EXPECT_EQ(list.GetOr<int32>(attr::kTextAttrCapitalization, 0), 2);
+    EXPECT_EQ(h.CreateTextAttribute<ITextAttrRealNumber>(attr::kTextAttrFontStyle, PMReal(1)),
+              nullptr);
+    EXPECT_EQ(h.CreateTextAttribute<ITextAttrCapitalMode>(0x42, IDrawingStyle::kCapAll), nullptr);
+}
+
+// Every class a "Format" element sets is known with the value type it takes.
+TEST_F(DocsTest, FormatAttributeClassesAreKnown) {
+    const std::pair<ClassID, AttrType> cases[] = {
+        {0x1B2B, AttrType::kUID},  {0x1B02, AttrType::kString}, {0x1B03, AttrType::kReal},
+        {0x1B2A, AttrType::kInt},  {0x1B3C, AttrType::kInt},    {0x1B0B, AttrType::kReal},
+        {0x1B30, AttrType::kReal}, {0x1B4B, AttrType::kReal},   {0x1B10, AttrType::kReal},
+        {0x1B1B, AttrType::kReal}, {0x1B06, AttrType::kReal},   {0x1B15, AttrType::kReal},
+        {0x1B3D, AttrType::kBool}, {0x1B11, AttrType::kInt},
+    };
+    for (auto [cls, type] : cases) {
+        ASSERT_TRUE(TextAttributeType(cls).has_value()) << std::hex << cls;
+        EXPECT_EQ(*TextAttributeType(cls), type) << std::hex << cls;
+    }
+}
+
+// The font style tests answer from the name alone.
+TEST_F(DocsTest, FontStyleNameTests) {
+    struct Case {
+        const char* face;
+        bool bold, italic, boldItalic;
+    };
+    const Case cases[] = {
+        {"Bold", true, false, false},          {"Black", true, false, false},
+        {"Heavy", true, false, false},         {"Italic", false, true, false},
+        {"Oblique", false, true, false},       {"Bold Italic", false, false, true},
+        {"bold", false, false, false},         {"Regular", false, false, false},
+        {"Bold Oblique", false, false, false}, {"", false, false, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsBoldFontStyle(c.face), c.bold) << c.face;
+        EXPECT_EQ(IsItalicFontStyle(c.face), c.italic) << c.face;
+        EXPECT_EQ(IsBoldItalicFontStyle(c.face), c.boldItalic) << c.face;
+    }
+}
+
 TEST_F(DocsTest, LinkedItemRecordReadsTheLabels) {
     DocumentBuilder b;
     UID r = b.Rect(0, PMRect(0, 0, 5, 5));

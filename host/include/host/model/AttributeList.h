@@ -101,6 +101,7 @@ constexpr ClassID kTextAttrFontStyle = 0x1B02; // string
 constexpr ClassID kTextAttrUnderline = 0x1B2A;
 constexpr ClassID kTextAttrPosition = 0x1B3C;
 constexpr ClassID kTextAttrTracking = 0x1B0B;
+constexpr ClassID kTextAttrLetterSpacing = 0x1B30;
 constexpr ClassID kTextAttrSkew = 0x1B4B;
 constexpr ClassID kTextAttrBaselineShift = 0x1B10;
 constexpr ClassID kTextAttrLeading = 0x1B1B;

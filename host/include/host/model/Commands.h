@@ -140,6 +140,11 @@ ErrorCode SetPersistentData(Database& db, UID uid, ImplementationID impl, std::v
 ErrorCode InsertText(Database& db, UID story, int32 position, const std::u32string& text);
 ErrorCode InsertText(Database& db, UID story, int32 position, const PMString& text);
 ErrorCode DeleteText(Database& db, UID story, int32 position, int32 length);
+// Inserts a column break character at the position (before the final mark at
+// the latest); kFailure for a position outside the story.
+ErrorCode InsertBreak(Database& db, UID story, int32 position);
+// Paragraph styles cover whole paragraphs: every paragraph the range touches.
+// A position past the story's final mark changes nothing (kFailure).
 ErrorCode ApplyParagraphStyle(Database& db, UID story, int32 position, int32 length, UID style);
 ErrorCode ApplyCharacterStyle(Database& db, UID story, int32 position, int32 length, UID style);
 ErrorCode ApplyTextAttributes(Database& db, UID story, int32 position, int32 length,

@@ -10,6 +10,8 @@
 #include "host/Session.h"
 #include "host/model/AttributeList.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -127,15 +129,20 @@ template <class T> struct RunStrand {
     std::vector<std::pair<int32, T>> runs; // ascending starts, first at 0 when non-empty
     // The value at index i, or fallback when no run covers it.
     const T& At(int32 i, const T& fallback) const {
-        const T* found = &fallback;
-        for (const auto& [start, v] : runs) {
-            if (start > i)
-                break;
-            found = &v;
-        }
-        return *found;
+        auto it = FirstAfter(i);
+        return it == runs.begin() ? fallback : std::prev(it)->second;
     }
-    // Sets [from, to) to v, keeping the rest.
+    // The first run starting after i.
+    auto FirstAfter(int32 i) const {
+        return std::upper_bound(runs.begin(), runs.end(), i,
+                                [](int32 x, const auto& r) { return x < r.first; });
+    }
+    auto FirstAfter(int32 i) {
+        return std::upper_bound(runs.begin(), runs.end(), i,
+                                [](int32 x, const auto& r) { return x < r.first; });
+    }
+    // Sets [from, to) to v, keeping the rest. Touches only the runs around
+    // the range, so styling text as it is appended stays cheap.
     void Apply(int32 from, int32 to, const T& v, const T& fallback);
     // Text inserted at i with length n: runs after i move on.
     void Insert(int32 i, int32 n);
@@ -166,11 +173,29 @@ constexpr char32_t kTab = 0x09;
 constexpr char32_t kTableAnchor = 0x16;
 constexpr char32_t kTableContinued = 0x17;
 constexpr char32_t kObjectAnchor = 0xFFFC;
+// A variable instance sits on this character; the story's ownedItems tell it
+// from a plain page number character of the same code.
 constexpr char32_t kVariableAnchor = 0x18;
-constexpr char32_t kPageNumber = 0x18 + 1;
+constexpr char32_t kPageNumber = 0x18;
+constexpr char32_t kSectionName = 0x19;
 constexpr char32_t kColumnBreak = 0x1D;
 constexpr char32_t kFrameBreak = 0x1E;
 constexpr char32_t kPageBreak = 0x1F;
+constexpr char32_t kBreakRunInStyle = 0x03;
+constexpr char32_t kIndentToHere = 0x07;
+constexpr char32_t kRightAlignedTab = 0x08;
+constexpr char32_t kHardSpace = 0xA0;
+constexpr char32_t kDiscretionaryHyphen = 0xAD;
+constexpr char32_t kFlushSpace = 0x2001;
+constexpr char32_t kEnSpace = 0x2002;
+constexpr char32_t kEmSpace = 0x2003;
+constexpr char32_t kFigureSpace = 0x2007;
+constexpr char32_t kPunctuationSpace = 0x2008;
+constexpr char32_t kThinSpace = 0x2009;
+constexpr char32_t kHairSpace = 0x200A;
+constexpr char32_t kNoBreakHyphen = 0x2011;
+constexpr char32_t kEnDash = 0x2013;
+constexpr char32_t kEmDash = 0x2014;
 } // namespace textchar
 
 // A table in a story: a grid of cells with spans. Each cell's text is a story

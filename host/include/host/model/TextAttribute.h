@@ -88,7 +88,26 @@ public:
     virtual void SetFontStyleName(const PMString& name, bool16 invalidate = kTrue) = 0;
 };
 
+// The modes of underline, position and capitalisation attributes, as the
+// host numbers them.
+struct IDrawingStyle {
+    enum UnderlineMode : int32 { kUnderlineNone = 0, kUnderlineSingle = 1 };
+    enum PositionMode : int32 {
+        kPositionNormal = 0,
+        kPositionSuperscript = 1,
+        kPositionSubscript = 2
+    };
+    enum CapitalizeMode : int32 { kCapNormal = 0, kCapSmallLowercase = 1, kCapAll = 2 };
+};
+
 namespace host::model {
+
+// The text utilities' tests on a font style name. The stand-in answers from
+// the name alone, whatever the font: bold for "Bold", "Black" and "Heavy";
+// italic for "Italic" and "Oblique"; bold italic for "Bold Italic".
+bool IsBoldFontStyle(const PMString& face);
+bool IsItalicFontStyle(const PMString& face);
+bool IsBoldItalicFontStyle(const PMString& face);
 
 // The type of a known attribute class's values; empty for a class the host
 // does not list.
