@@ -1,0 +1,285 @@
+#include "TPublisher.h"
+
+#include "HostEdition.h"
+#include "PELogWriter.h"
+#include "host/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kDocumentOpen = "<Document";
+constexpr std::string_view kDocumentsOpen = "<Documents";
+constexpr std::string_view kDocumentClose = "</Document>";
+
+// The first "<Document" at or after pos that is not the start of "<Documents".
+size_t FindDocument(std::string_view bytes, size_t pos) {
+    for (;;) {
+        size_t at = bytes.find(kDocumentOpen, pos);
+        if (at == std::string_view::npos ||
+            bytes.compare(at, kDocumentsOpen.size(), kDocumentsOpen))
+            return at;
+        pos = at + kDocumentsOpen.size();
+    }
+}
+
+bool IsNameChar(char16_t c) {
+    return c != u'=' && c != u'>' && c != u'/' && c != u'<' && c != u' ' && c != u'\t' &&
+           c != u'\n' && c != u'\r' && c != u'"' && c != u'\'';
+}
+
+bool IsBlank(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
+}
+
+// XML's five entities and character references; anything else stays as it is.
+std::u16string DecodeValue(std::u16string_view v) {
+    static constexpr struct {
+        std::u16string_view name;
+        char16_t c;
+    } kEntities[] = {
+        {u"lt", u'<'}, {u"gt", u'>'}, {u"amp", u'&'}, {u"quot", u'"'}, {u"apos", u'\''}};
+    PMString out;
+    size_t i = 0;
+    while (i < v.size()) {
+        size_t semi = v[i] == u'&' ? v.find(u';', i) : std::u16string_view::npos;
+        if (semi == std::u16string_view::npos || semi - i > 12) {
+            out.Append(v[i++]);
+            continue;
+        }
+        std::u16string_view ref = v.substr(i + 1, semi - i - 1);
+        bool done = false;
+        if (ref.size() > 1 && ref[0] == u'#') {
+            bool hex = ref[1] == u'x';
+            char32_t code = 0;
+            bool ok = ref.size() > (hex ? 2u : 1u);
+            for (size_t k = hex ? 2 : 1; ok && k < ref.size(); ++k) {
+                char16_t d = ref[k];
+                int digit = d >= u'0' && d <= u'9'          ? d - u'0'
+                            : hex && d >= u'a' && d <= u'f' ? d - u'a' + 10
+                            : hex && d >= u'A' && d <= u'F' ? d - u'A' + 10
+                                                            : -1;
+                ok = digit >= 0 && code < 0x110000;
+                code = code * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+            }
+            // Only characters XML allows; a reference to any other stays text.
+            ok = ok &&
+                 (code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+                  (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF));
+            if (ok) {
+                out.AppendW(code);
+                done = true;
+            }
+        } else {
+            for (const auto& e : kEntities)
+                if (ref == e.name) {
+                    out.Append(e.c);
+                    done = true;
+                }
+        }
+        if (done)
+            i = semi + 1;
+        else
+            out.Append(v[i++]);
+    }
+    return out.Raw();
+}
+
+} // namespace
+
+PMString TPublisher::GetAttributeValue(const PMString* text, PMString name, int from) {
+    PMString none;
+    none.SetTranslatable(kFalse);
+    if (!text || from < 0 || name.IsEmpty())
+        return none;
+    const std::u16string& t = text->Raw();
+    size_t s = t.find(u'<', static_cast<size_t>(from));
+    if (s == std::u16string::npos)
+        return none;
+    // The start tag: the tag name, then name="value" pairs up to ">".
+    size_t i = s + 1;
+    while (i < t.size() && IsNameChar(t[i]))
+        ++i;
+    for (;;) {
+        while (i < t.size() && IsBlank(t[i]))
+            ++i;
+        if (i >= t.size() || t[i] == u'>' || t[i] == u'/' || t[i] == u'<')
+            return none;
+        size_t n = i;
+        while (i < t.size() && IsNameChar(t[i]))
+            ++i;
+        if (i == n)
+            return none; // a stray quote: not a tag this reader understands
+        std::u16string_view attr(t.data() + n, i - n);
+        while (i < t.size() && IsBlank(t[i]))
+            ++i;
+        if (i >= t.size() || t[i] != u'=')
+            continue; // an attribute without a value
+        ++i;
+        while (i < t.size() && IsBlank(t[i]))
+            ++i;
+        if (i >= t.size() || (t[i] != u'"' && t[i] != u'\''))
+            return none;
+        char16_t quote = t[i++];
+        size_t end = t.find(quote, i);
+        if (end == std::u16string::npos)
+            return none;
+        if (attr == std::u16string_view(name.Raw())) {
+            PMString value(DecodeValue(std::u16string_view(t.data() + i, end - i)));
+            value.SetTranslatable(kFalse);
+            return value;
+        }
+        i = end + 1;
+    }
+}
+
+TPublisher::JobParts TPublisher::SplitJob(std::string_view bytes) {
+    JobParts parts;
+    size_t xml = bytes.find("<?xml");
+    if (xml == std::string_view::npos)
+        return parts;
+    size_t close = bytes.find("?>", xml);
+    if (close == std::string_view::npos)
+        return parts;
+    parts.declaration = bytes.substr(xml, close + 2 - xml);
+    size_t list = bytes.find(kDocumentsOpen);
+    if (list == std::string_view::npos)
+        return parts;
+    parts.readable = true;
+    size_t pos = list + kDocumentsOpen.size();
+    for (;;) {
+        size_t start = FindDocument(bytes, pos);
+        if (start == std::string_view::npos)
+            break;
+        size_t end = bytes.find(kDocumentClose, start);
+        if (end == std::string_view::npos)
+            break; // an unclosed element ends the split
+        end += kDocumentClose.size();
+        parts.documents.push_back(bytes.substr(start, end - start));
+        pos = end;
+    }
+    return parts;
+}
+
+void TPublisher::Info(const char* text) {
+    Info(PMString(text));
+}
+
+void TPublisher::Info(const PMString& text) {
+    if (fLogWriter)
+        fLogWriter->WriteInfo("Publish", text);
+}
+
+void TPublisher::Error(const char* text) {
+    if (fLogWriter)
+        fLogWriter->WriteError("Publish", text);
+}
+
+K2Vector<PMString> TPublisher::WriteTempFiles(const JobParts& parts, const PMString& xmlPath) {
+    K2Vector<PMString> files;
+    fs::path folder = fs::path(xmlPath.GetUTF8String()).parent_path();
+    int n = 0;
+    for (std::string_view document : parts.documents) {
+        fs::path file = folder / ("tmpDocXml" + std::to_string(++n) + ".xml");
+        std::string content;
+        content.reserve(parts.declaration.size() + document.size());
+        content.append(parts.declaration).append(document);
+        if (!FileUtils::ReplaceFileContents(file, content)) {
+            Info("Error opening temp file");
+            break;
+        }
+        PMString path(file.string());
+        path.SetTranslatable(kFalse);
+        files.push_back(path);
+    }
+    return files;
+}
+
+PMString TPublisher::Publish(PMString xmlPath, short snapshot, PMString snapPath,
+                             PMString snapResolution, short snapPageMode) {
+    PMString result = Run(xmlPath, snapshot, snapPath, snapResolution, snapPageMode);
+    if (fLogWriter) {
+        fs::path job(xmlPath.GetUTF8String());
+        if (!job.filename().empty())
+            fLogWriter->WriteFile(job.parent_path() / (job.stem().string() + ".log"));
+    }
+    return result;
+}
+
+PMString TPublisher::Run(const PMString& xmlPath, short snapshot, const PMString& snapPath,
+                         const PMString& snapResolution, short snapPageMode) {
+    PMString none;
+    none.SetTranslatable(kFalse);
+    Info("Start of publishing instance");
+    std::ifstream in(xmlPath.GetUTF8String(), std::ios::binary);
+    if (!in) {
+        Error("Xml-File not found");
+        return none;
+    }
+    Info("Obtaining file size");
+    in.seekg(0, std::ios::end);
+    std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    PMString sizeLine("file size: ");
+    sizeLine.AppendNumber(static_cast<int32>(size));
+    Info(sizeLine);
+    Info("Allocating memory");
+    if (size <= 0) {
+        Info("file empty");
+        return none;
+    }
+    Info("Loading file in buffer");
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    PMString bufferLine("buffer size: ");
+    bufferLine.AppendNumber(static_cast<int32>(bytes.size()));
+    Info(bufferLine);
+
+    // The job's characters as text: names, values and positions of the
+    // attribute reads all refer to it.
+    PMString jobText{std::string_view(bytes)};
+    jobText.SetTranslatable(kFalse);
+    Info("Reading XML");
+
+    JobParts parts = SplitJob(bytes);
+    if (!parts.readable)
+        return none;
+    K2Vector<PMString> tempFiles = WriteTempFiles(parts, xmlPath);
+    Info("Freeing buffer");
+
+    PMString declaration{parts.declaration};
+    int32 declarationEnd = jobText.IndexOfString(declaration) + declaration.CharCount();
+    int32 project = jobText.IndexOfString("<Project", declarationEnd);
+    bool16 mmFlag = kFalse;
+    bool16 closeDocuments = IsHostEdition(kInDesignServerProductFS);
+    if (project >= 0) {
+        PMString units = GetAttributeValue(&jobText, "Units", project);
+        units.ToLower();
+        mmFlag = units == PMString("mm");
+        closeDocuments = closeDocuments ||
+                         !(GetAttributeValue(&jobText, "RequestSender", project) == PMString("1"));
+    } else {
+        closeDocuments = kTrue;
+    }
+
+    Info("Reading book");
+    K2Vector<PMString> produced =
+        PublishAllBooks(jobText, snapshot, xmlPath, tempFiles, mmFlag, snapPath, snapResolution,
+                        snapPageMode, closeDocuments, project);
+    PMString count("result files size: ");
+    count.AppendNumber(static_cast<int32>(produced.size()));
+    Info(count);
+    Info("End of cycle");
+
+    PMString result;
+    result.SetTranslatable(kFalse);
+    for (const PMString& file : produced) {
+        result.Append(file);
+        result.Append(";");
+    }
+    return result;
+}

@@ -1,0 +1,197 @@
+// The publishing run's job reading: the split into temporary document files,
+// the attribute reader and the log.
+#include "PELogWriter.h"
+#include "TPublisher.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void Spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+class PublisherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("layonix-publisher-" +
+               std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+} // namespace
+
+TEST(PublisherAttributes, ReadsWholeNamesInsideTheStartTag) {
+    PMString text("<Documents><Document Name=\"\" DocFilename=\"a.indd\" Mode='x &amp; y'>"
+                  "<Page Name=\"inner\"/></Document><Document Name=\"B&#x20AC;&lt;\"/>"
+                  "<Book Units = \"mm\" Broken=\"open");
+    struct {
+        const char* name;
+        const char* start;
+        const char* value;
+    } cases[] = {
+        {"Name", "<Document Name=\"\"", ""},     // empty, not the Page's below
+        {"Filename", "<Document Name=\"\"", ""}, // only whole names match
+        {"DocFilename", "<Document Name=\"\"", "a.indd"},
+        {"Mode", "<Document Name=\"\"", "x & y"},   // single quotes, entities decoded
+        {"CorvantisID", "<Document Name=\"\"", ""}, // missing: not taken from a later element
+        {"Name", "<Document Name=\"B", "B\u20AC<"},
+        {"Units", "<Book", "mm"}, // blanks around "="
+        {"Broken", "<Book", ""},  // no closing quote
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int from = text.IndexOfString(c.start);
+        ASSERT_GE(from, 0);
+        EXPECT_EQ(TPublisher::GetAttributeValue(&text, c.name, from), PMString(c.value));
+    }
+    EXPECT_EQ(TPublisher::GetAttributeValue(nullptr, "Name", 0), PMString());
+    EXPECT_EQ(TPublisher::GetAttributeValue(&text, "Name", text.CharCount() + 5), PMString());
+    EXPECT_EQ(TPublisher::GetAttributeValue(&text, "Name", -1), PMString());
+}
+
+TEST(PublisherSplit, DocumentsOfEveryBookByteForByte) {
+    std::string job = std::string("\xEF\xBB\xBF<!-- made -->") + kDeclaration +
+                      "\n<Project Units=\"mm\"><Books>"
+                      "<Book><Documents><Document Name=\"1\">a</Document>"
+                      "<Document Name=\"2\"><Documentation/>b</Document></Documents></Book>"
+                      "<Book><Documents><Document Name=\"3\">c</Document>"
+                      "<Document Name=\"4\">\xC3\xA4</Document></Documents></Book>"
+                      "</Books></Project>";
+    TPublisher::JobParts parts = TPublisher::SplitJob(job);
+    ASSERT_TRUE(parts.readable);
+    EXPECT_EQ(parts.declaration, kDeclaration);
+    ASSERT_EQ(parts.documents.size(), 4u);
+    EXPECT_EQ(parts.documents[0], "<Document Name=\"1\">a</Document>");
+    EXPECT_EQ(parts.documents[1], "<Document Name=\"2\"><Documentation/>b</Document>");
+    EXPECT_EQ(parts.documents[3], "<Document Name=\"4\">\xC3\xA4</Document>");
+}
+
+TEST(PublisherSplit, UnreadableAndUnfinishedJobs) {
+    EXPECT_FALSE(TPublisher::SplitJob("<Documents><Document></Document>").readable);
+    EXPECT_FALSE(TPublisher::SplitJob("<?xml version=\"1.0\"<Documents>").readable);
+    EXPECT_FALSE(TPublisher::SplitJob(std::string(kDeclaration) + "<Project/>").readable);
+    // An element without its end tag ends the split; the ones before it stay.
+    auto parts = TPublisher::SplitJob(std::string(kDeclaration) +
+                                      "<Documents><Document>a</Document><Document>b");
+    EXPECT_TRUE(parts.readable);
+    ASSERT_EQ(parts.documents.size(), 1u);
+    EXPECT_TRUE(TPublisher::SplitJob(std::string(kDeclaration) + "<Documents></Documents>")
+                    .documents.empty());
+}
+
+TEST(PublisherLog, LineFormsCountsAndTheEnabledFlag) {
+    PELogWriter log;
+    log.WriteInfo("Publish", "Reading XML");
+    log.WriteError("Publish", "a < b & \"c\"");
+    log.WriteError("MissingFont", "Minion");
+    log.WriteInfo("", "x");
+    EXPECT_EQ(log.GetErrorCount(), 2);
+    ASSERT_EQ(log.GetInfoLines().size(), 2u);
+    EXPECT_EQ(log.GetInfoLines()[0], PMString("<Publish>Reading XML</Publish>\n"));
+    EXPECT_EQ(log.GetInfoLines()[1], PMString("<>x</>\n"));
+    ASSERT_EQ(log.GetErrorLines().size(), 2u);
+    // Markup in the text is escaped, so the lines stay well-formed.
+    EXPECT_EQ(log.GetErrorLines()[0],
+              PMString("    <melding niveau=\"2\" functie=\"Publish\">a &lt; b &amp; &quot;c&quot;"
+                       "</melding>\n"));
+    EXPECT_EQ(log.GetLines().size(), 4u);
+    EXPECT_EQ(log.GetLines()[1], log.GetErrorLines()[0]);
+
+    log.SetEnabled(kFalse);
+    log.WriteError("Publish", "ignored");
+    log.WriteInfo("Publish", "ignored");
+    EXPECT_EQ(log.GetErrorCount(), 2);
+    EXPECT_EQ(log.GetLines().size(), 4u);
+}
+
+TEST_F(PublisherTest, APublishRunWritesItsTemporaryFilesAndItsLog) {
+    std::string job = std::string(kDeclaration) +
+                      "\n<Project Units=\"MM\" RequestSender=\"1\"><Books><Book><Documents>"
+                      "<Document Name=\"a &amp; b\">one</Document><Document>two</Document>"
+                      "<Document>three</Document></Documents></Book></Books></Project>";
+    Spit(dir / "job.xml", job);
+    PELogWriter log;
+    TPublisher publisher(&log);
+    EXPECT_EQ(publisher.Publish(PMString((dir / "job.xml").string()), 0, "", "", 0), PMString());
+
+    EXPECT_EQ(Slurp(dir / "tmpDocXml1.xml"),
+              std::string(kDeclaration) + "<Document Name=\"a &amp; b\">one</Document>");
+    EXPECT_EQ(Slurp(dir / "tmpDocXml3.xml"),
+              std::string(kDeclaration) + "<Document>three</Document>");
+    EXPECT_FALSE(fs::exists(dir / "tmpDocXml4.xml"));
+
+    ASSERT_FALSE(log.GetInfoLines().empty());
+    EXPECT_EQ(log.GetInfoLines().front(),
+              PMString("<Publish>Start of publishing instance</Publish>\n"));
+    PMString size("<Publish>file size: ");
+    size.AppendNumber(static_cast<int32>(job.size()));
+    PMString buffer("<Publish>buffer size: ");
+    buffer.AppendNumber(static_cast<int32>(job.size()));
+    auto has = [&](const PMString& line) {
+        for (const PMString& l : log.GetInfoLines())
+            if (l.BeginsWith(line))
+                return true;
+        return false;
+    };
+    EXPECT_TRUE(has(size));
+    EXPECT_TRUE(has(buffer));
+    EXPECT_EQ(log.GetInfoLines().back(), PMString("<Publish>End of cycle</Publish>\n"));
+
+    // The log file beside the job is one well-formed document of the lines.
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file((dir / "job.log").c_str()));
+    EXPECT_STREQ(doc.document_element().first_child().child_value(),
+                 "Start of publishing instance");
+    EXPECT_EQ(static_cast<size_t>(
+                  std::distance(doc.document_element().begin(), doc.document_element().end())),
+              log.GetLines().size());
+}
+
+TEST_F(PublisherTest, MissingEmptyAndUnsplittableJobsProduceNothing) {
+    struct {
+        const char* name;
+        const char* bytes; // null: no file at all
+        const char* line;
+        bool error;
+    } cases[] = {
+        {"missing.xml", nullptr, "Xml-File not found", true},
+        {"empty.xml", "", "file empty", false},
+        {"plain.xml", "<Documents><Document/></Documents>", "Reading XML", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes)
+            Spit(dir / c.name, c.bytes);
+        PELogWriter log;
+        TPublisher publisher(&log);
+        EXPECT_EQ(publisher.Publish(PMString((dir / c.name).string()), 0, "", "", 0), PMString());
+        const auto& lines = c.error ? log.GetErrorLines() : log.GetInfoLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().IndexOfString(c.line), -1) << lines.back();
+        EXPECT_FALSE(fs::exists(dir / "tmpDocXml1.xml"));
+    }
+    // A run without a log writer logs nothing and writes no log file.
+    TPublisher quiet;
+    EXPECT_EQ(quiet.Publish(PMString((dir / "empty.xml").string()), 0, "", "", 0), PMString());
+}
