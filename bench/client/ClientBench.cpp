@@ -4,6 +4,7 @@
 // new process against a first bare POST.
 #include "LoopbackServer.h"
 #include "MTTransfer.h"
+#include "TClientText.h"
 #include "TCorvantis.h"
 #include "TestHost.h"
 
@@ -238,6 +239,19 @@ void BareLargeReply(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (1 << 20));
 }
 
+// The facade's conversion of a reply's wide text (1 MB, as above) to a host
+// string, alone.
+void WideToHostText(benchmark::State& state) {
+    std::wstring text(1 << 20, L'x');
+    for (size_t i = 0; i < text.size(); i += 64)
+        text[i] = L'\xE9';
+    for (auto _ : state) {
+        PMString s = TClientText::FromWide(text);
+        benchmark::DoNotOptimize(s.Raw().data());
+    }
+    state.SetBytesProcessed(state.iterations() * (1 << 20));
+}
+
 constexpr long kBigFile = 50L << 20;
 
 std::string BigFileURL(World& w) {
@@ -293,6 +307,7 @@ BENCHMARK(BareShortQuery)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
 BENCHMARK(FacadeLargeReply)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ProxyLargeReply)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BareLargeReply)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(WideToHostText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MTTransferDownload)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(CurlDownload)->Unit(benchmark::kMillisecond)->Iterations(10);
 
