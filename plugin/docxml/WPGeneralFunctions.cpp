@@ -67,22 +67,32 @@ void AppendAscii(std::u16string& out, const char* s) {
 // One pass over UTF-16 text; a surrogate pair is one character and is copied
 // whole, a lone surrogate is a forbidden character.
 void Escape(const std::u16string& in, std::u16string& out, const EscapeTable& table) {
-    out.reserve(out.size() + in.size() + in.size() / 8);
+    // Runs of characters that go out as they are are copied whole.
+    size_t run = 0;
+    auto flush = [&](size_t end) {
+        if (end > run)
+            out.append(in, run, end - run);
+    };
     for (size_t i = 0; i < in.size(); ++i) {
         char16_t c = in[i];
         if (c < 0x80) {
+            if (!table.replace[c] && (!table.dropForbidden || c >= 0x20))
+                continue;
+            flush(i);
             if (const char* r = table.replace[c])
                 AppendAscii(out, r);
             else if (!table.dropForbidden || WPGeneralFunctions::IsXMLChar(c))
                 out.push_back(c);
+            run = i + 1;
         } else if (IsHigh(c) && i + 1 < in.size() && IsLow(in[i + 1])) {
-            out.push_back(c);
-            out.push_back(in[++i]);
-        } else if (!table.dropForbidden ||
-                   (!IsHigh(c) && !IsLow(c) && WPGeneralFunctions::IsXMLChar(c))) {
-            out.push_back(c);
+            ++i;
+        } else if (table.dropForbidden &&
+                   (IsHigh(c) || IsLow(c) || !WPGeneralFunctions::IsXMLChar(c))) {
+            flush(i);
+            run = i + 1;
         }
     }
+    flush(in.size());
 }
 
 } // namespace
@@ -162,11 +172,16 @@ WideString WPGeneralFunctions::IntToWideString(int value) {
 WideString
 WPGeneralFunctions::WriteAttributeListXml(const K2Vector<IXMLOutStream::Attribute>& list) {
     std::u16string out = u"<attrs>";
+    size_t size = 16;
+    for (const IXMLOutStream::Attribute& a : list)
+        size += a.fName.Raw().size() + a.fValue.Raw().size() + 24;
+    out.reserve(size);
+    const EscapeTable& table = AttributeTable();
     for (const IXMLOutStream::Attribute& a : list) {
         out += u"<attr name=\"";
-        out += EscapeAttributeValue(a.fName).Raw();
+        Escape(a.fName.Raw(), out, table);
         out += u"\" value=\"";
-        out += EscapeAttributeValue(a.fValue).Raw();
+        Escape(a.fValue.Raw(), out, table);
         out += u"\" />";
     }
     out += u"</attrs>";

@@ -67,6 +67,13 @@ public:
     static std::vector<PMPathPoint> MotionPath(const Database& db, const Object& item);
     // The story holding the text of the cell at (row, column).
     static UID CellStory(const Database& db, UID table, int32 row, int32 column);
+    // An ASCII literal as a wide string, without decoding it as UTF-8.
+    static WideString Ascii(const char* s) {
+        std::u16string out;
+        for (; *s; ++s)
+            out.push_back(static_cast<char16_t>(*s));
+        return WideString(std::move(out));
+    }
     // Points to millimetres through the session's unit.
     static PMReal MM(PMReal points);
     static PMString NumMM(PMReal points) { return Num(MM(points)); }

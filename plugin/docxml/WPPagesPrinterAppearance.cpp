@@ -17,7 +17,7 @@ namespace {
 using Attribute = IXMLOutStream::Attribute;
 
 void Push(WPPagesPrinter::AttributeList& list, const char* name, const PMString& value) {
-    list.push_back(Attribute(WideString(name), WideString(value)));
+    list.push_back(Attribute(WPModel::Ascii(name), WideString(value)));
 }
 
 // The graphic attributes of a page item; null for anything else.

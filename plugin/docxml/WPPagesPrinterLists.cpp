@@ -10,6 +10,7 @@
 #include "host/model/Document.h"
 
 #include <cmath>
+#include <optional>
 #include <span>
 
 using namespace host::model;
@@ -19,10 +20,33 @@ namespace {
 using Attribute = IXMLOutStream::Attribute;
 using List = WPPagesPrinter::AttributeList;
 
-// What the getters of one list are asked about.
+// What the getters of one list are asked about, with the values several
+// rows share, each read once.
 struct Subject {
     UID page;
     UIDRef item;
+    const PMPoint& Center() const {
+        if (!center)
+            center = WPPagesPrinter::GetItemsCenter(page, item);
+        return *center;
+    }
+    const PMPoint& Size() const {
+        if (!size)
+            size = WPPagesPrinter::GetItemsDimensions(item);
+        return *size;
+    }
+    const PMPoint& Scale() const {
+        if (!scale)
+            scale = WPPagesPrinter::GetItemsScale(item);
+        return *scale;
+    }
+    const PMRect& Inset() const {
+        if (!inset)
+            inset = WPPagesPrinter::GetTextInset(item);
+        return *inset;
+    }
+    mutable std::optional<PMPoint> center, size, scale;
+    mutable std::optional<PMRect> inset;
 };
 struct Row {
     const char* name;
@@ -49,38 +73,28 @@ PMReal MM(PMReal v) {
 
 void Append(List& list, const Subject& s, std::span<const Row> rows) {
     for (const Row& r : rows)
-        list.push_back(Attribute(WideString(r.name), r.value(s)));
+        list.push_back(Attribute(WPModel::Ascii(r.name), r.value(s)));
 }
-void Append(List& list, const List& more) {
-    for (const Attribute& a : more)
-        list.push_back(a.Copy());
+void Append(List& list, List more) {
+    for (Attribute& a : more)
+        list.push_back(std::move(a));
 }
 
 // Scale, centre and size: the first rows of the frame and shape lists.
 constexpr Row kPlacement[] = {
-    {"HorizontalScale",
-     [](const Subject& s) { return R(WPPagesPrinter::GetItemsScale(s.item).X()); }},
-    {"VerticalScale",
-     [](const Subject& s) { return R(WPPagesPrinter::GetItemsScale(s.item).Y()); }},
-    {"X",
-     [](const Subject& s) { return R(MM(WPPagesPrinter::GetItemsCenter(s.page, s.item).X())); }},
-    {"Y",
-     [](const Subject& s) { return R(MM(WPPagesPrinter::GetItemsCenter(s.page, s.item).Y())); }},
-    {"Width",
-     [](const Subject& s) { return R(MM(WPPagesPrinter::GetItemsDimensions(s.item).X())); }},
-    {"Height",
-     [](const Subject& s) { return R(MM(WPPagesPrinter::GetItemsDimensions(s.item).Y())); }},
+    {"HorizontalScale", [](const Subject& s) { return R(s.Scale().X()); }},
+    {"VerticalScale", [](const Subject& s) { return R(s.Scale().Y()); }},
+    {"X", [](const Subject& s) { return R(MM(s.Center().X())); }},
+    {"Y", [](const Subject& s) { return R(MM(s.Center().Y())); }},
+    {"Width", [](const Subject& s) { return R(MM(s.Size().X())); }},
+    {"Height", [](const Subject& s) { return R(MM(s.Size().Y())); }},
 };
 
 constexpr Row kTextFrame[] = {
-    {"margin-left",
-     [](const Subject& s) { return R(MM(WPPagesPrinter::GetTextInset(s.item).Left())); }},
-    {"margin-top",
-     [](const Subject& s) { return R(MM(WPPagesPrinter::GetTextInset(s.item).Top())); }},
-    {"margin-right",
-     [](const Subject& s) { return R(MM(WPPagesPrinter::GetTextInset(s.item).Right())); }},
-    {"margin-bottom",
-     [](const Subject& s) { return R(MM(WPPagesPrinter::GetTextInset(s.item).Bottom())); }},
+    {"margin-left", [](const Subject& s) { return R(MM(s.Inset().Left())); }},
+    {"margin-top", [](const Subject& s) { return R(MM(s.Inset().Top())); }},
+    {"margin-right", [](const Subject& s) { return R(MM(s.Inset().Right())); }},
+    {"margin-bottom", [](const Subject& s) { return R(MM(s.Inset().Bottom())); }},
     {"NrOfColumns", [](const Subject& s) { return I(WPPagesPrinter::GetNrOfColumns(s.item)); }},
     {"ColumnGutter",
      [](const Subject& s) { return R(MM(WPPagesPrinter::GetColumnGutter(s.item))); }},
@@ -110,18 +124,10 @@ PMReal LineExtent(PMReal v) {
 }
 
 constexpr Row kLine[] = {
-    {"X",
-     [](const Subject& s) { return H(MM(WPPagesPrinter::GetItemsCenter(s.page, s.item).X())); }},
-    {"Y",
-     [](const Subject& s) { return H(MM(WPPagesPrinter::GetItemsCenter(s.page, s.item).Y())); }},
-    {"Width",
-     [](const Subject& s) {
-         return H(MM(LineExtent(WPPagesPrinter::GetItemsDimensions(s.item).X())));
-     }},
-    {"Height",
-     [](const Subject& s) {
-         return H(MM(LineExtent(WPPagesPrinter::GetItemsDimensions(s.item).Y())));
-     }},
+    {"X", [](const Subject& s) { return H(MM(s.Center().X())); }},
+    {"Y", [](const Subject& s) { return H(MM(s.Center().Y())); }},
+    {"Width", [](const Subject& s) { return H(MM(LineExtent(s.Size().X()))); }},
+    {"Height", [](const Subject& s) { return H(MM(LineExtent(s.Size().Y()))); }},
     {"Closed",
      [](const Subject& s) {
          const Object* o = WPModel::Obj(s.item);
@@ -159,6 +165,7 @@ List FrameList(const UID& page, const UIDRef& item, std::span<const Row> own) {
     List list;
     if (!Gate(item))
         return list;
+    list.reserve(64);
     Subject s{page, item};
     Append(list, s, kPlacement);
     Append(list, s, own);
@@ -245,7 +252,7 @@ List WPPagesPrinter::attList_Image(const UID&, const UIDRef& frame) {
                     !WPLinks::GetScriptTagValue(frame, "CorvantisFieldname").IsEmpty();
     PMString source = labelled ? PMString() : GetImageItemLink(image);
     auto push = [&](const char* name, const WideString& value) {
-        list.push_back(Attribute(WideString(name), value));
+        list.push_back(Attribute(WPModel::Ascii(name), value));
     };
     push("X", H(MM(offset.X())));
     push("Y", H(MM(offset.Y())));
@@ -272,6 +279,7 @@ List WPPagesPrinter::attList_EmptyImage(const UID&, const UIDRef&) {
 
 List WPPagesPrinter::attList_CommonAttributes(const UID& page, const UIDRef& item) {
     List list;
+    list.reserve(48);
     Append(list, Subject{page, item}, kCommon);
     Append(list, GetTextWrapAtts(item));
     Append(list, GetStrokeCapAtts(item));
@@ -293,7 +301,7 @@ List WPPagesPrinter::GetPointsDataAtts(const UIDRef& item, int32 pointIndex,
     const PMPathPoint& point = outline.front().points[static_cast<size_t>(pointIndex)];
     PMMatrix toPasteboard = InnerToPasteboard(*WPModel::DB(item), item.GetUID());
     auto push = [&](const char* name, const WideString& value) {
-        list.push_back(Attribute(WideString(name), value));
+        list.push_back(Attribute(WPModel::Ascii(name), value));
     };
     auto pushPoint = [&](const char* x, const char* y, const PMPoint& q) {
         PMPoint p = toPasteboard.Transform(q);

@@ -134,7 +134,8 @@ void WPPagesPrinter::CollectParagraphText(const UIDRef& story, WideString* out, 
     end = std::min(end, length);
     int32 index = std::max(start, 0);
     while (index < end) {
-        size_t mark = s->text.find(textchar::kParagraphEnd, static_cast<size_t>(index));
+        size_t mark =
+            s->text.find(host::model::textchar::kParagraphEnd, static_cast<size_t>(index));
         int32 paragraphEnd =
             std::min(mark == std::u32string::npos ? length : static_cast<int32>(mark) + 1, end);
         UID style = s->paragraphStyles.At(index, kInvalidUID);
@@ -155,7 +156,8 @@ void WPPagesPrinter::CollectParagraphText(const UIDRef& story, WideString* out, 
         Append(out, ">");
         // The paragraph's own mark is never written.
         int32 textEnd = paragraphEnd;
-        if (textEnd > index && s->text[static_cast<size_t>(textEnd - 1)] == textchar::kParagraphEnd)
+        if (textEnd > index &&
+            s->text[static_cast<size_t>(textEnd - 1)] == host::model::textchar::kParagraphEnd)
             --textEnd;
         CollectCharacterText(story, out, index, textEnd);
         Append(out, "</ParagraphStyle>");
@@ -226,7 +228,7 @@ WideString WPPagesPrinter::GetWideStringFromTextRange(const InDesign::TextRange&
             }
             auto owned = s->ownedItems.find(i);
             const Object* item = owned != s->ownedItems.end() ? db->Find(owned->second) : nullptr;
-            if (c == textchar::kObjectAnchor) {
+            if (c == host::model::textchar::kObjectAnchor) {
                 if (item && item->kind == Kind::kInlineObject && !item->children.empty()) {
                     pending.Flush(&out);
                     Append(&out, "]]>");
@@ -236,7 +238,7 @@ WideString WPPagesPrinter::GetWideStringFromTextRange(const InDesign::TextRange&
                 }
                 continue;
             }
-            if (c == textchar::kTableAnchor) {
+            if (c == host::model::textchar::kTableAnchor) {
                 if (item && item->kind == Kind::kTable && item->table) {
                     pending.Flush(&out);
                     Append(&out, "]]>");

@@ -4,11 +4,14 @@
 #include "host/K2Vector.h"
 #include "host/PMString.h"
 
+#include <utility>
+
 class IXMLOutStream {
 public:
     struct Attribute {
         Attribute() = default;
-        Attribute(const WideString& name, const WideString& value) : fName(name), fValue(value) {}
+        Attribute(WideString name, WideString value)
+            : fName(std::move(name)), fValue(std::move(value)) {}
         // An independent copy (the host's lists may hold attributes that
         // borrow their text; ours always own it).
         Attribute Copy() const { return *this; }

@@ -88,8 +88,13 @@ std::u32string Utf8ToUtf32(std::string_view utf8) {
 std::u16string Utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
-    for (size_t i = 0; i < utf8.size();)
-        AppendUtf16(out, DecodeUtf8(utf8, i));
+    for (size_t i = 0; i < utf8.size();) {
+        // ASCII, most text there is, needs no decoding.
+        if (static_cast<unsigned char>(utf8[i]) < 0x80)
+            out.push_back(static_cast<char16_t>(utf8[i++]));
+        else
+            AppendUtf16(out, DecodeUtf8(utf8, i));
+    }
     return out;
 }
 

@@ -33,6 +33,7 @@ Rich Build(DocumentBuilder& b) {
     b.Layer("Back & \"front\"");
     UID red = b.Swatch("Red & <Co>", ColorSpace::kRGB, {1, 0, 0});
     b.Swatch("Process", ColorSpace::kCMYK, {0.1, 0.2, 0.3, 0.4});
+    b.Swatch("Mixed ink", ColorSpace::kMixedInk, {0.5, 0.5}); // never listed
 
     // Styles: a chain, a cycle, export tags, lists, table and cell styles.
     AttributeList body, heading, list, emph, table, cell;
@@ -171,6 +172,7 @@ TEST_F(DocsTest, RichFixturePassesTheSchema) {
                               "<Format ", "<CharacterStyle ", "Tag=\"h1\"", "Tag=\"ol\"", "<Tabs>",
                               "<Fills ", "<DiagnolLine>", "HLLinkTo"})
         EXPECT_NE(out.find(piece), std::string::npos) << piece;
+    EXPECT_EQ(out.find("Mixed ink"), std::string::npos);
 
     std::filesystem::path file = std::filesystem::path(DOCXML_OUTPUT_DIR) / "rich-fixture.xml";
     {

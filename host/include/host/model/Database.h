@@ -108,7 +108,7 @@ enum class FrameType : int32 {
     kEmptyGraphic = 2,
     kText = 4,
 };
-enum class ColorSpace : int32 { kNone = 0, kRGB = 5, kCMYK = 6, kLab = 7 };
+enum class ColorSpace : int32 { kNone = 0, kRGB = 5, kCMYK = 6, kLab = 7, kMixedInk = 8 };
 enum class LinkState : int32 { kNormal = 1, kMissing = 2, kOutOfDate = 3 };
 
 // Geometry of pages and page items: bounds in inner coordinates, the transform
