@@ -164,7 +164,23 @@ public:
 
     // ------------------------------------------------------------------
     // Story text. The operations insert at an index and answer the index
-    // after what they inserted; callers chain the answers.
+    // after what they inserted; callers chain the answers. Indices count
+    // characters as the story does (a character outside the basic plane is
+    // one); a failed insertion still advances by its text's length, and an
+    // index past the story's end then changes nothing.
+    //
+    // Where stories meet tables and anchored frames:
+    //  - "Inline": U+FFFC goes in at index i, then
+    //    TInlineBuilder{mmFlag, useHighRes, baseFolder}.BuildInlineFrame(story,
+    //    element, i + 1) builds the object on that character and answers
+    //    i + 1, where the text goes on.
+    //  - "Table": TTableBuilder{mmFlag, useHighRes, baseFolder}.CreateTable(
+    //    story, element, i) answers where the text goes on: i + 1 when a table
+    //    was made (its one anchor character), i when none was.
+    //  - Cell text: the table builder calls AppendParagraph and InsertText on
+    //    each cell's own story from index 0; both take any story, framed or not.
+    // The walk itself is flat; nesting through anchored frames and cells is
+    // bounded by those builders.
     void SetText(const UIDRef& frame, const XMLReference& frameElement);
     int32 AppendParagraph(const UIDRef& story, const XMLReference& paragraphElement, int32 index);
     int32 InsertText(const UIDRef& story, const PMString& text, const int32& index);
@@ -191,6 +207,15 @@ public:
     // Character formatting of [start, end) from a "Format" element.
     void ApplyFormatting(const UIDRef& story, int32 start, int32 end,
                          const XMLReference& formatElement);
+    // The host's tests on a font style name: bold, italic, bold italic.
+    struct FontStyleTests {
+        bool (*bold)(const PMString&);
+        bool (*italic)(const PMString&);
+        bool (*boldItalic)(const PMString&);
+    };
+    // The face the "Bold" and "Italic" flags ask for, as the tests answer for
+    // the names; empty for none.
+    static PMString ChooseFontFace(bool16 bold, bool16 italic, const FontStyleTests& tests);
 
     // ------------------------------------------------------------------
     // Object styles, hyperlinks, buttons and states
@@ -235,6 +260,9 @@ public:
 private:
     // Fills specialCharacters (story text).
     void FillSpecialCharacters();
+    // An "Inline" or "Table" child of story text at index; the index after it
+    // (index itself for any other tag).
+    int32 AppendAnchored(const UIDRef& story, const XMLReference& child, int32 index);
     // The document's pages in order, kept while the document's pages stay
     // as they are, so that finding a page by its string does not grow with
     // the number of pages.
