@@ -31,6 +31,11 @@ public:
     }
     K2Vector<PMString> GetAllPagesOnDocument(IDocument* document);
 
+    // The nearest item of the template in a panel's tree, the item itself
+    // included; "" once the walk has passed the root.
+    PMString GetParentOfMaster(PMString id, const PMString& templateName, WidgetID panel,
+                               WidgetID tree);
+
     // Pages
     UID GetActivePageUID();
     void SelectPage(const UIDRef& document, UID page);
