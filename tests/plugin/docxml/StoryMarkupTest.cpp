@@ -378,3 +378,16 @@ TEST_F(StoryMarkup, LargeStoriesAndAbsurdGeometry) {
     EXPECT_EQ(Value(list, "Width"), "0");
     EXPECT_EQ(Value(list, "X"), "0");
 }
+
+TEST_F(StoryMarkup, ACharacterThatWritesNothingJoinsNoCDataEnd) {
+    // "]" and "]>" around a variable anchor that writes no element must not
+    // meet as "]]>" in one section.
+    UID frame = b->TextFrame(0, PMRect(36, 36, 236, 136), "a]]>b");
+    UID v = cmd::NewTextVariable(b->DB(), "V", 0x2C5, "");
+    ASSERT_NE(cmd::InsertVariableInstance(b->DB(), b->StoryOf(frame), 2, v), kInvalidUID);
+    // A variable without a name, as a damaged file may hold one.
+    b->DB().Find(b->DB().Find(b->StoryOf(frame))->story->ownedItems.at(2))->name = PMString();
+    b->DB().Rename(v, PMString());
+    pugi::xml_document doc = ParseFragment(Markup(frame));
+    EXPECT_EQ(TextOf(doc.child("root").child("ParagraphStyle")), "a]]>b");
+}
