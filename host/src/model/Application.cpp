@@ -15,14 +15,56 @@ ErrorCode ScriptRunner::RunFile(const IDFile& file, const std::vector<PMString>&
         result = fAction(file);
     if (result == kSuccess)
         result = fOutcome;
-    fCalls.push_back({file, arguments, result});
+    std::vector<PMString> recorded = arguments;
+    for (const auto& [name, value] : fNamed)
+        recorded.push_back(name + PMString("=") + value);
+    fCalls.push_back({file, std::move(recorded), result});
     return result;
+}
+
+void ScriptRunner::SetArgument(const PMString& name, const PMString& value) {
+    for (auto& [n, v] : fNamed)
+        if (n == name) {
+            v = value;
+            return;
+        }
+    fNamed.emplace_back(name, value);
 }
 
 void ScriptRunner::Reset() {
     fCalls.clear();
+    fNamed.clear();
+    fUsedCalls = 0;
     fOutcome = kSuccess;
     fAction = nullptr;
+}
+
+const std::vector<PMString>& Application::MotionPresets() {
+    // Our own names; the list is the application's, the same for every document.
+    static const std::vector<PMString> presets = {"None",
+                                                  "Appear",
+                                                  "Fade In",
+                                                  "Fade Out",
+                                                  "Fly-in from Left",
+                                                  "Fly-in from Right",
+                                                  "Fly-in from Top",
+                                                  "Fly-in from Bottom",
+                                                  "Grow",
+                                                  "Shrink",
+                                                  "Spin",
+                                                  "Pulse",
+                                                  "Bounce",
+                                                  "Zoom In",
+                                                  "Zoom Out"};
+    return presets;
+}
+
+int32 Application::FindMotionPreset(const PMString& name) {
+    const auto& presets = MotionPresets();
+    for (size_t i = 0; i < presets.size(); ++i)
+        if (presets[i] == name)
+            return static_cast<int32>(i);
+    return -1;
 }
 
 // The host outlives the application's documents, whose subjects it made.

@@ -1,7 +1,9 @@
 #include "CommandSupport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <numbers>
 #include <vector>
 
 namespace host::model {
@@ -120,6 +122,25 @@ bool CanHoldItems(const Database& db, UID parent) {
             p->kind == Kind::kInlineObject || p->kind == Kind::kButton);
 }
 
+void SetPolygonPath(Object& o, int32 sides, double starInset) {
+    sides = std::clamp<int32>(sides, 3, 100);
+    starInset = std::isfinite(starInset) ? std::clamp(starInset, 0.0, 99.0) : 0.0;
+    const PMRect& b = o.geometry->bounds;
+    PMPoint c = b.GetCenter();
+    double rx = b.Width() / 2, ry = b.Height() / 2;
+    Path p;
+    int32 corners = starInset > 0 ? sides * 2 : sides;
+    for (int32 i = 0; i < corners; ++i) {
+        // The first corner at the top, then clockwise on the page.
+        double a = -std::numbers::pi / 2 + 2 * std::numbers::pi * i / corners;
+        double r = starInset > 0 && i % 2 == 1 ? 1 - starInset / 100 : 1;
+        p.points.emplace_back(PMPoint(c.X() + r * rx * std::cos(a), c.Y() + r * ry * std::sin(a)));
+    }
+    o.geometry->paths.assign(1, p);
+    o.attrs.Set(prop::kPolygonSides, sides);
+    o.attrs.Set(prop::kStarInset, starInset);
+}
+
 Object& MakeSpline(Database& db, UID parent, ShapeKind shape, const PMRect& bounds, FrameType type,
                    const std::vector<Path>& paths) {
     Object& o = db.Create(Kind::kSpline, parent);
@@ -139,6 +160,8 @@ Object& MakeSpline(Database& db, UID parent, ShapeKind shape, const PMRect& boun
         p.points.push_back({pt(rx, -k * ry), pt(rx, 0), pt(rx, k * ry)});
         p.points.push_back({pt(k * rx, ry), pt(0, ry), pt(-k * rx, ry)});
         o.geometry->paths.push_back(p);
+    } else if (shape == ShapeKind::kPolygon && paths.empty()) {
+        SetPolygonPath(o, 6, 0);
     } else if (shape == ShapeKind::kLine && paths.empty()) {
         Path p;
         p.closed = false;

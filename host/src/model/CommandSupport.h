@@ -27,6 +27,9 @@ void DeleteItems(Database& db, const UIDList& items);
 
 // Whether page items may be made inside parent.
 bool CanHoldItems(const Database& db, UID parent);
+// A polygon's path in its bounds: sides corners (3 to 100), the first at the
+// top, with an inner corner between each two when starInset (percent) is above 0.
+void SetPolygonPath(Object& o, int32 sides, double starInset);
 Object& MakeSpline(Database& db, UID parent, ShapeKind shape, const PMRect& bounds, FrameType type,
                    const std::vector<Path>& paths);
 

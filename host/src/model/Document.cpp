@@ -196,6 +196,48 @@ int32 PageNumber(const Database& db, UID page) {
     return it == pages.end() ? 0 : static_cast<int32>(it - pages.begin()) + 1;
 }
 
+PMString PageString(const Database& db, UID page) {
+    const Object* p = db.Find(page);
+    if (!p || p->kind != Kind::kPage)
+        return PMString();
+    // Counted over the spreads without building the page list: page look-ups
+    // by string run once per page a job builds.
+    int32 index = -1, before = 0;
+    for (UID s : db.RootChildren(Kind::kSpread)) {
+        const Object* so = db.Find(s);
+        if (s == p->parent) {
+            for (UID c : so->children) {
+                if (c == page) {
+                    index = before;
+                    break;
+                }
+                if (db.Find(c)->kind == Kind::kPage)
+                    ++before;
+            }
+            break;
+        }
+        for (UID c : so->children)
+            if (db.Find(c)->kind == Kind::kPage)
+                ++before;
+    }
+    if (index < 0)
+        return PMString(); // a master page
+    PMString text;
+    text.AppendNumber(db.Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1) + index);
+    return text;
+}
+
+int32 PagePositionCode(const Database& db, UID page) {
+    const Object* p = db.Find(page);
+    if (!p || p->kind != Kind::kPage)
+        return -1;
+    auto pages = PagesOfSpread(db, p->parent);
+    if (pages.size() <= 1)
+        return 1;
+    // Facing pages meet at the binding: the first stands left of it.
+    return pages.front() == page ? 0 : 2;
+}
+
 UID SpreadLayerFor(const Database& db, UID spread, UID documentLayer, bool guide) {
     for (UID sl : OfKind(db, spread, Kind::kSpreadLayer)) {
         const Object* o = db.Find(sl);

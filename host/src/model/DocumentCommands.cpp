@@ -372,6 +372,20 @@ ErrorCode ShowLayers(const UIDList& layers, bool visible) {
 ErrorCode LockLayers(const UIDList& layers, bool locked) {
     return SetLayerFlag(kLockLayerCmdBoss, layers, prop::kLayerLocked, locked);
 }
+ErrorCode SetLayersPrintable(const UIDList& layers, bool printable) {
+    return SetLayerFlag(kSetLayerPrintableCmdBoss, layers, prop::kLayerPrintable, printable);
+}
+
+ErrorCode SetPageTransition(Database& db, UID spread, ClassID transition, int32 direction,
+                            int32 speed) {
+    if (!Need(db, spread, Kind::kSpread))
+        return kFailure;
+    return RunCommand(kSetPageTransitionCmdBoss, One(db, spread), [&] {
+        db.Find(spread)->attrs.Set(prop::kPageTransition,
+                                   RealList{double(transition), double(direction), double(speed)});
+        return kSuccess;
+    });
+}
 
 ErrorCode SetCurrentPage(IDocument* doc, UID page) {
     Application& app = Application::Get();
@@ -395,6 +409,15 @@ void SetLayerLocked(Database& db, UID layer, bool locked) {
         o->attrs.Set(prop::kLayerLocked, locked);
         db.Touch();
     }
+}
+void SetPageBounds(Database& db, UID page, const PMRect& bounds) {
+    Object* o = Need(db, page, Kind::kPage);
+    if (!o || !o->geometry)
+        return;
+    o->geometry->bounds = bounds;
+    LayoutSpread(db, o->parent);
+    RestackSpreads(db);
+    db.Touch();
 }
 } // namespace direct
 

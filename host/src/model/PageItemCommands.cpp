@@ -41,6 +41,18 @@ UID NewSpline(Database& db, UID parent, ShapeKind shape, const PMRect& bounds, F
     });
 }
 
+UID NewPolygon(Database& db, UID parent, const PMRect& bounds, int32 sides, double starInset,
+               FrameType type) {
+    if (!CanHoldItems(db, parent))
+        return kInvalidUID;
+    return RunCreating(kNewPageItemCmdBoss, db, [&](UID& out) {
+        Object& o = MakeSpline(db, parent, ShapeKind::kPolygon, bounds, type, {});
+        SetPolygonPath(o, sides, starInset);
+        out = o.uid;
+        return kSuccess;
+    });
+}
+
 UID NewTextFrame(Database& db, UID parent, const PMRect& bounds, int32 columns, double gutter,
                  UID story) {
     if (!CanHoldItems(db, parent) || (story != kInvalidUID && !Need(db, story, Kind::kStory)))
@@ -325,6 +337,67 @@ ErrorCode SetLocks(const UIDList& items, bool insertLock, bool positionLock) {
         }
         return kSuccess;
     });
+}
+
+ErrorCode SetPositionLock(const UIDList& items, bool locked) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    return RunCommand(kSetLockCmdBoss, items, [&]() -> ErrorCode {
+        for (UID u : items) {
+            Object* o = db->Find(u);
+            if (!o)
+                return kFailure;
+            o->attrs.Set(prop::kLocked, locked);
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode SetAnimation(const UIDList& items, const AnimationSettings& a) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    RealList path;
+    for (const PMPathPoint& p : a.motionPath)
+        for (double v :
+             {double(p.type), double(p.left.X()), double(p.left.Y()), double(p.anchor.X()),
+              double(p.anchor.Y()), double(p.right.X()), double(p.right.Y())})
+            path.push_back(v);
+    return RunCommand(kSetAnimationCmdBoss, items, [&]() -> ErrorCode {
+        for (UID u : items) {
+            Object* o = db->Find(u);
+            if (!o || !IsPageItemKind(o->kind))
+                return kFailure;
+            o->attrs.Set(prop::kAnimation,
+                         RealList{double(a.preset), a.duration, double(a.hideAfter),
+                                  double(a.hideInitially), double(a.plays), double(a.loop),
+                                  double(a.easing), double(a.animate)});
+            o->attrs.Set(prop::kMotionPath, path);
+        }
+        return kSuccess;
+    });
+}
+
+AnimationSettings GetAnimation(const Object& item) {
+    AnimationSettings a;
+    RealList v = item.attrs.GetOr<RealList>(prop::kAnimation, {});
+    if (v.size() >= 8) {
+        a.preset = static_cast<int32>(v[0]);
+        a.duration = v[1];
+        a.hideAfter = v[2] != 0;
+        a.hideInitially = v[3] != 0;
+        a.plays = static_cast<int32>(v[4]);
+        a.loop = v[5] != 0;
+        a.easing = static_cast<int32>(v[6]);
+        a.animate = static_cast<int32>(v[7]);
+    }
+    RealList path = item.attrs.GetOr<RealList>(prop::kMotionPath, {});
+    for (size_t i = 0; i + 7 <= path.size(); i += 7)
+        a.motionPath.emplace_back(PMPoint(path[i + 1], path[i + 2]),
+                                  PMPoint(path[i + 3], path[i + 4]),
+                                  PMPoint(path[i + 5], path[i + 6]), static_cast<int32>(path[i]));
+    return a;
 }
 
 ErrorCode SetLabel(const UIDList& items, const PMString& key, const PMString& value) {

@@ -199,6 +199,18 @@ private:
             OutlinePath(fCr, outline);
             cairo_set_source_rgb(fCr, c.r, c.g, c.b);
             cairo_set_line_width(fCr, weight);
+            // Caps and joins as the item sets them; a miter limit below 1
+            // (the forced default is 0) draws as 1.
+            static const cairo_line_cap_t caps[] = {CAIRO_LINE_CAP_BUTT, CAIRO_LINE_CAP_ROUND,
+                                                    CAIRO_LINE_CAP_SQUARE};
+            static const cairo_line_join_t joins[] = {CAIRO_LINE_JOIN_MITER, CAIRO_LINE_JOIN_ROUND,
+                                                      CAIRO_LINE_JOIN_BEVEL};
+            int32 cap = o.attrs.GetOr<int32>(prop::kLineCap, 0);
+            int32 join = o.attrs.GetOr<int32>(prop::kLineJoin, 0);
+            cairo_set_line_cap(fCr, caps[cap >= 0 && cap < 3 ? cap : 0]);
+            cairo_set_line_join(fCr, joins[join >= 0 && join < 3 ? join : 0]);
+            double miter = o.attrs.GetOr<double>(prop::kMiterLimit, 10.0);
+            cairo_set_miter_limit(fCr, std::isfinite(miter) && miter >= 1 ? miter : 1.0);
             cairo_stroke(fCr);
         }
     }

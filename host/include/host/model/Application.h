@@ -29,12 +29,20 @@ using ChangeListener = std::function<void(IDocument* doc, ClassID change, const 
 // call and answers the outcome a test chose.
 struct ScriptCall {
     IDFile file;
+    // The arguments given with the call, then the named ones set for it, each
+    // as name "=" value.
     std::vector<PMString> arguments;
     ErrorCode result;
 };
 class ScriptRunner {
 public:
     ErrorCode RunFile(const IDFile& file, const std::vector<PMString>& arguments = {});
+    // The script-argument utility: named arguments for the next runs, cleared
+    // by ClearArguments; ArgumentsUsed is the call made after a successful run.
+    void ClearArguments() { fNamed.clear(); }
+    void SetArgument(const PMString& name, const PMString& value);
+    void ArgumentsUsed() { ++fUsedCalls; }
+    int32 ArgumentsUsedCalls() const { return fUsedCalls; }
     const std::vector<ScriptCall>& Calls() const { return fCalls; }
     // Every later run answers code (kSuccess by default).
     void SetOutcome(ErrorCode code) { fOutcome = code; }
@@ -44,6 +52,8 @@ public:
 
 private:
     std::vector<ScriptCall> fCalls;
+    std::vector<std::pair<PMString, PMString>> fNamed;
+    int32 fUsedCalls = 0;
     ErrorCode fOutcome = kSuccess;
     std::function<ErrorCode(const IDFile&)> fAction;
 };
@@ -116,6 +126,12 @@ public:
     std::vector<Book*> Books() const;
 
     ScriptRunner& Scripts() { return fScripts; }
+
+    // The application's motion presets, by index; index 0 is the "None"
+    // placeholder, which applies nothing.
+    static const std::vector<PMString>& MotionPresets();
+    // The preset's index, -1 when there is none of that name.
+    static int32 FindMotionPreset(const PMString& name);
 
     // Printing writes a PDF per job into this folder.
     std::filesystem::path SpoolFolder() const;

@@ -170,11 +170,18 @@ constexpr ClassID kInsertLock = kPropertyBase + 0x15;  // insert lock
 // RealList: reference point, crop left, top, right, bottom (points), fitting
 // type; missing entries read as 0.
 constexpr ClassID kFrameFitting = kPropertyBase + 0x16;
-constexpr ClassID kAnimation = kPropertyBase + 0x17; // RealList (placed)
+// RealList: preset, duration, hide after, hide initially, plays, loop,
+// easing, animate (kept as placed; nothing plays it)
+constexpr ClassID kAnimation = kPropertyBase + 0x17;
 constexpr ClassID kItemName = kPropertyBase + 0x18;  // string
 constexpr ClassID kShapeKind = kPropertyBase + 0x19; // ShapeKind
 constexpr ClassID kFrameType = kPropertyBase + 0x1A; // FrameType
 constexpr ClassID kVisible = kPropertyBase + 0x1B;
+constexpr ClassID kTextWrapIgnore = kPropertyBase + 0x1C; // the item ignores other items' wrap
+constexpr ClassID kMotionPath =
+    kPropertyBase + 0x1D; // RealList: type, left, anchor, right per point
+constexpr ClassID kPolygonSides = kPropertyBase + 0x1E; // int32
+constexpr ClassID kStarInset = kPropertyBase + 0x1F;    // percent
 // Text frames (the column item)
 constexpr ClassID kStory = kPropertyBase + 0x20; // UID
 constexpr ClassID kColumnCount = kPropertyBase + 0x21;

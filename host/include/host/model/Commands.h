@@ -72,7 +72,13 @@ ErrorCode PageSetup(Database& db, double width, double height, const RealList& b
 // with facing pages (the first page alone).
 UID NewPage(Database& db, int32 position = -1, UID master = kInvalidUID);
 ErrorCode DeletePage(Database& db, UID page);
+// margins: top, left, bottom, right. A page's "Margin" text a|b|c|d reaches
+// it as top a, left c, bottom b, right d (the page writer reverses that).
 ErrorCode SetMargins(Database& db, UID page, const RealList& margins);
+// The page transition of a spread: the transition's class (kInvalidClass for
+// none), its direction code and its speed. Kept as placed; nothing draws it.
+ErrorCode SetPageTransition(Database& db, UID spread, ClassID transition, int32 direction,
+                            int32 speed);
 UID NewMasterSpread(Database& db, const PMString& prefix, const PMString& baseName,
                     int32 pages = 1);
 ErrorCode ApplyMaster(Database& db, UID page, UID master);
@@ -81,12 +87,18 @@ ErrorCode ApplyMaster(Database& db, UID page, UID master);
 UID NewLayer(Database& db, const PMString& name, bool visible, bool locked);
 ErrorCode ShowLayers(const UIDList& layers, bool visible);
 ErrorCode LockLayers(const UIDList& layers, bool locked);
+ErrorCode SetLayersPrintable(const UIDList& layers, bool printable);
 
 // Page items. Bounds are in the parent's coordinates (a spread layer's are
 // its spread's); a fresh item's matrix is the identity, so its inner bounds
 // are the given rectangle.
 UID NewSpline(Database& db, UID parent, ShapeKind shape, const PMRect& bounds,
               FrameType type = FrameType::kUnassigned, const std::vector<Path>& paths = {});
+// A polygon inscribed in the bounds: sides corners (at least 3), the first
+// at the top; a star inset above 0 (percent, below 100) adds an inner corner
+// between each two. ShapeKind::kPolygon through NewSpline gives six sides.
+UID NewPolygon(Database& db, UID parent, const PMRect& bounds, int32 sides = 6,
+               double starInset = 0, FrameType type = FrameType::kUnassigned);
 // A text frame with its column item; a new story unless story is given (the
 // frame is then threaded at the end of that story).
 UID NewTextFrame(Database& db, UID parent, const PMRect& bounds, int32 columns = 1,
@@ -95,6 +107,9 @@ UID NewTextFrame(Database& db, UID parent, const PMRect& bounds, int32 columns =
 UID PlaceFile(Database& db, UID parent, const PMRect& bounds, const IDFile& file);
 // Places the file into an existing frame, replacing its content.
 ErrorCode PlaceIntoFrame(Database& db, UID frame, const IDFile& file);
+// orientation 0: a horizontal guide (position a y in spread coordinates),
+// 1: vertical (an x). Where a caller's own code says 1 for horizontal, it
+// passes 0 here.
 UID NewGuide(Database& db, UID spreadLayer, int32 orientation, double position, UID page);
 UID Group(Database& db, const UIDList& items);
 ErrorCode Ungroup(Database& db, UID group);
@@ -129,6 +144,21 @@ ErrorCode SetBlendMode(const UIDList& items, int32 mode);
 // The insert lock and the position lock of page items (and, for a text
 // frame's story, the story's lock).
 ErrorCode SetLocks(const UIDList& items, bool insertLock, bool positionLock);
+// The position lock alone; the insert lock stays as it is.
+ErrorCode SetPositionLock(const UIDList& items, bool locked);
+// Animation of page items: a motion preset of the application's list and its
+// settings, and the motion path (pasteboard coordinates).
+struct AnimationSettings {
+    int32 preset = 0;
+    double duration = 1;
+    bool hideAfter = false, hideInitially = false;
+    int32 plays = 1;
+    bool loop = false;
+    int32 easing = 0, animate = 0;
+    std::vector<PMPathPoint> motionPath;
+};
+ErrorCode SetAnimation(const UIDList& items, const AnimationSettings& settings);
+AnimationSettings GetAnimation(const Object& item);
 ErrorCode SetLabel(const UIDList& items, const PMString& key, const PMString& value);
 ErrorCode SetPlainLabel(const UIDList& items, const PMString& label);
 // Stores a plug-in implementation's persistent data (what its ReadWrite wrote
@@ -275,6 +305,9 @@ ErrorCode SetUpNewDocument(Database& db);
 namespace direct {
 void SetLayerLocked(Database& db, UID layer, bool locked);
 void SetLabel(Database& db, UID uid, const PMString& key, const PMString& value);
+// The page's bounds (inner coordinates, origin at its top left); the spread
+// is laid out again and the spreads restacked.
+void SetPageBounds(Database& db, UID page, const PMRect& bounds);
 } // namespace direct
 
 // The topmost page item of the spread whose bounds hold the point (spread

@@ -120,6 +120,12 @@ UID SpreadOf(const Database& db, UID uid);       // the spread or master spread 
 UID PageIndexOwner(const Database& db, UID uid); // for a page: its spread
 int32 PageIndexInSpread(const Database& db, UID page);
 int32 PageNumber(const Database& db, UID page); // 1-based in document order, 0 when not a page
+// The page's page string: its number counted from the document's start page
+// number (prop::kStartPageNumber), in decimal; empty when not a page.
+PMString PageString(const Database& db, UID page);
+// Where the page sits in its spread, as the spread lays its pages out: 0 left
+// of the binding, 1 alone and centred on it, 2 right of it; -1 when not a page.
+int32 PagePositionCode(const Database& db, UID page);
 // The content (or guide) spread layer of a spread for a document layer.
 UID SpreadLayerFor(const Database& db, UID spread, UID documentLayer, bool guide = false);
 // The document layer that holds a page item (through its spread layer).

@@ -1,0 +1,80 @@
+// Small readers the page builder's files share: elements and attributes, the
+// document's database, a page's origin on the pasteboard, one-item lists.
+#pragma once
+#include "host/PMMatrix.h"
+#include "host/PMString.h"
+#include "host/UID.h"
+#include "host/model/Document.h"
+#include "host/model/XMLStructure.h"
+
+#include <cmath>
+#include <optional>
+
+namespace pagesbuilder {
+
+using Element = InterfacePtr<IIDXMLElement>;
+
+inline Element Instantiate(const XMLReference& ref) {
+    return Element(ref.Instantiate());
+}
+
+inline WideString W(const char* utf8) {
+    return WideString(utf8);
+}
+
+// The attribute's value when the element has it (an empty value included).
+inline std::optional<WideString> Attr(const Element& e, const char* name) {
+    WideString n(name);
+    if (!e || !e->HasAttribute(n))
+        return std::nullopt;
+    return e->GetAttributeValue(n);
+}
+
+// The attribute's value, empty when the element lacks it.
+inline WideString AttrOr(const Element& e, const char* name) {
+    return Attr(e, name).value_or(WideString());
+}
+
+inline bool TagIs(const Element& e, const char* tag) {
+    return e && e->GetTagString() == WideString(tag);
+}
+
+// A number the model can hold: anything not finite reads as 0.
+inline double Finite(double v) {
+    return std::isfinite(v) ? v : 0.0;
+}
+
+// The document's model database, when the reference names a document.
+inline host::model::Database* DocumentDB(const UIDRef& document) {
+    host::model::Database* db = host::model::ModelDB(document);
+    return db && db->Root().kind == host::model::Kind::kDocument ? db : nullptr;
+}
+
+inline bool IsPage(const host::model::Database* db, UID page) {
+    const host::model::Object* o = db ? db->Find(page) : nullptr;
+    return o && o->kind == host::model::Kind::kPage && o->geometry;
+}
+
+// The top-left corner of the page's bounds on the pasteboard; nothing when
+// the page has no geometry.
+inline std::optional<PMPoint> PageOrigin(const UIDRef& document, UID page) {
+    host::model::Database* db = host::model::ModelDB(document);
+    if (!IsPage(db, page))
+        return std::nullopt;
+    return host::model::BoundsInPasteboard(*db, page).LeftTop();
+}
+
+inline UIDList One(const UIDRef& item) {
+    UIDList list(item.GetDataBase());
+    list.Append(item.GetUID());
+    return list;
+}
+
+// The model object behind a reference to a page item (any kind that carries
+// geometry), or null.
+inline const host::model::Object* PageItem(const UIDRef& item) {
+    const host::model::Object* o = host::model::FindObject(item);
+    return o && host::model::IsPageItemKind(o->kind) && o->geometry ? o : nullptr;
+}
+
+} // namespace pagesbuilder
