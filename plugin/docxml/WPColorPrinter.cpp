@@ -43,8 +43,10 @@ WideString WPColorPrinter::PrintColors() {
     Database* db = DocumentDB(fDocument);
     if (!db)
         return WideString();
+    std::vector<UID> swatches = Swatches(*db);
     std::u16string out = u"<Colors>";
-    for (UID uid : Swatches(*db)) {
+    out.reserve(swatches.size() * 128);
+    for (UID uid : swatches) {
         const Object* s = db->Find(uid);
         if (!s || !s->attrs.Has(prop::kColorSpace))
             continue;

@@ -3,6 +3,7 @@
 #include "host/StringNumeric.h"
 
 #include <array>
+#include <charconv>
 #include <iterator>
 
 namespace {
@@ -164,9 +165,12 @@ WideString WPGeneralFunctions::PMRealToWideString(PMReal value) {
 }
 
 WideString WPGeneralFunctions::IntToWideString(int value) {
-    WideString out;
-    stringnumeric::ToString<PMReal>(PMReal(static_cast<double>(value)), out, 0);
-    return out;
+    // The text the conversion gives a whole number with 0 decimals, written
+    // straight: the lists write several numbers per entry.
+    char buf[16];
+    auto r = std::to_chars(buf, buf + sizeof buf, value);
+    std::u16string out(buf, r.ptr);
+    return WideString(std::move(out));
 }
 
 WideString

@@ -63,6 +63,7 @@ public:
     void DefineBoss(const BossDefinition& def);
     void AddIn(ClassID cls, PMIID iid, ImplementationID impl);
     const BossDefinition* FindBoss(ClassID id) const;
+    size_t BossCount() const { return fBosses.size(); }
     // Every interface of the class, its parents' included.
     std::vector<std::pair<PMIID, ImplementationID>> InterfacesOf(ClassID id) const;
     std::vector<ClassID> BossesWith(PMIID iid) const;

@@ -321,14 +321,16 @@ UID Database::FindRootChildNamed(Kind kind, const PMString& name,
     size_t k = static_cast<size_t>(kind);
     const auto& list = fRootByKind[k];
     NameIndex& index = fNameIndex[k];
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < 2 && !name.IsEmpty(); ++pass) {
         if (index.version != fKindVersion[k] || index.indexed > list.size()) {
             index.bearers.clear();
             index.indexed = 0;
             index.version = fKindVersion[k];
         }
+        // Empty names are never looked up through the index (unnamed colours
+        // can be most of a document's objects of their kind).
         for (; index.indexed < list.size(); ++index.indexed)
-            if (const Object* o = Find(list[index.indexed]))
+            if (const Object* o = Find(list[index.indexed]); o && !o->name.IsEmpty())
                 index.bearers[o->name.Raw()].push_back(o->uid);
         auto it = index.bearers.find(name.Raw());
         if (it == index.bearers.end())
@@ -360,30 +362,18 @@ void Database::Rename(UID uid, const PMString& name) {
         return;
     size_t k = static_cast<size_t>(o->kind);
     NameIndex& index = fNameIndex[k];
-    bool indexed = false;
     if (o->parent == RootUID() && index.version == fKindVersion[k]) {
-        // Moved from its old name's bearers to the new name's, when the index holds it.
-        if (auto it = index.bearers.find(o->name.Raw()); it != index.bearers.end()) {
-            auto& v = it->second;
-            auto at = std::find(v.begin(), v.end(), uid);
-            if (at != v.end()) {
-                v.erase(at);
-                index.bearers[name.Raw()].push_back(uid);
-                indexed = true;
-            }
-        }
-    }
-    bool wasListed = o->parent == RootUID();
-    o->name = name;
-    // Not yet indexed: the index reads the new name when it gets there.
-    if (wasListed && !indexed && index.version == fKindVersion[k]) {
+        // The index follows: out of the old name's bearers, into the new
+        // one's unless the index has yet to reach the object.
+        if (auto it = index.bearers.find(o->name.Raw()); it != index.bearers.end())
+            std::erase(it->second, uid);
         const auto& list = fRootByKind[k];
-        bool pending = std::find(list.begin() + static_cast<std::ptrdiff_t>(
-                                                    std::min(index.indexed, list.size())),
-                                 list.end(), uid) != list.end();
-        if (!pending)
-            NamesChanged(o->kind);
+        auto tail =
+            list.begin() + static_cast<std::ptrdiff_t>(std::min(index.indexed, list.size()));
+        if (!name.IsEmpty() && std::find(tail, list.end(), uid) == list.end())
+            index.bearers[name.Raw()].push_back(uid);
     }
+    o->name = name;
     Touch();
 }
 

@@ -22,9 +22,18 @@ constexpr ClassID kCommandClasses[] = {
 bool Registered(const ObjectModel& om) {
     if (!om.FindImplementation(kModelCommandImpl))
         return false;
+    // Every command asks; looking up every class each time would cost more
+    // than most commands do, so the full check is redone only when the
+    // host's list of bosses has changed since it last passed.
+    static const ObjectModel* checked = nullptr;
+    static size_t checkedBosses = 0;
+    if (&om == checked && om.BossCount() == checkedBosses && om.FindBoss(kCommandClasses[0]))
+        return true;
     for (ClassID cls : kCommandClasses)
         if (!om.FindBoss(cls))
             return false;
+    checked = &om;
+    checkedBosses = om.BossCount();
     return true;
 }
 

@@ -189,6 +189,10 @@ TEST(NumberText, TextsNoReaderCanMisread) {
 TEST(NumberText, WholeNumbersReadBackAsIntegers) {
     for (int v : {0, -1, 7, -2147483647 - 1, 2147483647}) {
         WideString text = WPGeneralFunctions::IntToWideString(v);
+        // The same text as the host's conversion of the real, given 0.
+        WideString viaReal;
+        stringnumeric::ToString<PMReal>(PMReal(static_cast<double>(v)), viaReal, 0);
+        EXPECT_EQ(viaReal, text);
         bool ok = false;
         EXPECT_EQ(v, PMString(text).GetAsNumber(&ok));
         EXPECT_TRUE(ok) << Utf8(text);

@@ -201,6 +201,39 @@ TEST_F(ColorTest, ColorListRoundTrip) {
     EXPECT_NE(kInvalidUID, FindSwatch(fresh.DB(), "Ink]]>"));
 }
 
+TEST_F(ColorTest, SwatchLookUpFollowsRenamesDeletionsAndFiles) {
+    UID a = B().Swatch("Alpha", ColorSpace::kRGB, {1, 0, 0});
+    ASSERT_EQ(a, FindSwatch(DB(), "Alpha"));
+    ASSERT_EQ(kSuccess, cmd::EditColor(DB(), a, "Beta", 0, ColorSpace::kRGB, {0, 1, 0}));
+    EXPECT_EQ(kInvalidUID, FindSwatch(DB(), "Alpha"));
+    EXPECT_EQ(a, FindSwatch(DB(), "Beta"));
+    // A named colour outside the list is no swatch until it is added.
+    UID named = cmd::NewColor(DB(), "Gamma", ColorSpace::kCMYK, {0, 0, 0, 1});
+    EXPECT_EQ(kInvalidUID, FindSwatch(DB(), "Gamma"));
+    ASSERT_EQ(kSuccess, cmd::AddSwatch(DB(), named));
+    EXPECT_EQ(named, FindSwatch(DB(), "Gamma"));
+    EXPECT_NE(kSuccess, cmd::AddSwatch(DB(), named)); // listed already
+    // An unnamed colour joins the list under its value.
+    UID value = cmd::NewColor(DB(), PMString(), ColorSpace::kCMYK, {0.1, 0.2, 0.3, 0.4});
+    ASSERT_EQ(kSuccess, cmd::AddSwatch(DB(), value));
+    EXPECT_EQ(value, FindSwatch(DB(), "C=10 M=20 Y=30 K=40"));
+    DB().Delete(a);
+    EXPECT_EQ(kInvalidUID, FindSwatch(DB(), "Beta"));
+    cmd::NewColor(DB(), PMString(), ColorSpace::kRGB, {0, 0, 1});
+    // Saved and opened again, the colours are where they were.
+    IDFile file(Dir() / "colours.indd");
+    ASSERT_EQ(kSuccess, Application::Get().SaveDocumentAs(B().Doc(), file));
+    IDocument* copy = Application::Get().OpenDocument(file, true);
+    ASSERT_NE(nullptr, copy);
+    Database& db = *copy->GetDataBase();
+    EXPECT_NE(kInvalidUID, FindSwatch(db, "Gamma"));
+    EXPECT_NE(kInvalidUID, FindSwatch(db, "C=10 M=20 Y=30 K=40"));
+    size_t unlisted = 0;
+    db.ForEach([&](const Object& o) { unlisted += o.attrs.GetOr<bool>(prop::kUnlisted, false); });
+    EXPECT_EQ(1u, unlisted);
+    EXPECT_EQ(Swatches(DB()).size(), Swatches(db).size());
+}
+
 TEST_F(ColorTest, MalformedXmlChangesNothing) {
     uint64 before = DB().ChangeCount();
     for (const char* xml : {"<Colors><Swatch Name=\"A\"><Mode>RGB</Mode>", "<Colors>&bogus;", "",
