@@ -111,15 +111,15 @@ std::wstring* soap_in_std__wstring(struct soap* soap, const char* tag, std::wstr
         s->clear();
     if (soap->body && *soap->href != '#') {
         s = static_cast<std::wstring*>(
-            soap_id_enter(soap, soap->id, s, SOAP_TYPE_std__wstring, sizeof(std::wstring),
-                          soap->type, soap->arrayType, soap_instantiate, soap_fbase));
+            ServiceIdEnter(soap, s, SOAP_TYPE_std__wstring, sizeof(std::wstring), soap->type,
+                           soap->arrayType, soap_instantiate, soap_fbase));
         if (s && ServiceReadText(soap, *s))
             return nullptr;
     } else {
         s = static_cast<std::wstring*>(soap_id_forward(
             soap, soap->href,
-            soap_id_enter(soap, soap->id, s, SOAP_TYPE_std__wstring, sizeof(std::wstring),
-                          soap->type, soap->arrayType, soap_instantiate, soap_fbase),
+            ServiceIdEnter(soap, s, SOAP_TYPE_std__wstring, sizeof(std::wstring), soap->type,
+                           soap->arrayType, soap_instantiate, soap_fbase),
             0, SOAP_TYPE_std__wstring, SOAP_TYPE_std__wstring, sizeof(std::wstring), 0,
             soap_copy_std__wstring, nullptr));
     }

@@ -1,5 +1,6 @@
 #include "ServiceReplyGuard.h"
 
+#include <array>
 #include <cstring>
 #include <new>
 
@@ -45,6 +46,39 @@ long CharacterReference(const char* word, unsigned length) {
     return value;
 }
 
+// Bytes of text that need no look: ASCII but NUL, "<" and "&".
+constexpr auto kPlainText = [] {
+    std::array<bool, 256> t{};
+    for (int c = 1; c < 0x80; ++c)
+        t[c] = c != '<' && c != '&';
+    return t;
+}();
+
+// The length of the valid UTF-8 sequence of two to four bytes at p, or 0.
+size_t WholeSequence(const unsigned char* p, size_t available) {
+    const unsigned char b = p[0];
+    size_t n;
+    uint32_t cp, minimum;
+    if (b >= 0xC2 && b <= 0xDF)
+        n = 2, cp = b & 0x1F, minimum = 0x80;
+    else if (b >= 0xE0 && b <= 0xEF)
+        n = 3, cp = b & 0x0F, minimum = 0x800;
+    else if (b >= 0xF0 && b <= 0xF4)
+        n = 4, cp = b & 0x07, minimum = 0x10000;
+    else
+        return 0;
+    if (available < n)
+        return 0;
+    for (size_t k = 1; k < n; ++k) {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[k] & 0x3F);
+    }
+    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
 } // namespace
 
 int ServiceReplyGuard::Feed(const char* data, size_t size) {
@@ -53,8 +87,35 @@ int ServiceReplyGuard::Feed(const char* data, size_t size) {
     fBytes += size;
     if (fBytes > kMaxReplyBytes)
         return Fail(SOAP_LENGTH);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) {
-        const auto c = static_cast<unsigned char>(data[i]);
+        if (fState == State::kText && fPending == 0) {
+            // Most of a reply is plain text: skip it a run at a time.
+            size_t run = i;
+            while (run < size) {
+                const unsigned char b = bytes[run];
+                if (b < 0x80) {
+                    if (!kPlainText[b])
+                        break;
+                    ++run;
+                    continue;
+                }
+                // A whole, valid sequence in this buffer; anything else is
+                // for the byte-wise check below to judge.
+                const size_t n = WholeSequence(bytes + run, size - run);
+                if (n == 0)
+                    break;
+                run += n;
+            }
+            if (run > i) {
+                fLast2 = run - i > 1 ? bytes[run - 2] : fLast1;
+                fLast1 = bytes[run - 1];
+                i = run;
+                if (i == size)
+                    break;
+            }
+        }
+        const unsigned char c = bytes[i];
         if (Utf8(c) || Markup(c))
             return fError;
         fLast2 = fLast1;
