@@ -134,17 +134,18 @@ UID TPagesBuilder::PageStringToUID(const UIDRef& document, const PMString& pageS
     if (!db)
         return kInvalidUID;
     const std::vector<UID>& pages = PageList(*db);
-    // Page strings count from the start page number in decimal, so a decimal
-    // text names its page directly; the scan is for any other form.
+    // The host's page strings are its page numbers in decimal, counted from
+    // the start page number: a number names its one candidate page, and a
+    // text that is no number matches no page. So the look-up does not grow
+    // with the document; the scan stays for a text the number reading refuses.
     bool ok = false;
     int32 n = pageString.GetAsNumber(&ok);
     if (ok) {
         int64 index = int64(n) - db->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1);
         if (index >= 0 && index < static_cast<int64>(pages.size()) &&
-            PageString(*db, pages[static_cast<size_t>(index)]) == pageString) {
-            // The first page with that string: earlier pages have smaller numbers.
+            PageString(*db, pages[static_cast<size_t>(index)]) == pageString)
             return pages[static_cast<size_t>(index)];
-        }
+        return kInvalidUID;
     }
     for (UID p : pages)
         if (PageString(*db, p) == pageString)

@@ -85,10 +85,10 @@ void TPagesBuilder::GetAnimationPathPointList(UIDRef document, UID page,
         if (needed == 0 || fields.size() < needed)
             continue;
         auto at = [&](size_t i) {
-            return PMPoint(
-                Finite(TGeneric::ConvertMMToPoint(mmFlag, WideString(fields[i])) + origin->X()),
-                Finite(TGeneric::ConvertMMToPoint(mmFlag, WideString(fields[i + 1])) +
-                       origin->Y()));
+            return PMPoint(Finite(TGeneric::ConvertMMToPoint(mmFlag, WideString(fields[i]))) +
+                               origin->X(),
+                           Finite(TGeneric::ConvertMMToPoint(mmFlag, WideString(fields[i + 1]))) +
+                               origin->Y());
         };
         if (needed == 3)
             points->push_back(PMPathPoint(at(1)));

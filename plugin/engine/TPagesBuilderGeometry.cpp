@@ -8,7 +8,9 @@
 #include "host/model/Application.h"
 #include "host/model/Commands.h"
 
+#include <cmath>
 #include <filesystem>
+#include <numbers>
 
 using namespace host::model;
 using namespace pagesbuilder;
@@ -66,7 +68,10 @@ void TPagesBuilder::SetRotation(const UIDRef& item, const XMLReference& element,
     if (!centre)
         return;
     // Rotate negates its angle in turn: the item turns by the value itself.
-    TGeneric::Rotate(item, *centre, -TGeneric::ToPMReal(*value), space);
+    // Whole turns are taken off first, so that no angle overflows on its way
+    // to radians.
+    double angle = std::fmod(TGeneric::ToPMReal(*value).Value(), 360.0);
+    TGeneric::Rotate(item, *centre, -angle, space);
 }
 
 bool16 TPagesBuilder::SetScale(const UIDRef& item, const XMLReference& element) {
@@ -78,8 +83,10 @@ bool16 TPagesBuilder::SetScale(const UIDRef& item, const XMLReference& element) 
     if (h.empty() || v.empty())
         return kFalse;
     PMReal sx = TGeneric::ToPMReal(h), sy = TGeneric::ToPMReal(v);
-    // A factor of 0 would flatten the item for good (a matrix without inverse).
-    if (sx.Value() == 0 || sy.Value() == 0)
+    // A factor of 0 would flatten the item for good (a matrix without
+    // inverse); one beyond the largest length would leave the finite numbers.
+    auto usable = [](double f) { return f != 0 && std::fabs(f) <= kLargestLength; };
+    if (!usable(sx.Value()) || !usable(sy.Value()))
         return kFalse;
     TGeneric::Scale(item, *centre, sx, sy);
     return kTrue;
@@ -90,7 +97,13 @@ void TPagesBuilder::SetSkew(const UIDRef& item, const XMLReference& element) {
     WideString value = AttrOr(Instantiate(element), "Skew");
     if (!centre || value.empty())
         return;
-    TGeneric::Skew(item, *centre, TGeneric::ToPMReal(value));
+    // The same skew, its half turns taken off (the tangent repeats every 180
+    // degrees). A skew at or next to a right angle shears without end, as a
+    // scale of 0 flattens: it is not applied.
+    double angle = std::fmod(TGeneric::ToPMReal(value).Value(), 180.0);
+    if (std::fabs(std::tan(angle * std::numbers::pi / 180)) > 1000)
+        return;
+    TGeneric::Skew(item, *centre, angle);
 }
 
 void TPagesBuilder::SetTextWrap(const UIDRef&, const UIDRef& item, const XMLReference& element) {

@@ -60,8 +60,7 @@ PMRect TPagesBuilder::GetFrameRect(const XMLReference& element) {
     };
     double x = read("X"), y = read("Y"), width = read("Width"), height = read("Height");
     // "X" and "Y" are the frame's centre.
-    return PMRect(Finite(x - width / 2), Finite(y - height / 2), Finite(x + width / 2),
-                  Finite(y + height / 2));
+    return PMRect(x - width / 2, y - height / 2, x + width / 2, y + height / 2);
 }
 
 void TPagesBuilder::GetPathPointList(UIDRef document, UID page, const XMLReference& element,
@@ -83,8 +82,8 @@ void TPagesBuilder::GetPathPointList(UIDRef document, UID page, const XMLReferen
             std::optional<WideString> x = Attr(child, xName), y = Attr(child, yName);
             if (!x || !y)
                 return std::nullopt;
-            return PMPoint(Finite(TGeneric::ConvertMMToPoint(mmFlag, *x) + origin->X()),
-                           Finite(TGeneric::ConvertMMToPoint(mmFlag, *y) + origin->Y()));
+            return PMPoint(Finite(TGeneric::ConvertMMToPoint(mmFlag, *x)) + origin->X(),
+                           Finite(TGeneric::ConvertMMToPoint(mmFlag, *y)) + origin->Y());
         };
         if (*type == W("kL")) {
             if (auto p = point("LeftDirPointX", "LeftDirPointY"))

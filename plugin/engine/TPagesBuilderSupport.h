@@ -39,9 +39,15 @@ inline bool TagIs(const Element& e, const char* tag) {
     return e && e->GetTagString() == WideString(tag);
 }
 
-// A number the model can hold: anything not finite reads as 0.
+// The largest length or coordinate the builders accept, in points (some
+// 350 m): beyond it a value reads as 0, like a text that is no number, so
+// that no transform of the item can leave the finite numbers.
+constexpr double kLargestLength = 1e6;
+
+// A length or coordinate the model can hold: anything not finite or beyond
+// kLargestLength reads as 0.
 inline double Finite(double v) {
-    return std::isfinite(v) ? v : 0.0;
+    return std::isfinite(v) && std::fabs(v) <= kLargestLength ? v : 0.0;
 }
 
 // The document's model database, when the reference names a document.

@@ -85,7 +85,7 @@ TEST_F(ModelTest, BreakCommandInsertsAColumnBreakInsideTheStory) {
     Database& db = b.DB();
     UID s = b.StoryOf(b.TextFrame(0, PMRect(0, 0, 200, 200), "ab"));
     ASSERT_EQ(cmd::InsertBreak(db, s, 1), kSuccess);
-    EXPECT_EQ(db.Find(s)->story->text, (std::u32string{'a', textchar::kColumnBreak, 'b', '\r'}));
+    EXPECT_EQ(db.Find(s)->story->text, (std::u32string{'a', host::model::textchar::kColumnBreak, 'b', '\r'}));
     // Before the final mark is the last place; nothing past it or before 0.
     EXPECT_EQ(cmd::InsertBreak(db, s, 3), kSuccess);
     EXPECT_EQ(cmd::InsertBreak(db, s, 5), kFailure);
