@@ -291,3 +291,31 @@ TEST_F(PageWalkTest, AnA4PageExportsAsA4) {
     EXPECT_NEAR(std::stod(m[1]), 595.28, 0.01);
     EXPECT_NEAR(std::stod(m[2]), 841.89, 0.01);
 }
+
+TEST_F(PageWalkTest, DeepNestingAndHugeNumbersAreHarmless) {
+    // "Pages" and "Grid" nested as deep as the import takes them: walked
+    // without recursion.
+    std::string open, close;
+    for (int i = 0; i < 120; ++i) {
+        open += "<A>";
+        close = "</A>" + close;
+    }
+    std::string grids, ungrids;
+    for (int i = 0; i < 120; ++i) {
+        grids += "<Grid>";
+        ungrids += "</Grid>";
+    }
+    BuildPages(open + "<Pages><Page>" + grids + Rect("deep", "0") + ungrids + "</Page></Pages>" +
+               close);
+    EXPECT_NE(Named("deep"), kInvalidUID);
+    // Lengths beyond any pasteboard read as 0; turns, right-angle skews and
+    // scales out of reach leave the item where numbers stay finite.
+    UIDRef item = BuildItem("<Rectangle X=\"1e308\" Y=\"-1e300\" Width=\"1e299\" Height=\"10\" "
+                            "Rotation=\"1e308\" Skew=\"90\" HorizontalScale=\"1e300\" "
+                            "VerticalScale=\"2\"/>");
+    ASSERT_NE(item.GetUID(), kInvalidUID);
+    PMRect b = BoundsInPasteboard(DB(), item.GetUID());
+    EXPECT_TRUE(std::isfinite(b.Left()) && std::isfinite(b.Right()) && std::isfinite(b.Top()) &&
+                std::isfinite(b.Bottom()));
+    EXPECT_NEAR(OnPage(item.GetUID(), B().Page(0)).GetCenter().X(), 0.0, 1e-6);
+}
