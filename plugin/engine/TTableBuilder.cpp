@@ -1,0 +1,238 @@
+#include "TTableBuilder.h"
+
+#include "TGeneric.h"
+
+#include "host/model/Commands.h"
+#include "host/model/Document.h"
+#include "host/model/TextAttribute.h"
+
+#include <algorithm>
+
+namespace hm = host::model;
+
+namespace {
+
+// Row and table attribute classes.
+constexpr ClassID kRowHeightMode = 0xB69F;
+constexpr ClassID kRowMinimum = 0xB60C;
+constexpr ClassID kRowMinimumHeight = 0xB66E;
+constexpr ClassID kRowMaximumHeight = 0xB66F;
+constexpr ClassID kRowKeepWithNext = 0xB6A1;
+constexpr ClassID kRowStart = 0x10407;
+constexpr ClassID kHeaderRepeat = 0x10408;
+constexpr ClassID kFooterRepeat = 0x10409;
+
+constexpr PMReal kDefaultColumnWidth = 120.0; // points
+
+struct Element {
+    InterfacePtr<IIDXMLElement> e;
+    explicit Element(const XMLReference& r) : e(r.Instantiate()) {}
+    bool Is(const char* tag) const { return e && e->GetTagString() == WideString(tag); }
+};
+
+hm::Database* StoryDB(const UIDRef& story) {
+    hm::Database* db = hm::ModelDB(story);
+    const hm::Object* o = db ? db->Find(story.GetUID()) : nullptr;
+    return o && o->kind == hm::Kind::kStory && o->story ? db : nullptr;
+}
+
+bool IsTable(const UIDRef& table) {
+    const hm::Object* o = hm::FindObject(table);
+    return o && o->kind == hm::Kind::kTable && o->table;
+}
+
+// "OncePerFrame" 1, "OncePerPage" 2, any other value 0; missing: 1.
+int32 Repeat(const XMLReference& table, const char* name) {
+    WideString v = TGeneric::GetAttrVal(table, WideString(name), WideString("OncePerFrame"));
+    if (TGeneric::CompareWStr(v, WideString("OncePerFrame"), 0))
+        return 1;
+    if (TGeneric::CompareWStr(v, WideString("OncePerPage"), 0))
+        return 2;
+    return 0;
+}
+
+// An attribute read for its text tests: missing or empty gives the default.
+PMString RowValue(const XMLReference& row, const char* name, const char* fallback) {
+    WideString v = TGeneric::GetAttrVal(row, WideString(name), WideString());
+    return v.empty() ? PMString(fallback) : PMString(v);
+}
+
+// How many "Table" elements enclose this one (its own excluded).
+int32 TableNesting(const XMLReference& table) {
+    int32 n = 0;
+    Element e(table);
+    XMLReference up = e.e ? e.e->GetParent() : XMLReference();
+    for (int guard = 0; guard < 4096 && up.IsValid(); ++guard) {
+        Element p(up);
+        if (!p.e)
+            break;
+        if (p.Is("Table"))
+            ++n;
+        up = p.e->GetParent();
+    }
+    return n;
+}
+
+template <class Face, class T> void Apply(ClassID cls, const T& v, AttributeBossList& list) {
+    InterfacePtr<Face> a(
+        static_cast<Face*>(hm::CreateTextAttribute(cls, static_cast<PMIID>(Face::kDefaultIID))));
+    if (!a)
+        return;
+    a->Set(v);
+    list.ApplyAttribute(a);
+}
+
+// A span of n + 1 rows or columns, 1 for what is no positive number, and
+// never past the grid's end.
+int32 Span(const XMLReference& cell, const char* name, int32 start, int32 limit) {
+    WideString v = TGeneric::GetAttrVal(cell, WideString(name), WideString());
+    int64 span = v.empty() ? 1 : int64(TGeneric::ToInt32(v)) + 1;
+    if (span < 1)
+        span = 1;
+    return static_cast<int32>(std::min<int64>(span, std::max(1, limit - start)));
+}
+
+} // namespace
+
+int TTableBuilder::CreateTable(const UIDRef& story, const XMLReference& table, int textIndex) {
+    hm::Database* db = StoryDB(story);
+    if (!db)
+        return textIndex;
+    Element t(table);
+    if (!t.Is("Table") || t.e->GetChildCount() < 1)
+        return textIndex;
+    XMLReference firstRowRef = t.e->GetNthChild(0);
+    Element firstRow(firstRowRef);
+    if (!firstRow.Is("Row") || firstRow.e->GetChildCount() < 1 ||
+        !Element(firstRow.e->GetNthChild(0)).Is("Cell"))
+        return textIndex;
+    if (TableNesting(table) >= kMaxNesting)
+        return textIndex;
+
+    auto has = [&](const char* n) { return t.e->HasAttribute(WideString(n)); };
+    auto integer = [&](const char* n) {
+        return TGeneric::ToInt32(TGeneric::GetAttrVal(table, WideString(n), WideString()));
+    };
+    int32 header = std::max(0, integer("HeaderRows"));
+    int32 footer = std::max(0, integer("FooterRows"));
+    PMString styleName(TGeneric::GetAttrVal(table, WideString("TableStyle"), WideString()));
+    int32 headerRepeat = Repeat(table, "RepeatHeader");
+    int32 footerRepeat = Repeat(table, "RepeatFooter");
+    int32 columns = has("ColCount") ? integer("ColCount") : firstRow.e->GetChildCount();
+    if (columns <= 0)
+        return textIndex;
+    columns = std::max(columns, firstRow.e->GetChildCount());
+    int32 rows = has("RowCount") ? integer("RowCount") : t.e->GetChildCount();
+    if (rows <= 0)
+        return textIndex;
+    rows = std::max(rows, t.e->GetChildCount());
+    if (rows > kMaxRows || columns > kMaxColumns || int64(rows) * columns > kMaxCells)
+        return textIndex;
+    header = std::min(header, rows);
+    footer = std::min(footer, rows - header);
+
+    // The table style, made empty on "[Basic Table]" when the document lacks it.
+    if (!db->GetDocument())
+        return textIndex;
+    UID style = hm::FindStyle(*db, hm::Kind::kTableStyle, styleName);
+    if (style == kInvalidUID && !styleName.IsEmpty()) {
+        UID basic = hm::FindStyle(*db, hm::Kind::kTableStyle, "[Basic Table]");
+        if (hm::cmd::NewStyle(*db, hm::Kind::kTableStyle, styleName, basic, {}) == kInvalidUID)
+            return textIndex;
+        style = hm::FindStyle(*db, hm::Kind::kTableStyle, styleName);
+    }
+    UID made = hm::cmd::InsertTable(*db, story.GetUID(), textIndex, rows, columns, header, footer,
+                                    10.0, 10.0, style);
+    if (made == kInvalidUID)
+        return textIndex;
+    UIDRef tableRef(db, made);
+    for (int32 i = 0; i < t.e->GetChildCount(); ++i)
+        DoRow(story, tableRef, table, t.e->GetNthChild(i));
+
+    AttributeBossList repeat;
+    Apply<ITableAttrInt32>(kHeaderRepeat, headerRepeat, repeat);
+    Apply<ITableAttrInt32>(kFooterRepeat, footerRepeat, repeat);
+    if (repeat.CountBosses() == 2)
+        hm::cmd::SetTableAttributes(*db, made, repeat.GetList());
+    return textIndex + 1;
+}
+
+void TTableBuilder::DoRow(const UIDRef& story, const UIDRef& table,
+                          const XMLReference& tableElement, const XMLReference& rowElement) {
+    hm::Database* db = StoryDB(story);
+    Element t(tableElement), row(rowElement);
+    if (!db || !IsTable(table) || !t.Is("Table") || !row.Is("Row"))
+        return;
+    PMString heightMode = RowValue(rowElement, "RowHeight", "AtLeast");
+    PMReal minimum = TGeneric::ToPMReal(WideString(RowValue(rowElement, "RowMin", "2")));
+    PMReal maximum = TGeneric::ToPMReal(WideString(RowValue(rowElement, "RowMax", "200")));
+    PMString start = RowValue(rowElement, "StartRow", "Anywhere");
+    PMString keep = RowValue(rowElement, "KeepWithNext", "False");
+    if (mmFlag) {
+        minimum = TGeneric::ConvertMMToPoint(minimum);
+        maximum = TGeneric::ConvertMMToPoint(maximum);
+    }
+    int32 mode = 1;
+    if (!heightMode.Contains("AtLeast") && heightMode.Contains("Exactly"))
+        mode = 0;
+    static const std::pair<const char*, int32> kStarts[] = {
+        {"Anywhere", 0}, {"NextColumn", 2},  {"NextFrame", 3},
+        {"NextPage", 4}, {"NextOddPage", 5}, {"NextEvenPage", 6},
+    };
+    int32 startCode = 0;
+    for (const auto& [word, code] : kStarts)
+        if (start.Contains(word)) {
+            startCode = code;
+            break;
+        }
+    int32 r = t.e->GetChildIndex(rowElement);
+    AttributeBossList list;
+    Apply<ITableAttrInt32>(kRowHeightMode, mode, list);
+    Apply<ITableAttrRealNumber>(kRowMinimum, minimum, list);
+    Apply<ITableAttrRealNumber>(kRowMinimumHeight, minimum, list);
+    Apply<ITableAttrRealNumber>(kRowMaximumHeight, maximum, list);
+    Apply<ITableAttrInt32>(kRowKeepWithNext, keep.Contains("True") ? 1 : 0, list);
+    Apply<ITableAttrInt32>(kRowStart, startCode, list);
+    if (list.CountBosses() != 6 ||
+        hm::cmd::SetRowAttributes(*db, table.GetUID(), r, 1, list.GetList()) != kSuccess)
+        return;
+    for (int32 i = 0; i < row.e->GetChildCount(); ++i)
+        DoCell(story, table, tableElement, rowElement, row.e->GetNthChild(i));
+}
+
+void TTableBuilder::DoCell(const UIDRef& story, const UIDRef& table,
+                           const XMLReference& tableElement, const XMLReference& rowElement,
+                           const XMLReference& cellElement) {
+    hm::Database* db = StoryDB(story);
+    Element t(tableElement), row(rowElement), cell(cellElement);
+    if (!db || !IsTable(table) || !t.Is("Table") || !row.Is("Row") || !cell.Is("Cell"))
+        return;
+    const hm::TableData& grid = *db->Find(table.GetUID())->table;
+    int32 r = t.e->GetChildIndex(rowElement);
+    int32 c = row.e->GetChildIndex(cellElement);
+    if (r < 0 || c < 0 || r >= grid.rows || c >= grid.columns)
+        return;
+    PMString styleName(TGeneric::GetAttrVal(cellElement, WideString("CellStyle"), WideString()));
+    WideString widthText = TGeneric::GetAttrVal(cellElement, WideString("ColWidth"), WideString());
+    PMReal width = cell.e->HasAttribute(WideString("ColWidth"))
+                       ? TGeneric::ConvertMMToPoint(mmFlag, widthText)
+                       : kDefaultColumnWidth;
+    int32 columnSpan = Span(cellElement, "HorStradle", c, grid.columns);
+    int32 rowSpan = Span(cellElement, "VerStradle", r, grid.rows);
+
+    // The cell style, made empty when the document lacks it.
+    if (!db->GetDocument())
+        return;
+    UID style = hm::FindStyle(*db, hm::Kind::kCellStyle, styleName);
+    if (style == kInvalidUID && !styleName.IsEmpty()) {
+        if (hm::cmd::NewStyle(*db, hm::Kind::kCellStyle, styleName, kInvalidUID, {}) == kInvalidUID)
+            return;
+        style = hm::FindStyle(*db, hm::Kind::kCellStyle, styleName);
+    }
+    if (style != kInvalidUID)
+        hm::cmd::ApplyCellStyle(*db, table.GetUID(), r, c, rowSpan, columnSpan, style);
+    if ((rowSpan > 1 || columnSpan > 1) &&
+        hm::cmd::CanMergeCells(*db, table.GetUID(), r, c, rowSpan, columnSpan))
+        hm::cmd::MergeCells(*db, table.GetUID(), r, c, rowSpan, columnSpan);
+    hm::cmd::SetColumnWidth(*db, table.GetUID(), c, width);
+}
