@@ -178,8 +178,9 @@ void ProjectTVDataModel::LoadChildrenFrom(const PMString& id, const PMString& re
     for (const PMString& text : TGeneric::SplitStringToVector(reply, PMString("#"))) {
         MTDataCollector record(text);
         const PMString& childID = record.CorvantisID;
-        // A record without an ID names nothing the tree could show again.
-        if (childID.IsEmpty() || !seen.insert(childID).second)
+        // A record without an ID names nothing the tree could show again, and
+        // one whose ID holds the list separator could not be named in a list.
+        if (childID.IsEmpty() || childID.Contains(PMString("|")) || !seen.insert(childID).second)
             continue;
         if (auto it = fNodes.find(childID); it != fNodes.end()) {
             ProjectTVDataNode* existing = it->second.get();
@@ -270,7 +271,10 @@ void ProjectTVDataModel::PrepareNodeForRefresh(const PMString& id) {
         return;
     // Only what was loaded below this node goes; an ID of the list that names
     // the node itself or a node elsewhere stays.
-    for (const PMString& c : K2Vector<PMString>(node->GetChildIdParts()))
+    K2Vector<PMString> below(node->GetChildIdParts());
+    for (int32 i = 0; i < node->ChildCount(); ++i)
+        below.push_back(node->GetNthChild(i).GetCorvantisID());
+    for (const PMString& c : below)
         if (ProjectTVDataNode* child = GetNode(c); child && child->GetParent() == node)
             RemoveSubtree(c);
     node->SetForPartialRefresh(kTrue);
@@ -334,6 +338,21 @@ void ProjectTVDataModel::RemoveSubtree(const PMString& id) {
     for (const PMString& c : below)
         if (ProjectTVDataNode* child = GetNode(c); child && child->GetParent() == owned.get())
             RemoveSubtree(c);
+}
+
+bool ProjectTVDataModel::IsSound() const {
+    std::set<const ProjectTVDataNode*> inMap;
+    for (const auto& [key, node] : fNodes)
+        inMap.insert(node.get());
+    if (fRoot && !inMap.count(fRoot))
+        return false;
+    for (const auto& [key, node] : fNodes) {
+        size_t steps = 0;
+        for (const ProjectTVDataNode* p = node->GetParent(); p; p = p->GetParent())
+            if (!inMap.count(p) || ++steps > fNodes.size())
+                return false;
+    }
+    return true;
 }
 
 // Walks ---------------------------------------------------------------------

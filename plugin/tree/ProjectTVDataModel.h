@@ -53,6 +53,10 @@ public:
     // Fills the node from the reply's first record (not its ID or child IDs).
     void UpdateNodeFrom(const PMString& id, const PMString& reply);
 
+    // Every node's parent is a node of the map and no chain of parents loops
+    // (tests and fuzzing).
+    bool IsSound() const;
+
     // Calls the model made of the server since it was made (tests, benchmarks).
     int32 ServerCalls() const { return fServerCalls; }
 

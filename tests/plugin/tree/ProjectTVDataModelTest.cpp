@@ -231,6 +231,7 @@ TEST_F(ProjectTVDataModelTest, RecordsNamingTheNodeOrAnAncestorAreSkipped) {
               Record(ItemText(0x10), "project", "P_Project") + "#" +
               Record(ItemText(0x13), "doc", "P_Document", ItemText(0x12)) + "#" +
               Record(ItemText(0x13), "doc again", "P_Document") + "#" + ";;;garbled" + "#" +
+              Record(ItemText(0x30) + "|" + ItemText(0x31), "two in one", "Folder") + "#" +
               Record(ItemText(0x11), "book", "P_Book"));
     EXPECT_EQ(M()->GetChildCount(Item(0x12)), 1);
     EXPECT_EQ(ChildIDs(Item(0x12)), std::vector<std::string>{ItemText(0x13)});
@@ -244,9 +245,11 @@ TEST_F(ProjectTVDataModelTest, RecordsNamingTheNodeOrAnAncestorAreSkipped) {
     EXPECT_EQ(M()->GetParentItemID(Item(0x12)), Item(0x11));
     // Clearing and refreshing still end.
     M()->PrepareNodeForRefresh(Item(0x12));
+    EXPECT_TRUE(M()->IsSound());
     M()->ClearTree(K2Vector<PMString>{Item(0x11)});
     EXPECT_FALSE(M()->GetNode(Item(0x12)));
     EXPECT_TRUE(M()->GetNode(Item(0x10)));
+    EXPECT_TRUE(M()->IsSound());
 }
 
 TEST_F(ProjectTVDataModelTest, AnItemFoundUnderAnotherParentMovesWithoutItsSubtree) {
@@ -261,6 +264,7 @@ TEST_F(ProjectTVDataModelTest, AnItemFoundUnderAnotherParentMovesWithoutItsSubtr
     EXPECT_FALSE(M()->GetNode(Item(0x13))); // loaded below the old node: gone
     EXPECT_EQ(M()->GetParentItemID(Item(0x12)), Item(0x20));
     EXPECT_TRUE(ChildIDs(Item(0x11)).empty());
+    EXPECT_TRUE(M()->IsSound());
     // Nothing in the map points at a destroyed node.
     M()->ClearTree();
     EXPECT_TRUE(M()->IsEmpty());

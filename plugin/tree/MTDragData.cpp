@@ -1,0 +1,3 @@
+#include "MTDragData.h"
+
+CREATE_PMINTERFACE(MTDragData, kMTDragDataImpl)
