@@ -63,6 +63,12 @@ std::string Allowed(const std::u32string& s) {
     return PMString(unicode::Utf32ToUtf16(kept)).GetUTF8String();
 }
 
+// The same for a host string (which holds no lone surrogates: the host
+// replaces them when it converts).
+std::string Allowed(const PMString& s) {
+    return Allowed(unicode::Utf16ToUtf32(s.Raw()));
+}
+
 bool IsSpecial(char32_t c) {
     for (char32_t s : {0x0003, 0x0007, 0x0008, 0x0009, 0x0018, 0x0019, 0x00A0, 0x00AD, 0x2001,
                        0x2002, 0x2003, 0x2007, 0x2008, 0x2009, 0x200A, 0x2011, 0x2013, 0x2014})
@@ -149,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (length >= 2) {
         for (auto p : doc.child("root").children("ParagraphStyle")) {
             CollectText(p, got);
-            if (std::string(p.attribute("Style").value()) != Allowed(styleName))
+            if (std::string(p.attribute("Style").value()) != Allowed(style.name))
                 std::abort();
         }
         if (got != want)
@@ -166,9 +172,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
     for (auto a : adoc.child("root").child("attrs").children("attr")) {
         std::string name = a.attribute("name").value();
-        if (name == "Name" && a.attribute("value").value() != Allowed(label))
+        if (name == "Name" && a.attribute("value").value() != Allowed(frame.label))
             std::abort();
-        if (name == "CorvantisID" && a.attribute("value").value() != Allowed(value))
+        if (name == "CorvantisID" && a.attribute("value").value() != Allowed(Text(value)))
             std::abort();
     }
     return 0;

@@ -252,8 +252,15 @@ WideString WPPagesPrinter::GetWideStringFromTextRange(const InDesign::TextRange&
                 continue;
             }
             if (item && item->kind == Kind::kVariableInstance) {
-                pending.Flush(&out);
-                if (AppendVariable(&out, range, i))
+                // Pending text is flushed only when an element follows it, so
+                // that two flushes never join into a "]]>".
+                WideString variable;
+                bool16 found = AppendVariable(&variable, range, i);
+                if (!variable.empty()) {
+                    pending.Flush(&out);
+                    Append(&out, variable);
+                }
+                if (found)
                     continue;
             }
             if (std::find(std::begin(kSpecialCharacters), std::end(kSpecialCharacters), c) !=

@@ -8,6 +8,8 @@
 #include "host/Unicode.h"
 #include "host/model/Document.h"
 
+#include <cmath>
+
 using namespace host::model;
 
 namespace {
@@ -353,4 +355,39 @@ TEST_F(StoryMarkup, AFrameAnchoredInItsOwnStoryGetsNoContent) {
     auto inl = doc.child("root").child("ParagraphStyle").child("Inline");
     ASSERT_TRUE(inl);
     EXPECT_FALSE(inl.first_child()) << m;
+}
+
+TEST_F(StoryMarkup, LargeStoriesAndAbsurdGeometry) {
+    // A story of a megabyte in many paragraphs comes back whole.
+    std::u32string text;
+    for (int i = 0; i < 20000; ++i)
+        text += U"Paragraph of some fifty characters of plain text\r";
+    UID frame = b->TextFrame(0, PMRect(36, 36, 236, 136));
+    cmd::InsertText(b->DB(), b->StoryOf(frame), 0, text);
+    std::string m = Markup(frame);
+    EXPECT_GT(m.size(), 1000000u);
+    pugi::xml_document doc = ParseFragment(m);
+    size_t paragraphs = 0;
+    for (auto p : doc.child("root").children("ParagraphStyle"))
+        paragraphs += p ? 1 : 0;
+    EXPECT_EQ(paragraphs, 20001u); // the last, empty one included
+    // Geometry that is not a number is written as 0.
+    UID rect = b->Rect(0, PMRect(36, 36, 136, 136));
+    b->DB().Find(rect)->geometry->bounds = PMRect(std::nan(""), 0, INFINITY, 10);
+    auto list = WPPagesPrinter::attList_Rectangle(b->Page(0), R(rect));
+    EXPECT_EQ(Value(list, "Width"), "0");
+    EXPECT_EQ(Value(list, "X"), "0");
+}
+
+TEST_F(StoryMarkup, ACharacterThatWritesNothingJoinsNoCDataEnd) {
+    // "]" and "]>" around a variable anchor that writes no element must not
+    // meet as "]]>" in one section.
+    UID frame = b->TextFrame(0, PMRect(36, 36, 236, 136), "a]]>b");
+    UID v = cmd::NewTextVariable(b->DB(), "V", 0x2C5, "");
+    ASSERT_NE(cmd::InsertVariableInstance(b->DB(), b->StoryOf(frame), 2, v), kInvalidUID);
+    // A variable without a name, as a damaged file may hold one.
+    b->DB().Find(b->DB().Find(b->StoryOf(frame))->story->ownedItems.at(2))->name = PMString();
+    b->DB().Rename(v, PMString());
+    pugi::xml_document doc = ParseFragment(Markup(frame));
+    EXPECT_EQ(TextOf(doc.child("root").child("ParagraphStyle")), "a]]>b");
 }
