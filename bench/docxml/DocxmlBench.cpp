@@ -4,6 +4,7 @@
 // program: the model's own save of the document to text, and pugixml
 // serialising the writer's output (parsed beforehand). Counters give the
 // time per page item.
+#include "BenchDocument.h"
 #include "WPGeneralFunctions.h"
 #include "WPPagesPrinter.h"
 
@@ -23,8 +24,7 @@ using namespace host::model;
 namespace {
 
 constexpr int kPages = 200;
-constexpr int kItemsPerPage = 20;
-constexpr double kItems = kPages * kItemsPerPage;
+constexpr double kItems = kPages * bench::kItemsPerPage;
 
 struct Fixture {
     IDocument* doc = nullptr;
@@ -40,33 +40,7 @@ Fixture Build() {
     if (!host::Host::Get().SessionRunning())
         host::Host::Get().StartSession(); // the millimetre unit lives in the session
     Fixture f;
-    DocumentBuilder b({.pages = kPages});
-    IDFile picture(dir / "picture.png");
-    UID red = b.Swatch("Red", ColorSpace::kRGB, {1, 0, 0});
-    for (int p = 0; p < kPages; ++p)
-        for (int i = 0; i < kItemsPerPage; ++i) {
-            double x = 20 + (i % 4) * 140, y = 20 + (i / 4) * 150;
-            PMRect r(x, y, x + 120, y + 120);
-            UID item;
-            switch (i % 4) {
-            case 0:
-                item = b.TextFrame(p, r, "Lorem ipsum dolor sit amet, consectetur adipiscing.");
-                break;
-            case 1:
-                item = b.Image(p, r, picture);
-                break;
-            case 2:
-                item = b.Ellipse(p, r);
-                b.Fill(item, red);
-                break;
-            default:
-                item = b.Rect(p, r);
-                break;
-            }
-            b.Label(item, "CorvantisID", "{00000000-0000-0000-0000-000000000000}");
-            f.items.emplace_back(b.Page(p), item);
-        }
-    f.doc = b.Doc();
+    f.doc = bench::BuildDocument(kPages, dir, &f.items);
     return f;
 }
 

@@ -1,6 +1,7 @@
 // Building a document of 200 pages with 20 page items each (text frames,
 // placed images and shapes) through the model's commands, saving it and
 // opening it again. Counters give the time per page item.
+#include "BenchDocument.h"
 #include "host/Host.h"
 #include "host/model/DocumentBuilder.h"
 #include "host/model/DocumentFile.h"
@@ -14,7 +15,6 @@ using namespace host::model;
 namespace {
 
 constexpr int kPages = 200;
-constexpr int kItemsPerPage = 20;
 
 std::filesystem::path Folder() {
     static std::filesystem::path dir = [] {
@@ -26,32 +26,7 @@ std::filesystem::path Folder() {
 }
 
 IDocument* Build() {
-    DocumentBuilder b({.pages = kPages});
-    IDFile picture(Folder() / "picture.png");
-    UID red = b.Swatch("Red", ColorSpace::kRGB, {1, 0, 0});
-    for (int p = 0; p < kPages; ++p)
-        for (int i = 0; i < kItemsPerPage; ++i) {
-            double x = 20 + (i % 4) * 140, y = 20 + (i / 4) * 150;
-            PMRect r(x, y, x + 120, y + 120);
-            UID item;
-            switch (i % 4) {
-            case 0:
-                item = b.TextFrame(p, r, "Lorem ipsum dolor sit amet, consectetur adipiscing.");
-                break;
-            case 1:
-                item = b.Image(p, r, picture);
-                break;
-            case 2:
-                item = b.Ellipse(p, r);
-                b.Fill(item, red);
-                break;
-            default:
-                item = b.Rect(p, r);
-                break;
-            }
-            b.Label(item, "CorvantisID", "{00000000-0000-0000-0000-000000000000}");
-        }
-    return b.Doc();
+    return bench::BuildDocument(kPages, Folder());
 }
 
 void Reset() {
@@ -65,7 +40,7 @@ void BM_BuildDocument(benchmark::State& state) {
         benchmark::DoNotOptimize(Build());
     }
     state.counters["us_per_item"] =
-        benchmark::Counter(static_cast<double>(kPages * kItemsPerPage) * state.iterations(),
+        benchmark::Counter(static_cast<double>(kPages * bench::kItemsPerPage) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Reset();
 }
@@ -77,7 +52,7 @@ void BM_SaveDocument(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(Application::Get().SaveDocumentAs(doc, file));
     state.counters["us_per_item"] =
-        benchmark::Counter(static_cast<double>(kPages * kItemsPerPage) * state.iterations(),
+        benchmark::Counter(static_cast<double>(kPages * bench::kItemsPerPage) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["objects"] = doc->GetDataBase()->ObjectCount();
     Reset();
@@ -97,7 +72,7 @@ void BM_OpenDocument(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["us_per_item"] =
-        benchmark::Counter(static_cast<double>(kPages * kItemsPerPage) * state.iterations(),
+        benchmark::Counter(static_cast<double>(kPages * bench::kItemsPerPage) * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     Reset();
 }
