@@ -39,11 +39,6 @@ void AppendPairs(std::u16string& out, const List& list) {
     out.append(all, kOpen, all.size() - kOpen - kClose);
 }
 
-void AppendAscii(std::u16string& out, const char* s) {
-    for (; *s; ++s)
-        out.push_back(static_cast<char16_t>(*s));
-}
-
 // One attribute of a start tag: a blank, the name, "=" and the escaped value
 // in double quotes.
 void AppendAttribute(std::u16string& out, const WideString& name, const WideString& value) {
