@@ -3,6 +3,7 @@
 #include "InstallLinks.h"
 #include "InstallMainPanel.h"
 #include "LayonixID.h"
+#include "MTGeneralFunctions.h"
 #include "MTSessionReport.h"
 #include "host/CPMUnknown.h"
 #include "host/PlugIn.h"
@@ -10,6 +11,7 @@
 // Each subsystem above the shell installs its handlers into the shell's
 // seams here, in one list, before the host creates any implementation.
 constexpr void (*kSubsystemInstalls[])() = {
+    InstallGeneralFunctions,
     InstallLinks,
     InstallMainPanel,
 };
