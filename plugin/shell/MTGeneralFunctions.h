@@ -61,7 +61,3 @@ public:
     K2Vector<MTDataRefItem> RetrieveTags(IDocument* document);
     bool16 RelinkGraphicFrame(const UIDRef& frame, const IDFile& file);
 };
-
-// Installs the operations above into the seam the subsystems below the shell
-// call them through (MTGeneralFunctionsLinks).
-void InstallGeneralFunctions();

@@ -3,7 +3,6 @@
 #include "InstallLinks.h"
 #include "InstallMainPanel.h"
 #include "LayonixID.h"
-#include "MTGeneralFunctions.h"
 #include "MTSessionReport.h"
 #include "host/CPMUnknown.h"
 #include "host/PlugIn.h"
@@ -11,7 +10,6 @@
 // Each subsystem above the shell installs its handlers into the shell's
 // seams here, in one list, before the host creates any implementation.
 constexpr void (*kSubsystemInstalls[])() = {
-    InstallGeneralFunctions,
     InstallLinks,
     InstallMainPanel,
 };

@@ -1,7 +1,7 @@
 #include "MTTreeviewEventHandler.h"
 
 #include "HostEdition.h"
-#include "MTGeneralFunctionsLinks.h"
+#include "MTGeneralLinks.h"
 #include "MTPanelLinks.h"
 #include "ProjectTVHelper.h"
 #include "ProjectTVHooks.h"
@@ -144,7 +144,7 @@ void MTTreeviewEventHandler::ProjectNodeDoubleClicked() {
 void MTTreeviewEventHandler::ProjectNodeDoubleClicked_cont(const PMString& templateName,
                                                            WidgetID panelID, WidgetID treeID,
                                                            const PMString& itemID) {
-    IMTGeneralFunctions& functions = MTGeneralFunctionsLinks::Functions();
+    IMTGeneralFunctions& functions = MTGeneralLinks::Functions();
     const DoubleClickRow* row = nullptr;
     for (const DoubleClickRow& r : kDoubleClicks)
         if (templateName.Compare(kFalse, r.templateName) == 0)

@@ -1,7 +1,7 @@
 // The property dialogs a right click on a tree row opens: the dialog follows
 // the item's template name, and only what the user changed is written back.
 #include "MTGeneralEvents.h"
-#include "MTGeneralFunctionsLinks.h"
+#include "MTGeneralLinks.h"
 #include "MTTreeviewEventHandler.h"
 #include "ProjectTVHelper.h"
 #include "ProjectTVNodeID.h"
@@ -194,7 +194,7 @@ bool16 EditTextFrame(TCorvantis* server, const PMString& id, const PMString& nam
         return w.Written();
     bool16 ok = w.List("FlowName|FlowOrder|FitFrame", list);
     if (newFlowName.IsEmpty())
-        MTGeneralFunctionsLinks::Functions().DisconnectTextFrames(id);
+        MTGeneralLinks::Functions().DisconnectTextFrames(id);
     return ok;
 }
 
