@@ -4,7 +4,6 @@
 // nothing and answers an empty list, an invalid UID, a null reference or
 // false. Each operation is the helper of the same name.
 #pragma once
-#include "MTDataRefItem.h"
 #include "host/IDFile.h"
 #include "host/K2Vector.h"
 #include "host/PMReal.h"
@@ -40,14 +39,13 @@ public:
     }
     virtual UIDList FilterNoneCorvantisFrames(const UIDList*) { return UIDList(); }
 
-    // Deleting, threading, locking, relinking, linked items
+    // Deleting, threading, locking, relinking
     virtual void DeleteFrames(const UIDList*) {}
     virtual bool16 DeleteTextContent(const UIDRef&) { return kFalse; }
     virtual void ConnectTextFrames(const PMString&, IDocument*) {}
     virtual void DisconnectTextFrames(const PMString&) {}
     virtual bool16 SetInsertLock(const UIDRef&, bool16, bool16, PMReal) { return kFalse; }
     virtual bool16 RelinkGraphicFrame(const UIDRef&, const IDFile&) { return kFalse; }
-    virtual K2Vector<MTDataRefItem> RetrieveTags(IDocument*) { return {}; }
 };
 
 namespace MTGeneralLinks {

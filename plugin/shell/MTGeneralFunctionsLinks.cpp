@@ -56,9 +56,6 @@ public:
     bool16 RelinkGraphicFrame(const UIDRef& frame, const IDFile& file) override {
         return MTGeneralFunctions().RelinkGraphicFrame(frame, file);
     }
-    K2Vector<MTDataRefItem> RetrieveTags(IDocument* document) override {
-        return MTGeneralFunctions().RetrieveTags(document);
-    }
 };
 
 } // namespace
