@@ -198,7 +198,8 @@ TEST_F(TableBuilderTest, ShapesRowsAndCells) {
          [](Database& db, const Object& t) {
              const StoryData& cell = *db.Find(t.table->CellAt(0, 0)->story)->story;
              EXPECT_EQ(t.table->CellAt(0, 1), t.table->CellAt(0, 0));
-             EXPECT_EQ(cell.text, std::u32string(U"a") + textchar::kTableAnchor + U"b\r");
+             EXPECT_EQ(cell.text,
+                       std::u32string(U"a") + host::model::textchar::kTableAnchor + U"b\r");
              auto inner = cell.ownedItems.find(1);
              ASSERT_NE(inner, cell.ownedItems.end());
              const Object* nested = db.Find(inner->second);
