@@ -69,8 +69,9 @@ std::string PagesTest::AddItem(const std::string& parent, const std::string& mas
                        ", \"master\": " + JsonString(master) + ", \"name\": " + JsonString(name) +
                        ", \"files\": " + files + ", \"fields\": " + fields + "}";
     pt::ptree reply = Parse(server.Post("_test/items", body));
-    for (const auto& id : reply.get_child("ids", pt::ptree()))
-        return id.second.get_value<std::string>();
+    if (auto ids = reply.get_child_optional("ids"))
+        for (const auto& id : *ids)
+            return id.second.get_value<std::string>();
     ADD_FAILURE() << "the server added no item: " << body;
     return {};
 }
@@ -88,13 +89,17 @@ bool PagesTest::Exists(const std::string& id) const {
 }
 
 std::string PagesTest::StoredField(const std::string& id, const std::string& field) const {
-    return Stored(id).get_child("fields", pt::ptree()).get(pt::ptree::path_type(field, '\0'), "");
+    pt::ptree item = Stored(id);
+    auto fields = item.get_child_optional("fields");
+    return fields ? fields->get(pt::ptree::path_type(field, '\0'), "") : "";
 }
 
 std::vector<std::string> PagesTest::Children(const std::string& id) const {
     std::vector<std::string> out;
-    for (const auto& c : Stored(id).get_child("children", pt::ptree()))
-        out.push_back(c.second.get_value<std::string>());
+    pt::ptree item = Stored(id);
+    if (auto children = item.get_child_optional("children"))
+        for (const auto& c : *children)
+            out.push_back(c.second.get_value<std::string>());
     return out;
 }
 
