@@ -1,13 +1,13 @@
 // Duplicating page items on the server, deleting document pages, and checking
 // pages out and in with their items unlocked or locked.
 #include "MTDuplicate.h"
-#include "MTGeneralLinks.h"
+#include "MTGeneralFunctions.h"
 #include "MTPage.h"
 #include "ProjectTVHelper.h"
 #include "ProjectTVServer.h"
+#include "WBWidgetHelper.h"
 #include "host/Alert.h"
 #include "host/model/Application.h"
-#include "host/ui/Panels.h"
 
 using namespace host::model;
 
@@ -25,28 +25,12 @@ PMString Translated(const char* key) {
     return text;
 }
 
-// The main panel's owner line, as the workbox's text setter writes it (that
-// helper lives with the panels, above this subsystem): not translatable,
-// nothing when the panel or the widget is missing.
-void SetOwnerLine(PMString text) {
-    InterfacePtr<IApplication> app(QueryApplication());
-    InterfacePtr<IPanelMgr> mgr(app ? app->QueryPanelManager() : nullptr);
-    IControlView* panel = mgr ? mgr->GetPanelFromWidgetID(kMTPanelWID) : nullptr;
-    InterfacePtr<IPanelControlData> data(panel, IID_IPANELCONTROLDATA);
-    IControlView* view = data ? data->FindWidget(kOwnerLineWidgetID, 9999) : nullptr;
-    InterfacePtr<ITextControlData> textData(view, IID_ITEXTCONTROLDATA);
-    if (!textData)
-        return;
-    text.SetTranslatable(kFalse);
-    textData->SetString(text, kTrue, kTrue);
-}
-
 void ShowOwner(const PMString& owner, bool nobodyWhenEmpty) {
     PMString line = Translated("0x149700kMTOwnedBy");
     line.Append(" ");
     line.Append(owner.IsEmpty() && nobodyWhenEmpty ? Translated("0x149700kMTOwnedByUserNobody")
                                                    : owner);
-    SetOwnerLine(line);
+    WBWidgetHelper::SetDisplayString(line, kOwnerLineWidgetID, kMTPanelWID);
 }
 
 } // namespace
@@ -75,7 +59,7 @@ void MTPage::DeletePagesFolder(PMString folderItemID, WidgetID panel, WidgetID t
         PMString child = ProjectTVHelper::GetNthChildID(folderItemID, i, panel, tree);
         if (child.IsEmpty())
             continue;
-        UID page = MTGeneralLinks::Functions().SelectPageByItemId(child);
+        UID page = MTGeneralFunctions().SelectPageByItemId(child);
         if (page != kInvalidUID)
             DeletePage(page, 0);
     }
@@ -123,7 +107,7 @@ bool16 MTPage::UnlockPageItems(PMString pageItemID, int16 lock, PMReal opacity) 
         CAlert::WarningAlert(PMString("0x149700kOpenMasterFirstStringKey"));
         return kFalse;
     }
-    IMTGeneralFunctions& general = MTGeneralLinks::Functions();
+    MTGeneralFunctions general;
     UID page = general.SelectPageByItemId(pageItemID);
     if (page == kInvalidUID)
         return kFalse;
