@@ -1,5 +1,7 @@
 // The workbox's buttons, workflow texts and command list, and the text
-// setter other panels use too. Stateless.
+// setter other panels use too. Stateless. The text setter lives in the floor
+// library, so that the subsystems below the workbox (the page check-out's
+// owner line) reach it; the workflow operations live with the workbox.
 #pragma once
 #include "host/PMString.h"
 #include "host/Types.h"
