@@ -1,9 +1,11 @@
 // The main panel's calls into the object model: the loads into the front
 // document, the page locking that follows a load in InCopy, new master
 // documents and master snippets.
+#include "HostEdition.h"
 #include "MTButtonEvents.h"
 #include "MTGeneralFunctions.h"
 #include "MTObject.h"
+#include "MTPage.h"
 #include "MTPanelTree.h"
 #include "ProjectTVHelper.h"
 #include "host/Alert.h"
@@ -23,8 +25,10 @@ void MTButtonEvents::LockItemsInUncheckedPages() {
         return;
     for (const PMString& pageId : MTGeneralFunctions().GetAllPagesOnDocument(front)) {
         // A failed call counts as not checked out.
-        bool checkedOut = facade->CheckItemIsCheckedOut(pageId);
-        (void)checkedOut; // the page lock of the object model joins here
+        if (facade->CheckItemIsCheckedOut(pageId))
+            MTPage().UnlockPageItems(pageId, 0, 100.0);
+        else
+            MTPage().UnlockPageItems(pageId, 1, 40.0);
     }
 }
 
@@ -45,18 +49,25 @@ void MTButtonEvents::AddMaster(const PMString& master, const PMString& folderId,
     // The object model's new master snippet joins here.
 }
 
-void MTButtonEvents::DeleteInDocument(DocumentStep step, const PMString& itemId, WidgetID,
-                                      WidgetID) {
+void MTButtonEvents::DeleteInDocument(DocumentStep step, const PMString& itemId, WidgetID panel,
+                                      WidgetID tree) {
     switch (step) {
     case DocumentStep::kNone:
         break;
     case DocumentStep::kFrames:
         MTObject().DeleteFrameOfItem(itemId);
         break;
-    case DocumentStep::kPage:
-    case DocumentStep::kSnippetFrames:
+    case DocumentStep::kPage: {
+        UID page = MTGeneralFunctions().SelectPageByItemId(itemId);
+        if (page != kInvalidUID)
+            MTPage().DeletePage(page, 0);
+        break;
+    }
     case DocumentStep::kPagesFolder:
-        // The object model's page and snippet deletions join here.
+        MTPage().DeletePagesFolder(itemId, panel, tree);
+        break;
+    case DocumentStep::kSnippetFrames:
+        // The object model's snippet deletion joins here.
         break;
     }
 }
