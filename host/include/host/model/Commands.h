@@ -280,8 +280,39 @@ UIDList OverrideMasterItems(Database& db, UID page);
 // of the document in one of the styles, in page order (as composed), holding
 // its text, a tab and its page number, in entryStyles[i] for styles[i] when
 // given. The TOC story itself is never listed.
+// With includeBook, and the document a member of an open book, the entries
+// come from every member in book order (open ones as they stand, the others
+// read from their files), styles matched by name and page numbers as each
+// member numbers its pages.
 ErrorCode UpdateTableOfContents(Database& db, UID tocStory, const std::vector<UID>& styles,
-                                const std::vector<UID>& entryStyles = {});
+                                const std::vector<UID>& entryStyles = {}, bool includeBook = false);
+// Marks the story as a table of contents listing the paragraph styles (see
+// prop::kTOCStyles).
+ErrorCode SetTOCStyle(Database& db, UID story, const UIDVector& styles,
+                      const UIDVector& entryStyles, bool includeBook);
+// The document's watermark, drawn over every page while shown and its text
+// is not empty: centred (codes 1) plus the offsets, turned by the angle
+// (degrees, counter-clockwise), in the colour at the opacity (percent).
+struct WatermarkSettings {
+    bool shown = false;
+    bool printed = true;
+    bool behind = false;
+    PMString text;
+    PMString fontFamily = "Arial";
+    PMString fontStyle;
+    double fontSize = 58;
+    UID color;
+    double opacity = 100;
+    double angle = -15;
+    int32 horizontalCode = 1;
+    double horizontalOffset = 0;
+    int32 verticalCode = 1;
+    double verticalOffset = 0;
+};
+ErrorCode SetWatermark(Database& db, const WatermarkSettings& watermark);
+WatermarkSettings GetWatermark(const Database& db);
+// The document database's mode; the stand-in only records it.
+ErrorCode SetDatabaseMode(Database& db, int32 mode);
 // Replaces a variable instance by the variable's text.
 ErrorCode ConvertVariableToText(Database& db, UID instance);
 
@@ -295,6 +326,14 @@ ErrorCode CloseBook(Database& book);
 // Brings the book's content up to date after an addition (count: its
 // documents); it renumbers nothing in the stand-in.
 ErrorCode UpdateBookContent(Database& book, int32 count);
+// A book's numbering options: page order (0 continue, 1 next odd page, 2
+// next even page), whether blank pages are inserted (recorded only) and
+// automatic updating.
+ErrorCode SetBookNumbering(Database& book, int32 pageOrder, bool blankPage, bool autoUpdate);
+// Numbers the book's members (Application::UpdateBookNumbering).
+ErrorCode UpdateBookNumbering(Database& book);
+// The print preset the book prints with.
+ErrorCode SetBookPrintPreset(Database& book, const PMString& preset);
 // The follow-up a new document gets once it is made.
 ErrorCode SetUpNewDocument(Database& db);
 
