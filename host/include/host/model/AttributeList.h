@@ -208,8 +208,20 @@ constexpr ClassID kPageSize = kPropertyBase + 0x50; // RealList: width, height
 constexpr ClassID kBleed = kPropertyBase + 0x51;    // RealList: top, inside, bottom, outside
 constexpr ClassID kFacingPages = kPropertyBase + 0x52;
 constexpr ClassID kTextPrefs = kPropertyBase + 0x53; // RealList: super pos/size, sub pos/size
+// The document's first section: its start page number, and whether it
+// continues the numbering instead (its pages then count from kBookPageStart,
+// which a book's numbering sets, else from 1).
 constexpr ClassID kStartPageNumber = kPropertyBase + 0x54;
-constexpr ClassID kWatermark = kPropertyBase + 0x55; // string (placed)
+constexpr ClassID kSectionContinues = kPropertyBase + 0x57;
+constexpr ClassID kBookPageStart = kPropertyBase + 0x58;
+// The watermark record (cmd::SetWatermark): its text, font family and style,
+// and RealList shown, second and third switch, size, colour UID, opacity,
+// angle, horizontal code and offset, vertical code and offset.
+constexpr ClassID kWatermark = kPropertyBase + 0x55;
+constexpr ClassID kWatermarkFont = kPropertyBase + 0x59;     // string: family "|" style
+constexpr ClassID kWatermarkSettings = kPropertyBase + 0x5A; // RealList as above
+constexpr ClassID kAllowPageShuffle = kPropertyBase + 0x5B;  // bool, true in a new document
+constexpr ClassID kPageOrientation = kPropertyBase + 0x5C;   // int32: 0 tall, 1 wide
 // Text-frame defaults new frames copy: RealList column count, gutter.
 constexpr ClassID kTextFrameDefaults = kPropertyBase + 0x56;
 // Styles
