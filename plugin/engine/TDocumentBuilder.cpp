@@ -288,11 +288,11 @@ void TDocumentBuilder::SetWaterMark(const XMLReference& element, const UIDRef& d
         w.text = PMString("0x149700kDefaultWatermarkText");
         w.text.Translate();
     }
-    w.size = 58;
+    w.fontSize = 58;
     if (std::optional<WideString> size = Attr(e, "MarkFontSize")) {
         int32 s = TGeneric::ToInt32(*size);
         if (s > 0)
-            w.size = s;
+            w.fontSize = s;
     }
     WideString color = Attr(e, "MarkFontColor").value_or(WideString());
     if (color.empty())
@@ -301,8 +301,9 @@ void TDocumentBuilder::SetWaterMark(const XMLReference& element, const UIDRef& d
     Database* db = engine::DocumentDB(document);
     if (!db)
         return;
-    w.second = true;
-    w.third = false;
+    // The record's two further switches: printed, and not behind the page.
+    w.printed = true;
+    w.behind = false;
     w.fontFamily = PMString("Arial");
     w.fontStyle = PMString();
     w.color = TFunctions().GetColorUID(document, color);

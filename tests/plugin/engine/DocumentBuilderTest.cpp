@@ -33,7 +33,7 @@ TEST_F(DocumentBuilderTest, ADocumentWithoutAttributesKeepsItsSetupAndHidesTheWa
     EXPECT_EQ(Orientation(), 0);
     cmd::WatermarkSettings w = cmd::GetWatermark(DB());
     EXPECT_FALSE(w.shown);
-    EXPECT_EQ(w.size, 58);
+    EXPECT_EQ(w.fontSize, 58);
     EXPECT_EQ(w.fontFamily, PMString("Arial"));
     EXPECT_EQ(w.angle, -15);
     EXPECT_EQ(w.opacity, 100);
@@ -110,7 +110,7 @@ TEST_F(DocumentBuilderTest, WatermarkFromTheElement) {
         Build(std::string("<Document ") + c.attrs + " MarkFontColor=\"Corporate\"/>");
         cmd::WatermarkSettings w = cmd::GetWatermark(DB());
         EXPECT_EQ(w.shown, c.shown) << c.attrs;
-        EXPECT_EQ(w.size, c.size) << c.attrs;
+        EXPECT_EQ(w.fontSize, c.size) << c.attrs;
         EXPECT_EQ(w.text, PMString(c.text)) << c.attrs;
         // A colour name that is no swatch yet becomes one.
         EXPECT_EQ(w.color, FindSwatch(DB(), "Corporate")) << c.attrs;
@@ -155,9 +155,9 @@ TEST_F(DocumentBuilderTest, FirstSectionFromTheFirstPage) {
         {"<Page Number=\"x\"/>", 1, -1, false},
         {"<Page/>", 1, -1, false},
         {"<Page Number=\"7\" ContNr=\"False\"/>", 7, 0, true},
-        // "false" is not "False": the section continues the numbering, so
-        // outside a book the pages count from 1.
-        {"<Page Number=\"7\" ContNr=\"false\"/>", 1, 1, true},
+        // "false" is not "False": the section continues the numbering (of
+        // a book, whose numbering would set its start).
+        {"<Page Number=\"7\" ContNr=\"false\"/>", 7, 1, true},
     };
     for (const Case& c : cases) {
         Restart();

@@ -208,20 +208,29 @@ constexpr ClassID kPageSize = kPropertyBase + 0x50; // RealList: width, height
 constexpr ClassID kBleed = kPropertyBase + 0x51;    // RealList: top, inside, bottom, outside
 constexpr ClassID kFacingPages = kPropertyBase + 0x52;
 constexpr ClassID kTextPrefs = kPropertyBase + 0x53; // RealList: super pos/size, sub pos/size
-// The document's first section: its start page number, and whether it
-// continues the numbering instead (its pages then count from kBookPageStart,
-// which a book's numbering sets, else from 1).
+// The document's first section: its start page number.
 constexpr ClassID kStartPageNumber = kPropertyBase + 0x54;
-constexpr ClassID kSectionContinues = kPropertyBase + 0x57;
-constexpr ClassID kBookPageStart = kPropertyBase + 0x58;
-// The watermark record (cmd::SetWatermark): its text, font family and style,
-// and RealList shown, second and third switch, size, colour UID, opacity,
-// angle, horizontal code and offset, vertical code and offset.
+// The watermark drawn on every page (cmd::SetWatermark): its text; RealList
+// shown, printed, behind, font size, opacity, angle, horizontal code and
+// offset, vertical code and offset; font family and style; colour (UID).
 constexpr ClassID kWatermark = kPropertyBase + 0x55;
-constexpr ClassID kWatermarkFont = kPropertyBase + 0x59;     // string: family "|" style
-constexpr ClassID kWatermarkSettings = kPropertyBase + 0x5A; // RealList as above
-constexpr ClassID kAllowPageShuffle = kPropertyBase + 0x5B;  // bool, true in a new document
-constexpr ClassID kPageOrientation = kPropertyBase + 0x5C;   // int32: 0 tall, 1 wide
+constexpr ClassID kWatermarkSettings = kPropertyBase + 0x5B;
+constexpr ClassID kWatermarkFont = kPropertyBase + 0x5C;
+constexpr ClassID kWatermarkFontStyle = kPropertyBase + 0x5D;
+constexpr ClassID kWatermarkColor = kPropertyBase + 0x5E;
+// A story marked as a table of contents: the paragraph styles it lists
+// (UIDVector), the styles its entries take, in the same order (UIDVector),
+// and whether it lists the paragraphs of every document of its book.
+constexpr ClassID kTOCStyles = kPropertyBase + 0x57;
+constexpr ClassID kTOCEntryStyles = kPropertyBase + 0x58;
+constexpr ClassID kTOCIncludeBook = kPropertyBase + 0x59;
+constexpr ClassID kDatabaseMode = kPropertyBase + 0x5A; // int32, as last set (recorded)
+// Whether the first section continues the numbering of the document before
+// it in a book (true in a new document); a book's numbering sets the start
+// page number only of members whose first section continues.
+constexpr ClassID kSectionContinues = kPropertyBase + 0x45;
+constexpr ClassID kAllowPageShuffle = kPropertyBase + 0x46; // bool, true in a new document
+constexpr ClassID kPageOrientation = kPropertyBase + 0x47;  // int32: 0 tall, 1 wide
 // Text-frame defaults new frames copy: RealList column count, gutter.
 constexpr ClassID kTextFrameDefaults = kPropertyBase + 0x56;
 // Styles
@@ -281,6 +290,7 @@ constexpr ClassID kFontFile = kPropertyBase + 0xB1;
 constexpr ClassID kBookFile = kPropertyBase + 0xC0;
 constexpr ClassID kBookNumbering =
     kPropertyBase + 0xC1; // RealList: page order, blank page, auto update
+constexpr ClassID kPrintPreset = kPropertyBase + 0xC2; // string: the print preset applied
 } // namespace prop
 
 } // namespace host::model

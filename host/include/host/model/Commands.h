@@ -71,28 +71,6 @@ ErrorCode PageSetup(Database& db, double width, double height, const RealList& b
 // prop::kPageOrientation; the size stays as given either way.
 ErrorCode PageSetup(Database& db, double width, double height, const RealList& bleed,
                     int32 orientation);
-// The document's watermark record, given with the workspace (the document) as
-// the command's item. Kept as the document's properties; the renderer draws
-// it on every page when shown.
-struct WatermarkSettings {
-    bool shown = false;
-    bool second = true; // the record's two further switches, kept as given
-    bool third = false;
-    PMString text;
-    PMString fontFamily = "Arial";
-    PMString fontStyle;
-    int32 size = 58;          // points
-    UID color;                // a swatch or colour of the document
-    double opacity = 100;     // percent
-    double angle = -15;       // degrees
-    int32 horizontalCode = 1; // placement codes and offsets (points)
-    double horizontalOffset = 0;
-    int32 verticalCode = 1;
-    double verticalOffset = 0;
-};
-ErrorCode SetWatermark(Database& db, const WatermarkSettings& settings);
-// The record as set last; a new document's defaults (hidden) when never set.
-WatermarkSettings GetWatermark(const Database& db);
 
 // Pages and spreads. position -1: at the end. Spreads hold one page, or two
 // with facing pages (the first page alone).
@@ -309,8 +287,39 @@ UID OverrideMasterItem(Database& db, UID page, UID masterItem);
 // of the document in one of the styles, in page order (as composed), holding
 // its text, a tab and its page number, in entryStyles[i] for styles[i] when
 // given. The TOC story itself is never listed.
+// With includeBook, and the document a member of an open book, the entries
+// come from every member in book order (open ones as they stand, the others
+// read from their files), styles matched by name and page numbers as each
+// member numbers its pages.
 ErrorCode UpdateTableOfContents(Database& db, UID tocStory, const std::vector<UID>& styles,
-                                const std::vector<UID>& entryStyles = {});
+                                const std::vector<UID>& entryStyles = {}, bool includeBook = false);
+// Marks the story as a table of contents listing the paragraph styles (see
+// prop::kTOCStyles).
+ErrorCode SetTOCStyle(Database& db, UID story, const UIDVector& styles,
+                      const UIDVector& entryStyles, bool includeBook);
+// The document's watermark, drawn over every page while shown and its text
+// is not empty: centred (codes 1) plus the offsets, turned by the angle
+// (degrees, counter-clockwise), in the colour at the opacity (percent).
+struct WatermarkSettings {
+    bool shown = false;
+    bool printed = true;
+    bool behind = false;
+    PMString text;
+    PMString fontFamily = "Arial";
+    PMString fontStyle;
+    double fontSize = 58;
+    UID color;
+    double opacity = 100;
+    double angle = -15;
+    int32 horizontalCode = 1;
+    double horizontalOffset = 0;
+    int32 verticalCode = 1;
+    double verticalOffset = 0;
+};
+ErrorCode SetWatermark(Database& db, const WatermarkSettings& watermark);
+WatermarkSettings GetWatermark(const Database& db);
+// The document database's mode; the stand-in only records it.
+ErrorCode SetDatabaseMode(Database& db, int32 mode);
 // Replaces a variable instance by the variable's text.
 ErrorCode ConvertVariableToText(Database& db, UID instance);
 
@@ -324,6 +333,14 @@ ErrorCode CloseBook(Database& book);
 // Brings the book's content up to date after an addition (count: its
 // documents); it renumbers nothing in the stand-in.
 ErrorCode UpdateBookContent(Database& book, int32 count);
+// A book's numbering options: page order (0 continue, 1 next odd page, 2
+// next even page), whether blank pages are inserted (recorded only) and
+// automatic updating.
+ErrorCode SetBookNumbering(Database& book, int32 pageOrder, bool blankPage, bool autoUpdate);
+// Numbers the book's members (Application::UpdateBookNumbering).
+ErrorCode UpdateBookNumbering(Database& book);
+// The print preset the book prints with.
+ErrorCode SetBookPrintPreset(Database& book, const PMString& preset);
 // The follow-up a new document gets once it is made.
 ErrorCode SetUpNewDocument(Database& db);
 
@@ -338,7 +355,7 @@ void SetLabel(Database& db, UID uid, const PMString& key, const PMString& value)
 // is laid out again and the spreads restacked.
 void SetPageBounds(Database& db, UID page, const PMRect& bounds);
 // The first section's start page number, and whether it continues the
-// numbering (prop::kStartPageNumber, prop::kSectionContinues).
+// numbering of the book (prop::kStartPageNumber, prop::kSectionContinues).
 void SetSectionStart(Database& db, int32 start);
 void SetSectionContinues(Database& db, bool continues);
 // The page-shuffle preference: whether pages may move between spreads.

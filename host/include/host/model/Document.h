@@ -121,8 +121,7 @@ UID PageIndexOwner(const Database& db, UID uid); // for a page: its spread
 int32 PageIndexInSpread(const Database& db, UID page);
 int32 PageNumber(const Database& db, UID page); // 1-based in document order, 0 when not a page
 // The number of the document's first page: the first section's start page
-// number, or, when that section continues the numbering, the start a book
-// gave it (1 outside a book).
+// number (a book's numbering sets it for a section that continues).
 int32 FirstPageNumber(const Database& db);
 // The master page that applies to the page: the page of its master spread
 // at the page's place in its spread (the master's last page when the master
