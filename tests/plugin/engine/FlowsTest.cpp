@@ -1,238 +1,176 @@
-// Flows: a page per "Flow", its master's "flow" frame filled and run on over
-// added pages, and the page builder's overrun that reuses the following
-// pages, the master's named frames or copies of the flow's own frames. Every
-// overrun ends, also when a page takes none of the text.
+// Flows and groups: text frames threaded by "FlowName" in "FlowOrder"
+// across pages, fitted after threading, chains split by "Flow" elements;
+// page items grouped by "GroupID" per spread once all pages are built.
 #include "PagesFixture.h"
-#include "SampleMasters.h"
-#include "TCommands.h"
-#include "TDocumentBuilder.h"
-
+#include "TFunctions.h"
 #include "host/model/Composition.h"
 
 using namespace host::model;
 
+namespace {
+
+std::string TextFrame(const char* name, const std::string& attrs, const char* text = "text") {
+    return std::string("<TextFrame Name=\"") + name +
+           "\" Z-Index=\"0\" X=\"50\" Y=\"50\" Width=\"40\" Height=\"10\" " + attrs +
+           "><ParagraphStyle>" + text + "</ParagraphStyle></TextFrame>";
+}
+
+std::string Rect(const char* name, const std::string& attrs) {
+    return std::string("<Rectangle Name=\"") + name +
+           "\" Z-Index=\"0\" X=\"10\" Y=\"10\" Width=\"5\" Height=\"5\" " + attrs + "/>";
+}
+
+} // namespace
+
 class FlowsTest : public PagesTest {
 protected:
-    // A body frame of 120 by 72 points holds 20 characters a line and 5
-    // lines: some 100 characters.
-    static constexpr double kFrameW = 120, kFrameH = 72;
-    UID Master(const char* prefix, const char* base,
-               std::vector<PMRect> frames = {PMRect(36, 36, 36 + kFrameW, 36 + kFrameH)},
-               const char* itemName = "") {
-        sample::FlowMaster m;
-        m.prefix = prefix;
-        m.baseName = base;
-        m.flowFrames = std::move(frames);
-        m.flowItemName = itemName;
-        return sample::AddFlowMaster(DB(), m);
-    }
-    TDocumentBuilder Builder() { return TDocumentBuilder(0, 0, PMString(Dir().string())); }
-    void Build(const std::string& xml) { Builder().Build(DocRef(), Import(xml), 0); }
-    // A paragraph of n characters in words of four letters.
-    static std::string Words(int n) {
-        std::string s;
-        while (static_cast<int>(s.size()) < n)
-            s += "word ";
-        s.resize(static_cast<size_t>(n));
-        return s;
-    }
-    static std::string Flow(const std::string& attrs, const std::string& text) {
-        return "<Flow " + attrs + "><ParagraphStyle>" + text + "</ParagraphStyle></Flow>";
-    }
-    int32 PageCount() { return static_cast<int32>(Pages(DB()).size()); }
-    UID MasterOf(UID page) { return Obj(page)->attrs.GetOr<UID>(prop::kMasterSpread, kInvalidUID); }
-    // The frames (page items) of the story's thread, in order.
-    std::vector<UID> Thread(UID story) {
-        std::vector<UID> out;
-        for (UID columns : Obj(story)->story->frames)
-            out.push_back(FrameOfColumns(DB(), columns));
+    // The names of the frames of the named frame's thread, in thread order.
+    std::vector<std::string> Thread(const char* name) {
+        std::vector<std::string> out;
+        UID frame = Named(name);
+        const Object* story = Obj(StoryOf(DB(), TextColumnsOf(DB(), frame)));
+        if (!story)
+            return out;
+        for (UID columns : story->story->frames)
+            out.push_back(Obj(FrameOfColumns(DB(), columns))->GetLabel("Name").GetUTF8String());
         return out;
     }
-    // The story of the first frame on the page's "flow" layer.
-    UID FlowStory(int32 page) {
-        UIDRef frame = Builder().GetFrame(DocRef(), B().Page(page), "flow");
-        return frame == UIDRef() ? kInvalidUID : StoryOf(DB(), frame.GetUID());
-    }
+    using Names = std::vector<std::string>;
 };
 
-TEST_F(FlowsTest, EachFlowTakesAPageOfItsOwn) {
-    UID master = Master("B", "Flow");
-    Build("<Document><Flows>" + Flow("MasterPrefix=\"B\" MasterBase=\"Flow\"", "one") +
-          Flow("MasterPrefix=\"B\" MasterBase=\"Flow\"", "two") +
-          Flow("MasterPrefix=\"B\" MasterBase=\"Flow\"", "three") + "</Flows></Document>");
-    ASSERT_EQ(PageCount(), 3);
-    const char* texts[] = {"one\r", "two\r", "three\r"};
-    for (int32 i = 0; i < 3; ++i) {
-        EXPECT_EQ(MasterOf(B().Page(i)), master);
-        UID story = FlowStory(i);
-        ASSERT_NE(story, kInvalidUID) << i;
-        EXPECT_EQ(Obj(story)->story->text, std::u32string(texts[i], texts[i] + strlen(texts[i])));
-    }
+TEST_F(FlowsTest, FramesAreThreadedByOrderAcrossPages) {
+    BuildPages("<Pages>"
+               "<Page>" +
+               TextFrame("two", "FlowName=\"A\" FlowOrder=\"2\"") +
+               "</Page>"
+               "<Page>" +
+               TextFrame("one", "FlowName=\"A\" FlowOrder=\"1\"") +
+               TextFrame("zero", "FlowName=\"B\"") +
+               "</Page>"
+               "<Page>" +
+               TextFrame("three", "FlowName=\"A\" FlowOrder=\"3\"") +
+               TextFrame("minus", "FlowName=\"B\" FlowOrder=\"-4\"") +
+               "</Page>"
+               "</Pages>");
+    EXPECT_EQ(Pages(DB()).size(), 3u);
+    EXPECT_EQ(Thread("two"), (Names{"one", "two", "three"}));
+    // A missing order is 0.
+    EXPECT_EQ(Thread("zero"), (Names{"minus", "zero"}));
+    // The texts of a thread join the first frame's story in thread order.
+    EXPECT_EQ(B().Text(Named("one")).substr(0, 4), U"text");
 }
 
-TEST_F(FlowsTest, FlowsWithoutAMasterOrWithoutAFlowFrame) {
-    UID bare = Master("E", "Empty", {});
-    Build("<Document><Flows>" + Flow("MasterPrefix=\"B\"", "no base") +
-          Flow("MasterPrefix=\"E\" MasterBase=\"Empty\"", "no frame") +
-          Flow("MasterPrefix=\"B\" MasterBase=\"Missing\"", "no such master") +
-          "</Flows></Document>");
-    // Every flow takes or adds its page; none gets text.
-    ASSERT_EQ(PageCount(), 3);
-    EXPECT_EQ(MasterOf(B().Page(1)), bare);
-    for (int32 i = 0; i < 3; ++i)
-        EXPECT_EQ(FlowStory(i), kInvalidUID) << i;
+TEST_F(FlowsTest, EqualOrdersFollowUIDsAndNamesDifferInCase) {
+    // The Z-Index makes "a" first, so it has the lower UID.
+    BuildPages("<Pages><Page>"
+               "<TextFrame Name=\"b\" Z-Index=\"2\" FlowName=\"A\" FlowOrder=\"7\" X=\"1\" "
+               "Y=\"1\" Width=\"9\" Height=\"9\"/>"
+               "<TextFrame Name=\"a\" Z-Index=\"1\" FlowName=\"A\" FlowOrder=\"7\" X=\"1\" "
+               "Y=\"1\" Width=\"9\" Height=\"9\"/>"
+               "<TextFrame Name=\"c\" Z-Index=\"3\" FlowName=\"a\" FlowOrder=\"1\" X=\"1\" "
+               "Y=\"1\" Width=\"9\" Height=\"9\"/>"
+               "</Page></Pages>");
+    ASSERT_LT(Named("a").Get(), Named("b").Get());
+    EXPECT_EQ(Thread("b"), (Names{"a", "b"}));
+    EXPECT_EQ(Thread("c"), (Names{"c"}));
 }
 
-TEST_F(FlowsTest, OverrunAddsPagesUntilTheTextFits) {
-    struct Case {
-        int chars;
-        int32 pages;
-    } cases[] = {{60, 1}, {250, 3}};
-    for (const Case& c : cases) {
-        Restart();
-        UID master = Master("B", "Flow");
-        Build("<Document><Flows>" + Flow("MasterPrefix=\"B\" MasterBase=\"Flow\"", Words(c.chars)) +
-              "</Flows></Document>");
-        ASSERT_EQ(PageCount(), c.pages) << c.chars;
-        UID story = FlowStory(0);
-        ASSERT_NE(story, kInvalidUID);
-        EXPECT_FALSE(Compose(DB(), story).overset);
-        // One frame a page, threaded in page order, each page on the master.
-        std::vector<UID> thread = Thread(story);
-        ASSERT_EQ(static_cast<int32>(thread.size()), c.pages);
-        for (int32 i = 0; i < c.pages; ++i) {
-            EXPECT_EQ(PageOf(DB(), thread[static_cast<size_t>(i)]), B().Page(i));
-            EXPECT_EQ(MasterOf(B().Page(i)), master);
-        }
-    }
+TEST_F(FlowsTest, FitFrameAppliesAfterThreadingEvenToASingleFrame) {
+    std::string longText(300, 'x');
+    BuildPages("<Pages><Page>" +
+               TextFrame("alone", "FlowName=\"S\" FitFrame=\"True\"", longText.c_str()) +
+               TextFrame("kept", "FlowName=\"K\" FitFrame=\"TRUE\"", longText.c_str()) +
+               "</Page></Pages>");
+    UID alone = Named("alone");
+    EXPECT_EQ(Thread("alone"), (Names{"alone"}));
+    EXPECT_NEAR(BoundsInPasteboard(DB(), alone).Height().Value(),
+                ContentHeight(DB(), TextColumnsOf(DB(), alone)), 1e-6);
+    EXPECT_FALSE(TFunctions().IsFrameOverset(B().Ref(alone)));
+    // Threading fits only the exact label "True".
+    EXPECT_NEAR(BoundsInPasteboard(DB(), Named("kept")).Height().Value(), 10 * kMM, 1e-6);
 }
 
-TEST_F(FlowsTest, AFrameTooSmallForALineStopsTheOverrun) {
-    // 4 points high: no line of 12-point text fits, so every page the
-    // overrun would add takes nothing.
-    Master("S", "Small", {PMRect(36, 36, 156, 40)});
-    Build("<Document><Flows>" + Flow("MasterPrefix=\"S\" MasterBase=\"Small\"", Words(50)) +
-          "</Flows></Document>");
-    EXPECT_LE(PageCount(), 2);
-    UID story = FlowStory(0);
-    ASSERT_NE(story, kInvalidUID);
-    EXPECT_TRUE(Compose(DB(), story).overset);
-}
-
-TEST_F(FlowsTest, OverrunIntoASmallerFrameStopsWhereTheTextStopsMoving) {
-    // The first frame takes part of the text; the master's frames take none.
-    Master("S", "Small", {PMRect(36, 36, 156, 40)});
-    UID frame = B().TextFrame(0, PMRect(36, 36, 156, 108), PMString(Words(400).c_str()), "flow");
-    XMLReference flow = Import("<Flow MasterPrefix=\"S\" MasterBase=\"Small\"/>");
-    Builder().DoFlowOverrun(DocRef(), B().Ref(frame), flow);
-    EXPECT_EQ(PageCount(), 2);
-    // Without the master attributes nothing is added.
-    XMLReference bare = Import("<Flow MasterPrefix=\"S\"/>");
-    Builder().DoFlowOverrun(DocRef(), B().Ref(frame), bare);
-    EXPECT_EQ(PageCount(), 2);
-}
-
-TEST_F(FlowsTest, FlowsStandBeforeThePagesTheyPrecede) {
-    Master("B", "Flow");
-    Build("<Document><Flows>" + Flow("MasterPrefix=\"B\" MasterBase=\"Flow\"", Words(250)) +
-          "</Flows><Pages><Page/></Pages></Document>");
-    // The flow is built first: its three pages lead the document, and the
-    // page element builds after them.
-    UID story = FlowStory(0);
-    ASSERT_NE(story, kInvalidUID);
-    std::vector<UID> thread = Thread(story);
-    ASSERT_EQ(thread.size(), 3u);
-    for (size_t i = 0; i < thread.size(); ++i)
-        EXPECT_EQ(PageOf(DB(), thread[i]), B().Page(static_cast<int32>(i)));
-    EXPECT_GE(PageCount(), 3);
-}
-
-// The page builder's overrun ------------------------------------------------
-
-class FlowOverrunNewTest : public FlowsTest {
-protected:
-    // A frame on page 0 holding the text; its thread is the flow.
-    UID StartFrame(int chars, const PMRect& r = PMRect(36, 36, 36 + kFrameW, 36 + kFrameH)) {
-        B().Layer("flow");
-        return B().TextFrame(0, r, PMString(Words(chars).c_str()), "flow");
-    }
-    void RunNew(UID frame, UID page, UID master, const char* flowName = "Story") {
-        XMLReference flow = Import("<Flow FlowName=\"Story\"/>");
-        UIDList frames(&DB());
-        frames.Append(frame);
-        Builder().DoFlowOverrunNew(DocRef(), B().Ref(frame), frames, flow, flowName, page,
-                                   master == kInvalidUID ? UIDRef() : B().Ref(master));
-    }
-};
-
-TEST_F(FlowOverrunNewTest, ExistingPagesComeBeforeNewOnes) {
-    UID named = Master("N", "Named", {PMRect(36, 36, 36 + kFrameW, 36 + kFrameH)}, "Story");
-    UID other = Master("O", "Other", {PMRect(36, 36, 36 + kFrameW, 36 + kFrameH)}, "Story");
+TEST_F(FlowsTest, AFlowElementSplitsChainsAndThreadsItsOwnFrames) {
     B().AddPage();
+    BuildPages("<Pages>"
+               "<Page Number=\"1\">" +
+               TextFrame("before", "FlowName=\"A\" FlowOrder=\"1\"") +
+               "</Page>"
+               "<Flow CorvantisID=\"flow\">" +
+               TextFrame("f2", "FlowName=\"A\" FlowOrder=\"2\"") +
+               TextFrame("f1", "FlowName=\"A\" FlowOrder=\"1\"") +
+               "</Flow>"
+               "<Page Number=\"2\">" +
+               TextFrame("after", "FlowName=\"A\" FlowOrder=\"3\"") +
+               "</Page>"
+               "</Pages>");
+    EXPECT_EQ(Thread("before"), (Names{"before"}));
+    EXPECT_EQ(Thread("f2"), (Names{"f1", "f2"}));
+    EXPECT_EQ(Thread("after"), (Names{"after"}));
+    // The flow took a page of its own, and so did the "Page" after it: its
+    // "Number" no longer finds a page.
+    auto pages = Pages(DB());
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(Obj(pages[2])->GetLabel("CorvantisID"), PMString("flow"));
+    EXPECT_EQ(PageOf(DB(), Named("f1")), pages[2]);
+    EXPECT_EQ(PageOf(DB(), Named("after")), pages[3]);
+}
+
+TEST_F(FlowsTest, ASnippetRecordsFlowsWithoutThreadingAndStillGroups) {
+    XMLReference root = Import("<Snippet>" + TextFrame("s1", "FlowName=\"A\" GroupID=\"g\"") +
+                               TextFrame("s2", "FlowName=\"A\" GroupID=\"g\"") + "</Snippet>");
+    TPagesBuilder builder(1, 0, PMString());
+    builder.DoItems(DocRef(), B().Page(0), root);
+    builder.GroupAllItems();
+    EXPECT_EQ(Thread("s1"), (Names{"s1"}));
+    EXPECT_EQ(Thread("s2"), (Names{"s2"}));
+    UID group = Obj(Named("s1"))->parent;
+    EXPECT_TRUE(IsGroup(DB(), group));
+    EXPECT_EQ(Obj(Named("s2"))->parent, group);
+}
+
+// Groups -------------------------------------------------------------------
+
+TEST_F(FlowsTest, GroupsPerSpreadAcrossLayersWithoutRepeats) {
     B().AddPage();
-    cmd::ApplyMaster(DB(), B().Page(1), named);
-    cmd::ApplyMaster(DB(), B().Page(2), named);
-    UID frame = StartFrame(350);
-    RunNew(frame, B().Page(1), other);
-    ASSERT_EQ(PageCount(), 4);
-    // The page added last carries the master given for new pages.
-    EXPECT_EQ(MasterOf(B().Page(3)), other);
-    std::vector<UID> thread = Thread(StoryOf(DB(), frame));
-    ASSERT_EQ(thread.size(), 4u);
-    for (size_t i = 0; i < thread.size(); ++i)
-        EXPECT_EQ(PageOf(DB(), thread[i]), B().Page(static_cast<int32>(i)));
-    EXPECT_FALSE(TCommands::IsOverset(B().Ref(frame)));
-}
+    BuildPages("<Pages>"
+               "<Page Number=\"1\">" +
+               Rect("a1", "GroupID=\"g\"") + Rect("a2", "GroupID=\"g\"") +
+               Rect("alone", "GroupID=\"h\"") + Rect("free", "") +
+               Rect("top", "GroupID=\"x\" LayerName=\"Top\"") + Rect("bottom", "GroupID=\"x\"") +
+               "</Page>"
+               "<Page Number=\"2\">" +
+               Rect("b1", "GroupID=\"g\"") + Rect("b2", "GroupID=\"g\"") +
+               "</Page>"
+               "</Pages>");
+    auto parent = [&](const char* name) { return Obj(Named(name))->parent; };
+    EXPECT_TRUE(IsGroup(DB(), parent("a1")));
+    EXPECT_EQ(parent("a1"), parent("a2"));
+    // The same ID on another spread is a group of its own.
+    EXPECT_TRUE(IsGroup(DB(), parent("b1")));
+    EXPECT_EQ(parent("b1"), parent("b2"));
+    EXPECT_NE(parent("a1"), parent("b1"));
+    EXPECT_EQ(Obj(parent("alone"))->kind, Kind::kSpreadLayer);
+    EXPECT_EQ(Obj(parent("free"))->kind, Kind::kSpreadLayer);
+    // Two layers: grouped on the layer of the topmost item.
+    EXPECT_TRUE(IsGroup(DB(), parent("top")));
+    EXPECT_EQ(parent("top"), parent("bottom"));
+    EXPECT_EQ(LayerOf(DB(), parent("top")), FindLayer(DB(), "Top"));
 
-TEST_F(FlowOverrunNewTest, TheMastersNamedFramesAreUsedInOrderWhileTextIsLeft) {
-    UID master = Master(
-        "N", "Named",
-        {PMRect(36, 36, 36 + kFrameW, 36 + kFrameH), PMRect(36, 400, 36 + kFrameW, 400 + kFrameH)},
-        "story"); // names compare without regard to case
-    B().AddPage();
-    cmd::ApplyMaster(DB(), B().Page(1), master);
-    UID frame = StartFrame(150);
-    RunNew(frame, B().Page(1), kInvalidUID);
-    EXPECT_EQ(PageCount(), 2);
-    std::vector<UID> thread = Thread(StoryOf(DB(), frame));
-    ASSERT_EQ(thread.size(), 2u);
-    // Both master frames are on the page; the second took no text and
-    // stays out of the thread.
-    int32 overridden = 0;
-    for (UID item : ItemsOnPage(DB(), B().Page(1)))
-        if (Obj(item)->attrs.Has(prop::kOverridden))
-            ++overridden;
-    EXPECT_EQ(overridden, 2);
-    EXPECT_FALSE(TCommands::IsOverset(B().Ref(frame)));
-}
-
-TEST_F(FlowOverrunNewTest, WithoutNamedFramesTheFlowsFramesAreCopied) {
-    // The default master has no frame named like the flow.
-    UID frame = StartFrame(250, PMRect(50, 60, 50 + kFrameW, 60 + kFrameH));
-    cmd::SetColumns(DB(), B().ColumnsOf(frame), 1, 12);
-    RunNew(frame, kInvalidUID, kInvalidUID);
-    ASSERT_EQ(PageCount(), 3);
-    std::vector<UID> thread = Thread(StoryOf(DB(), frame));
-    ASSERT_EQ(thread.size(), 3u);
-    for (size_t i = 1; i < thread.size(); ++i) {
-        UID page = B().Page(static_cast<int32>(i));
-        EXPECT_EQ(PageOf(DB(), thread[i]), page);
-        // Same size and the same place on its page.
-        PMRect r = OnPage(thread[i], page);
-        EXPECT_NEAR(r.Left(), 50, 1e-6);
-        EXPECT_NEAR(r.Top(), 60, 1e-6);
-        EXPECT_NEAR(r.Width(), kFrameW, 1e-6);
-        EXPECT_EQ(LayerOf(DB(), thread[i]), FindLayer(DB(), "flow"));
-    }
-    EXPECT_FALSE(TCommands::IsOverset(B().Ref(frame)));
-}
-
-TEST_F(FlowOverrunNewTest, ACopyTooSmallForALineEndsTheOverrun) {
-    UID frame = StartFrame(250, PMRect(36, 36, 156, 40));
-    RunNew(frame, kInvalidUID, kInvalidUID);
-    EXPECT_LE(PageCount(), 2);
-    // Fits already: nothing happens.
-    UID fits = B().TextFrame(0, PMRect(200, 36, 500, 300), "short", "flow");
-    RunNew(fits, kInvalidUID, kInvalidUID);
-    EXPECT_LE(PageCount(), 2);
+    // An item recorded twice is listed once; one deleted since is passed over.
+    Restart();
+    TPagesBuilder builder(0, 0, PMString());
+    XMLReference e = Import("<Rectangle GroupID=\"g\"/>");
+    UID r1 = B().Rect(0, PMRect(0, 0, 5, 5)), r2 = B().Rect(0, PMRect(9, 9, 15, 15));
+    UID gone = B().Rect(0, PMRect(20, 20, 25, 25));
+    for (UID u : {r1, r1, r2, gone})
+        builder.StoreItemsGroups(B().Ref(u), e);
+    cmd::Delete(B().List({gone}));
+    builder.GroupAllItems();
+    UID group = Obj(r1)->parent;
+    ASSERT_TRUE(IsGroup(DB(), group));
+    EXPECT_EQ(Obj(group)->children, (std::vector<UID>{r1, r2}));
+    // The records are gone with the grouping.
+    builder.GroupAllItems();
+    EXPECT_EQ(Obj(r1)->parent, group);
 }
