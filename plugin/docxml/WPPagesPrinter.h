@@ -69,6 +69,11 @@ public:
     // One path point of the item's first path, relative to the page box.
     static AttributeList GetPointsDataAtts(const UIDRef& item, int32 pointIndex,
                                            const PMRect& pageBox);
+    // The same with the point placed by innerToPasteboard in place of the
+    // item's own matrix (the parent's, for the item's untransformed points).
+    static AttributeList GetPointsDataAtts(const UIDRef& item, int32 pointIndex,
+                                           const PMRect& pageBox,
+                                           const PMMatrix& innerToPasteboard);
 
     // Geometry, frame and link values (lengths in points) -------------------
     static PMReal GetRotation(const UIDRef& item);
@@ -125,6 +130,15 @@ public:
     static PMString GetAnimationPointData(const PMPathPoint& point,
                                           const PMMatrix& innerToPasteboard,
                                           const PMRect& pageRect);
+
+    // The list getters above as appends to a list the caller holds, so that
+    // one list is built without a list per part.
+    static void AppendCommonAttributes(AttributeList& list, const UID& page, const UIDRef& item);
+    static void AppendTextWrapAtts(AttributeList& list, const UIDRef& item);
+    static void AppendTextWrapContourAtts(AttributeList& list, const UIDRef& item);
+    static void AppendStrokeCapAtts(AttributeList& list, const UIDRef& item);
+    static void AppendAnimationAtts(AttributeList& list, const UIDRef& item);
+    static void AppendHyperlinkAtts(AttributeList& list, const UIDRef& item);
 
     // Anchored text frames nest no deeper than this.
     static constexpr int kMaxNesting = 16;

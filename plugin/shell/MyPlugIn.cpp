@@ -3,13 +3,16 @@
 #include "InstallLinks.h"
 #include "InstallMainPanel.h"
 #include "LayonixID.h"
+#include "MTGeneralFunctionsLinks.h"
 #include "MTSessionReport.h"
 #include "host/CPMUnknown.h"
 #include "host/PlugIn.h"
 
-// Each subsystem above the shell installs its handlers into the shell's
-// seams here, in one list, before the host creates any implementation.
+// Each subsystem installs its handlers into the seams of the subsystems
+// below it here, in one list, before the host creates any implementation;
+// the shell's own page-item helpers come first.
 constexpr void (*kSubsystemInstalls[])() = {
+    InstallGeneralFunctions,
     InstallLinks,
     InstallMainPanel,
 };
