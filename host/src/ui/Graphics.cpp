@@ -37,7 +37,10 @@ private:
     struct Port : CPMUnknown<IGraphicsPort> {
         using CPMUnknown<IGraphicsPort>::CPMUnknown;
         void Add(const char* op, std::vector<double> args = {}) {
-            calls.push_back({op, std::move(args)});
+            GraphicsCall call;
+            call.op = op;
+            call.args = std::move(args);
+            calls.push_back(std::move(call));
         }
         void gsave() override { Add("gsave"); }
         void grestore() override { Add("grestore"); }
@@ -54,9 +57,15 @@ private:
         }
         void translate(PMReal x, PMReal y) override { Add("translate", {x.Value(), y.Value()}); }
         void image(const AGMImageRecord* record, const PMMatrix& m, int32 flags) override {
-            GraphicsCall call{"image",
-                              {m.A().Value(), m.B().Value(), m.C().Value(), m.D().Value(),
-                               m.Tx().Value(), m.Ty().Value(), static_cast<double>(flags)}};
+            GraphicsCall call;
+            call.op = "image";
+            call.args = {m.A().Value(),
+                         m.B().Value(),
+                         m.C().Value(),
+                         m.D().Value(),
+                         m.Tx().Value(),
+                         m.Ty().Value(),
+                         static_cast<double>(flags)};
             if (record && record->baseAddr && record->bitsPerPixel == 24) {
                 call.width = record->bounds.xMax - record->bounds.xMin;
                 call.height = record->bounds.yMax - record->bounds.yMin;
