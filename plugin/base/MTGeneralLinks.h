@@ -1,8 +1,9 @@
-// The shell's page-item helpers (MTGeneralFunctions) as the subsystems below
-// the shell reach them. The shell installs its helpers when the plug-in
-// loads; until then (or in a program that links no shell) every call does
-// nothing and answers an empty list, an invalid UID, a null reference or
-// false. Each operation is the helper of the same name.
+// The page-item helpers (MTGeneralFunctions, in the links floor) as the
+// subsystems below the links reach them; the links and everything above use
+// the helpers directly. The shell installs them when the plug-in loads; until
+// then (or in a program that links no shell) every call does nothing and
+// answers an empty list, an invalid UID, a null reference or false. Each
+// operation is the helper of the same name.
 #pragma once
 #include "host/IDFile.h"
 #include "host/K2Vector.h"

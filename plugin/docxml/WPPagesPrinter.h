@@ -69,6 +69,11 @@ public:
     // One path point of the item's first path, relative to the page box.
     static AttributeList GetPointsDataAtts(const UIDRef& item, int32 pointIndex,
                                            const PMRect& pageBox);
+    // The same with the point placed by innerToPasteboard in place of the
+    // item's own matrix (the parent's, for the item's untransformed points).
+    static AttributeList GetPointsDataAtts(const UIDRef& item, int32 pointIndex,
+                                           const PMRect& pageBox,
+                                           const PMMatrix& innerToPasteboard);
 
     // Geometry, frame and link values (lengths in points) -------------------
     static PMReal GetRotation(const UIDRef& item);

@@ -290,6 +290,14 @@ List WPPagesPrinter::attList_CommonAttributes(const UID& page, const UIDRef& ite
 
 List WPPagesPrinter::GetPointsDataAtts(const UIDRef& item, int32 pointIndex,
                                        const PMRect& pageBox) {
+    if (!WPModel::PageItem(item))
+        return {};
+    return GetPointsDataAtts(item, pointIndex, pageBox,
+                             InnerToPasteboard(*WPModel::DB(item), item.GetUID()));
+}
+
+List WPPagesPrinter::GetPointsDataAtts(const UIDRef& item, int32 pointIndex, const PMRect& pageBox,
+                                       const PMMatrix& toPasteboard) {
     List list;
     const Object* o = WPModel::PageItem(item);
     if (!o || o->kind != Kind::kSpline)
@@ -299,7 +307,6 @@ List WPPagesPrinter::GetPointsDataAtts(const UIDRef& item, int32 pointIndex,
         pointIndex >= static_cast<int32>(outline.front().points.size()))
         return list;
     const PMPathPoint& point = outline.front().points[static_cast<size_t>(pointIndex)];
-    PMMatrix toPasteboard = InnerToPasteboard(*WPModel::DB(item), item.GetUID());
     auto push = [&](const char* name, const WideString& value) {
         list.push_back(Attribute(WPModel::Ascii(name), value));
     };

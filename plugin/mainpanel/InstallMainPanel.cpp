@@ -4,10 +4,19 @@
 #include "MTMenuEvents.h"
 #include "MTMenuLinks.h"
 #include "MTPanelLinks.h"
+#include "MTWidgetHelper.h"
+#include "WBMenuEvents.h"
+#include "WBWidgetHelper.h"
 
 void InstallMainPanel() {
     static MTMenuEvents menu; // stateless, so one serves every call
     MTMenuLinks::Install(&menu);
     MTPanelLinks::Install(MTPanelCall::kMTRefreshProjectContext,
                           [](const PMString& id) { MTButtonEvents::RefreshProjectContext(id); });
+    MTPanelLinks::Install(MTPanelCall::kMTEnableControlsOfMaster,
+                          [](const PMString& t) { MTWidgetHelper::EnableControlsOfMaster(t); });
+    MTPanelLinks::Install(MTPanelCall::kWBRefreshProjectContext,
+                          [](const PMString& id) { WBMenuEvents::RefreshProjectContext(id); });
+    MTPanelLinks::Install(MTPanelCall::kWBEnableControlsOfMaster,
+                          [](const PMString& t) { WBWidgetHelper::EnableControlsOfMaster(t); });
 }

@@ -1,76 +1,48 @@
+// The main panel's tree: the refresh after anything changed on the server,
+// and the expansion down to the items of one template.
 #include "MTButtonEvents.h"
 
-#include "IProjectTVDataModel.h"
 #include "MTPanelLinks.h"
+#include "MTPanelTree.h"
 #include "ProjectTVHelper.h"
 #include "ProjectTVNodeID.h"
-#include "ProjectTVServer.h"
 #include "host/ui/Feedback.h"
-#include "host/ui/Panels.h"
-
-namespace {
-
-struct Tree {
-    InterfacePtr<IProjectTVDataModel> model;
-    InterfacePtr<ITreeViewMgr> mgr;
-    InterfacePtr<ITreeViewController> controller;
-};
-
-Tree Find(WidgetID panel, WidgetID tree) {
-    Tree t;
-    InterfacePtr<IApplication> app(QueryApplication());
-    InterfacePtr<IPanelMgr> mgr(app ? app->QueryPanelManager() : nullptr);
-    IControlView* panelView = mgr ? mgr->GetPanelFromWidgetID(panel) : nullptr;
-    InterfacePtr<IPanelControlData> data(panelView, IID_IPANELCONTROLDATA);
-    IControlView* treeView = data ? data->FindWidget(tree, 9999) : nullptr;
-    if (!treeView)
-        return t;
-    t.model = InterfacePtr<IProjectTVDataModel>(treeView, IID_IPROJECTTVDATAMODEL);
-    t.mgr = InterfacePtr<ITreeViewMgr>(treeView, IID_ITREEVIEWMGR);
-    t.controller = InterfacePtr<ITreeViewController>(treeView, IID_ITREEVIEWCONTROLLER);
-    return t;
-}
-
-void SelectOnly(ITreeViewController* controller, const PMString& id) {
-    controller->DeselectAll(kFalse, kFalse);
-    controller->Select(ProjectTVNodeID::Create(id), kTrue, kTrue);
-}
-
-} // namespace
 
 void MTButtonEvents::RefreshProjectContext(PMString itemId) {
     AcquireWaitCursor wait;
-    Tree t = Find(kMTPanelWID, kMTTreeWID);
-    if (!t.model || !t.mgr || !t.controller)
+    MTPanelTree t = MTPanelTree::Find(kMTPanelWID, kMTTreeWID);
+    if (!t.Complete())
         return;
     if (itemId.IsEmpty() || itemId == ProjectTVHelper::GetRootNode(kMTPanelWID, kMTTreeWID)) {
-        PMString project = ProjectTVServer::SessionValue("ProjectItemID");
+        PMString project = MTSessionValue("ProjectItemID");
         t.model->Rebuild(project, false, false, kCallerMainTree, false);
         t.mgr->ClearTree(kTrue);
         t.mgr->ChangeRoot(kFalse);
         ExpandTreeItems(kMTPanelWID, kMTTreeWID, project, "P_Page");
-    } else if (ProjectTVServer::Facade()->CheckIfItemExist(itemId)) {
-        SelectOnly(t.controller, itemId);
-        t.model->PrepareNodeForRefresh(itemId);
-        t.mgr->NodeChanged(ProjectTVNodeID::Create(itemId), kTrue, 0);
-        ExpandTreeItems(kMTPanelWID, kMTTreeWID, itemId, "P_Page");
     } else {
-        PMString parent = ProjectTVHelper::GetParentID(itemId, kMTPanelWID, kMTTreeWID);
-        t.mgr->BeforeNodeDeleted(ProjectTVNodeID::Create(itemId));
-        t.model->ClearTree(K2Vector<PMString>{itemId});
-        SelectOnly(t.controller, parent);
+        TCorvantis* facade = MTFacade();
+        if (facade->CheckIfItemExist(itemId)) {
+            t.SelectOnly(itemId);
+            t.model->PrepareNodeForRefresh(itemId);
+            t.mgr->NodeChanged(ProjectTVNodeID::Create(itemId), kTrue, 0);
+            ExpandTreeItems(kMTPanelWID, kMTTreeWID, itemId, "P_Page");
+        } else if (!facade->LastCallFailed()) {
+            // Only the server's answer removes a node; a failed call is no answer.
+            PMString parent = ProjectTVHelper::GetParentID(itemId, kMTPanelWID, kMTTreeWID);
+            t.mgr->BeforeNodeDeleted(ProjectTVNodeID::Create(itemId));
+            t.model->ClearTree(K2Vector<PMString>{itemId});
+            t.SelectOnly(parent);
+        }
     }
-    NodeIDList selected;
-    t.controller->GetSelectedItems(selected);
-    PMString id;
-    if (!selected.empty() && ProjectTVNodeID::IDOf(selected.front(), id))
-        if (ProjectTVDataNode* node = t.model->GetNode(id))
+    PMString selected = t.FirstSelected();
+    if (!selected.IsEmpty())
+        if (ProjectTVDataNode* node = t.model->GetNode(selected))
             MTPanelLinks::Call(MTPanelCall::kMTEnableControlsOfMaster, node->GetMaster());
 }
 
 bool16 MTButtonEvents::ExpandTreeItems(WidgetID panel, WidgetID tree, PMString itemId,
                                        PMString templateName) {
-    Tree t = Find(panel, tree);
+    MTPanelTree t = MTPanelTree::Find(panel, tree);
     if (!t.mgr || !t.model)
         return kFalse;
     int32 count = ProjectTVHelper::GetChildCount(itemId, panel, tree);

@@ -1,6 +1,8 @@
-// The main panel's handlers. These two keep its project tree up to date:
-// a refresh rebuilds the tree or one item's subtree from the server and
-// opens it down to the pages.
+// The main panel's handlers. Every one reads the acting item from the
+// session values the button observer wrote ("SelectedMaster",
+// "SelectedItemID"); those that take a widget pair serve the library
+// browser's buttons too. Stateless: plain static calls on the host's main
+// thread.
 #pragma once
 #include "host/PMString.h"
 #include "host/Types.h"
@@ -15,4 +17,57 @@ public:
     // tree or its interfaces are missing.
     static bool16 ExpandTreeItems(WidgetID panel, WidgetID tree, PMString itemId,
                                   PMString templateName);
+
+    // Loads the selected item by its template name: a project, book, folder
+    // of documents or document is published; a page, folder of pages,
+    // snippet, soft text or master is built into the front document. Ends
+    // with a refresh of the item, except after a missing master document.
+    static void LoadSelectedItem(WidgetID panel, WidgetID tree);
+    // Publishes "SelectedItemID" unless an open document is linked to a
+    // document item of the main tree; renames the open documents after the
+    // items they are linked to. The argument has no effect.
+    static void LoadProject(bool);
+    // InCopy: locks the items of the front document's pages that the user
+    // has not checked out (40 per cent), unlocks the others (100 per cent).
+    static void LockItemsInUncheckedPages();
+
+    // Creates a new item under the selected one, as its template name says,
+    // after a name, branch or OK question.
+    static void AddSelectedItem(WidgetID panel, WidgetID tree);
+
+    // A sticky-note item under the selected page item, whose page must be in
+    // the front document. The widget arguments are not used.
+    static void AddNote(WidgetID panel, WidgetID tree);
+
+    // Deletes the selected item on the server after the user's confirmation,
+    // then its page, frames or pages in the front document and its node.
+    static void DeleteSelectedItem(WidgetID panel, WidgetID tree);
+    // What a deletion removes from the front document.
+    enum class DocumentStep { kNone, kPage, kFrames, kSnippetFrames, kPagesFolder };
+
+    // Moves the selected item one place (up non-zero: up, else down) or to the
+    // first or last place among its siblings, then rebuilds the main tree.
+    static void MoveSelectedItem(int16 up, WidgetID panel, WidgetID tree);
+    static void MoveSelectedItemFirst(int16 first, WidgetID panel, WidgetID tree);
+
+    // Makes the item's node exist by expanding its ancestors as the server
+    // names them; true when its parent's node was found or built and opened.
+    static bool16 ExpandParentItem(PMString itemId, WidgetID panel, WidgetID tree);
+    // Expands, selects and scrolls to the item in the panel's tree.
+    static void FindItem(PMString itemId, WidgetID panel, WidgetID tree);
+    // Finds, in the main tree, the first selected layout frame that is linked
+    // to an item the server has.
+    static void SelectFrameInTree();
+    // Shows the content item the selected item is assigned to in the content browser.
+    static void FindAssignedItem();
+
+private:
+    static void DeleteInDocument(DocumentStep step, const PMString& itemId, WidgetID panel,
+                                 WidgetID tree);
+    // New master documents and master snippets, by the object model.
+    static void AddMaster(const PMString& master, const PMString& folderId, WidgetID panel,
+                          WidgetID tree);
+    // The loads into the front document; false for a template no loader serves.
+    static bool LoadIntoDocument(const PMString& master, const PMString& itemId, WidgetID panel,
+                                 WidgetID tree);
 };

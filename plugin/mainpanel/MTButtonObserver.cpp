@@ -2,9 +2,12 @@
 
 #include "IProjectTVDataModel.h"
 #include "MTButtonEvents.h"
+#include "MTPanelLinks.h"
 #include "ProjectTVHelper.h"
 #include "ProjectTVNodeID.h"
 #include "ProjectTVServer.h"
+#include "WBButtonEvents.h"
+#include "WBMenuEvents.h"
 #include "host/ui/Panels.h"
 
 #include <algorithm>
@@ -27,22 +30,57 @@ bool InAttachSet(WidgetID id) {
     return std::find(std::begin(kAttachSet), std::end(kAttachSet), id) != std::end(kAttachSet);
 }
 
-// One row of the dispatch: the origin flags the row writes (null: none), the
-// pair whose selection SetKeys stores (0: none), and the handler, given the
-// pair's selected item for the refresh rows.
+// The trees whose selection a row stores, by panel and tree widget.
+enum ButtonPair {
+    kNoPair,
+    kMainPair,
+    kLibraryPair,
+    kContentPair,
+    kFieldsPair,
+    kWorkboxPair,
+    kExtensionsPair,
+    kLinksPair
+};
+struct PairWidgets {
+    WidgetID panel;
+    WidgetID tree;
+};
+constexpr PairWidgets kPairs[] = {
+    {0, 0},
+    {kMTPanelWID, kMTTreeWID},
+    {kLBPanelWID, kLBTreeWID},
+    {kCBPanelWID, kCBTreeWID},
+    {kCBPanelWID, kCBFieldsTreeWID},
+    {kWBPanelWID, kWBTreeWID},
+    {kEBPanelWID, kEBTreeWID},
+    {kRVPanelWID, kRVTreeWID},
+};
+
+PMString SelectedIn(WidgetID panel, WidgetID tree) {
+    return ProjectTVHelper::GetSelectedTreeItemId(panel, tree);
+}
+
+// Cut and copy: the clipboard names the item SetKeys stored.
+void Clip(const char* command) {
+    ProjectTVServer::SetSessionValue("cpCommand", PMString(command));
+    ProjectTVServer::SetSessionValue("cpItemID", ProjectTVServer::SessionValue("SelectedItemID"));
+}
+
 struct ButtonRow {
     WidgetID button;
     const char* fromLibraryBrowser;
     const char* fromWorkBox;
-    WidgetID panel;
-    WidgetID tree;
-    void (*handler)(const PMString& selectedID);
-    bool passesSelection;
+    ButtonPair pair;
+    void (*action)(const PMString& selected);
 };
 
 const ButtonRow kRows[] = {
-    {0x149708, nullptr, nullptr, kMTPanelWID, kMTTreeWID,
-     [](const PMString& id) { MTButtonEvents::RefreshProjectContext(id); }, true},
+#define MT_BUTTON(widget, fromLB, fromWB, pair, act)                                               \
+    {widget, fromLB, fromWB, pair, [](const PMString& selected) {                                  \
+         (void)selected;                                                                           \
+         act;                                                                                      \
+     }},
+#include "MTButtonRows.def"
 };
 
 const ButtonRow* RowOf(WidgetID id) {
@@ -90,15 +128,18 @@ void MTButtonObserver::Update(ClassID theChange, ISubject*, PMIID, void*) {
     if (row->fromWorkBox)
         ProjectTVServer::SetSessionValue("fromWorkBox", PMString(row->fromWorkBox));
     PMString selected;
-    if (row->panel != 0) {
-        SetKeys(row->panel, row->tree);
-        if (row->passesSelection)
-            selected = ProjectTVHelper::GetSelectedTreeItemId(row->panel, row->tree);
+    if (row->pair != kNoPair) {
+        const PairWidgets& p = kPairs[row->pair];
+        SetKeys(p.panel, p.tree);
+        selected = SelectedIn(p.panel, p.tree);
     }
-    row->handler(selected);
+    row->action(selected);
 }
 
 void MTButtonObserver::SetKeys(WidgetID panelWidget, WidgetID treeWidget) {
+    // Without a usable selection in this tree both keys are emptied, so that
+    // no button acts on an item picked earlier in another panel.
+    PMString master, id;
     InterfacePtr<IApplication> app(QueryApplication());
     InterfacePtr<IPanelMgr> panels(app ? app->QueryPanelManager() : nullptr);
     IControlView* panel = panels ? panels->GetPanelFromWidgetID(panelWidget) : nullptr;
@@ -107,17 +148,17 @@ void MTButtonObserver::SetKeys(WidgetID panelWidget, WidgetID treeWidget) {
     InterfacePtr<ITreeViewMgr> mgr(tree, IID_ITREEVIEWMGR);
     InterfacePtr<ITreeViewController> controller(tree, IID_ITREEVIEWCONTROLLER);
     InterfacePtr<IProjectTVDataModel> model(tree, IID_IPROJECTTVDATAMODEL);
-    if (!mgr || !controller || !model)
-        return;
-    NodeIDList selected;
-    controller->GetSelectedItems(selected);
-    PMString id;
-    if (selected.empty() || !ProjectTVNodeID::IDOf(selected.front(), id))
-        return;
-    ProjectTVDataNode* node = model->GetNode(id);
-    if (!node)
-        return;
-    ProjectTVServer::SetSessionValue("SelectedMaster", node->GetMaster());
+    if (mgr && controller && model) {
+        NodeIDList selected;
+        controller->GetSelectedItems(selected);
+        PMString candidate;
+        if (!selected.empty() && ProjectTVNodeID::IDOf(selected.front(), candidate))
+            if (ProjectTVDataNode* node = model->GetNode(candidate)) {
+                master = node->GetMaster();
+                id = candidate;
+            }
+    }
+    ProjectTVServer::SetSessionValue("SelectedMaster", master);
     ProjectTVServer::SetSessionValue("SelectedItemID", id);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 #include "MTMenuLinks.h"
+#include "host/K2Vector.h"
+#include "host/PMString.h"
 #include "host/Types.h"
 
 // The handlers of the plug-in's panel menu. Stateless: made on the stack for
@@ -10,8 +12,11 @@ public:
     void ChangeMenuToLogOn() override;
     // The menu shows the server host and offers log-off with the user's name.
     void ChangeMenuToLogOff();
+    // "UseHighRes" and the one resolution entry at 5.0, which offers the other one.
     void DoUseLowRes() override;
     void DoUseHighRes() override;
+    void ChangeMenuToLowRes();
+    void ChangeMenuToHighRes();
     // Asks for server, user and password and logs in; true once logged in.
     bool16 DoLogInDialog() override;
     // Offers the server's languages; true when one was chosen.
@@ -27,4 +32,19 @@ public:
     // The server settings dialog; on OK the cache folder and the server list
     // go to the session values and "config.ini".
     void EditSettings() override;
+
+    // A value of "config.ini"; empty when the file or the key is missing.
+    static PMString ReadValueFromConfig(const PMString& key);
+    // Rewrites the key's lines (the folder and file are made when missing);
+    // true when the file was opened and rewritten.
+    static bool WriteValueToConfig(const PMString& key, const PMString& value);
+    // The language list split at "|": a final "|" adds no entry, empty
+    // entries in the middle keep the positions of those after them.
+    static K2Vector<PMString> LanguageEntries(const PMString& list);
+    // The server text as a URL: "http://" in front unless it starts with
+    // "http://" or "https://" (case-sensitive), "/" at the end.
+    static PMString ServerURL(const PMString& server);
+    // The server text as the name of its cache folder: lower case, without
+    // the scheme and every ":", cut before the first "/".
+    static PMString ServerHost(const PMString& server);
 };

@@ -1,10 +1,12 @@
 // Log-in and log-off of the panel menu, and the menu's two states.
 #include "IMTFacade.h"
 #include "LayonixID.h"
+#include "MTFormat.h"
 #include "MTMenuEvents.h"
 #include "MTModalDialog.h"
 #include "MTPanelLinks.h"
 #include "MTUIIDs.h"
+#include "PathGuard.h"
 #include "SessionKeys.h"
 #include "TConfigFileHandler.h"
 #include "TCorvantis.h"
@@ -12,8 +14,6 @@
 #include "host/Alert.h"
 #include "host/Menu.h"
 #include "host/Session.h"
-
-#include <boost/format.hpp>
 
 namespace {
 
@@ -31,15 +31,11 @@ void SetSessionValue(const char* key, const PMString& value) {
         facade->SetKeyValuePair(key, value);
 }
 
-PMString ConfiguredWebHosts() {
-    TConfigFileHandler config;
-    return config.OpenConfig(GetConfigFilePath()) ? config.ReadConfigValue("Layonix", "WebHosts")
-                                                  : PMString();
-}
+} // namespace
 
 // "host:8080/path" gives "http://host:8080/path/"; the scheme test is
 // case-sensitive, as the server list stores addresses as typed.
-PMString ServerURL(const PMString& server) {
+PMString MTMenuEvents::ServerURL(const PMString& server) {
     PMString url(server);
     if (!url.BeginsWith("http://") && !url.BeginsWith("https://"))
         url.Insert("http://", 0);
@@ -50,7 +46,7 @@ PMString ServerURL(const PMString& server) {
 
 // The cache sub-folder of a server: lower case, no scheme, no ":", nothing
 // from the first "/" on.
-PMString ServerHost(const PMString& server) {
+PMString MTMenuEvents::ServerHost(const PMString& server) {
     PMString host(server);
     host.ToLower();
     for (const char* scheme : {"http://", "https://"})
@@ -61,30 +57,14 @@ PMString ServerHost(const PMString& server) {
     return slash < 0 ? host : host.Substring(0, slash);
 }
 
-// The log-off entry's name: the one-argument template with the user name.
-PMString LogOffName(const PMString& user) {
-    PMString format("0x149700kMTLogOffParameterizedMenuKey");
-    format.Translate();
-    try {
-        boost::wformat f(format.GetWString());
-        f.exceptions(boost::io::all_error_bits ^ boost::io::too_many_args_bit);
-        PMString name;
-        name.SetWString((f % user.GetWString()).str());
-        return name;
-    } catch (const std::exception&) {
-        return format; // a broken template still names the entry
-    }
-}
-
-} // namespace
-
 void MTMenuEvents::ChangeMenuToLogOff() {
     auto* menus = host::GetMenuManager();
     auto* actions = host::GetActionManager();
     menus->RemoveMenuItem(kMenuPath, kMTLogInActionID);
     menus->RemoveMenuItem(kMenuPath, kMTLogOffActionID);
     menus->AddMenuItem(kMTLogOffActionID, kMenuPath, 2.0);
-    actions->SetActionName(kMTLogOffActionID, LogOffName(SessionValue("Username")));
+    actions->SetActionName(kMTLogOffActionID, MTFormat("0x149700kMTLogOffParameterizedMenuKey",
+                                                       {SessionValue("Username")}));
     ActionInfo serverHost;
     serverHost.action = kMTServerHostActionID;
     serverHost.name = SessionValue("ServerHost");
@@ -98,7 +78,7 @@ bool16 MTMenuEvents::DoLogInDialog() {
     // A refused log-in starts again with a fresh dialog; only success, a
     // cancelled dialog or a dialog that cannot be built end the loop.
     for (;;) {
-        PMString hosts = ConfiguredWebHosts();
+        PMString hosts = ReadValueFromConfig("WebHosts");
         PMString title("0x149700kMTLogInDialogTitleKey");
         MTModalDialog dialog(kMTLogInDialogRsrcID, title);
         if (!dialog.Ready())
@@ -118,6 +98,12 @@ bool16 MTMenuEvents::DoLogInDialog() {
         PMString server = dialog.Text(kMTServerDropDownWidgetID);
         PMString url = ServerURL(server);
         PMString serverHost = ServerHost(server);
+        // The host names the server's cache folder: one that could step out
+        // of the cache is refused before anything is sent.
+        if (!PathGuard::IsSafeComponent(serverHost)) {
+            CAlert::ErrorAlert(PMString("0x149700kLoginFailedStringKey"));
+            continue;
+        }
         SetSessionValue("ServerHost", serverHost);
 
         TConnection connection = TConnection::FromSession();
@@ -128,7 +114,6 @@ bool16 MTMenuEvents::DoLogInDialog() {
         TCorvantis* corvantis = TCorvantis::GetInstance(connection);
         if (corvantis->LogIn(password)) {
             SetSessionValue("Username", user);
-            SetSessionValue("Password", password); // the store keeps no password
             SetSessionValue("URL", url);
             ChangeMenuToLogOff();
             int32 language = corvantis->GetUserDefaultLanguage();
@@ -151,7 +136,8 @@ bool16 MTMenuEvents::DoLogOff() {
     static constexpr const char* kResetOrder[] = {
         "Username",        "SelectedItemID",     "SelectedMaster", "ProjectItemID",
         "LanguageIndex",   "fromLibraryBrowser", "fromWorkBox",    "dragItemId",
-        "ClearMediaPanel", "cpCommand",          "cpID",           "CookiesCollection"};
+        "ClearMediaPanel", "cpCommand",          "cpID",           "CookiesCollection",
+        "cpItemID"};
     for (const char* key : kResetOrder) {
         auto it = std::find_if(
             std::begin(kSessionKeyDefaults), std::end(kSessionKeyDefaults),

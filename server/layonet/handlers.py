@@ -695,10 +695,19 @@ def set_data_fields_values(call):
 @handles("SetAttributesByXml")
 def set_attributes_by_xml(call):
     item = call.item("itemId")
-    if item is None:
+    text = call.text("attributeXml")
+    if item is None or not _well_formed(text):
         return ""
-    item["attributeXml"] = call.text("attributeXml")
+    item["attributeXml"] = text
     return "SUCCESS"
+
+
+def _well_formed(text):
+    try:
+        etree.fromstring(text.encode("utf-8"), _PARSER)
+    except (etree.XMLSyntaxError, ValueError):
+        return False
+    return True
 
 
 _PARSER = etree.XMLParser(resolve_entities=False, no_network=True, load_dtd=False, huge_tree=False)

@@ -59,5 +59,5 @@ import json, sys
 d = json.load(sys.stdin)
 rows = d if isinstance(d, list) else d.get("requests", [])
 print(" ".join(r["operation"] for r in rows))')
-[ "$ops" = "LogIn LogIn GetUserDefaultLanguage LogOut" ] || fail "requests on the wire: $ops"
+[ "$ops" = "LogIn LogIn GetUserDefaultLanguage DownloadCountryFlag GetLanguageByIndex LogOut" ] || fail "requests on the wire: $ops"
 echo "log-in end to end: ok"

@@ -31,8 +31,10 @@ dialog 276 press 0x14991C ; ok
 choose-menu 0x149711
 dialog 250 type 0x149710 anna ; type 0x149711 secret ; choose 0x149776 "$LAYONET_HTTP_URL" ; ok
 choose-menu 0x149706
-set-session ProjectItemID {A1B2C3D4-0000-4000-8000-000000000010}
-press 0x149708
+open-panel 0x149777
+press 0x14977D
+select-row 0x149779 "Summer Catalogue 2027/Catalogue Book"
+press 0x14977F
 HSIM
 
 { cat "$dir/login.hsim"
@@ -70,10 +72,17 @@ curl -s "${LAYONET_HTTP_URL}_test/items/%7BA1B2C3D4-0000-4000-8000-000000000016%
 { cat "$dir/login.hsim"
   echo 'click 0x149709 right "row=Page 2"'
   echo 'alerts'; } > "$dir/incopy.hsim"
+# Opening the project (through the workbox) makes requests of its own: the
+# click is measured against a session that only opens it.
+curl -s -X POST "${LAYONET_HTTP_URL}_test/requests/clear" >/dev/null
+"$hostsim" --plugin "$plugin" --edition incopy --data-dir "$dir/data3" "$dir/login.hsim" \
+    > "$dir/out" 2>&1 || fail "hostsim failed (incopy, log-in only)"
+templates=$(count GetItemTemplateName)
+exists=$(count CheckIfItemExist)
 curl -s -X POST "${LAYONET_HTTP_URL}_test/requests/clear" >/dev/null
 "$hostsim" --plugin "$plugin" --edition incopy --data-dir "$dir/data2" "$dir/incopy.hsim" \
     > "$dir/out" 2>&1 || fail "hostsim failed (incopy)"
-[ "$(count GetItemTemplateName)" = 0 ] || fail "InCopy asked for a property dialog"
-[ "$(count CheckIfItemExist)" = 0 ] || fail "InCopy selected the row"
+[ "$(count GetItemTemplateName)" = "$templates" ] || fail "InCopy asked for a property dialog"
+[ "$(count CheckIfItemExist)" = "$exists" ] || fail "InCopy selected the row"
 grep -q "TreeviewEventHandler" "$dir/out" && fail "InCopy alerts"
 echo "tree clicks: dialog writes, renumbering, double click and InCopy as expected"

@@ -289,6 +289,14 @@ class StoreAnswersTest(ServerTestCase):
         self.assertEqual(request["binaries"]["file"]["sha256"], hashlib.sha256(data).hexdigest())
         self.assertEqual(self.server.control("items/" + item(0x302))["fields"]["Extension"], "bin")
 
+    def test_attribute_xml_is_stored_only_when_well_formed(self):
+        good = '<attrs><attr name="Name" value="R&amp;D" /></attrs>'
+        self.assertEqual(self.ask("SetAttributesByXml", itemId=item(0x17), attributeXml=good), "SUCCESS")
+        self.assertEqual(self.server.control("items/" + item(0x17))["attributeXml"], good)
+        for bad in ('<attrs><attr name="Name" value="R&D" /></attrs>', "<attrs>", ""):
+            self.assertEqual(self.ask("SetAttributesByXml", itemId=item(0x17), attributeXml=bad), "")
+        self.assertEqual(self.server.control("items/" + item(0x17))["attributeXml"], good)
+
     def test_item_batches(self):
         batch = '<Items><Item itemId="%s"><attrs><attr name="X">1</attr></attrs></Item><Item itemId="{none}"/></Items>' % item(0x17)
         self.assertEqual(self.ask("SetItemsByXml", itemsXml=batch), "SUCCESS")

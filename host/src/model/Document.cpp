@@ -416,7 +416,9 @@ FrameType GetFrameType(const Database& db, UID item) {
         return FrameType::kText;
     if (ContentOf(db, item) != kInvalidUID)
         return FrameType::kGraphicWithContent;
-    return static_cast<FrameType>(o->attrs.GetOr<int32>(prop::kFrameType, 0));
+    // A graphic frame whose content was deleted is empty again.
+    const auto stored = static_cast<FrameType>(o->attrs.GetOr<int32>(prop::kFrameType, 0));
+    return stored == FrameType::kGraphicWithContent ? FrameType::kEmptyGraphic : stored;
 }
 
 ShapeKind GetShapeKind(const Database& db, UID item) {

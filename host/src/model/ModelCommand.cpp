@@ -104,6 +104,8 @@ ErrorCode DefaultAction(ClassID cls, const UIDList& items) {
             if (ErrorCode e = DoFit(*db, u); e != kSuccess)
                 return e;
         return kSuccess;
+    case kXMLAfterBuildCmdBoss:
+        return kSuccess; // recorded in the command log; nothing more in the stand-in
     default:
         return kFailure; // a command that needs data was processed without it
     }

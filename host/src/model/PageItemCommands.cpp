@@ -142,18 +142,39 @@ UID Group(Database& db, const UIDList& items) {
     if (items.Length() < 1 || DBOf(items) != &db)
         return kInvalidUID;
     UID parent = db.Find(items[0]) ? db.Find(items[0])->parent : kInvalidUID;
+    bool oneParent = true;
     for (UID u : items) {
         const Object* o = db.Find(u);
-        if (!o || !IsPageItemKind(o->kind) || o->parent != parent)
+        if (!o || !IsPageItemKind(o->kind))
             return kInvalidUID;
+        oneParent = oneParent && o->parent == parent;
+    }
+    // Where the group goes: in place of the first item, or, for items on
+    // several layers of one spread, in place of the topmost of them.
+    UID target = parent, anchor = items[0];
+    if (!oneParent) {
+        UID spread = SpreadOf(db, items[0]);
+        for (UID u : items) {
+            const Object* p = db.Find(db.Find(u)->parent);
+            if (!p || p->kind != Kind::kSpreadLayer || SpreadOf(db, u) != spread)
+                return kInvalidUID;
+        }
+        std::vector<UID> stack = ItemsOnSpread(db, spread, true);
+        auto rank = [&](UID u) { return std::find(stack.begin(), stack.end(), u) - stack.begin(); };
+        for (UID u : items)
+            if (rank(u) > rank(anchor))
+                anchor = u;
+        target = db.Find(anchor)->parent;
     }
     return RunCreating(
         kGroupCmdBoss, db,
         [&](UID& out) {
-            const Object& p = *db.Find(parent);
-            auto it = std::find(p.children.begin(), p.children.end(), items[0]);
+            const Object& p = *db.Find(target);
+            auto it = std::find(p.children.begin(), p.children.end(), anchor);
             Object& g =
-                db.Create(Kind::kGroup, parent, static_cast<int32>(it - p.children.begin()));
+                db.Create(Kind::kGroup, target, static_cast<int32>(it - p.children.begin()));
+            // Spread layers share their spread's coordinates, so the items
+            // keep their places inside a group that does not move.
             for (UID u : items)
                 db.Attach(u, g.uid);
             out = g.uid;
@@ -289,6 +310,44 @@ ErrorCode FitFrameToContent(const UIDList& items) {
     return RunCommand(kFitFrameToContentCmdBoss, items, {});
 }
 
+ErrorCode SetFittingOptions(const UIDList& items, const FittingOptions& f) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    RealList record{double(f.referencePoint),
+                    double(f.crop.Left()),
+                    double(f.crop.Top()),
+                    double(f.crop.Right()),
+                    double(f.crop.Bottom()),
+                    double(f.fitting),
+                    double(f.flag)};
+    return RunCommand(
+        kSetFrameFittingCmdBoss, items,
+        [&]() -> ErrorCode {
+            for (UID u : items) {
+                Object* o = db->Find(u);
+                if (!o || !IsPageItemKind(o->kind))
+                    return kFailure;
+                o->attrs.Set(prop::kFrameFitting, record);
+            }
+            return kSuccess;
+        },
+        "FrameFitting");
+}
+
+FittingOptions GetFittingOptions(const Object& item) {
+    FittingOptions f;
+    const RealList* r = item.attrs.Get<RealList>(prop::kFrameFitting);
+    if (!r)
+        return f;
+    auto at = [&](size_t i) { return i < r->size() ? (*r)[i] : 0.0; };
+    f.referencePoint = static_cast<int32>(at(0));
+    f.crop = PMRect(at(1), at(2), at(3), at(4));
+    f.fitting = static_cast<int32>(at(5));
+    f.flag = static_cast<int32>(at(6));
+    return f;
+}
+
 ErrorCode ApplyGraphicAttributes(const UIDList& items, const AttributeList& attrs) {
     Database* db = DBOf(items);
     if (!db)
@@ -314,6 +373,39 @@ ErrorCode SetOpacity(const UIDList& items, double percent) {
             if (!o)
                 return kFailure;
             o->attrs.Set(prop::kOpacity, std::clamp(percent, 0.0, 100.0));
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode ApplyObjectStyle(const UIDList& items, UID style) {
+    Database* db = DBOf(items);
+    if (!db || !Need(*db, style, Kind::kObjectStyle))
+        return kFailure;
+    return RunCommand(
+        kApplyObjectStyleCmdBoss, items,
+        [&]() -> ErrorCode {
+            for (UID u : items) {
+                Object* o = db->Find(u);
+                if (!o || !o->geometry)
+                    return kFailure;
+                o->attrs.Set(prop::kObjectStyle, style);
+            }
+            return kSuccess;
+        },
+        "ObjectStyle");
+}
+
+ErrorCode ConvertShape(const UIDList& items, ShapeKind shape) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    return RunCommand(kConvertShapeCmdBoss, items, [&]() -> ErrorCode {
+        for (UID u : items) {
+            Object* o = Need(*db, u, Kind::kSpline);
+            if (!o)
+                return kFailure;
+            SetShapeOutline(*o, shape);
         }
         return kSuccess;
     });
@@ -404,18 +496,21 @@ ErrorCode SetLabel(const UIDList& items, const PMString& key, const PMString& va
     Database* db = DBOf(items);
     if (!db)
         return kFailure;
-    return RunCommand(kSetLabelCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o)
-                return kFailure;
-            if (value.IsEmpty())
-                o->labels.erase(key);
-            else
-                o->labels[key] = value;
-        }
-        return kSuccess;
-    });
+    return RunCommand(
+        kSetLabelCmdBoss, items,
+        [&]() -> ErrorCode {
+            for (UID u : items) {
+                Object* o = db->Find(u);
+                if (!o)
+                    return kFailure;
+                if (value.IsEmpty())
+                    o->labels.erase(key);
+                else
+                    o->labels[key] = value;
+            }
+            return kSuccess;
+        },
+        key);
 }
 
 ErrorCode SetPlainLabel(const UIDList& items, const PMString& label) {

@@ -88,6 +88,13 @@ std::string DescribeWidget(const Widget& w, int indent) {
         o << "]";
         break;
     }
+    case WidgetKind::kPicture:
+        // A picture given a file shows the file's name.
+        if (!w.fFileData.IsEmpty())
+            o << " file \"" << w.fFileData.Path().filename().string() << "\"";
+        else if (!w.Text().IsEmpty())
+            o << " \"" << Shown(w.Text()) << "\"";
+        break;
     default:
         if (!w.Text().IsEmpty())
             o << " \"" << Shown(w.Text()) << "\"";

@@ -73,8 +73,9 @@ TEST(Startup, ResetsEveryKeyAndPutsTheMenuInItsLoggedOffState) {
     auto actions = MenuActions();
     EXPECT_NE(std::find(actions.begin(), actions.end(), kMTLogInActionID), actions.end());
     EXPECT_EQ(std::find(actions.begin(), actions.end(), kMTLogOffActionID), actions.end());
-    EXPECT_TRUE(host::GetActionManager()->IsChecked(kMTUseLowResActionID));
-    EXPECT_FALSE(host::GetActionManager()->IsChecked(kMTUseHighResActionID));
+    // Low resolution in force: the one resolution entry offers high resolution.
+    EXPECT_NE(std::find(actions.begin(), actions.end(), kMTUseHighResActionID), actions.end());
+    EXPECT_EQ(std::find(actions.begin(), actions.end(), kMTUseLowResActionID), actions.end());
 }
 
 TEST(Startup, ExistingConfigIsLeftByteForByte) {

@@ -1,0 +1,256 @@
+// The panel menu: the log-in's server text, log-off, the content language,
+// the resolution entry, "config.ini" and the cache wipe, against the
+// loopback server and real folders.
+#include "MTMenuEvents.h"
+#include "MainPanelFixture.h"
+#include "TConfigFileHandler.h"
+#include "host/Menu.h"
+#include "host/model/Application.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Python's urllib.parse, a URL parser apart from ours: the host name and port
+// of a server text, read with "http://" in front when it names no scheme.
+std::vector<std::string> PythonHosts(const std::vector<std::string>& texts) {
+    fs::path script = fs::temp_directory_path() / "mainpanel_hosts.py";
+    {
+        std::ofstream out(script);
+        out << "import sys, urllib.parse\n"
+               "for t in sys.stdin.read().split('\\n')[:-1]:\n"
+               "    u = t if t.lower().startswith(('http://', 'https://')) else 'http://' + t\n"
+               "    p = urllib.parse.urlsplit(u)\n"
+               "    print((p.hostname or '') + (str(p.port) if p.port else ''))\n";
+    }
+    fs::path input = fs::temp_directory_path() / "mainpanel_hosts.txt";
+    {
+        std::ofstream in(input);
+        for (const auto& t : texts)
+            in << t << "\n";
+    }
+    std::string command = "/usr/bin/python3 " + script.string() + " < " + input.string();
+    std::vector<std::string> out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, p)) {
+            std::string s(line);
+            if (!s.empty() && s.back() == '\n')
+                s.pop_back();
+            out.push_back(s);
+        }
+        pclose(p);
+    }
+    return out;
+}
+
+TEST(ServerText, TheURLAndTheCacheFolderNameAgreeWithAnotherParser) {
+    struct Case {
+        const char* text;
+        const char* url;
+    } cases[] = {
+        {"127.0.0.1:8080", "http://127.0.0.1:8080/"},
+        {"http://cms.example.com/", "http://cms.example.com/"},
+        {"https://cms.example.com", "https://cms.example.com/"},
+        {"Host:8080/p/", "http://Host:8080/p/"},
+        // The scheme test is case-sensitive; the cache name is not.
+        {"HTTPS://X", "http://HTTPS://X/"},
+    };
+    std::vector<std::string> texts;
+    for (const Case& c : cases)
+        texts.push_back(c.text);
+    auto hosts = PythonHosts(texts);
+    ASSERT_EQ(hosts.size(), texts.size());
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        EXPECT_EQ(Str(MTMenuEvents::ServerURL(PMString(texts[i]))), cases[i].url);
+        EXPECT_EQ(Str(MTMenuEvents::ServerHost(PMString(texts[i]))), hosts[i]);
+    }
+}
+
+TEST(LanguageList, AFinalBarAddsNoEntryAndEmptyOnesKeepPositions) {
+    auto entries = MTMenuEvents::LanguageEntries(PMString("a||b|"));
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(Str(entries[0]), "a");
+    EXPECT_EQ(Str(entries[1]), "");
+    EXPECT_EQ(Str(entries[2]), "b");
+}
+
+class MenuEventsTest : public MainPanelTest {
+protected:
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> out;
+        for (auto& e : host::GetMenuManager()->GetEntries(PMString(kMTInternalPopupMenuNameKey)))
+            if (e.position.Value() == 5.0)
+                out.push_back(std::to_string(e.action));
+        return out;
+    }
+};
+
+TEST_F(MenuEventsTest, AServerHostThatCouldLeaveTheCacheIsRefusedBeforeAnyRequest) {
+    TestHost::Set("Username", "");
+    TestHost::Set("ServerHost", "before");
+    ASSERT_TRUE(MTMenuEvents::WriteValueToConfig("WebHosts", "..|http://./x"));
+    for (const char* server : {"..", "http://./x"}) {
+        host::ui::QueueDialogAnswer(250, [server] {
+            host::ui::ScriptedUser u;
+            u.Type(0x149710, PMString("anna"));
+            u.Type(0x149711, PMString("secret"));
+            u.Choose(0x149776, PMString(server));
+            u.Press(kOKButtonWidgetID);
+        });
+    }
+    host::ui::QueueDialogAnswer(250,
+                                [] { host::ui::ScriptedUser().Press(kCancelButton_WidgetID); });
+    MTMenuEvents menu;
+    EXPECT_FALSE(menu.DoLogInDialog());
+    EXPECT_EQ(Alerts(), (std::vector<std::string>{"error 0x149700kLoginFailedStringKey",
+                                                  "error 0x149700kLoginFailedStringKey"}));
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(TestHost::Get("ServerHost"), "before");
+}
+
+TEST_F(MenuEventsTest, LogInStoresNoPasswordAndLogOffEmptiesTheClipboard) {
+    TestHost::Set("Username", "");
+    ASSERT_TRUE(MTMenuEvents::WriteValueToConfig("WebHosts", PMString(server.HttpURL())));
+    host::ui::QueueDialogAnswer(250, [this] {
+        host::ui::ScriptedUser u;
+        u.Type(0x149710, PMString("anna"));
+        u.Type(0x149711, PMString("secret"));
+        u.Choose(0x149776, PMString(server.HttpURL()));
+        u.Press(kOKButtonWidgetID);
+    });
+    MTMenuEvents menu;
+    ASSERT_TRUE(menu.DoLogInDialog());
+    EXPECT_EQ(TestHost::Get("Password"), "");
+    EXPECT_EQ(TestHost::Get("LanguageIndex"), "1"); // anna's default
+    TestHost::Set("cpCommand", "cut");
+    TestHost::Set("cpItemID", ItemText(0x106));
+    host::Host::Get().QueueModalAnswer(1);
+    ASSERT_TRUE(menu.DoLogOff());
+    EXPECT_EQ(TestHost::Get("cpCommand"), "");
+    EXPECT_EQ(TestHost::Get("cpItemID"), "");
+    EXPECT_EQ(TestHost::Get("Username"), "");
+}
+
+TEST_F(MenuEventsTest, OneResolutionEntryOffersTheOtherResolution) {
+    MTMenuEvents menu;
+    menu.DoUseHighRes();
+    EXPECT_EQ(TestHost::Get("UseHighRes"), "true");
+    EXPECT_EQ(Entries(), std::vector<std::string>{std::to_string(kMTUseLowResActionID)});
+    menu.DoUseLowRes();
+    EXPECT_EQ(TestHost::Get("UseHighRes"), "false");
+    EXPECT_EQ(Entries(), std::vector<std::string>{std::to_string(kMTUseHighResActionID)});
+}
+
+TEST_F(MenuEventsTest, TheChosenLanguageShowsItsNameAndFlag) {
+    ASSERT_TRUE(fUser.OpenPanel(kMTPanelWID));
+    host::ui::QueueDialogAnswer(251, [] {
+        host::ui::ScriptedUser u;
+        u.Choose(0x149715, PMString("Deutsch"));
+        u.Press(kOKButtonWidgetID);
+    });
+    MTMenuEvents menu;
+    ASSERT_TRUE(menu.SetLanguage());
+    EXPECT_EQ(TestHost::Get("LanguageIndex"), "2");
+    EXPECT_EQ(Str(fUser.TextOf(0x149734)), "Deutsch");
+    IDFile flag = fUser.Find(0x149733)->fFileData;
+    EXPECT_EQ(flag.Path().filename(), "de.png");
+    EXPECT_TRUE(fs::exists(flag.Path()));
+    // Cancelled: nothing changes.
+    host::ui::QueueDialogAnswer(251,
+                                [] { host::ui::ScriptedUser().Press(kCancelButton_WidgetID); });
+    EXPECT_FALSE(menu.SetLanguage());
+    EXPECT_EQ(TestHost::Get("LanguageIndex"), "2");
+}
+
+TEST_F(MenuEventsTest, ConfigValuesAreReadAndWrittenWithTheFileMadeWhenMissing) {
+    fs::remove(fs::path(GetConfigFilePath().GetUTF8String()));
+    EXPECT_EQ(Str(MTMenuEvents::ReadValueFromConfig("WebHosts")), "");
+    EXPECT_TRUE(MTMenuEvents::WriteValueToConfig("WebHosts", "a|b"));
+    EXPECT_EQ(Str(MTMenuEvents::ReadValueFromConfig("WebHosts")), "a|b");
+    EXPECT_TRUE(MTMenuEvents::WriteValueToConfig("WebHosts", "c"));
+    EXPECT_EQ(Str(MTMenuEvents::ReadValueFromConfig("WebHosts")), "c");
+}
+
+class WipeTest : public MenuEventsTest {
+protected:
+    void SetUp() override {
+        MenuEventsTest::SetUp();
+        root = fHost->DataDir() / "wipe-root";
+        outside = fHost->DataDir() / "outside";
+        fs::create_directories(root / "127.0.0.1" / "jobs");
+        fs::create_directories(outside);
+        WriteFile(root / "127.0.0.1" / "jobs" / "a.xml", "<a/>");
+        WriteFile(outside / "keep.txt", "keep");
+        fs::create_directory_symlink(outside, root / "127.0.0.1" / "link");
+        WriteFile(root / "other" / "b.txt", "b");
+        TestHost::Set("ProjectFolder", root.string());
+        TestHost::Set("ServerHost", "127.0.0.1");
+    }
+    // Runs the wipe, confirmed; answers the last alert.
+    std::string Wipe() {
+        host::Host::Get().Alerts().clear();
+        host::Host::Get().QueueModalAnswer(1);
+        MTMenuEvents().WipeCachedFiles();
+        auto alerts = Alerts();
+        return alerts.empty() ? "" : alerts.back();
+    }
+    fs::path root, outside;
+};
+
+TEST_F(WipeTest, RemovesTheServersFolderAndLinksInsideItAsLinks) {
+    EXPECT_EQ(Wipe(), "information 0x149700kMTClearCacheSuccessfullLabelKey");
+    EXPECT_FALSE(fs::exists(root / "127.0.0.1"));
+    EXPECT_EQ(ReadFile(outside / "keep.txt"), "keep");
+    EXPECT_TRUE(fs::exists(root / "other" / "b.txt"));
+    // A folder that is not there is no failure.
+    EXPECT_EQ(Wipe(), "information 0x149700kMTClearCacheSuccessfullLabelKey");
+}
+
+TEST_F(WipeTest, RefusesEveryTargetOutsideTheCache) {
+    struct Case {
+        const char* what;
+        std::string folder;
+        std::string host;
+    } cases[] = {
+        {"root folder", "/", "127.0.0.1"},
+        {"empty folder", "", "127.0.0.1"},
+        {"relative folder", "wipe-root", "127.0.0.1"},
+        {"empty host", root.string(), ""},
+        {"host ..", root.string(), ".."},
+        {"host with a slash", root.string(), "a/b"},
+        {"home folder", std::getenv("HOME") ? std::getenv("HOME") : "/root", "127.0.0.1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestHost::Set("ProjectFolder", c.folder);
+        TestHost::Set("ServerHost", c.host);
+        EXPECT_EQ(Wipe(), "error 0x149700kMTClearCacheUnSuccessfullLabelKey");
+    }
+    EXPECT_TRUE(fs::exists(root / "127.0.0.1" / "jobs" / "a.xml"));
+    // The server's folder itself a link out of the cache.
+    TestHost::Set("ProjectFolder", root.string());
+    TestHost::Set("ServerHost", "linked");
+    fs::create_directory_symlink(outside, root / "linked");
+    EXPECT_EQ(Wipe(), "error 0x149700kMTClearCacheUnSuccessfullLabelKey");
+    EXPECT_EQ(ReadFile(outside / "keep.txt"), "keep");
+}
+
+TEST_F(WipeTest, AnOpenDocumentOrACancelKeepsEverything) {
+    host::model::Application::Get().NewDocument();
+    host::Host::Get().Alerts().clear();
+    MTMenuEvents().WipeCachedFiles();
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"error 0x149700kMTMenuEvents5StringKey"});
+    host::model::Application::Get().Reset();
+    host::Host::Get().QueueModalAnswer(2);
+    MTMenuEvents().WipeCachedFiles();
+    EXPECT_TRUE(fs::exists(root / "127.0.0.1" / "jobs" / "a.xml"));
+}
+
+} // namespace
