@@ -142,7 +142,7 @@ UID TPagesBuilder::PageStringToUID(const UIDRef& document, const PMString& pageS
     bool ok = false;
     int32 n = pageString.GetAsNumber(&ok);
     if (ok) {
-        int64 index = int64(n) - db->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1);
+        int64 index = int64(n) - FirstPageNumber(*db);
         if (index >= 0 && index < static_cast<int64>(pages.size()) &&
             PageString(*db, pages[static_cast<size_t>(index)]) == pageString)
             return pages[static_cast<size_t>(index)];
