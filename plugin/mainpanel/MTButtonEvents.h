@@ -52,6 +52,15 @@ public:
     static bool16 CreateSnapshot(WidgetID panel, WidgetID tree, PMString parentFolderId,
                                  int16 wholeDocument, PMString targetItemId);
 
+    // Saves the selected item's counterpart in the front document back to
+    // the server: a page, a folder of snippets' frames, a document, a master
+    // document, a snippet or a soft text.
+    static void SaveSelectedItem(WidgetID panel, WidgetID tree);
+
+    // Saves the page items selected on the layout to the server items they
+    // are linked to: attributes always, story content when the user asks.
+    static void SaveSelectedPageItems();
+
     // Moves the selected item one place (up non-zero: up, else down) or to the
     // first or last place among its siblings, then rebuilds the main tree.
     static void MoveSelectedItem(int16 up, WidgetID panel, WidgetID tree);
@@ -72,6 +81,10 @@ public:
     static void FindAssignedItem();
 
 private:
+    // The snippet and soft-text saves of the object model; false for a
+    // template none serves.
+    static bool SaveObjectItem(const PMString& master, const PMString& itemId, WidgetID panel,
+                               WidgetID tree);
     static void DeleteInDocument(DocumentStep step, const PMString& itemId, WidgetID panel,
                                  WidgetID tree);
     // New master documents and master snippets, by the object model.

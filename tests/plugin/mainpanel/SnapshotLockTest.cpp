@@ -88,7 +88,8 @@ TEST_F(DocumentTest, ASnapshotBecomesTheTargetsPreview) {
     fs::path jpeg = fHost->DataDir() / "cache" / "127.0.0.1" / "Snapshots" / "cover.jpg";
     ASSERT_TRUE(fs::exists(jpeg));
     EXPECT_EQ(std::system(("djpeg " + jpeg.string() + " > /dev/null 2>&1").c_str()), 0);
-    EXPECT_EQ(FieldOf("AddMediaDocumentByteArray", "fileName"), std::vector<std::string>{"cover.jpg"});
+    EXPECT_EQ(FieldOf("AddMediaDocumentByteArray", "fileName"),
+              std::vector<std::string>{"cover.jpg"});
     EXPECT_EQ(FieldOf("SetDataFieldValue", "fieldname"),
               std::vector<std::string>{"Preview Reference"});
 }
