@@ -117,6 +117,15 @@ std::string OpenDocumentVerb(Context& ctx, const std::vector<std::string>& args)
     return {};
 }
 
+// A new untitled document of one page, as File > New makes it.
+std::string NewDocumentVerb(Context& ctx, const std::vector<std::string>&) {
+    IDocument* doc = Application::Get().NewDocument();
+    if (!doc)
+        return "cannot make a document";
+    ctx.out << "new document \"" << doc->GetName().GetUTF8String() << "\"\n";
+    return {};
+}
+
 std::string CloseDocumentVerb(Context&, const std::vector<std::string>& args) {
     auto& app = Application::Get();
     for (IDocument* doc : app.Documents())
@@ -211,6 +220,7 @@ std::string FilesVerb(Context& ctx, const std::vector<std::string>& args) {
 
 VerbRegistrar documents({"documents", "", 0, 0, PrintDocuments});
 VerbRegistrar openDocument({"open-document", "PATH", 1, 1, OpenDocumentVerb});
+VerbRegistrar newDocument({"new-document", "", 0, 0, NewDocumentVerb});
 VerbRegistrar closeDocument({"close-document", "NAME", 1, 1, CloseDocumentVerb});
 VerbRegistrar selectItems({"select-items", "KEY=VALUE", 1, 1, SelectItemsVerb});
 VerbRegistrar editText({"edit-text", "TEXT", 1, 1, EditTextVerb});

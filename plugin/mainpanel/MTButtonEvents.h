@@ -45,10 +45,29 @@ public:
     // What a deletion removes from the front document.
     enum class DocumentStep { kNone, kPage, kFrames, kSnippetFrames, kPagesFolder };
 
+    // Renders the front document's active page (or all its page items) as a
+    // JPEG in the cache, uploads it as a new media item of the folder and
+    // makes it the target's "Preview Reference"; true when both were done.
+    // The widget arguments are not used.
+    static bool16 CreateSnapshot(WidgetID panel, WidgetID tree, PMString parentFolderId,
+                                 int16 wholeDocument, PMString targetItemId);
+
+    // Saves the selected item's counterpart in the front document back to
+    // the server: a page, a folder of snippets' frames, a document, a master
+    // document, a snippet or a soft text.
+    static void SaveSelectedItem(WidgetID panel, WidgetID tree);
+
+    // Saves the page items selected on the layout to the server items they
+    // are linked to: attributes always, story content when the user asks.
+    static void SaveSelectedPageItems();
+
     // Moves the selected item one place (up non-zero: up, else down) or to the
     // first or last place among its siblings, then rebuilds the main tree.
     static void MoveSelectedItem(int16 up, WidgetID panel, WidgetID tree);
     static void MoveSelectedItemFirst(int16 first, WidgetID panel, WidgetID tree);
+    // Copies a page, a folder of pages or a snippet, as many times as the
+    // user asks; the right to create is asked for on the parent.
+    static void DuplicateSelectedItem(WidgetID panel, WidgetID tree);
 
     // Makes the item's node exist by expanding its ancestors as the server
     // names them; true when its parent's node was found or built and opened.
@@ -62,6 +81,10 @@ public:
     static void FindAssignedItem();
 
 private:
+    // The snippet and soft-text saves of the object model; false for a
+    // template none serves.
+    static bool SaveObjectItem(const PMString& master, const PMString& itemId, WidgetID panel,
+                               WidgetID tree);
     static void DeleteInDocument(DocumentStep step, const PMString& itemId, WidgetID panel,
                                  WidgetID tree);
     // New master documents and master snippets, by the object model.

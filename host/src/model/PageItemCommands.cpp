@@ -5,6 +5,7 @@
 #include "host/model/Composition.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace host::model {
@@ -25,6 +26,63 @@ PMMatrix SpaceToPasteboard(const Database& db, UID item, Transform::CoordinateSp
     default:
         return PMMatrix();
     }
+}
+
+// The model keys of graphic attributes as the command log names them.
+std::string GraphicKeyName(ClassID key) {
+    static const std::pair<ClassID, const char*> kNames[] = {
+        {prop::kFillColor, "FillColor"},
+        {prop::kStrokeColor, "StrokeColor"},
+        {prop::kStrokeWeight, "StrokeWeight"},
+        {prop::kFillTint, "FillTint"},
+        {prop::kStrokeTint, "StrokeTint"},
+        {prop::kStrokeType, "StrokeType"},
+        {prop::kCornerRadius, "CornerRadius"},
+        {prop::kCornerEffect, "CornerEffect"},
+        {prop::kLineCap, "LineCap"},
+        {prop::kLineJoin, "LineJoin"},
+        {prop::kStrokeAlignment, "StrokeAlignment"},
+        {prop::kMiterLimit, "MiterLimit"},
+        {prop::kArrowStart, "ArrowStart"},
+        {prop::kArrowEnd, "ArrowEnd"},
+        {prop::kTextWrap, "TextWrap"},
+        {prop::kTextWrapIgnore, "TextWrapIgnore"},
+    };
+    for (const auto& [k, name] : kNames)
+        if (k == key)
+            return name;
+    for (int32 corner = 1; corner <= 4; ++corner) {
+        if (key == prop::CornerRadius(corner))
+            return "CornerRadius";
+        if (key == prop::CornerEffect(corner))
+            return "CornerEffect";
+    }
+    return "Attribute";
+}
+
+// The keys a list sets, as one name ("StrokeColor", "TextWrap|TextWrapIgnore").
+PMString KeysName(const AttributeList& attrs) {
+    std::string name, last;
+    for (const auto& [key, value] : attrs.Entries()) {
+        std::string n = GraphicKeyName(key);
+        if (n == last)
+            continue;
+        name += (name.empty() ? "" : "|") + n;
+        last = n;
+    }
+    return PMString(name.c_str());
+}
+
+// What a transform does, as the command log names it.
+PMString TransformName(const PMMatrix& m) {
+    auto zero = [](double v) { return std::fabs(v) < 1e-12; };
+    if (!zero(m.B()) && zero(m.B() + m.C()))
+        return PMString("Rotate");
+    if (zero(m.B()) != zero(m.C()))
+        return PMString("Skew");
+    if (!zero(m.A() - 1) || !zero(m.D() - 1))
+        return PMString("Scale");
+    return PMString("Move");
 }
 
 } // namespace
@@ -268,60 +326,66 @@ ErrorCode TransformItems(const UIDList& items, Transform::CoordinateSpace space,
     Database* db = DBOf(items);
     if (!db)
         return kFailure;
-    return RunCommand(kTransformPageItemsCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o || !o->geometry)
-                return kFailure;
-            PMMatrix itp = o->geometry->toParent;
-            PMMatrix spaceToPb = SpaceToPasteboard(*db, u, space);
-            PMPoint refPb = SpaceToPasteboard(*db, u, refSpace).Transform(refPoint);
-            PMPoint r = spaceToPb.Inverse().Transform(refPb);
-            PMMatrix about = PMMatrix(1, 0, 0, 1, -r.X(), -r.Y())
-                                 .Then(m)
-                                 .Then(PMMatrix(1, 0, 0, 1, r.X(), r.Y()));
-            // parent -> space
-            PMMatrix px = space.Kind() == Transform::kInnerCoordinates
-                              ? itp.Inverse()
-                              : InnerToPasteboard(*db, o->parent).Then(spaceToPb.Inverse());
-            if (o->parent != kInvalidUID && db->Find(o->parent)->kind == Kind::kSpreadLayer &&
-                space.Kind() != Transform::kInnerCoordinates)
-                px = SpreadToPasteboard(*db, SpreadOf(*db, u)).Then(spaceToPb.Inverse());
-            o->geometry->toParent = itp.Then(px).Then(about).Then(px.Inverse());
-        }
-        return kSuccess;
-    });
+    return RunCommand(
+        kTransformPageItemsCmdBoss, items,
+        [&]() -> ErrorCode {
+            for (UID u : items) {
+                Object* o = db->Find(u);
+                if (!o || !o->geometry)
+                    return kFailure;
+                PMMatrix itp = o->geometry->toParent;
+                PMMatrix spaceToPb = SpaceToPasteboard(*db, u, space);
+                PMPoint refPb = SpaceToPasteboard(*db, u, refSpace).Transform(refPoint);
+                PMPoint r = spaceToPb.Inverse().Transform(refPb);
+                PMMatrix about = PMMatrix(1, 0, 0, 1, -r.X(), -r.Y())
+                                     .Then(m)
+                                     .Then(PMMatrix(1, 0, 0, 1, r.X(), r.Y()));
+                // parent -> space
+                PMMatrix px = space.Kind() == Transform::kInnerCoordinates
+                                  ? itp.Inverse()
+                                  : InnerToPasteboard(*db, o->parent).Then(spaceToPb.Inverse());
+                if (o->parent != kInvalidUID && db->Find(o->parent)->kind == Kind::kSpreadLayer &&
+                    space.Kind() != Transform::kInnerCoordinates)
+                    px = SpreadToPasteboard(*db, SpreadOf(*db, u)).Then(spaceToPb.Inverse());
+                o->geometry->toParent = itp.Then(px).Then(about).Then(px.Inverse());
+            }
+            return kSuccess;
+        },
+        TransformName(m));
 }
 
 ErrorCode ResizeItems(const UIDList& items, const PMPoint& refPoint, double width, double height) {
     Database* db = DBOf(items);
     if (!db || width < 0 || height < 0)
         return kFailure;
-    return RunCommand(kResizeItemsCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o || !o->geometry)
-                return kFailure;
-            PMPoint r = InnerToPasteboard(*db, u).Inverse().Transform(refPoint);
-            PMRect b = Bounds(*db, u);
-            double bw = b.Width(), bh = b.Height();
-            double sx = bw != 0 ? width / bw : 1.0;
-            double sy = bh != 0 ? height / bh : 1.0;
-            auto map = [&](PMPoint p) {
-                return PMPoint(r.X() + (p.X() - r.X()) * sx, r.Y() + (p.Y() - r.Y()) * sy);
-            };
-            PMRect nb(map(b.LeftTop()), map(b.RightBottom()));
-            if (bw == 0)
-                nb.Right(nb.Left() + width);
-            if (bh == 0)
-                nb.Bottom(nb.Top() + height);
-            o->geometry->bounds = nb;
-            for (Path& p : o->geometry->paths)
-                for (PMPathPoint& pp : p.points)
-                    pp = PMPathPoint(map(pp.left), map(pp.anchor), map(pp.right), pp.type);
-        }
-        return kSuccess;
-    });
+    return RunCommand(
+        kResizeItemsCmdBoss, items,
+        [&]() -> ErrorCode {
+            for (UID u : items) {
+                Object* o = db->Find(u);
+                if (!o || !o->geometry)
+                    return kFailure;
+                PMPoint r = InnerToPasteboard(*db, u).Inverse().Transform(refPoint);
+                PMRect b = Bounds(*db, u);
+                double bw = b.Width(), bh = b.Height();
+                double sx = bw != 0 ? width / bw : 1.0;
+                double sy = bh != 0 ? height / bh : 1.0;
+                auto map = [&](PMPoint p) {
+                    return PMPoint(r.X() + (p.X() - r.X()) * sx, r.Y() + (p.Y() - r.Y()) * sy);
+                };
+                PMRect nb(map(b.LeftTop()), map(b.RightBottom()));
+                if (bw == 0)
+                    nb.Right(nb.Left() + width);
+                if (bh == 0)
+                    nb.Bottom(nb.Top() + height);
+                o->geometry->bounds = nb;
+                for (Path& p : o->geometry->paths)
+                    for (PMPathPoint& pp : p.points)
+                        pp = PMPathPoint(map(pp.left), map(pp.anchor), map(pp.right), pp.type);
+            }
+            return kSuccess;
+        },
+        "Resize");
 }
 
 ErrorCode SetBounds(Database& db, UID item, const PMRect& innerBounds) {
@@ -383,15 +447,18 @@ ErrorCode ApplyGraphicAttributes(const UIDList& items, const AttributeList& attr
     Database* db = DBOf(items);
     if (!db)
         return kFailure;
-    return RunCommand(kApplyGraphicAttrCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o)
-                return kFailure;
-            o->attrs.Merge(attrs);
-        }
-        return kSuccess;
-    });
+    return RunCommand(
+        kApplyGraphicAttrCmdBoss, items,
+        [&]() -> ErrorCode {
+            for (UID u : items) {
+                Object* o = db->Find(u);
+                if (!o)
+                    return kFailure;
+                o->attrs.Merge(attrs);
+            }
+            return kSuccess;
+        },
+        KeysName(attrs));
 }
 
 ErrorCode SetOpacity(const UIDList& items, double percent) {

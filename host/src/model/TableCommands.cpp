@@ -281,19 +281,22 @@ UID ConvertToButton(Database& db, UID item) {
     const Object* o = db.Find(item);
     if (!o || !IsPageItemKind(o->kind) || o->kind == Kind::kButton)
         return kInvalidUID;
-    return RunCreating(kConvertToButtonCmdBoss, db, [&](UID& out) {
-        UID parent = o->parent;
-        const Object& p = *db.Find(parent);
-        int32 at = static_cast<int32>(std::find(p.children.begin(), p.children.end(), item) -
-                                      p.children.begin());
-        Object& b = db.Create(Kind::kButton, parent, at);
-        Object& normal = db.Create(Kind::kState, b.uid);
-        normal.name = "Normal";
-        db.Attach(item, normal.uid);
-        b.attrs.Set(prop::kActiveState, int32(0));
-        out = b.uid;
-        return kSuccess;
-    });
+    return RunCreating(
+        kConvertToButtonCmdBoss, db,
+        [&](UID& out) {
+            UID parent = o->parent;
+            const Object& p = *db.Find(parent);
+            int32 at = static_cast<int32>(std::find(p.children.begin(), p.children.end(), item) -
+                                          p.children.begin());
+            Object& b = db.Create(Kind::kButton, parent, at);
+            Object& normal = db.Create(Kind::kState, b.uid);
+            normal.name = "Normal";
+            db.Attach(item, normal.uid);
+            b.attrs.Set(prop::kActiveState, int32(0));
+            out = b.uid;
+            return kSuccess;
+        },
+        One(db, item));
 }
 
 UID ConvertToMultiState(Database& db, const UIDList& items) {
