@@ -67,6 +67,10 @@ struct DocumentSetup {
 ErrorCode SetUpDocument(Database& db, const DocumentSetup& setup);
 ErrorCode SetDocumentName(Database& db, const PMString& name);
 ErrorCode PageSetup(Database& db, double width, double height, const RealList& bleed);
+// The same with the orientation the setup names (0 tall, 1 wide), kept as
+// prop::kPageOrientation; the size stays as given either way.
+ErrorCode PageSetup(Database& db, double width, double height, const RealList& bleed,
+                    int32 orientation);
 
 // Pages and spreads. position -1: at the end. Spreads hold one page, or two
 // with facing pages (the first page alone).
@@ -111,6 +115,8 @@ ErrorCode PlaceIntoFrame(Database& db, UID frame, const IDFile& file);
 // 1: vertical (an x). Where a caller's own code says 1 for horizontal, it
 // passes 0 here.
 UID NewGuide(Database& db, UID spreadLayer, int32 orientation, double position, UID page);
+// Groups page items of one parent, or items on spread layers of one spread
+// (the group then goes on the topmost item's layer, where that item was).
 UID Group(Database& db, const UIDList& items);
 ErrorCode Ungroup(Database& db, UID group);
 ErrorCode Delete(const UIDList& items);
@@ -127,6 +133,18 @@ ErrorCode TransformItems(const UIDList& items, Transform::CoordinateSpace space,
 ErrorCode ResizeItems(const UIDList& items, const PMPoint& refPoint, double width, double height);
 ErrorCode SetBounds(Database& db, UID item, const PMRect& innerBounds);
 ErrorCode FitFrameToContent(const UIDList& items);
+// A graphic frame's fitting options (prop::kFrameFitting): reference point
+// 0 to 8, crop left, top, right, bottom (points), fitting action code 0 to
+// 3 and the host's 16-bit flag.
+struct FittingOptions {
+    int32 referencePoint = 4;
+    PMRect crop;
+    int32 fitting = 0;
+    int32 flag = 0;
+};
+ErrorCode SetFittingOptions(const UIDList& items, const FittingOptions& options);
+// The item's fitting options, the defaults above when it has none.
+FittingOptions GetFittingOptions(const Object& item);
 // The other fittings of a graphic frame's content (its first child): scaled
 // to the frame's size, moved to its centre, scaled proportionally to fit
 // inside it, or scaled proportionally to fill it. Items without content are
@@ -139,6 +157,11 @@ ErrorCode FillFrameProportionally(const UIDList& items);
 // Attributes, labels, locks
 ErrorCode ApplyGraphicAttributes(const UIDList& items, const AttributeList& attrs);
 ErrorCode SetOpacity(const UIDList& items, double percent);
+// Applies an object style of the document (prop::kObjectStyle).
+ErrorCode ApplyObjectStyle(const UIDList& items, UID style);
+// Turns a text or graphic frame into another shape kind (its outline), the
+// content kept.
+ErrorCode ConvertShape(const UIDList& items, ShapeKind shape);
 // Blend mode codes 0 (normal) to 17.
 ErrorCode SetBlendMode(const UIDList& items, int32 mode);
 // The insert lock and the position lock of page items (and, for a text
@@ -214,6 +237,18 @@ UID InsertVariableInstance(Database& db, UID story, int32 position, UID variable
 // An anchored frame of the given size at the story position.
 UID CreateInline(Database& db, UID story, int32 position, double width, double height,
                  FrameType content);
+// An anchored frame on the object anchor (U+FFFC) already at the story
+// position, which no object owns yet: the frame's content kind and size, the
+// twelve anchored settings (prop::kAnchorSettings order), and the object
+// style and paragraph style given (kInvalidUID: none). The paragraph style
+// goes on the anchor's paragraph. Answers the inline object.
+struct InlineFrameSpec {
+    FrameType content = FrameType::kUnassigned;
+    double width = 0, height = 0;
+    RealList settings;
+    UID objectStyle, paragraphStyle;
+};
+UID CreateInlineOnAnchor(Database& db, UID story, int32 position, const InlineFrameSpec& spec);
 // A table of rows by columns at the story position behind one anchor
 // character; each cell gets an empty story of its own. style: a table style,
 // "[Basic Table]" when invalid. Refused beyond 10,000 rows, 1,000 columns or
@@ -241,9 +276,23 @@ ErrorCode SetColumnWidth(Database& db, UID table, int32 column, double width);
 // Gives every cell touching the area the cell style.
 ErrorCode ApplyCellStyle(Database& db, UID table, int32 row, int32 column, int32 rows,
                          int32 columns, UID style);
+// A hyperlink from the item to the URL (source and destination in one).
 UID NewHyperlink(Database& db, UID source, const PMString& url);
+// The three steps apart: the item made a hyperlink source (a link without
+// destination yet), a URL destination of its own, and the source linked to
+// a destination.
+UID NewHyperlinkSource(Database& db, UID item);
+UID NewURLDestination(Database& db, const PMString& url);
+ErrorCode LinkHyperlink(Database& db, UID source, UID destination);
 UID ConvertToButton(Database& db, UID item);
 UID ConvertToMultiState(Database& db, const UIDList& items); // one state per item
+// Adds one state per item to the multi-state object, each item taken from
+// wherever it lies on the object's spread (any layer).
+ErrorCode AddStates(Database& db, UID object, const UIDList& items);
+ErrorCode SetActiveState(Database& db, UID object, UID state);
+ErrorCode SetStateName(Database& db, UID state, const PMString& name);
+// The states of a multi-state object (or button), in order.
+std::vector<UID> States(const Database& db, UID object);
 
 // Layout view and links
 // Makes the page current in the document's layout view (the command's item
@@ -276,6 +325,9 @@ UIDList Duplicate(const UIDList& items, UID parent, const PMMatrix& offset = PMM
 // overrides. A master item already overridden on the page is not copied
 // again, so a second call answers an empty list.
 UIDList OverrideMasterItems(Database& db, UID page);
+// Overrides the one master item (an item of the page's master page) onto the
+// page; kInvalidUID when it is no such item or is overridden already.
+UID OverrideMasterItem(Database& db, UID page, UID masterItem);
 // Regenerates a table of contents in the story: one paragraph per paragraph
 // of the document in one of the styles, in page order (as composed), holding
 // its text, a tab and its page number, in entryStyles[i] for styles[i] when
@@ -347,6 +399,15 @@ void SetLabel(Database& db, UID uid, const PMString& key, const PMString& value)
 // The page's bounds (inner coordinates, origin at its top left); the spread
 // is laid out again and the spreads restacked.
 void SetPageBounds(Database& db, UID page, const PMRect& bounds);
+// The first section's start page number, and whether it continues the
+// numbering of the book (prop::kStartPageNumber, prop::kSectionContinues).
+void SetSectionStart(Database& db, int32 start);
+void SetSectionContinues(Database& db, bool continues);
+// The page-shuffle preference: whether pages may move between spreads.
+void SetAllowPageShuffle(Database& db, bool allow);
+// The text preferences: superscript position and size, subscript position
+// and size, in the host's own units.
+void SetTextPreferences(Database& db, const RealList& values);
 } // namespace direct
 
 // The topmost page item of the spread whose bounds hold the point (spread
