@@ -16,7 +16,8 @@ using namespace pagesbuilder;
 
 TPagesBuilder::TPagesBuilder(int16 mmFlag_, int16 useHighRes_, const PMString& baseFolder_)
     : baseFolder(baseFolder_), mmFlag(mmFlag_), useHighRes(useHighRes_) {
-    FillSpecialCharacters();
+    // specialCharacters is filled at the first special character: the table
+    // builder makes a builder for every cell, most of which have none.
 }
 
 TPagesBuilder::~TPagesBuilder() = default;
