@@ -91,9 +91,25 @@ ErrorCode DefaultAction(ClassID cls, const UIDList& items) {
     if (!db)
         return kFailure;
     switch (cls) {
-    case kDeleteCmdBoss:
+    case kDeleteCmdBoss: {
+        // A group left without members goes with its last one, as in the
+        // host, and so does a group that held only that group.
+        std::vector<UID> parents;
+        for (UID u : items)
+            if (const Object* o = db->Find(u))
+                parents.push_back(o->parent);
         DeleteItems(*db, items);
+        for (UID p : parents)
+            for (int32 guard = 0; guard < 4096; ++guard) {
+                const Object* g = db->Find(p);
+                if (!g || g->kind != Kind::kGroup || !g->children.empty())
+                    break;
+                UID up = g->parent;
+                db->Delete(p);
+                p = up;
+            }
         return kSuccess;
+    }
     case kUnlinkTextFrameCmdBoss:
         for (UID u : items)
             if (ErrorCode e = DoUnlink(*db, u); e != kSuccess)
