@@ -119,10 +119,14 @@ TEST_F(RoadsTest, AnOpenDocumentOfTheTreeBlocksPublishingButNotItsSiblings) {
 }
 
 // A job whose master document or image did not arrive publishes nothing: the
-// run never starts (it would write its temporary document files beside the job).
+// run never starts (it would write its temporary document files beside the job
+// and import them into its documents).
 TEST_F(RoadsTest, AJobWithoutItsLinksOrWithoutAReplyPublishesNothing) {
     fs::path cache = fHost->DataDir() / "cache";
     auto runStarted = [&] {
+        for (const auto& r : host::Host::Get().CommandLog())
+            if (r.classID == host::model::kImportXMLCmdBoss)
+                return true;
         std::error_code ec;
         for (auto it = fs::recursive_directory_iterator(cache, ec);
              !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
