@@ -265,6 +265,37 @@ ErrorCode Ungroup(Database& db, UID group) {
     });
 }
 
+int32 CheckAddToGroup(const Database& db, UID item, UID group) {
+    const Object* i = db.Find(item);
+    const Object* g = db.Find(group);
+    if (!i || !g || !IsPageItemKind(i->kind) || g->kind != Kind::kGroup)
+        return 1;
+    for (const Object* p = g; p; p = db.Find(p->parent))
+        if (p->uid == item)
+            return 3;
+    const Object* parent = db.Find(i->parent);
+    if (!parent || parent->kind != Kind::kSpreadLayer)
+        return 2;
+    if (SpreadOf(db, item) != SpreadOf(db, group))
+        return 4;
+    return 0;
+}
+
+ErrorCode AddToGroup(Database& db, UID item, UID group) {
+    if (CheckAddToGroup(db, item, group) != 0)
+        return kFailure;
+    return RunCommand(kAddToGroupCmdBoss, One(db, item), [&] {
+        // The item keeps its place: its matrix is taken over into the group's
+        // coordinates.
+        PMMatrix toSpread = InnerToSpread(db, item);
+        PMMatrix groupToSpread = InnerToSpread(db, group);
+        db.Attach(item, group);
+        if (Object* o = db.Find(item); o && o->geometry)
+            o->geometry->toParent = toSpread.Then(groupToSpread.Inverse());
+        return kSuccess;
+    });
+}
+
 ErrorCode Delete(const UIDList& items) {
     if (!DBOf(items))
         return kFailure;

@@ -119,6 +119,14 @@ UID NewGuide(Database& db, UID spreadLayer, int32 orientation, double position, 
 // (the group then goes on the topmost item's layer, where that item was).
 UID Group(Database& db, const UIDList& items);
 ErrorCode Ungroup(Database& db, UID group);
+// The group-hierarchy check before an item joins a group: 0 when it may, 1
+// when the item or the group is missing or of the wrong kind, 2 when the
+// item is inside a group already, 3 when the item is the group or holds it,
+// 4 when the two lie on different spreads.
+int32 CheckAddToGroup(const Database& db, UID item, UID group);
+// Puts the item into the group as its last member, keeping its place on the
+// spread; refused (kFailure) unless CheckAddToGroup answers 0.
+ErrorCode AddToGroup(Database& db, UID item, UID group);
 ErrorCode Delete(const UIDList& items);
 // Moves items from their layer to another spread layer, keeping their place.
 ErrorCode MoveToLayer(const UIDList& items, UID spreadLayer);
