@@ -19,6 +19,12 @@ requests() {
         /usr/bin/python3 -c 'import json,sys
 for r in json.load(sys.stdin): print(" ".join(v for n, v in r["fields"] if n in ("value", "fieldname", "startNumber")))'
 }
+# Requests of the operation naming the item in one of their fields.
+count_for() {
+    curl -s "${LAYONET_HTTP_URL}_test/requests?operation=$1" |
+        /usr/bin/python3 -c 'import json,sys
+print(sum(1 for r in json.load(sys.stdin) if any(v == sys.argv[1] for n, v in r["fields"])))' "$2"
+}
 count() {
     curl -s "${LAYONET_HTTP_URL}_test/requests?operation=$1" |
         /usr/bin/python3 -c 'import json,sys; print(len(json.load(sys.stdin)))'
@@ -31,7 +37,10 @@ dialog 276 press 0x14991C ; ok
 choose-menu 0x149711
 dialog 250 type 0x149710 anna ; type 0x149711 secret ; choose 0x149776 "$LAYONET_HTTP_URL" ; ok
 choose-menu 0x149706
-set-session ProjectItemID {A1B2C3D4-0000-4000-8000-000000000010}
+open-panel 0x149777
+press 0x14977D
+select-row 0x149779 "Summer Catalogue 2027/Catalogue Book"
+press 0x14977F
 press 0x149708
 HSIM
 
@@ -74,6 +83,7 @@ curl -s -X POST "${LAYONET_HTTP_URL}_test/requests/clear" >/dev/null
 "$hostsim" --plugin "$plugin" --edition incopy --data-dir "$dir/data2" "$dir/incopy.hsim" \
     > "$dir/out" 2>&1 || fail "hostsim failed (incopy)"
 [ "$(count GetItemTemplateName)" = 0 ] || fail "InCopy asked for a property dialog"
-[ "$(count CheckIfItemExist)" = 0 ] || fail "InCopy selected the row"
+[ "$(count_for CheckIfItemExist '{A1B2C3D4-0000-4000-8000-000000000016}')" = 0 ] ||
+    fail "InCopy selected the row"
 grep -q "TreeviewEventHandler" "$dir/out" && fail "InCopy alerts"
 echo "tree clicks: dialog writes, renumbering, double click and InCopy as expected"
