@@ -19,12 +19,6 @@ requests() {
         /usr/bin/python3 -c 'import json,sys
 for r in json.load(sys.stdin): print(" ".join(v for n, v in r["fields"] if n in ("value", "fieldname", "startNumber")))'
 }
-# Requests of the operation naming the item in one of their fields.
-count_for() {
-    curl -s "${LAYONET_HTTP_URL}_test/requests?operation=$1" |
-        /usr/bin/python3 -c 'import json,sys
-print(sum(1 for r in json.load(sys.stdin) if any(v == sys.argv[1] for n, v in r["fields"])))' "$2"
-}
 count() {
     curl -s "${LAYONET_HTTP_URL}_test/requests?operation=$1" |
         /usr/bin/python3 -c 'import json,sys; print(len(json.load(sys.stdin)))'
@@ -41,7 +35,6 @@ open-panel 0x149777
 press 0x14977D
 select-row 0x149779 "Summer Catalogue 2027/Catalogue Book"
 press 0x14977F
-press 0x149708
 HSIM
 
 { cat "$dir/login.hsim"
@@ -79,11 +72,17 @@ curl -s "${LAYONET_HTTP_URL}_test/items/%7BA1B2C3D4-0000-4000-8000-000000000016%
 { cat "$dir/login.hsim"
   echo 'click 0x149709 right "row=Page 2"'
   echo 'alerts'; } > "$dir/incopy.hsim"
+# Opening the project (through the workbox) makes requests of its own: the
+# click is measured against a session that only opens it.
+curl -s -X POST "${LAYONET_HTTP_URL}_test/requests/clear" >/dev/null
+"$hostsim" --plugin "$plugin" --edition incopy --data-dir "$dir/data3" "$dir/login.hsim" \
+    > "$dir/out" 2>&1 || fail "hostsim failed (incopy, log-in only)"
+templates=$(count GetItemTemplateName)
+exists=$(count CheckIfItemExist)
 curl -s -X POST "${LAYONET_HTTP_URL}_test/requests/clear" >/dev/null
 "$hostsim" --plugin "$plugin" --edition incopy --data-dir "$dir/data2" "$dir/incopy.hsim" \
     > "$dir/out" 2>&1 || fail "hostsim failed (incopy)"
-[ "$(count GetItemTemplateName)" = 0 ] || fail "InCopy asked for a property dialog"
-[ "$(count_for CheckIfItemExist '{A1B2C3D4-0000-4000-8000-000000000016}')" = 0 ] ||
-    fail "InCopy selected the row"
+[ "$(count GetItemTemplateName)" = "$templates" ] || fail "InCopy asked for a property dialog"
+[ "$(count CheckIfItemExist)" = "$exists" ] || fail "InCopy selected the row"
 grep -q "TreeviewEventHandler" "$dir/out" && fail "InCopy alerts"
 echo "tree clicks: dialog writes, renumbering, double click and InCopy as expected"
