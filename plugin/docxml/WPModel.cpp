@@ -2,6 +2,7 @@
 
 #include "TGeneric.h"
 
+#include "host/model/Application.h"
 #include "host/model/Commands.h"
 #include "host/model/Document.h"
 
@@ -16,17 +17,24 @@ PMString WPModel::StrokeStyleName(const Database& db, const host::model::IntPair
     return {};
 }
 
-int32 WPModel::WrapIgnore(const Object&) {
-    return 0;
+int32 WPModel::WrapIgnore(const Object& item) {
+    return item.attrs.GetOr<bool>(host::model::prop::kTextWrapIgnore, false) ? 1 : 0;
 }
 
 const std::vector<PMString>& WPModel::MotionPresets(const Database&) {
-    static const std::vector<PMString> none;
-    return none;
+    // The application's list serves every document.
+    return host::model::Application::MotionPresets();
 }
 
-std::vector<PMPathPoint> WPModel::MotionPath(const Database&, const Object&) {
-    return {};
+std::vector<PMPathPoint> WPModel::MotionPath(const Database& db, const Object& item) {
+    // The model keeps the path on the pasteboard; the writer wants it in the
+    // item's own coordinates, as it does every other path.
+    host::model::cmd::AnimationSettings a = host::model::cmd::GetAnimation(item);
+    PMMatrix toInner = host::model::InnerToPasteboard(db, item.uid).Inverse();
+    for (PMPathPoint& p : a.motionPath)
+        p = PMPathPoint(toInner.Transform(p.left), toInner.Transform(p.anchor),
+                        toInner.Transform(p.right), p.type);
+    return a.motionPath;
 }
 
 UID WPModel::CellStory(const Database& db, UID table, int32 row, int32 column) {

@@ -1,6 +1,7 @@
 #include "TTableBuilder.h"
 
 #include "TGeneric.h"
+#include "TPagesBuilder.h"
 
 #include "host/model/Commands.h"
 #include "host/model/Document.h"
@@ -235,4 +236,23 @@ void TTableBuilder::DoCell(const UIDRef& story, const UIDRef& table,
         hm::cmd::CanMergeCells(*db, table.GetUID(), r, c, rowSpan, columnSpan))
         hm::cmd::MergeCells(*db, table.GetUID(), r, c, rowSpan, columnSpan);
     hm::cmd::SetColumnWidth(*db, table.GetUID(), c, width);
+
+    // The cell's text: a story of its own, filled from its start with one
+    // paragraph per child and a carriage return between two of them.
+    UID cellStory = hm::cmd::CellStory(*db, table.GetUID(), r, c);
+    int32 children = cell.e->GetChildCount();
+    if (cellStory == kInvalidUID || children < 1)
+        return;
+    TPagesBuilder text(mmFlag, useHighRes, baseFolder);
+    PMString separator;
+    separator.Append(hm::textchar::kParagraphEnd);
+    UIDRef storyRef(db, cellStory);
+    int32 index = 0;
+    for (int32 i = 0; i < children; ++i) {
+        index = text.AppendParagraph(storyRef, cell.e->GetNthChild(i), index);
+        if (i + 1 < children) {
+            text.InsertText(storyRef, separator, index);
+            ++index;
+        }
+    }
 }

@@ -172,6 +172,40 @@ TEST_F(TableBuilderTest, ShapesRowsAndCells) {
              EXPECT_EQ(db.Find(s)->attrs.GetOr<UID>(prop::kBasedOn, kInvalidUID),
                        FindStyle(db, Kind::kTableStyle, "[Basic Table]"));
          }},
+        {"three paragraphs in a cell",
+         "<Table><Row><Cell><ParagraphStyle Style=\"Head\">one</ParagraphStyle>"
+         "<ParagraphStyle>two</ParagraphStyle><ParagraphStyle Style=\"Head\">three"
+         "</ParagraphStyle></Cell><Cell/><Cell><X/></Cell></Row></Table>",
+         false, true, 1, 3, 0, 0,
+         [](Database& db, const Object& t) {
+             const StoryData& first = *db.Find(t.table->CellAt(0, 0)->story)->story;
+             EXPECT_EQ(first.text, U"one\rtwo\rthree\r");
+             UID head = FindStyle(db, Kind::kParagraphStyle, "Head");
+             ASSERT_NE(head, kInvalidUID);
+             EXPECT_EQ(first.paragraphStyles.At(0, kInvalidUID), head);
+             EXPECT_EQ(first.paragraphStyles.At(4, kInvalidUID),
+                       FindStyle(db, Kind::kParagraphStyle, "Default"));
+             EXPECT_EQ(first.paragraphStyles.At(8, kInvalidUID), head);
+             // No children, or none a paragraph: the cell stays empty.
+             EXPECT_EQ(db.Find(t.table->CellAt(0, 1)->story)->story->text, U"\r");
+             EXPECT_EQ(db.Find(t.table->CellAt(0, 2)->story)->story->text, U"\r");
+         }},
+        {"a merged cell holds its text, a table in a cell's paragraph is built",
+         "<Table><Row><Cell HorStradle=\"1\"><ParagraphStyle>a<Table><Row><Cell>"
+         "<ParagraphStyle>in</ParagraphStyle></Cell></Row></Table>b</ParagraphStyle></Cell>"
+         "<Cell/></Row></Table>",
+         false, true, 1, 2, 0, 0,
+         [](Database& db, const Object& t) {
+             const StoryData& cell = *db.Find(t.table->CellAt(0, 0)->story)->story;
+             EXPECT_EQ(t.table->CellAt(0, 1), t.table->CellAt(0, 0));
+             EXPECT_EQ(cell.text,
+                       std::u32string(U"a") + host::model::textchar::kTableAnchor + U"b\r");
+             auto inner = cell.ownedItems.find(1);
+             ASSERT_NE(inner, cell.ownedItems.end());
+             const Object* nested = db.Find(inner->second);
+             ASSERT_TRUE(nested && nested->table);
+             EXPECT_EQ(db.Find(nested->table->CellAt(0, 0)->story)->story->text, U"in\r");
+         }},
         {"too many rows", "<Table RowCount=\"1001\"><Row><Cell/></Row></Table>", false, false},
         {"too many columns", "<Table ColCount=\"201\"><Row><Cell/></Row></Table>", false, false},
         {"too many cells", "<Table RowCount=\"200\" ColCount=\"101\"><Row><Cell/></Row></Table>",
