@@ -41,7 +41,7 @@ IPMUnknown* Boss::QueryInterface(PMIID iid) const {
             return s.object;
         }
     }
-    return nullptr;
+    return fFallback ? fFallback(iid) : nullptr;
 }
 
 void Boss::Release() const {
@@ -62,7 +62,7 @@ Boss* Boss::Of(const IPMUnknown* face) {
 
 void MarkDirty(IPMUnknown* face) {
     if (Boss* b = Boss::Of(face))
-        b->SetDirty(true);
+        b->MarkDirty();
 }
 
 } // namespace host
