@@ -22,11 +22,9 @@ ISubject* ContextSubject() {
 
 RVSelectionObserver::RVSelectionObserver(IPMUnknown* boss) : ActiveSelectionObserver(boss) {}
 
-RVSelectionObserver::~RVSelectionObserver() {
-    // A remembered document that is still open keeps no dangling observer.
-    if (fDocument && host::model::Application::Get().IsOpen(fDocument))
-        DetachFromDoc();
-}
+// Touches nothing: at the host's end the documents may be gone before the
+// widgets, and no document tells anything on the context protocol.
+RVSelectionObserver::~RVSelectionObserver() = default;
 
 bool RVSelectionObserver::Serves() const {
     InterfacePtr<IControlView> view(this, IID_ICONTROLVIEW);

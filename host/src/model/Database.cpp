@@ -220,7 +220,7 @@ IPMUnknown* Database::PlugInInterface(UID uid, PMIID iid) {
             return nullptr;
         ObjectModel& om = host::Host::Get().Objects();
         const ClassID cls = KindClass(o->kind);
-        const auto faces = om.InterfacesOf(cls);
+        const auto& faces = om.InterfacesOf(cls);
         if (std::none_of(faces.begin(), faces.end(), [&](auto& f) { return f.first == iid; }))
             return nullptr;
         auto boss = std::make_unique<host::Boss>(cls, this, uid, true);

@@ -99,9 +99,11 @@ struct ActiveContext {
     std::vector<ActiveSelectionObserver*> observers;
 };
 
+// Lives until the process ends: observers on widgets may go after every
+// other static of the host.
 ActiveContext& Context() {
-    static ActiveContext context;
-    return context;
+    static ActiveContext* context = new ActiveContext;
+    return *context;
 }
 
 // The context's subject tells what changed by the interface that changed.
