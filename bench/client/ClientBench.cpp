@@ -61,6 +61,9 @@ struct Captured {
 
 Captured LastRequest(const LoopbackServer& server) {
     RecordedRequest r = server.LastRequest(true);
+    // Only the captured call is kept: the journal would otherwise hold every
+    // call of the benchmarks before, each read again at the next capture.
+    server.ClearRequests();
     Captured c;
     c.body = r.body;
     c.contentType = r.json.get("content_type", "");
@@ -138,6 +141,7 @@ void FacadeFirstCall(benchmark::State& state) {
 
 void BareFirstPost(benchmark::State& state) {
     World& w = TheWorld();
+    w.server.ClearRequests();
     w.Facade()->LogIn("secret");
     const Captured c = LastRequest(w.server);
     const std::string url = Endpoint(w);
@@ -152,6 +156,7 @@ void FacadeLogIn(benchmark::State& state) {
 
 void BareLogIn(benchmark::State& state) {
     World& w = TheWorld();
+    w.server.ClearRequests();
     w.Facade()->LogIn("secret");
     BarePoster poster(Endpoint(w), LastRequest(w.server));
     for (auto _ : state)
@@ -169,6 +174,7 @@ void FacadeShortQuery(benchmark::State& state) {
 void BareShortQuery(benchmark::State& state) {
     World& w = TheWorld();
     w.Facade()->LogIn("secret");
+    w.server.ClearRequests();
     w.Facade()->GetItemNameByID(kItem);
     BarePoster poster(Endpoint(w), LastRequest(w.server));
     for (auto _ : state)
@@ -231,6 +237,7 @@ void BareLargeReply(benchmark::State& state) {
     World& w = TheWorld();
     w.Facade()->LogIn("secret");
     ServeLargeReplies(w);
+    w.server.ClearRequests();
     w.Facade()->GetImagesIDsNames(kItem);
     BarePoster poster(Endpoint(w), LastRequest(w.server));
     for (auto _ : state)

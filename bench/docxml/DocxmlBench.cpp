@@ -18,6 +18,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <type_traits>
 
 using namespace host::model;
 
@@ -44,37 +45,52 @@ Fixture Build() {
     return f;
 }
 
-// Everything the writer makes of the document, as the object model asks for
-// it, one item at a time; keep: gather the text too.
-size_t WriteAll(const Fixture& f, std::u16string* keep = nullptr) {
+// Walks the document as the object model asks for it, one item at a time:
+// each attribute list to onList, each text frame's story markup to onStory;
+// a null onList makes no lists.
+template <class OnList, class OnStory>
+void Walk(const Fixture& f, OnList&& onList, OnStory&& onStory) {
     Database& db = *f.doc->GetDataBase();
     UIDRef document(&db, db.RootUID());
+    auto list = [&](auto&& make) {
+        if constexpr (!std::is_null_pointer_v<std::decay_t<OnList>>)
+            onList(make());
+    };
+    for (const auto& [page, uid] : f.items) {
+        UIDRef item(&db, uid);
+        PMString kind = WPPagesPrinter::GetFrameType(item);
+        if (kind == PMString("TextFrame")) {
+            list([&] { return WPPagesPrinter::attList_TextFrame(page, item); });
+            onStory(document, item);
+        } else if (kind == PMString("ImageFrame")) {
+            list([&] { return WPPagesPrinter::attList_ImageFrame(page, item); });
+            list([&] { return WPPagesPrinter::attList_Image(page, item); });
+        } else if (kind == PMString("Ellipse")) {
+            list([&] { return WPPagesPrinter::attList_Elipse(page, item); });
+        } else {
+            list([&] { return WPPagesPrinter::attList_Rectangle(page, item); });
+        }
+    }
+}
+
+// Everything the writer makes of the document; keep: gather the text too.
+size_t WriteAll(const Fixture& f, std::u16string* keep = nullptr) {
     size_t written = 0;
     auto add = [&](const WideString& w) {
         written += w.Raw().size();
         if (keep)
             *keep += w.Raw();
     };
-    for (const auto& [page, uid] : f.items) {
-        UIDRef item(&db, uid);
-        PMString kind = WPPagesPrinter::GetFrameType(item);
-        WPPagesPrinter::AttributeList list;
-        if (kind == PMString("TextFrame")) {
-            list = WPPagesPrinter::attList_TextFrame(page, item);
+    Walk(
+        f,
+        [&](const WPPagesPrinter::AttributeList& list) {
+            add(WPGeneralFunctions::WriteAttributeListXml(list));
+        },
+        [&](const UIDRef& document, const UIDRef& item) {
             WideString story;
             WPPagesPrinter(document, 1).CollectContent(item, &story);
             add(story);
-        } else if (kind == PMString("ImageFrame")) {
-            list = WPPagesPrinter::attList_ImageFrame(page, item);
-            add(WPGeneralFunctions::WriteAttributeListXml(list));
-            list = WPPagesPrinter::attList_Image(page, item);
-        } else if (kind == PMString("Ellipse")) {
-            list = WPPagesPrinter::attList_Elipse(page, item);
-        } else {
-            list = WPPagesPrinter::attList_Rectangle(page, item);
-        }
-        add(WPGeneralFunctions::WriteAttributeListXml(list));
-    }
+        });
     return written;
 }
 
@@ -125,8 +141,45 @@ void BM_PugixmlSerialise(benchmark::State& state) {
 
 } // namespace
 
+// Where the writer's time goes: the lists alone, their attribute XML alone
+// (from lists made beforehand), the stories alone.
+void BM_WriterListsOnly(benchmark::State& state) {
+    Fixture f = Build();
+    for (auto _ : state)
+        Walk(
+            f, [](WPPagesPrinter::AttributeList list) { benchmark::DoNotOptimize(list); },
+            [](const UIDRef&, const UIDRef&) {});
+    PerItem(state);
+}
+
+void BM_WriterXmlOnly(benchmark::State& state) {
+    Fixture f = Build();
+    std::vector<WPPagesPrinter::AttributeList> lists;
+    Walk(
+        f, [&](WPPagesPrinter::AttributeList list) { lists.push_back(std::move(list)); },
+        [](const UIDRef&, const UIDRef&) {});
+    for (auto _ : state)
+        for (const auto& list : lists)
+            benchmark::DoNotOptimize(WPGeneralFunctions::WriteAttributeListXml(list));
+    PerItem(state);
+}
+
+void BM_WriterStoriesOnly(benchmark::State& state) {
+    Fixture f = Build();
+    for (auto _ : state)
+        Walk(f, nullptr, [](const UIDRef& document, const UIDRef& item) {
+            WideString story;
+            WPPagesPrinter(document, 1).CollectContent(item, &story);
+            benchmark::DoNotOptimize(story);
+        });
+    PerItem(state);
+}
+
 BENCHMARK(BM_WriterAllItems)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelSave)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PugixmlSerialise)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriterListsOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriterXmlOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriterStoriesOnly)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -16,10 +16,11 @@ UIDList One(const UIDRef& item) {
     return l;
 }
 
-// Only page items are transformed; anything else is left as it is.
+// Only page items are transformed (a frame's placed content is one too);
+// anything else is left as it is.
 bool IsPageItem(const UIDRef& item) {
     const Object* o = FindObject(item);
-    return o && IsPageItemKind(o->kind);
+    return o && (IsPageItemKind(o->kind) || o->kind == Kind::kImage);
 }
 
 void TransformAbout(const UIDRef& item, const PMPoint& reference, const PMMatrix& m,

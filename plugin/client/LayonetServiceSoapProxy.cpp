@@ -28,8 +28,10 @@ LayonetServiceSoapProxy::~LayonetServiceSoapProxy() {
 }
 
 void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap_mode omode) {
-    soap_imode(this, imode);
-    soap_omode(this, omode);
+    // The connection is kept from one call to the next while the server
+    // keeps it; the runtime checks that it is still open before reusing it.
+    soap_imode(this, imode | SOAP_IO_KEEPALIVE);
+    soap_omode(this, omode | SOAP_IO_KEEPALIVE);
     active_endpoint = nullptr;
     soap_set_namespaces(this, namespaces);
     // Every reply is checked as it arrives, before the parser reads it.
@@ -104,58 +106,65 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
     if (!soapAction)
         soapAction = LayonetServiceSoapAction(number);
 
-    Wrapper body;
-    body.request = request;
-    soap_begin(this);
-    soap_set_version(this, 2);
-    this->encodingStyle = nullptr; // literal messages
-    soap_serializeheader(this);
-    serialize(this, &body);
+    const int rc = [&]() -> int {
+        Wrapper body;
+        body.request = request;
+        soap_begin(this);
+        soap_set_version(this, 2);
+        this->encodingStyle = nullptr; // literal messages
+        soap_serializeheader(this);
+        serialize(this, &body);
 
-    // The body is written twice, counted first, so that its length can lead
-    // the request without buffering or chunking.
-    auto writeEnvelope = [&] {
-        return soap_envelope_begin_out(this) || soap_putheader(this) || soap_body_begin_out(this) ||
-               put(this, &body, requestTag, "") || soap_body_end_out(this) ||
-               soap_envelope_end_out(this);
-    };
-    if (soap_begin_count(this))
-        return this->error;
-    if ((this->mode & SOAP_IO_LENGTH) && writeEnvelope())
-        return this->error;
-    if (soap_end_count(this))
-        return this->error;
-    if (soap_connect(this, soap_extend_url(this, active_endpoint, nullptr), soapAction) ||
-        writeEnvelope() || soap_end_send(this))
-        return soap_closesock(this);
+        // The body is written twice, counted first, so that its length can lead
+        // the request without buffering or chunking.
+        auto writeEnvelope = [&] {
+            return soap_envelope_begin_out(this) || soap_putheader(this) ||
+                   soap_body_begin_out(this) || put(this, &body, requestTag, "") ||
+                   soap_body_end_out(this) || soap_envelope_end_out(this);
+        };
+        if (soap_begin_count(this))
+            return this->error;
+        if ((this->mode & SOAP_IO_LENGTH) && writeEnvelope())
+            return this->error;
+        if (soap_end_count(this))
+            return this->error;
+        if (soap_connect(this, soap_extend_url(this, active_endpoint, nullptr), soapAction) ||
+            writeEnvelope() || soap_end_send(this))
+            return soap_closesock(this);
 
-    // The response takes its defaults only once the request has gone out.
-    response.soap_default(this);
-    if (soap_begin_recv(this) || soap_envelope_begin_in(this))
-        return soap_closesock(this);
-    // The service speaks SOAP 1.2 only: a SOAP 1.1 envelope or plain XML
-    // without one is no reply of it.
-    if (this->version != 2) {
-        this->error = SOAP_VERSIONMISMATCH;
-        return soap_closesock(this);
-    }
-    if (soap_recv_header(this) || soap_body_begin_in(this))
-        return soap_closesock(this);
-    response.soap_get(this, replyTag, nullptr);
-    if (int refusal = ServiceReplyGuard::Refusal(this)) {
-        // Nothing of a refused reply is kept, not even a result read before
-        // the guard stopped it.
+        // The response takes its defaults only once the request has gone out.
         response.soap_default(this);
-        this->error = refusal;
+        if (soap_begin_recv(this) || soap_envelope_begin_in(this))
+            return soap_closesock(this);
+        // The service speaks SOAP 1.2 only: a SOAP 1.1 envelope or plain XML
+        // without one is no reply of it.
+        if (this->version != 2) {
+            this->error = SOAP_VERSIONMISMATCH;
+            return soap_closesock(this);
+        }
+        if (soap_recv_header(this) || soap_body_begin_in(this))
+            return soap_closesock(this);
+        response.soap_get(this, replyTag, nullptr);
+        if (int refusal = ServiceReplyGuard::Refusal(this)) {
+            // Nothing of a refused reply is kept, not even a result read before
+            // the guard stopped it.
+            response.soap_default(this);
+            this->error = refusal;
+            return soap_closesock(this);
+        }
+        if (this->error)
+            return soap_recv_fault(this, 0);
+        // The runtime's code is the answer; a connection the server keeps
+        // after a whole reply stays open for the next call.
+        if (!soap_body_end_in(this) && !soap_envelope_end_in(this))
+            soap_end_recv(this);
         return soap_closesock(this);
-    }
-    if (this->error)
-        return soap_recv_fault(this, 0);
-    // Whether the envelope ends well or not, the connection closes and the
-    // runtime's code is the answer.
-    if (!soap_body_end_in(this) && !soap_envelope_end_in(this))
-        soap_end_recv(this);
-    return soap_closesock(this);
+    }();
+    // A failed exchange may leave part of a reply, or a request, on the
+    // connection: it is never used again.
+    if (rc != SOAP_OK)
+        soap_force_closesock(this);
+    return rc;
 }
 
 #define SERVICE_OPERATION(Number, Name, RequestFields, ResponseFields)                             \

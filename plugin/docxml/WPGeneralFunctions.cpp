@@ -2,9 +2,11 @@
 
 #include "host/StringNumeric.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -173,21 +175,116 @@ WideString WPGeneralFunctions::IntToWideString(int value) {
     return WideString(std::move(out));
 }
 
+namespace {
+
+// How many units each ASCII character adds when escaped as an attribute
+// value: the replacement's length less one, -1 for a forbidden character
+// (left out), 0 for a character that goes out as it is.
+struct AttributeGrowth {
+    std::array<int8_t, 128> extra{};
+    AttributeGrowth() {
+        const EscapeTable& table = AttributeTable();
+        for (char16_t c = 0; c < 128; ++c)
+            if (const char* r = table.replace[c])
+                extra[c] = static_cast<int8_t>(std::char_traits<char>::length(r) - 1);
+            else if (!WPGeneralFunctions::IsXMLChar(c))
+                extra[c] = -1;
+    }
+};
+const AttributeGrowth& Growth() {
+    static const AttributeGrowth g;
+    return g;
+}
+
+// The length of text escaped as an attribute value, and whether it differs
+// from the text at all (most values go out as they are, in one copy).
+struct Measured {
+    size_t length;
+    bool plain;
+};
+Measured MeasureAttribute(const std::u16string& in) {
+    const AttributeGrowth& g = Growth();
+    ptrdiff_t grow = 0;
+    bool plain = true;
+    for (size_t i = 0; i < in.size(); ++i) {
+        char16_t c = in[i];
+        if (c < 0x80) {
+            if (int8_t e = g.extra[c]) {
+                grow += e;
+                plain = false;
+            }
+        } else if (c >= 0xD800) {
+            if (IsHigh(c) && i + 1 < in.size() && IsLow(in[i + 1])) {
+                ++i;
+            } else if (IsHigh(c) || IsLow(c) || !WPGeneralFunctions::IsXMLChar(c)) {
+                --grow;
+                plain = false;
+            }
+        }
+    }
+    return {static_cast<size_t>(static_cast<ptrdiff_t>(in.size()) + grow), plain};
+}
+
+// Writes the escaped value at p and answers the end; the room was counted by
+// MeasureAttribute.
+char16_t* WriteEscapedAttribute(const std::u16string& in, bool plain, char16_t* p) {
+    if (plain)
+        return std::copy(in.begin(), in.end(), p);
+    const EscapeTable& table = AttributeTable();
+    for (size_t i = 0; i < in.size(); ++i) {
+        char16_t c = in[i];
+        if (c < 0x80) {
+            if (const char* r = table.replace[c]) {
+                for (; *r; ++r)
+                    *p++ = static_cast<char16_t>(*r);
+            } else if (WPGeneralFunctions::IsXMLChar(c)) {
+                *p++ = c;
+            }
+        } else if (IsHigh(c) && i + 1 < in.size() && IsLow(in[i + 1])) {
+            *p++ = c;
+            *p++ = in[++i];
+        } else if (!(IsHigh(c) || IsLow(c) || !WPGeneralFunctions::IsXMLChar(c))) {
+            *p++ = c;
+        }
+    }
+    return p;
+}
+
+template <size_t N> char16_t* WriteLiteral(const char16_t (&literal)[N], char16_t* p) {
+    return std::copy(literal, literal + N - 1, p);
+}
+
+constexpr char16_t kOpen[] = u"<attrs>";
+constexpr char16_t kClose[] = u"</attrs>";
+constexpr char16_t kName[] = u"<attr name=\"";
+constexpr char16_t kValue[] = u"\" value=\"";
+constexpr char16_t kEnd[] = u"\" />";
+
+} // namespace
+
 WideString
 WPGeneralFunctions::WriteAttributeListXml(const K2Vector<IXMLOutStream::Attribute>& list) {
-    std::u16string out = u"<attrs>";
-    size_t size = 16;
-    for (const IXMLOutStream::Attribute& a : list)
-        size += a.fName.Raw().size() + a.fValue.Raw().size() + 24;
-    out.reserve(size);
-    const EscapeTable& table = AttributeTable();
+    // Measured first, then written in place: the lists are written for every
+    // page item saved.
+    constexpr size_t kPerAttribute = std::size(kName) + std::size(kValue) + std::size(kEnd) - 3;
+    size_t size = std::size(kOpen) + std::size(kClose) - 2;
+    std::vector<Measured> measured;
+    measured.reserve(list.size() * 2);
     for (const IXMLOutStream::Attribute& a : list) {
-        out += u"<attr name=\"";
-        Escape(a.fName.Raw(), out, table);
-        out += u"\" value=\"";
-        Escape(a.fValue.Raw(), out, table);
-        out += u"\" />";
+        measured.push_back(MeasureAttribute(a.fName.Raw()));
+        measured.push_back(MeasureAttribute(a.fValue.Raw()));
+        size += kPerAttribute + measured[measured.size() - 2].length + measured.back().length;
     }
-    out += u"</attrs>";
+    std::u16string out(size, u'\0');
+    char16_t* p = WriteLiteral(kOpen, out.data());
+    const Measured* m = measured.data();
+    for (const IXMLOutStream::Attribute& a : list) {
+        p = WriteLiteral(kName, p);
+        p = WriteEscapedAttribute(a.fName.Raw(), (m++)->plain, p);
+        p = WriteLiteral(kValue, p);
+        p = WriteEscapedAttribute(a.fValue.Raw(), (m++)->plain, p);
+        p = WriteLiteral(kEnd, p);
+    }
+    WriteLiteral(kClose, p);
     return WideString(std::move(out));
 }

@@ -51,6 +51,10 @@ public:
         s.AppendNumber(std::isfinite(double(v)) ? v : PMReal(0.0), precision, kFalse, kFalse);
         return s;
     }
+    // Num's text appended, without a string of its own.
+    static void AppendNum(PMString& s, PMReal v, int32 precision = -1) {
+        s.AppendNumber(std::isfinite(double(v)) ? v : PMReal(0.0), precision, kFalse, kFalse);
+    }
     static PMString Int(int32 v) {
         PMString s;
         s.AppendNumber(v);
@@ -69,10 +73,11 @@ public:
     static UID CellStory(const Database& db, UID table, int32 row, int32 column);
     // An ASCII literal as a wide string, without decoding it as UTF-8.
     static WideString Ascii(const char* s) {
-        std::u16string out;
-        for (; *s; ++s)
-            out.push_back(static_cast<char16_t>(*s));
-        return WideString(std::move(out));
+        return WideString(std::u16string(s, s + std::char_traits<char>::length(s)));
+    }
+    // An ASCII literal appended as it is.
+    static void AppendAscii(PMString& s, const char* a) {
+        s.Raw().append(a, a + std::char_traits<char>::length(a));
     }
     // Points to millimetres through the session's unit.
     static PMReal MM(PMReal points);

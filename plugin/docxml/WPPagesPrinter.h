@@ -131,6 +131,15 @@ public:
                                           const PMMatrix& innerToPasteboard,
                                           const PMRect& pageRect);
 
+    // The list getters above as appends to a list the caller holds, so that
+    // one list is built without a list per part.
+    static void AppendCommonAttributes(AttributeList& list, const UID& page, const UIDRef& item);
+    static void AppendTextWrapAtts(AttributeList& list, const UIDRef& item);
+    static void AppendTextWrapContourAtts(AttributeList& list, const UIDRef& item);
+    static void AppendStrokeCapAtts(AttributeList& list, const UIDRef& item);
+    static void AppendAnimationAtts(AttributeList& list, const UIDRef& item);
+    static void AppendHyperlinkAtts(AttributeList& list, const UIDRef& item);
+
     // Anchored text frames nest no deeper than this.
     static constexpr int kMaxNesting = 16;
 

@@ -17,8 +17,8 @@ namespace {
 
 using Attribute = IXMLOutStream::Attribute;
 
-void Push(WPPagesPrinter::AttributeList& list, const char* name, const PMString& value) {
-    list.push_back(Attribute(WPModel::Ascii(name), WideString(value)));
+void Push(WPPagesPrinter::AttributeList& list, const char* name, PMString value) {
+    list.push_back(Attribute(WPModel::Ascii(name), WideString(std::move(value.Raw()))));
 }
 
 PMString WithoutLastBar(const PMString& text) {
@@ -44,12 +44,17 @@ PMString KeyFrames(const UIDRef& item, int32 kind) {
 
 WPPagesPrinter::AttributeList WPPagesPrinter::GetAnimationAtts(const UIDRef& item) {
     AttributeList list;
+    AppendAnimationAtts(list, item);
+    return list;
+}
+
+void WPPagesPrinter::AppendAnimationAtts(AttributeList& list, const UIDRef& item) {
     const Object* o = WPModel::PageItem(item);
     if (!o || !o->attrs.Get<RealList>(prop::kAnimation))
-        return list;
+        return;
     const std::vector<PMString>& presets = WPModel::MotionPresets(*WPModel::DB(item));
     if (presets.empty())
-        return list;
+        return;
     auto at = [&](size_t i) { return WPModel::RealAt(o, prop::kAnimation, i); };
     int32 preset = WPModel::Code(at(0));
     PMString presetName =
@@ -77,7 +82,6 @@ WPPagesPrinter::AttributeList WPPagesPrinter::GetAnimationAtts(const UIDRef& ite
     std::vector<PMPathPoint> path = WPModel::MotionPath(*WPModel::DB(item), *o);
     Push(list, "AniPath",
          GetAnimationPathPointsData(item, K2Vector<PMPathPoint>(path.begin(), path.end())));
-    return list;
 }
 
 PMString WPPagesPrinter::GetAnimationOpacityValues(const UIDRef& item) {
@@ -158,9 +162,14 @@ PMString WPPagesPrinter::GetAnimationPointData(const PMPathPoint& point,
 
 WPPagesPrinter::AttributeList WPPagesPrinter::GetHyperlinkAtts(const UIDRef& item) {
     AttributeList list;
+    AppendHyperlinkAtts(list, item);
+    return list;
+}
+
+void WPPagesPrinter::AppendHyperlinkAtts(AttributeList& list, const UIDRef& item) {
     Database* db = WPModel::DB(item);
     if (!db || !db->Find(item.GetUID()))
-        return list;
+        return;
     const Object* link = nullptr;
     for (UID h : db->RootChildren(Kind::kHyperlink)) {
         const Object* o = db->Find(h);
@@ -170,7 +179,7 @@ WPPagesPrinter::AttributeList WPPagesPrinter::GetHyperlinkAtts(const UIDRef& ite
         }
     }
     if (!link)
-        return list;
+        return;
     PMString linkTo, info;
     UID destination = link->attrs.GetOr<UID>(prop::kHyperlinkDestination, kInvalidUID);
     if (destination != kInvalidUID) {
@@ -185,17 +194,16 @@ WPPagesPrinter::AttributeList WPPagesPrinter::GetHyperlinkAtts(const UIDRef& ite
         }
         const Object* d = destDB ? destDB->Find(destination) : nullptr;
         if (!d || !d->attrs.Has(prop::kDestinationLinkTo))
-            return list;
+            return;
         linkTo = d->attrs.GetOr<PMString>(prop::kDestinationLinkTo, {});
         info = d->attrs.GetOr<PMString>(prop::kDestinationInfo, {});
     } else if (const PMString* url = link->attrs.Get<PMString>(prop::kHyperlinkURL)) {
         // A URL hyperlink is its own destination.
         linkTo = *url;
     } else {
-        return list;
+        return;
     }
     Push(list, "HLink", "True");
     Push(list, "HLLinkTo", linkTo);
     Push(list, "HLInfo", info);
-    return list;
 }

@@ -16,8 +16,12 @@ namespace {
 
 using Attribute = IXMLOutStream::Attribute;
 
-void Push(WPPagesPrinter::AttributeList& list, const char* name, const PMString& value) {
-    list.push_back(Attribute(WPModel::Ascii(name), WideString(value)));
+void Push(WPPagesPrinter::AttributeList& list, const char* name, PMString value) {
+    list.push_back(Attribute(WPModel::Ascii(name), WideString(std::move(value.Raw()))));
+}
+// A word of the vocabulary: ASCII.
+void Push(WPPagesPrinter::AttributeList& list, const char* name, const char* word) {
+    list.push_back(Attribute(WPModel::Ascii(name), WPModel::Ascii(word)));
 }
 
 // The graphic attributes of a page item; null for anything else.
@@ -112,8 +116,8 @@ PMString WPPagesPrinter::GetCornerRadius(const UIDRef& item) {
     for (int32 corner = 1; corner <= 4; ++corner) {
         const double* r = CornerValue<double>(o, prop::CornerRadius(corner), prop::kCornerRadius);
         if (corner > 1)
-            text += "|";
-        text += WPModel::NumMM(r ? *r : 0.0);
+            text.Append(u'|');
+        WPModel::AppendNum(text, WPModel::MM(r ? *r : 0.0));
     }
     return text;
 }
@@ -127,8 +131,8 @@ PMString WPPagesPrinter::GetCornerTypes(const UIDRef& item) {
         const ClassValue* c =
             CornerValue<ClassValue>(o, prop::CornerEffect(corner), prop::kCornerEffect);
         if (corner > 1)
-            text += "|";
-        text += GetCornerType(c ? c->id : kInvalidClass);
+            text.Append(u'|');
+        WPModel::AppendAscii(text, wpwords::kCornerEffect.Find(c ? c->id : kInvalidClass));
     }
     return text;
 }
@@ -139,39 +143,55 @@ PMString WPPagesPrinter::GetCornerType(ClassID cornerEffect) {
 
 WPPagesPrinter::AttributeList WPPagesPrinter::GetTextWrapAtts(const UIDRef& item) {
     AttributeList list;
+    AppendTextWrapAtts(list, item);
+    return list;
+}
+
+void WPPagesPrinter::AppendTextWrapAtts(AttributeList& list, const UIDRef& item) {
     const Object* o = WPModel::PageItem(item);
     if (!o)
-        return list;
+        return;
     auto at = [&](size_t i) { return WPModel::RealAt(o, prop::kTextWrap, i); };
-    Push(list, "WMode", PMString(WPGeneralFunctions::IntToWideString(WPModel::Code(at(0)))));
+    Push(list, "WMode", WPModel::Int(WPModel::Code(at(0))));
     Push(list, "WInvert", at(1) != 0 ? "1" : "0");
     PMString offsets;
-    for (size_t i = 2; i < 6; ++i)
-        offsets += WPModel::NumMM(at(i)) + PMString(";");
-    offsets += WPModel::Int(at(8) != 0 ? 1 : 0) + PMString(";");
-    Push(list, "WOffset", offsets);
+    for (size_t i = 2; i < 6; ++i) {
+        WPModel::AppendNum(offsets, WPModel::MM(at(i)));
+        offsets.Append(u';');
+    }
+    offsets.AppendNumber(at(8) != 0 ? 1 : 0);
+    offsets.Append(u';');
+    Push(list, "WOffset", std::move(offsets));
     Push(list, "WIgnore", wpwords::kWrapIgnore.Find(WPModel::WrapIgnore(*o)));
     Push(list, "WSide", WPModel::Int(WPModel::Code(at(6))));
-    return list;
 }
 
 WPPagesPrinter::AttributeList WPPagesPrinter::GetTextWrapContourAtts(const UIDRef& item) {
     AttributeList list;
+    AppendTextWrapContourAtts(list, item);
+    return list;
+}
+
+void WPPagesPrinter::AppendTextWrapContourAtts(AttributeList& list, const UIDRef& item) {
     const Object* o = WPModel::PageItem(item);
     if (!o)
-        return list;
+        return;
     Push(list, "WCont", wpwords::kWrapContour.Find(WPModel::CodeAt(o, prop::kTextWrap, 7)));
-    return list;
 }
 
 WPPagesPrinter::AttributeList WPPagesPrinter::GetStrokeCapAtts(const UIDRef& item) {
     AttributeList list;
+    AppendStrokeCapAtts(list, item);
+    return list;
+}
+
+void WPPagesPrinter::AppendStrokeCapAtts(AttributeList& list, const UIDRef& item) {
     const Object* o = GraphicAttributes(item);
     if (!o)
-        return list;
+        return;
     auto arrow = [&](ClassID cls) {
         const ClassValue* c = o->attrs.Get<ClassValue>(cls);
-        return PMString(wpwords::kArrowhead.Find(c ? c->id : kInvalidClass));
+        return wpwords::kArrowhead.Find(c ? c->id : kInvalidClass);
     };
     Push(list, "LCap", WPModel::Int(o->attrs.GetOr<int32>(prop::kLineCap, 0)));
     Push(list, "JType", WPModel::Int(o->attrs.GetOr<int32>(prop::kLineJoin, 0)));
@@ -179,5 +199,4 @@ WPPagesPrinter::AttributeList WPPagesPrinter::GetStrokeCapAtts(const UIDRef& ite
     Push(list, "SAlign", WPModel::Int(o->attrs.GetOr<int32>(prop::kStrokeAlignment, 0)));
     Push(list, "LEnd", arrow(prop::kArrowEnd));
     Push(list, "LStart", arrow(prop::kArrowStart));
-    return list;
 }

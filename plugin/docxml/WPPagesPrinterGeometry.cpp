@@ -105,7 +105,10 @@ PMString WPPagesPrinter::GetFrameLabel(const UIDRef& item) {
 
 WideString WPPagesPrinter::GetScriptTag(const UIDRef& item, const PMString& key) {
     const Object* o = WPModel::Obj(item);
-    return o ? WideString(o->GetLabel(key)) : WideString();
+    if (!o)
+        return {};
+    PMString value = o->GetLabel(key);
+    return WideString(std::move(value.Raw()));
 }
 
 WideString WPPagesPrinter::GetObjectStyle(const UIDRef& item) {
@@ -165,8 +168,8 @@ WideString WPPagesPrinter::GetCropAmount(const UIDRef& frame) {
         return {};
     PMString text;
     for (size_t i = 1; i <= 4; ++i) {
-        text += WPModel::NumMM(WPModel::RealAt(o, prop::kFrameFitting, i));
-        text += "|";
+        WPModel::AppendNum(text, WPModel::MM(WPModel::RealAt(o, prop::kFrameFitting, i)));
+        text.Append(u'|');
     }
     return WideString(text);
 }

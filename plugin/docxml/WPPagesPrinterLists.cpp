@@ -10,6 +10,7 @@
 #include "host/model/Document.h"
 
 #include <cmath>
+#include <iterator>
 #include <optional>
 #include <span>
 
@@ -64,8 +65,8 @@ WideString I(int32 v) {
 WideString H(PMReal v) {
     return WideString(WPModel::Num(v));
 }
-WideString T(const PMString& s) {
-    return WideString(s);
+WideString T(PMString s) {
+    return WideString(std::move(s.Raw()));
 }
 PMReal MM(PMReal v) {
     return WPModel::MM(v);
@@ -74,10 +75,6 @@ PMReal MM(PMReal v) {
 void Append(List& list, const Subject& s, std::span<const Row> rows) {
     for (const Row& r : rows)
         list.push_back(Attribute(WPModel::Ascii(r.name), r.value(s)));
-}
-void Append(List& list, List more) {
-    for (Attribute& a : more)
-        list.push_back(std::move(a));
 }
 
 // Scale, centre and size: the first rows of the frame and shape lists.
@@ -100,7 +97,7 @@ constexpr Row kTextFrame[] = {
      [](const Subject& s) { return R(MM(WPPagesPrinter::GetColumnGutter(s.item))); }},
     {"BalCols",
      [](const Subject& s) {
-         return WideString(WPPagesPrinter::GetColumnBalance(s.item) ? "True" : "False");
+         return WPModel::Ascii(WPPagesPrinter::GetColumnBalance(s.item) ? "True" : "False");
      }},
     {"VerticalAlignment",
      [](const Subject& s) { return T(WPPagesPrinter::GetVerticalJustification(s.item)); }},
@@ -132,7 +129,7 @@ constexpr Row kLine[] = {
      [](const Subject& s) {
          const Object* o = WPModel::Obj(s.item);
          bool closed = o && !o->geometry->paths.empty() ? o->geometry->paths.front().closed : true;
-         return WideString(closed ? "True" : "False");
+         return WPModel::Ascii(closed ? "True" : "False");
      }},
 };
 
@@ -161,15 +158,19 @@ bool Gate(const UIDRef& item) {
     return WPModel::PageItem(item) != nullptr;
 }
 
+// The most the common part adds: its rows, wrap, line ends, animation and
+// hyperlink. Lists are reserved whole, so that none grows as it is filled.
+constexpr size_t kCommonMost = std::size(kCommon) + 5 + 6 + 14 + 3;
+
 List FrameList(const UID& page, const UIDRef& item, std::span<const Row> own) {
     List list;
     if (!Gate(item))
         return list;
-    list.reserve(64);
+    list.reserve(std::size(kPlacement) + own.size() + kCommonMost);
     Subject s{page, item};
     Append(list, s, kPlacement);
     Append(list, s, own);
-    Append(list, WPPagesPrinter::attList_CommonAttributes(page, item));
+    WPPagesPrinter::AppendCommonAttributes(list, page, item);
     return list;
 }
 
@@ -231,9 +232,10 @@ List WPPagesPrinter::attList_Line(const UID& page, const UIDRef& item) {
     const Object* p = db ? db->Find(page) : nullptr;
     if (!Gate(item) || !p || !p->geometry)
         return list;
+    list.reserve(std::size(kLine) + kCommonMost);
     Subject s{page, item};
     Append(list, s, kLine);
-    Append(list, attList_CommonAttributes(page, item));
+    AppendCommonAttributes(list, page, item);
     return list;
 }
 
@@ -251,8 +253,9 @@ List WPPagesPrinter::attList_Image(const UID&, const UIDRef& frame) {
     bool labelled = !WPLinks::GetScriptTagValue(frame, "CorvantisMediaID").IsEmpty() ||
                     !WPLinks::GetScriptTagValue(frame, "CorvantisFieldname").IsEmpty();
     PMString source = labelled ? PMString() : GetImageItemLink(image);
-    auto push = [&](const char* name, const WideString& value) {
-        list.push_back(Attribute(WPModel::Ascii(name), value));
+    list.reserve(19);
+    auto push = [&](const char* name, WideString value) {
+        list.push_back(Attribute(WPModel::Ascii(name), std::move(value)));
     };
     push("X", H(MM(offset.X())));
     push("Y", H(MM(offset.Y())));
@@ -267,8 +270,8 @@ List WPPagesPrinter::attList_Image(const UID&, const UIDRef& frame) {
     push("HorizontalScale", WideString());
     push("VerticalScale", WideString());
     push("MediaLibraryReferenceID", GetScriptTag(frame, "MediaLibraryReferenceID"));
-    Append(list, GetTextWrapAtts(image));
-    Append(list, GetTextWrapContourAtts(image));
+    AppendTextWrapAtts(list, image);
+    AppendTextWrapContourAtts(list, image);
     return list;
 }
 
@@ -279,13 +282,17 @@ List WPPagesPrinter::attList_EmptyImage(const UID&, const UIDRef&) {
 
 List WPPagesPrinter::attList_CommonAttributes(const UID& page, const UIDRef& item) {
     List list;
-    list.reserve(48);
-    Append(list, Subject{page, item}, kCommon);
-    Append(list, GetTextWrapAtts(item));
-    Append(list, GetStrokeCapAtts(item));
-    Append(list, GetAnimationAtts(item));
-    Append(list, GetHyperlinkAtts(item));
+    list.reserve(kCommonMost);
+    AppendCommonAttributes(list, page, item);
     return list;
+}
+
+void WPPagesPrinter::AppendCommonAttributes(List& list, const UID& page, const UIDRef& item) {
+    Append(list, Subject{page, item}, kCommon);
+    AppendTextWrapAtts(list, item);
+    AppendStrokeCapAtts(list, item);
+    AppendAnimationAtts(list, item);
+    AppendHyperlinkAtts(list, item);
 }
 
 List WPPagesPrinter::GetPointsDataAtts(const UIDRef& item, int32 pointIndex,
@@ -307,8 +314,9 @@ List WPPagesPrinter::GetPointsDataAtts(const UIDRef& item, int32 pointIndex, con
         pointIndex >= static_cast<int32>(outline.front().points.size()))
         return list;
     const PMPathPoint& point = outline.front().points[static_cast<size_t>(pointIndex)];
-    auto push = [&](const char* name, const WideString& value) {
-        list.push_back(Attribute(WPModel::Ascii(name), value));
+    list.reserve(7);
+    auto push = [&](const char* name, WideString value) {
+        list.push_back(Attribute(WPModel::Ascii(name), std::move(value)));
     };
     auto pushPoint = [&](const char* x, const char* y, const PMPoint& q) {
         PMPoint p = toPasteboard.Transform(q);

@@ -12,10 +12,11 @@ namespace {
 // The script-label protocol observers of page items listen on.
 constexpr PMIID kScriptLabelProtocol = 0x7703;
 
-// Objects that carry script labels.
+// Objects that carry script labels (a frame's placed content is a page item
+// of its own).
 bool HasScriptLabels(const Object& o) {
     return o.kind == Kind::kDocument || o.kind == Kind::kSpread || o.kind == Kind::kMasterSpread ||
-           o.kind == Kind::kPage || IsPageItemKind(o.kind);
+           o.kind == Kind::kPage || o.kind == Kind::kImage || IsPageItemKind(o.kind);
 }
 
 } // namespace

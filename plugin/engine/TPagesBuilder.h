@@ -101,6 +101,14 @@ public:
     void MoveImage(const UIDRef& content, PMPoint offset);
     void SetImageContourWrap(const UIDRef& document, const UIDRef& content,
                              const XMLReference& element);
+    // The image content steps of a placed frame's recipe: name, rotation,
+    // skew, object style, size and place by "Scaling", wrap and "CorvantisID"
+    // of the content, from the "ImageFrame" element's first child.
+    void SetImageContent(const UIDRef& document, const UIDRef& frame, const XMLReference& element);
+    // The image file a "HighResSrc" or "LowResSrc" names: the path itself
+    // when it is absolute and names a plain file, else the file of its name
+    // in baseFolder; empty when neither is usable.
+    IDFile ResolveImageFile(const WideString& path) const;
 
     // ------------------------------------------------------------------
     // Stroke and fill
@@ -135,6 +143,9 @@ public:
     void SetFlowLabels(const UIDRef& frame, const XMLReference& element);
     void SetOverflowIndicator(const UIDRef& document, UID page, const UIDRef& frame,
                               const XMLReference& element);
+    // Outside a flow the frame is fitted (SetFitFrame); inside one its label
+    // "FitFrame" says whether threading fits it.
+    void SetFitFrameOrLabel(const UIDRef& frame, const XMLReference& element);
 
     // ------------------------------------------------------------------
     // Geometry, text wrap, line ends, lock and script
@@ -284,4 +295,15 @@ private:
     K2Vector<K2Pair<int32, UIDRef>> flowChain;
     K2Vector<UIDRef> flowStarts;
     std::map<UID, std::map<PMString, UIDList>> itemGroups;
+
+    // Set by a step that ends its item's recipe early (an overflow indicator
+    // wanted but not made); RunRecipe clears it.
+    bool recipeStopped = false;
+    // The overflow script's rebuild loop: while it runs, the frames it builds
+    // again run no script of their own; the frame CreateTextFrame answers
+    // when the script deleted its frame.
+    bool inScriptOverflow = false;
+    UIDRef* overflowReplacement = nullptr;
+    // Nesting of "States" inside states being built.
+    int32 stateDepth = 0;
 };

@@ -16,22 +16,6 @@ using namespace pagesbuilder;
 
 namespace {
 
-// The spread layer a new item of the element goes on; kInvalidUID when the
-// page has none.
-UID ItemLayer(const UIDRef& document, UID page, const Element& e, bool defaultName) {
-    PMString name(AttrOr(e, "LayerName"));
-    if (name.IsEmpty() && defaultName)
-        name = "Default";
-    UIDRef layer = TLayerHelper().GetSpreadLayerRef(document, page, name);
-    const Object* o = FindObject(layer);
-    return o && o->kind == Kind::kSpreadLayer ? layer.GetUID() : kInvalidUID;
-}
-
-// From pasteboard coordinates to those of the spread that holds the layer.
-PMMatrix PasteboardToSpread(const Database& db, UID layer) {
-    return SpreadToPasteboard(db, SpreadOf(db, layer)).Inverse();
-}
-
 PMRect BoundingBox(const std::vector<PMPathPoint>& points) {
     if (points.empty())
         return PMRect();
@@ -106,14 +90,14 @@ namespace {
 UID MakeFramedShape(TPagesBuilder& builder, const UIDRef& document, UID page, const Element& e,
                     ShapeKind shape, bool defaultLayer) {
     Database* db = DocumentDB(document);
-    std::optional<PMPoint> origin = PageOrigin(document, page);
     UID layer = ItemLayer(document, page, e, defaultLayer);
-    if (!db || !origin || layer == kInvalidUID)
+    if (!db || layer == kInvalidUID)
         return kInvalidUID;
-    PMRect r = builder.GetFrameRect(e->GetXMLReference());
-    PMMatrix toSpread = PasteboardToSpread(*db, layer);
-    PMRect bounds(toSpread.Transform(r.LeftTop() + *origin),
-                  toSpread.Transform(r.RightBottom() + *origin));
+    std::optional<PMRect> placed =
+        PageRectOnLayer(document, page, layer, builder.GetFrameRect(e->GetXMLReference()));
+    if (!placed)
+        return kInvalidUID;
+    const PMRect& bounds = *placed;
     if (shape == ShapeKind::kPolygon)
         return cmd::NewPolygon(*db, layer, bounds, 6, 0); // always six sides, no star
     return cmd::NewSpline(*db, layer, shape, bounds);
@@ -219,8 +203,13 @@ const std::vector<TPagesBuilder::RecipeStep>& TPagesBuilder::RecipeOf(ItemKind k
 void TPagesBuilder::RunRecipe(ItemKind kind, const UIDRef& document, UID page, const UIDRef& item,
                               const XMLReference& element, int32 from) {
     const std::vector<RecipeStep>& steps = RecipeOf(kind);
-    for (size_t i = static_cast<size_t>(std::max<int32>(from, 1)) - 1; i < steps.size(); ++i)
+    recipeStopped = false;
+    for (size_t i = static_cast<size_t>(std::max<int32>(from, 1)) - 1; i < steps.size(); ++i) {
         RunStep(steps[i], document, page, item, element);
+        if (recipeStopped)
+            break;
+    }
+    recipeStopped = false;
 }
 
 void TPagesBuilder::RunStep(RecipeStep step, const UIDRef& document, UID page, const UIDRef& item,
@@ -256,7 +245,8 @@ void TPagesBuilder::RunStep(RecipeStep step, const UIDRef& document, UID page, c
         SetVerticalAlignment(item, element);
         break;
     case RecipeStep::kImageContent:
-        break; // CreateImage places and sizes the content before its recipe runs
+        SetImageContent(document, item, element);
+        break;
     case RecipeStep::kFittingOptions:
         SetFittingOptions(item, element);
         break;
@@ -354,7 +344,7 @@ void TPagesBuilder::RunStep(RecipeStep step, const UIDRef& document, UID page, c
         AddButtonOrStates(document, page, element, item);
         break;
     case RecipeStep::kFitFrame:
-        SetFitFrame(item, element);
+        SetFitFrameOrLabel(item, element);
         break;
     case RecipeStep::kScriptOverflow:
         DoScriptOverflow(document, page, item, element);

@@ -1,6 +1,7 @@
 // Small readers the page builder's files share: elements and attributes, the
 // document's database, a page's origin on the pasteboard, one-item lists.
 #pragma once
+#include "TLayerHelper.h"
 #include "host/PMMatrix.h"
 #include "host/PMString.h"
 #include "host/UID.h"
@@ -77,10 +78,43 @@ inline UIDList One(const UIDRef& item) {
 }
 
 // The model object behind a reference to a page item (any kind that carries
-// geometry), or null.
+// geometry, the placed content of a graphic frame included), or null.
 inline const host::model::Object* PageItem(const UIDRef& item) {
     const host::model::Object* o = host::model::FindObject(item);
-    return o && host::model::IsPageItemKind(o->kind) && o->geometry ? o : nullptr;
+    bool item_ =
+        o && (host::model::IsPageItemKind(o->kind) || o->kind == host::model::Kind::kImage);
+    return item_ && o->geometry ? o : nullptr;
+}
+
+// The spread layer a new item of the element goes on, from its "LayerName"
+// ("Default" for an empty one when defaultName is set); kInvalidUID when the
+// page has none.
+inline UID ItemLayer(const UIDRef& document, UID page, const Element& e, bool defaultName) {
+    PMString name(AttrOr(e, "LayerName"));
+    if (name.IsEmpty() && defaultName)
+        name = "Default";
+    UIDRef layer = TLayerHelper().GetSpreadLayerRef(document, page, name);
+    const host::model::Object* o = host::model::FindObject(layer);
+    return o && o->kind == host::model::Kind::kSpreadLayer ? layer.GetUID() : kInvalidUID;
+}
+
+// From pasteboard coordinates to those of the spread that holds the layer.
+inline PMMatrix PasteboardToSpread(const host::model::Database& db, UID layer) {
+    return host::model::SpreadToPasteboard(db, host::model::SpreadOf(db, layer)).Inverse();
+}
+
+// A rectangle relative to the page's top left corner, in the coordinates of
+// the spread that holds the layer (where the layer's items are placed);
+// nothing when the page has no geometry.
+inline std::optional<PMRect> PageRectOnLayer(const UIDRef& document, UID page, UID layer,
+                                             const PMRect& r) {
+    host::model::Database* db = host::model::ModelDB(document);
+    std::optional<PMPoint> origin = PageOrigin(document, page);
+    if (!db || !origin)
+        return std::nullopt;
+    PMMatrix toSpread = PasteboardToSpread(*db, layer);
+    return PMRect(toSpread.Transform(r.LeftTop() + *origin),
+                  toSpread.Transform(r.RightBottom() + *origin));
 }
 
 } // namespace pagesbuilder

@@ -175,6 +175,10 @@ void TPublisher::Info(const PMString& text) {
 }
 
 void TPublisher::Error(const char* text) {
+    Error(PMString(text));
+}
+
+void TPublisher::Error(const PMString& text) {
     if (fLogWriter)
         fLogWriter->WriteError("Publish", text);
 }

@@ -2,13 +2,17 @@
 // of documents or document, read as text, split into one temporary document
 // XML file per Document element, and made into documents and books.
 #pragma once
+#include "host/IDFile.h"
 #include "host/K2Vector.h"
 #include "host/PMString.h"
 #include "host/Types.h"
+#include "host/UID.h"
+#include "host/output/Output.h"
 
 #include <string_view>
 
 class PELogWriter;
+class XMLReference;
 
 class TPublisher {
 public:
@@ -27,12 +31,72 @@ public:
     static PMString GetAttributeValue(const PMString* text, PMString name, int from);
 
     // Every Book element of the job: the documents made, the books finished;
-    // answers the produced files in order.
+    // answers the produced files in order, each once.
     K2Vector<PMString> PublishAllBooks(const PMString& jobText, short snapshot,
                                        const PMString& xmlPath, const K2Vector<PMString>& tempFiles,
                                        bool16 mmFlag, const PMString& snapPath,
                                        const PMString& snapResolution, short snapPageMode,
                                        bool16 closeDocuments, int32 projectPosition);
+
+    // Output names ------------------------------------------------------------
+
+    // folder, separator, the "Name" (else "itemName"), "_", the "CorvantisID"
+    // (else a random UUID) of the start tag at position, and the extension.
+    // A Book lacking them takes its first Document's. Empty, with the error
+    // line "Output file name refused.", when the name would not be one safe
+    // file name inside the folder.
+    PMString CompileFileName(const PMString& text, const PMString& folder, int32 position,
+                             const PMString& extension);
+    // folder, separator and the file-name part of name: output always goes to
+    // the job folder. Empty for an empty name, and for a refused one (with
+    // the error line).
+    PMString GetFullPath(const PMString& name, const PMString& folder);
+    // Whether a document of the file is open; *document is it or null.
+    static bool16 IsFileAlreadyOpen(const IDFile& file, UIDRef* document);
+    // Runs the "ScriptFilename" of every "Document" element at or below the
+    // element: the value as it stands or under the folder, only when it
+    // names a file inside the folder.
+    void RunScript(const UIDRef& document, const XMLReference& element, const PMString& folder);
+    // Adds one page (with the last page's master) to every "Document" element
+    // at or below element whose "PageCount" ("Odd", else even) the document's
+    // page count misses.
+    void MakePages(const UIDRef& document, const XMLReference& element);
+
+    // Exports -------------------------------------------------------------
+
+    // The document to PDF through the first export provider that takes the
+    // format, with the "PDFExportSetting" preset; true when a file was written.
+    bool16 ExportDocToPDF(UIDRef document, const PMString& startTag, int32 missingFontCount,
+                          PMString pdfPath);
+    // The document's pages to SWF with the settings the start tag gives;
+    // true when a file was written.
+    bool16 ExportDocToSWF(UIDRef document, const PMString& startTag, int32 count, PMString swfPath);
+    bool16 ExportBookToPDF(UIDRef book, const PMString& startTag, int32 missingFontCount,
+                           PMString pdfPath);
+    bool16 ExportBookToPDF(UIDRef book, const PMString& pdfPath, const PMString& presetName);
+    void PrintBook(const UIDRef& book, const PMString& presetName);
+    // The SWF settings of a start tag over the current ones.
+    static host::output::SWFOptions SWFSettings(const PMString& startTag,
+                                                const host::output::SWFOptions& current);
+
+    // Snapshots -----------------------------------------------------------
+
+    // JPEG files at the resolution (pixels per inch); the written path, or
+    // the empty text when no file was written.
+    PMString SnapPage(const UIDRef& document, UID page, PMString path, PMString resolution);
+    PMString SnapList(const UIDRef& document, UIDList items, PMString path, PMString resolution);
+    // The top-level page items of every spread, then of every master spread;
+    // allLayers false leaves out the items of layers hidden from collections.
+    UIDList GetAllPageItems(const UIDRef& document, short allLayers);
+    // The first page (snapPageMode) or every page item of the document.
+    void CreateSnapShot(const UIDRef& document, PMString snapPath, PMString snapResolution,
+                        short snapPageMode);
+
+    // Finishing a book ----------------------------------------------------
+
+    void UpdateBookNumbering(UIDRef book, const PMString& startTag);
+    // Fonts the document uses that are not available; -1 without a document.
+    int32 MissingFonts(const UIDRef& document);
 
     // The split of a job's bytes: the declaration ("<?xml" through its "?>")
     // and each Document element after the first "<Documents", byte for byte.
@@ -44,14 +108,26 @@ public:
     static JobParts SplitJob(std::string_view bytes);
 
 private:
+    struct BookRun;
+    struct DocumentRun;
     void Info(const char* text);
     void Info(const PMString& text);
     void Error(const char* text);
+    void Error(const PMString& text);
     // Writes one temporary document file per Document element beside the
     // job; answers their paths, stopping at the first that cannot be written.
     K2Vector<PMString> WriteTempFiles(const JobParts& parts, const PMString& xmlPath);
     PMString Run(const PMString& xmlPath, short snapshot, const PMString& snapPath,
                  const PMString& snapResolution, short snapPageMode);
+    void SetUpBook(BookRun& book);
+    void MakeDocument(BookRun& book, int32 position, int32 number);
+    void FinishBook(BookRun& book);
+    // An output path of the run not yet used: the path, or the path with
+    // "-2", "-3" ... before its extension.
+    PMString UnusedOutputPath(BookRun& book, const PMString& path);
+    // Looks the preset up (the first when the name is not found, with an
+    // error line for a name given); -1 when the list is empty.
+    int32 PresetIndex(int32 found, int32 count, const PMString& name, const char* tag);
 
     PELogWriter* fLogWriter = nullptr;
 };

@@ -116,4 +116,22 @@ public:
 
     // ------------------------------------------------------------------
     // Page-item XML and static texts (MTObjectItems.cpp)
+
+    // The page-item XML (the body of one item of an attribute batch) of a
+    // linked page item, chosen by the template name the panel's tree gives
+    // its server item; the page item itself is not looked at for its kind.
+    // "" for a template name without a writer, and for an image frame whose
+    // tree item has no first child or one whose ID is "null".
+    PMString GetItemsXml(const UIDRef& item, const PMString& itemID, WidgetID panel,
+                         WidgetID tree) const;
+    // The same in the main panel's tree.
+    PMString GetItemsXml(const UIDRef& item, const PMString& itemID) const;
+    PMString GetObjectXml(const UIDRef& item, const PMString& itemID, const PMString& templateName,
+                          WidgetID panel, WidgetID tree) const;
+    // Keeps the static text item ("p_text" child) of a linked text frame's
+    // server item in step: made from the frame's markup when missing, made
+    // again when the frame's "StaticToDynamic" label is "true" (the label is
+    // emptied then); for a frame showing a content field, the field name and
+    // the item reference go to the frame item's fields instead.
+    void CreateStaticTextItemIfNeeded(UIDRef& frame) const;
 };

@@ -2,12 +2,12 @@
 
 using namespace host::model;
 
-MTTempXMLElement::MTTempXMLElement(const UIDRef& document) {
+MTTempXMLElement::MTTempXMLElement(const UIDRef& document, const PMString& tag) {
     Database* db = ModelDB(document);
     if (!document.GetDataBase() || !db || db->Root().kind != Kind::kDocument)
         return;
     // An invalid parent makes the structure's root first.
-    const UID made = NewXMLElement(*db, PMString("tmp"), XMLRootElement(*db), 0);
+    const UID made = NewXMLElement(*db, tag, XMLRootElement(*db), 0);
     if (made != kInvalidUID) {
         fDB = db;
         fUID = made;

@@ -1,9 +1,10 @@
-// The temporary "tmp" element of one load: the first child of a document's
-// root XML element, bound to no content item. Server XML is imported under
-// it for the builders to read; it goes again, with everything under it, on
-// every way out of the scope that made it.
+// The temporary element of one load ("tmp" unless named otherwise): the
+// first child of a document's root XML element, bound to no content item. Server XML is imported
+// under it for the builders to read; it goes again, with everything under it, on every way out of
+// the scope that made it.
 #pragma once
 #include "host/IDFile.h"
+#include "host/PMString.h"
 #include "host/UID.h"
 #include "host/model/XMLStructure.h"
 
@@ -11,7 +12,7 @@ class MTTempXMLElement {
 public:
     // Makes the element in the document's structure (its root element too,
     // when the document has none yet); IsValid tells whether that worked.
-    explicit MTTempXMLElement(const UIDRef& document);
+    explicit MTTempXMLElement(const UIDRef& document, const PMString& tag = PMString("tmp"));
     ~MTTempXMLElement();
     MTTempXMLElement(const MTTempXMLElement&) = delete;
     MTTempXMLElement& operator=(const MTTempXMLElement&) = delete;

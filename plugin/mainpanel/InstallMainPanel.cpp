@@ -1,6 +1,7 @@
 #include "InstallMainPanel.h"
 
 #include "MTButtonEvents.h"
+#include "MTMainPanelLinks.h"
 #include "MTMenuEvents.h"
 #include "MTMenuLinks.h"
 #include "MTPanelLinks.h"
@@ -19,4 +20,10 @@ void InstallMainPanel() {
                           [](const PMString& id) { WBMenuEvents::RefreshProjectContext(id); });
     MTPanelLinks::Install(MTPanelCall::kWBEnableControlsOfMaster,
                           [](const PMString& t) { WBWidgetHelper::EnableControlsOfMaster(t); });
+    MTMainPanelLinks::Install(
+        {MTButtonEvents::CreateSnapshot, MTButtonEvents::FindItem,
+         MTButtonEvents::RefreshProjectContext,
+         [](WidgetID panel, WidgetID tree, const PMString& id, const PMString& templateName) {
+             return MTButtonEvents::ExpandTreeItems(panel, tree, id, templateName);
+         }});
 }

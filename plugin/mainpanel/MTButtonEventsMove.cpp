@@ -1,6 +1,9 @@
-// Moving the selected item among its siblings.
+// Moving the selected item among its siblings, and duplicating it.
 #include "MTButtonEvents.h"
+#include "MTDuplicate.h"
+#include "MTPage.h"
 #include "MTPanelTree.h"
+#include "ProjectTVHelper.h"
 #include "host/Alert.h"
 #include "host/ui/Feedback.h"
 
@@ -40,4 +43,23 @@ void MTButtonEvents::MoveSelectedItem(int16 up, WidgetID, WidgetID) {
 
 void MTButtonEvents::MoveSelectedItemFirst(int16 first, WidgetID, WidgetID) {
     Move(first ? &TCorvantis::MoveItemFirst : &TCorvantis::MoveItemLast);
+}
+
+void MTButtonEvents::DuplicateSelectedItem(WidgetID panel, WidgetID tree) {
+    AcquireWaitCursor wait;
+    PMString master = MTSessionValue("SelectedMaster");
+    PMString itemId = MTSessionValue("SelectedItemID");
+    TCorvantis* facade = MTFacade();
+    // The copies appear beside the item: the right to create is the parent's.
+    PMString parentId = ProjectTVHelper::GetParentID(itemId, panel, tree);
+    if (!facade->CheckRequestedPrivelege(parentId, "create")) {
+        CAlert::ErrorAlert(PMString("0x149700kNoPermissionStringKey"));
+        return;
+    }
+    if (SameTemplate(master, "P_Page") || SameTemplate(master, "Pages folder"))
+        MTPage().Duplicate(itemId, ProjectTVHelper::GetItemsName(itemId, panel, tree));
+    else if (SameTemplate(master, "P_Snippet"))
+        MTDuplicate::Run(itemId, panel, tree);
+    else
+        CAlert::WarningAlert(PMString("0x149700kLevelDeniedStringKey"));
 }

@@ -2,6 +2,7 @@
 
 #include "IProjectTVDataModel.h"
 #include "MTButtonEvents.h"
+#include "MTPage.h"
 #include "MTPanelLinks.h"
 #include "ProjectTVHelper.h"
 #include "ProjectTVNodeID.h"

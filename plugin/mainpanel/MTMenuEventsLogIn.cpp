@@ -33,30 +33,6 @@ void SetSessionValue(const char* key, const PMString& value) {
 
 } // namespace
 
-// "host:8080/path" gives "http://host:8080/path/"; the scheme test is
-// case-sensitive, as the server list stores addresses as typed.
-PMString MTMenuEvents::ServerURL(const PMString& server) {
-    PMString url(server);
-    if (!url.BeginsWith("http://") && !url.BeginsWith("https://"))
-        url.Insert("http://", 0);
-    if (!url.EndsWith("/"))
-        url.Append("/");
-    return url;
-}
-
-// The cache sub-folder of a server: lower case, no scheme, no ":", nothing
-// from the first "/" on.
-PMString MTMenuEvents::ServerHost(const PMString& server) {
-    PMString host(server);
-    host.ToLower();
-    for (const char* scheme : {"http://", "https://"})
-        if (host.BeginsWith(scheme))
-            host.Remove(0, PMString(scheme).CharCount());
-    TGeneric::ReplaceString(host, ":", "");
-    int32 slash = host.IndexOfCharacter(u'/');
-    return slash < 0 ? host : host.Substring(0, slash);
-}
-
 void MTMenuEvents::ChangeMenuToLogOff() {
     auto* menus = host::GetMenuManager();
     auto* actions = host::GetActionManager();

@@ -90,10 +90,6 @@ bool MTMenuEvents::WriteValueToConfig(const PMString& key, const PMString& value
     return config.OpenConfig(path) && config.WriteConfigValue(kSection, key, value);
 }
 
-K2Vector<PMString> MTMenuEvents::LanguageEntries(const PMString& list) {
-    return TGeneric::SplitStringToVector(list, PMString("|"));
-}
-
 void MTMenuEvents::EditSettings() {
     PMString folder = ReadValueFromConfig("ProjectFolder");
     PMString hosts = ReadValueFromConfig("WebHosts");

@@ -4,6 +4,10 @@
 #include <cstring>
 #include <new>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 bool IsSpace(unsigned char c) {
@@ -54,6 +58,31 @@ constexpr auto kPlainText = [] {
     return t;
 }();
 
+// How many bytes from p on, up to end, are plain text by the table above,
+// taken sixteen at a time where the machine can; the rest is left to the
+// byte-wise walk.
+size_t PlainAsciiRun(const unsigned char* p, const unsigned char* end) {
+    const unsigned char* q = p;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i lt = _mm_set1_epi8('<');
+    const __m128i amp = _mm_set1_epi8('&');
+    while (end - q >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+        const __m128i special = _mm_or_si128(
+            _mm_cmpeq_epi8(v, zero), _mm_or_si128(_mm_cmpeq_epi8(v, lt), _mm_cmpeq_epi8(v, amp)));
+        // The high bit of a byte of 0x80 and above counts as special too.
+        const int mask = _mm_movemask_epi8(_mm_or_si128(special, v));
+        if (mask)
+            return static_cast<size_t>(q - p) + __builtin_ctz(static_cast<unsigned>(mask));
+        q += 16;
+    }
+#endif
+    while (q < end && kPlainText[*q])
+        ++q;
+    return static_cast<size_t>(q - p);
+}
+
 // The length of the valid UTF-8 sequence of two to four bytes at p, or 0.
 size_t WholeSequence(const unsigned char* p, size_t available) {
     const unsigned char b = p[0];
@@ -95,9 +124,10 @@ int ServiceReplyGuard::Feed(const char* data, size_t size) {
             while (run < size) {
                 const unsigned char b = bytes[run];
                 if (b < 0x80) {
-                    if (!kPlainText[b])
+                    const size_t plain = PlainAsciiRun(bytes + run, bytes + size);
+                    if (plain == 0)
                         break;
-                    ++run;
+                    run += plain;
                     continue;
                 }
                 // A whole, valid sequence in this buffer; anything else is

@@ -377,6 +377,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "action_param": _content_type_action(content_type),
             "headers": {k.lower(): v for k, v in self.headers.items()},
             "session_user": user,
+            "client_port": self.client_address[1],
             "error": parsed.error,
             "body": body[:JOURNAL_BODY_LIMIT].decode("utf-8", "replace"),
             "body_truncated": len(body) > JOURNAL_BODY_LIMIT,
@@ -526,6 +527,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if rule.get("gzip"):
                 body = gzip.compress(body, compresslevel=6)
                 headers.append(["Content-Encoding", "gzip"])
+            # The connection closes after a raw reply; a client that keeps
+            # connections is told so, unless the rule sets the header itself.
+            if not any(str(n).lower() == "connection" for n, _ in headers):
+                headers.append(["Connection", "close"])
             head = "HTTP/1.1 %d %s\r\n" % (status, rule.get("reason", "Reply"))
             head += "".join("%s: %s\r\n" % (n, v) for n, v in headers)
             self.wfile.write(head.encode("latin-1") + b"\r\n" + body)

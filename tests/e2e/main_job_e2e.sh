@@ -15,7 +15,8 @@ trap 'kill "$(cat "$dir/srv/server.pid" 2>/dev/null)" 2>/dev/null || true; rm -r
 . "$dir/srv/urls.env"
 fail() { echo "FAIL: $*"; cat "$dir/out"; exit 1; }
 
-sed "s|@SERVER_URL@|$LAYONET_HTTP_URL|g" "$script" > "$dir/main.hsim"
+repo=$(cd "$(dirname "$script")/../.." && pwd)
+sed -e "s|@SERVER_URL@|$LAYONET_HTTP_URL|g" -e "s|@REPO@|$repo|g" "$script" > "$dir/main.hsim"
 "$hostsim" --plugin "$plugin" --edition indesign --data-dir "$dir/data" "$dir/main.hsim" \
     > "$dir/out" 2>&1 || fail "hostsim failed"
 
@@ -30,6 +31,8 @@ grep -q "Title" <<<"$tree" && fail "a page's items are shown"
 grep -q '\* *> Page 1' "$dir/out" || fail "Page 1 not selected"
 grep -q 'SelectedMaster = "P_Page"' "$dir/out" || fail "SelectedMaster"
 grep -q 'SelectedItemID = "{A1B2C3D4-0000-4000-8000-000000000015}"' "$dir/out" || fail "SelectedItemID"
+grep -q "information 0x149700kMTTreeviewEventHandler1StringKey" "$dir/out" || fail "property dialog"
+grep -q "  image 300x200" "$dir/out" || fail "no preview drawn"
 
 # The same session without the log-off, once as it is and once with Page 1
 # opened at the end: both send the same requests.

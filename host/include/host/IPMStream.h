@@ -16,6 +16,15 @@ public:
     // reading stream, which then reports a bad state).
     virtual size_t XferByte(uint8* buffer, size_t n) = 0;
     virtual bool16 GetStreamState() const = 0; // kTrue while good
+    // Moves a reading stream's position; false (position unchanged) when the
+    // stream cannot seek or the place is outside it. A successful seek makes
+    // the stream good again.
+    enum SeekFrom : int32 { kSeekFromStart = 1, kSeekFromCurrent = 2, kSeekFromEnd = 3 };
+    virtual bool16 Seek(int64 offset, int32 from) {
+        (void)offset;
+        (void)from;
+        return kFalse;
+    }
 
     void XferInt32(int32& v) { XferRaw(&v, sizeof v); }
     void XferInt16(int16& v) { XferRaw(&v, sizeof v); }
@@ -46,6 +55,7 @@ public:
     bool16 IsReading() const override { return fReading; }
     size_t XferByte(uint8* buffer, size_t n) override;
     bool16 GetStreamState() const override { return fGood; }
+    bool16 Seek(int64 offset, int32 from) override;
     const std::vector<uint8>& Data() const { return fData; }
     size_t Remaining() const { return fData.size() - fPos; }
 

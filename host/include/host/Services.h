@@ -8,6 +8,8 @@
 #include "host/Session.h"
 #include "host/UID.h"
 
+#include <functional>
+
 // Run once when the application has started and once when it quits.
 class IStartupShutdownService : public IPMUnknown {
 public:
@@ -30,6 +32,70 @@ public:
     virtual PMReal Priority() const = 0;
 };
 
+// ---- Service providers -----------------------------------------------------
+
+class IPMStream;
+
+enum ServiceInterfaceID : PMIID {
+    IID_IK2SERVICEREGISTRY = 0x120,
+    IID_IIMPORTPROVIDER = 0x7301,
+    IID_IIMPORTPREVIEW = 0x730E,
+};
+
+using ServiceID = uint32;
+// The service of the providers that import files; its providers carry
+// IImportProvider and, when they can draw a preview, IImportPreview.
+constexpr ServiceID kImportProviderService = 0x7301;
+
+// The session's registry of service providers (on the session boss).
+class IK2ServiceRegistry : public IPMUnknown {
+public:
+    enum { kDefaultIID = IID_IK2SERVICEREGISTRY };
+    virtual int32 GetServiceProviderCount(ServiceID service) const = 0;
+    // The n-th provider of the service, in registry order, with a reference
+    // added; null outside 0 .. count - 1.
+    virtual IPMUnknown* QueryNthServiceProvider(ServiceID service, int32 n) const = 0;
+};
+
+class IImportProvider : public IPMUnknown {
+public:
+    enum { kDefaultIID = IID_IIMPORTPROVIDER };
+    enum ImportAbility { kCannotImport = 0, kMightBeAbleToImport = 1, kFullImport = 2 };
+    // Reads from the stream's current position; the caller seeks back.
+    virtual int32 CanImportThisStream(IPMStream* stream) = 0;
+};
+
+class IImportPreview : public IPMUnknown {
+public:
+    enum { kDefaultIID = IID_IIMPORTPREVIEW };
+    // Draws the stream's picture, fitted and centred, over the rows of three
+    // colour bytes a pixel already in buffer (width x height, no padding).
+    virtual void Create24bitRGBPreview(uint8* buffer, int32 width, int32 height, IPMStream* stream,
+                                       bool16 flag) = 0;
+};
+
+namespace host {
+
+// A provider made of two functions, for tests: without a preview function it
+// carries no IImportPreview.
+using CanImportFn = std::function<int32(IPMStream*)>;
+using PreviewFn = std::function<void(uint8*, int32, int32, IPMStream*, bool16)>;
+
+// Registers an import provider after those already there (the host's own
+// for PNG and JPEG come first) for as long as the object lives.
+class ScopedImportProvider {
+public:
+    ScopedImportProvider(CanImportFn canImport, PreviewFn preview);
+    ~ScopedImportProvider();
+    ScopedImportProvider(const ScopedImportProvider&) = delete;
+    ScopedImportProvider& operator=(const ScopedImportProvider&) = delete;
+
+private:
+    IPMUnknown* fProvider;
+};
+
+} // namespace host
+
 // Signals ----------------------------------------------------------------------
 //
 // The host raises a signal (a service ID) at points of a document's life;
@@ -37,8 +103,6 @@ public:
 // IK2ServiceProvider naming the signal among its service IDs, and an
 // IResponder, is made for the signal and its responder told, with a signal
 // manager that names the signal and carries its data.
-
-using ServiceID = ClassID;
 
 enum SignalInterfaceID : PMIID {
     IID_ISIGNALMGR = 0x28,

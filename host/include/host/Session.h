@@ -51,6 +51,8 @@ enum HostImplementationID : ImplementationID {
     kCSubjectImpl = 0x200,
     kSessionImpl = 0x201,
     kWorkspaceImpl = 0x202,
+    kServiceRegistryImpl = 0x203,
+    kInterfaceColorsImpl = 0x204,
 };
 
 class IDataBase;

@@ -17,6 +17,9 @@ namespace stringnumeric {
 // The number text as ASCII; the one routine behind every conversion below and
 // behind PMString::AppendNumber.
 std::string NumberText(double value, int32 precision, bool keepTrailingZeros = false);
+// The same text appended to UTF-16 text, without a detour through UTF-8.
+void AppendNumberText(std::u16string& out, double value, int32 precision,
+                      bool keepTrailingZeros = false);
 
 // The whole text (blanks around it allowed, an optional sign, an exponent
 // taken too) as a finite double; false for anything else.

@@ -1,6 +1,7 @@
 #include "host/Host.h"
 
 #include "HostState.h"
+#include "SessionServices.h"
 #include "host/FileUtils.h"
 #include "host/IPMStream.h"
 #include "host/Menu.h"
@@ -215,8 +216,13 @@ Host::Host() : fState(std::make_unique<State>()) {
     RegisterHostImpl<SessionImpl>(fObjects, kSessionImpl);
     RegisterHostImpl<WorkspaceImpl>(fObjects, kWorkspaceImpl);
     RegisterHostImpl<SubjectImpl>(fObjects, kCSubjectImpl);
-    fObjects.DefineBoss(
-        {kSessionBoss, kInvalidClass, "kSessionBoss", {{IID_ISESSION, kSessionImpl}}});
+    RegisterSessionServices(fObjects);
+    fObjects.DefineBoss({kSessionBoss,
+                         kInvalidClass,
+                         "kSessionBoss",
+                         {{IID_ISESSION, kSessionImpl},
+                          {IID_IK2SERVICEREGISTRY, kServiceRegistryImpl},
+                          {IID_IINTERFACECOLORS, kInterfaceColorsImpl}}});
     fObjects.DefineBoss({kWorkspaceBoss,
                          kInvalidClass,
                          "kWorkspaceBoss",

@@ -40,7 +40,9 @@ void PMString::AppendW(char32_t c) {
 }
 
 void PMString::AppendNumber(int32 n) {
-    Append(PMString(std::to_string(n)));
+    char buf[16];
+    char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
+    fText.append(buf, end); // ASCII: one UTF-16 unit per byte
 }
 
 void PMString::AppendNumber(PMReal r, int32 decimals) {
@@ -55,10 +57,10 @@ void PMString::AppendNumber(PMReal r, int32 decimals) {
 }
 
 void PMString::AppendNumber(PMReal r, int32 precision, bool16 padZeros, bool16 plusSign) {
-    std::string text = stringnumeric::NumberText(r.Value(), precision, padZeros != 0);
-    if (plusSign && text != "0" && text[0] != '-')
-        text.insert(0, 1, '+');
-    Append(PMString(std::string_view(text)));
+    size_t at = fText.size();
+    stringnumeric::AppendNumberText(fText, r.Value(), precision, padZeros != 0);
+    if (plusSign && fText.compare(at, std::u16string::npos, u"0") != 0 && fText[at] != u'-')
+        fText.insert(at, 1, u'+');
 }
 
 void PMString::Insert(const PMString& s, int32 pos) {

@@ -13,18 +13,14 @@ namespace {
 // subnormal needs 324 digits after the point).
 constexpr int32 kMaxDecimals = 340;
 
-void DropNegativeZero(std::string& text) {
-    if (text.size() > 1 && text[0] == '-' && text.find_first_not_of("0.", 1) == std::string::npos)
-        text.erase(0, 1);
-}
+// 309 integer digits, a sign, a point and the decimals.
+using NumberBuffer = std::array<char, 16 + 309 + kMaxDecimals>;
 
-} // namespace
-
-std::string NumberText(double value, int32 precision, bool keepTrailingZeros) {
+// The number text in buf, without a heap allocation: writers call this for
+// every value they write.
+std::string_view Format(double value, int32 precision, bool keepTrailingZeros, NumberBuffer& buf) {
     if (!std::isfinite(value) || value == 0.0)
         return "0";
-    // 309 integer digits, a sign, a point and the decimals.
-    std::array<char, 16 + 309 + kMaxDecimals> buf;
     std::to_chars_result r;
     bool shortest = precision < 0 || precision == 15;
     if (shortest) {
@@ -35,14 +31,35 @@ std::string NumberText(double value, int32 precision, bool keepTrailingZeros) {
     }
     if (r.ec != std::errc())
         return "0";
-    std::string text(buf.data(), r.ptr);
-    if (!shortest && !keepTrailingZeros && text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
+    std::string_view text(buf.data(), static_cast<size_t>(r.ptr - buf.data()));
+    if (!shortest && !keepTrailingZeros && text.find('.') != std::string_view::npos) {
+        text = text.substr(0, text.find_last_not_of('0') + 1);
         if (text.back() == '.')
-            text.pop_back();
+            text.remove_suffix(1);
     }
-    DropNegativeZero(text);
+    // No "-0", whatever the rounding left.
+    if (text.size() > 1 && text[0] == '-' &&
+        text.find_first_not_of("0.", 1) == std::string_view::npos)
+        text.remove_prefix(1);
     return text;
+}
+
+} // namespace
+
+std::string NumberText(double value, int32 precision, bool keepTrailingZeros) {
+    NumberBuffer buf;
+    return std::string(Format(value, precision, keepTrailingZeros, buf));
+}
+
+void AppendNumberText(std::u16string& out, double value, int32 precision,
+                      bool keepTrailingZeros) {
+    NumberBuffer buf;
+    std::string_view text = Format(value, precision, keepTrailingZeros, buf);
+    // ASCII only, so each byte is one UTF-16 unit.
+    size_t at = out.size();
+    out.resize(at + text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+        out[at + i] = static_cast<char16_t>(text[i]);
 }
 
 bool ParseNumber(std::u16string_view text, double& value) {
@@ -73,17 +90,21 @@ bool ParseNumber(std::u16string_view text, double& value) {
 }
 
 template <> void ToString<PMReal>(const PMReal& value, WideString& out, int32 precision) {
-    out = WideString(std::string_view(NumberText(value.Value(), precision)));
+    out.Raw().clear();
+    AppendNumberText(out.Raw(), value.Value(), precision);
 }
 template <> void ToString<PMReal>(const PMReal& value, PMString& out, int32 precision) {
-    out = PMString(std::string_view(NumberText(value.Value(), precision)));
+    out = PMString();
+    AppendNumberText(out.Raw(), value.Value(), precision);
     out.SetTranslatable(kFalse);
 }
 template <> void ToString<double>(const double& value, WideString& out, int32 precision) {
-    out = WideString(std::string_view(NumberText(value, precision)));
+    out.Raw().clear();
+    AppendNumberText(out.Raw(), value, precision);
 }
 template <> void ToString<int32>(const int32& value, WideString& out, int32 precision) {
-    out = WideString(std::string_view(NumberText(static_cast<double>(value), precision)));
+    out.Raw().clear();
+    AppendNumberText(out.Raw(), static_cast<double>(value), precision);
 }
 
 template <> PMReal FromString<PMReal>(const WideString& text, int32) {

@@ -5,6 +5,7 @@
 #include "host/Services.h"
 #include "host/model/DocumentFile.h"
 #include "host/model/Selection.h"
+#include "host/output/Output.h"
 #include "host/ui/UIHost.h"
 
 #include <algorithm>
@@ -437,6 +438,65 @@ std::vector<Book*> Application::Books() const {
     return out;
 }
 
+Book* Application::BookOf(const IDocument* doc) const {
+    if (!doc || doc->GetFile().IsEmpty())
+        return nullptr;
+    for (auto& b : fBooks)
+        for (UID entry : OfKind(*b->db, b->db->RootUID(), Kind::kBookContent))
+            if (IDFile(b->db->Find(entry)
+                           ->attrs.GetOr<PMString>(prop::kBookFile, {})
+                           .GetUTF8String()) == doc->GetFile())
+                return b.get();
+    return nullptr;
+}
+
+ErrorCode Application::UpdateBookNumbering(Book* book) {
+    if (!book || !book->db)
+        return kFailure;
+    RealList options = book->db->Root().attrs.GetOr<RealList>(prop::kBookNumbering, {});
+    int32 order = options.empty() ? 1 : static_cast<int32>(options[0]);
+    int32 next = 1;
+    bool first = true;
+    for (UID entry : OfKind(*book->db, book->db->RootUID(), Kind::kBookContent)) {
+        IDFile file(
+            book->db->Find(entry)->attrs.GetOr<PMString>(prop::kBookFile, {}).GetUTF8String());
+        IDocument* open = FindDocument(file);
+        std::unique_ptr<Database> read;
+        Database* db = open ? open->GetDataBase() : nullptr;
+        if (!db) {
+            read = ReadDatabaseFile(file.Path());
+            db = read.get();
+        }
+        if (!db)
+            continue;
+        int32 start = next;
+        if (!first && ((order == 1 && start % 2 == 0) || (order == 2 && start % 2 == 1)))
+            ++start;
+        first = false;
+        if (db->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1) != start) {
+            db->Root().attrs.Set(prop::kStartPageNumber, start);
+            db->Touch();
+            if (read && !WriteDatabaseFile(*db, file.Path()))
+                return kFailure;
+        }
+        next = start + static_cast<int32>(Pages(*db).size());
+    }
+    return kSuccess;
+}
+
+std::vector<PMString> Application::MissingFonts(const Database& db) {
+    std::vector<PMString> missing;
+    for (UID f : db.RootChildren(Kind::kFontFamily)) {
+        const PMString& name = db.Find(f)->name;
+        bool known = false;
+        for (const FontInfo& fi : FontTable())
+            known = known || name == PMString(fi.family);
+        if (!known)
+            missing.push_back(name);
+    }
+    return missing;
+}
+
 std::filesystem::path Application::SpoolFolder() const {
     if (!fSpool.empty())
         return fSpool;
@@ -461,6 +521,7 @@ void Application::Reset() {
     fScripts.Reset();
     fSpool.clear();
     fUntitled = 0;
+    output::ResetOutput();
 }
 
 } // namespace host::model

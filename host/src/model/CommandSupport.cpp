@@ -151,14 +151,11 @@ void SetPolygonPath(Object& o, int32 sides, double starInset) {
     o.attrs.Set(prop::kStarInset, starInset);
 }
 
-Object& MakeSpline(Database& db, UID parent, ShapeKind shape, const PMRect& bounds, FrameType type,
-                   const std::vector<Path>& paths) {
-    Object& o = db.Create(Kind::kSpline, parent);
-    o.geometry->bounds = bounds;
-    o.geometry->paths = paths;
+void SetShapeOutline(Object& o, ShapeKind shape) {
+    const PMRect& bounds = o.geometry->bounds;
+    o.geometry->paths.clear();
     o.attrs.Set(prop::kShapeKind, static_cast<int32>(shape));
-    o.attrs.Set(prop::kFrameType, static_cast<int32>(type));
-    if (shape == ShapeKind::kEllipse && paths.empty()) {
+    if (shape == ShapeKind::kEllipse) {
         // Four Bezier arcs through the rectangle's side midpoints.
         constexpr double k = 0.5522847498;
         PMPoint c = bounds.GetCenter();
@@ -170,16 +167,49 @@ Object& MakeSpline(Database& db, UID parent, ShapeKind shape, const PMRect& boun
         p.points.push_back({pt(rx, -k * ry), pt(rx, 0), pt(rx, k * ry)});
         p.points.push_back({pt(k * rx, ry), pt(0, ry), pt(-k * rx, ry)});
         o.geometry->paths.push_back(p);
-    } else if (shape == ShapeKind::kPolygon && paths.empty()) {
+    } else if (shape == ShapeKind::kPolygon) {
         SetPolygonPath(o, 6, 0);
-    } else if (shape == ShapeKind::kLine && paths.empty()) {
+    } else if (shape == ShapeKind::kLine) {
         Path p;
         p.closed = false;
         p.points.emplace_back(bounds.LeftTop());
         p.points.emplace_back(bounds.RightBottom());
         o.geometry->paths.push_back(p);
+    } else if (shape == ShapeKind::kPath) {
+        // A free path through the bounds' corners, open to editing.
+        Path p;
+        for (int i : {0, 2, 8, 6})
+            p.points.emplace_back(bounds.GetPoint(i));
+        o.geometry->paths.push_back(p);
     }
+}
+
+Object& MakeSpline(Database& db, UID parent, ShapeKind shape, const PMRect& bounds, FrameType type,
+                   const std::vector<Path>& paths) {
+    Object& o = db.Create(Kind::kSpline, parent);
+    o.geometry->bounds = bounds;
+    o.attrs.Set(prop::kFrameType, static_cast<int32>(type));
+    if (paths.empty() && shape != ShapeKind::kPath)
+        SetShapeOutline(o, shape);
+    else
+        o.geometry->paths = paths;
+    o.attrs.Set(prop::kShapeKind, static_cast<int32>(shape));
     return o;
+}
+
+Object& MakeInlineFrame(Database& db, UID inlineObject, FrameType content, double width,
+                        double height) {
+    PMRect r(0, 0, width, height);
+    if (content != FrameType::kText)
+        return MakeSpline(db, inlineObject, ShapeKind::kRectangle, r, content, {});
+    Object& frame = MakeSpline(db, inlineObject, ShapeKind::kRectangle, r, FrameType::kText, {});
+    Object& cols = db.Create(Kind::kTextColumns, frame.uid);
+    Object& st = db.Create(Kind::kStory, db.RootUID());
+    st.story->frames.push_back(cols.uid);
+    cols.attrs.Set(prop::kStory, st.uid);
+    cols.attrs.Set(prop::kColumnCount, int32(1));
+    cols.attrs.Set(prop::kGutter, 12.0);
+    return frame;
 }
 
 ErrorCode Anchor(Database& db, UID story, int32 position, char32_t anchor, Object& owned) {

@@ -30,12 +30,19 @@ bool CanHoldItems(const Database& db, UID parent);
 // A polygon's path in its bounds: sides corners (3 to 100), the first at the
 // top, with an inner corner between each two when starInset (percent) is above 0.
 void SetPolygonPath(Object& o, int32 sides, double starInset);
+// The outline a spline of the shape kind takes in its bounds (ellipse,
+// polygon, line and path; a rectangle's is its bounds).
+void SetShapeOutline(Object& o, ShapeKind shape);
 Object& MakeSpline(Database& db, UID parent, ShapeKind shape, const PMRect& bounds, FrameType type,
                    const std::vector<Path>& paths);
 
 // Puts an owned item at a story position behind an anchor character.
 ErrorCode Anchor(Database& db, UID story, int32 position, char32_t anchor, Object& owned);
 bool ValidPosition(Database& db, UID story, int32 position);
+// The anchored frame of an inline object: a text frame with a story of its
+// own, or a graphic frame or shape of the content kind, width x height.
+Object& MakeInlineFrame(Database& db, UID inlineObject, FrameType content, double width,
+                        double height);
 
 // The pixel size of a PNG or JPEG file (points at 72 pixels per inch); false
 // when the header cannot be read.

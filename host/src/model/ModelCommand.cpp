@@ -120,6 +120,8 @@ ErrorCode DefaultAction(ClassID cls, const UIDList& items) {
             if (ErrorCode e = DoFit(*db, u); e != kSuccess)
                 return e;
         return kSuccess;
+    case kXMLAfterBuildCmdBoss:
+        return kSuccess; // recorded in the command log; nothing more in the stand-in
     default:
         return kFailure; // a command that needs data was processed without it
     }
@@ -131,8 +133,11 @@ void ModelCommand::Do() {
     ErrorCode e = fBody ? fBody() : DefaultAction(::GetClass(this), *GetItemList());
     if (e != kSuccess)
         ErrorUtils::PMSetGlobalErrorCode(e);
-    else if (fAnnounced && !fAnnounced->IsEmpty())
+    else if (fAnnounced && !fAnnounced->IsEmpty()) {
+        fGiven = *GetItemList();
+        fReplaced = true;
         SetItemList(*fAnnounced);
+    }
 }
 
 void ModelCommand::DoNotify() {
@@ -161,7 +166,8 @@ void ModelCommand::DoNotify() {
             // Observers that wait for the host to settle hear once per idle.
             subject->ModelChangeLazy(cls, kDocumentChangeProtocol);
         }
-    Application::Get().NotifyChange(db, cls, *items);
+    // The application's listeners hear of the items the command was given.
+    Application::Get().NotifyChange(db, cls, fReplaced ? fGiven : *items);
 }
 
 void RegisterModelCommands() {

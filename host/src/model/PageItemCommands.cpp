@@ -6,6 +6,7 @@
 #include "host/model/Composition.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace host::model {
@@ -38,6 +39,63 @@ void SignalPlaced(Database& db, UID frame) {
     UIDList placed(&db);
     placed.Append(content);
     Application::Get().Signal(kAfterPlaceSignal, doc, placed);
+}
+
+// The model keys of graphic attributes as the command log names them.
+std::string GraphicKeyName(ClassID key) {
+    static const std::pair<ClassID, const char*> kNames[] = {
+        {prop::kFillColor, "FillColor"},
+        {prop::kStrokeColor, "StrokeColor"},
+        {prop::kStrokeWeight, "StrokeWeight"},
+        {prop::kFillTint, "FillTint"},
+        {prop::kStrokeTint, "StrokeTint"},
+        {prop::kStrokeType, "StrokeType"},
+        {prop::kCornerRadius, "CornerRadius"},
+        {prop::kCornerEffect, "CornerEffect"},
+        {prop::kLineCap, "LineCap"},
+        {prop::kLineJoin, "LineJoin"},
+        {prop::kStrokeAlignment, "StrokeAlignment"},
+        {prop::kMiterLimit, "MiterLimit"},
+        {prop::kArrowStart, "ArrowStart"},
+        {prop::kArrowEnd, "ArrowEnd"},
+        {prop::kTextWrap, "TextWrap"},
+        {prop::kTextWrapIgnore, "TextWrapIgnore"},
+    };
+    for (const auto& [k, name] : kNames)
+        if (k == key)
+            return name;
+    for (int32 corner = 1; corner <= 4; ++corner) {
+        if (key == prop::CornerRadius(corner))
+            return "CornerRadius";
+        if (key == prop::CornerEffect(corner))
+            return "CornerEffect";
+    }
+    return "Attribute";
+}
+
+// The keys a list sets, as one name ("StrokeColor", "TextWrap|TextWrapIgnore").
+PMString KeysName(const AttributeList& attrs) {
+    std::string name, last;
+    for (const auto& [key, value] : attrs.Entries()) {
+        std::string n = GraphicKeyName(key);
+        if (n == last)
+            continue;
+        name += (name.empty() ? "" : "|") + n;
+        last = n;
+    }
+    return PMString(name.c_str());
+}
+
+// What a transform does, as the command log names it.
+PMString TransformName(const PMMatrix& m) {
+    auto zero = [](double v) { return std::fabs(v) < 1e-12; };
+    if (!zero(m.B()) && zero(m.B() + m.C()))
+        return PMString("Rotate");
+    if (zero(m.B()) != zero(m.C()))
+        return PMString("Skew");
+    if (!zero(m.A() - 1) || !zero(m.D() - 1))
+        return PMString("Scale");
+    return PMString("Move");
 }
 
 } // namespace
@@ -160,18 +218,39 @@ UID Group(Database& db, const UIDList& items) {
     if (items.Length() < 1 || DBOf(items) != &db)
         return kInvalidUID;
     UID parent = db.Find(items[0]) ? db.Find(items[0])->parent : kInvalidUID;
+    bool oneParent = true;
     for (UID u : items) {
         const Object* o = db.Find(u);
-        if (!o || !IsPageItemKind(o->kind) || o->parent != parent)
+        if (!o || !IsPageItemKind(o->kind))
             return kInvalidUID;
+        oneParent = oneParent && o->parent == parent;
+    }
+    // Where the group goes: in place of the first item, or, for items on
+    // several layers of one spread, in place of the topmost of them.
+    UID target = parent, anchor = items[0];
+    if (!oneParent) {
+        UID spread = SpreadOf(db, items[0]);
+        for (UID u : items) {
+            const Object* p = db.Find(db.Find(u)->parent);
+            if (!p || p->kind != Kind::kSpreadLayer || SpreadOf(db, u) != spread)
+                return kInvalidUID;
+        }
+        std::vector<UID> stack = ItemsOnSpread(db, spread, true);
+        auto rank = [&](UID u) { return std::find(stack.begin(), stack.end(), u) - stack.begin(); };
+        for (UID u : items)
+            if (rank(u) > rank(anchor))
+                anchor = u;
+        target = db.Find(anchor)->parent;
     }
     return RunCreating(
         kGroupCmdBoss, db,
         [&](UID& out) {
-            const Object& p = *db.Find(parent);
-            auto it = std::find(p.children.begin(), p.children.end(), items[0]);
+            const Object& p = *db.Find(target);
+            auto it = std::find(p.children.begin(), p.children.end(), anchor);
             Object& g =
-                db.Create(Kind::kGroup, parent, static_cast<int32>(it - p.children.begin()));
+                db.Create(Kind::kGroup, target, static_cast<int32>(it - p.children.begin()));
+            // Spread layers share their spread's coordinates, so the items
+            // keep their places inside a group that does not move.
             for (UID u : items)
                 db.Attach(u, g.uid);
             out = g.uid;
@@ -234,60 +313,66 @@ ErrorCode TransformItems(const UIDList& items, Transform::CoordinateSpace space,
     Database* db = DBOf(items);
     if (!db)
         return kFailure;
-    return RunCommand(kTransformPageItemsCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o || !o->geometry)
-                return kFailure;
-            PMMatrix itp = o->geometry->toParent;
-            PMMatrix spaceToPb = SpaceToPasteboard(*db, u, space);
-            PMPoint refPb = SpaceToPasteboard(*db, u, refSpace).Transform(refPoint);
-            PMPoint r = spaceToPb.Inverse().Transform(refPb);
-            PMMatrix about = PMMatrix(1, 0, 0, 1, -r.X(), -r.Y())
-                                 .Then(m)
-                                 .Then(PMMatrix(1, 0, 0, 1, r.X(), r.Y()));
-            // parent -> space
-            PMMatrix px = space.Kind() == Transform::kInnerCoordinates
-                              ? itp.Inverse()
-                              : InnerToPasteboard(*db, o->parent).Then(spaceToPb.Inverse());
-            if (o->parent != kInvalidUID && db->Find(o->parent)->kind == Kind::kSpreadLayer &&
-                space.Kind() != Transform::kInnerCoordinates)
-                px = SpreadToPasteboard(*db, SpreadOf(*db, u)).Then(spaceToPb.Inverse());
-            o->geometry->toParent = itp.Then(px).Then(about).Then(px.Inverse());
-        }
-        return kSuccess;
-    });
+    return RunCommand(
+        kTransformPageItemsCmdBoss, items,
+        [&]() -> ErrorCode {
+            for (UID u : items) {
+                Object* o = db->Find(u);
+                if (!o || !o->geometry)
+                    return kFailure;
+                PMMatrix itp = o->geometry->toParent;
+                PMMatrix spaceToPb = SpaceToPasteboard(*db, u, space);
+                PMPoint refPb = SpaceToPasteboard(*db, u, refSpace).Transform(refPoint);
+                PMPoint r = spaceToPb.Inverse().Transform(refPb);
+                PMMatrix about = PMMatrix(1, 0, 0, 1, -r.X(), -r.Y())
+                                     .Then(m)
+                                     .Then(PMMatrix(1, 0, 0, 1, r.X(), r.Y()));
+                // parent -> space
+                PMMatrix px = space.Kind() == Transform::kInnerCoordinates
+                                  ? itp.Inverse()
+                                  : InnerToPasteboard(*db, o->parent).Then(spaceToPb.Inverse());
+                if (o->parent != kInvalidUID && db->Find(o->parent)->kind == Kind::kSpreadLayer &&
+                    space.Kind() != Transform::kInnerCoordinates)
+                    px = SpreadToPasteboard(*db, SpreadOf(*db, u)).Then(spaceToPb.Inverse());
+                o->geometry->toParent = itp.Then(px).Then(about).Then(px.Inverse());
+            }
+            return kSuccess;
+        },
+        TransformName(m));
 }
 
 ErrorCode ResizeItems(const UIDList& items, const PMPoint& refPoint, double width, double height) {
     Database* db = DBOf(items);
     if (!db || width < 0 || height < 0)
         return kFailure;
-    return RunCommand(kResizeItemsCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o || !o->geometry)
-                return kFailure;
-            PMPoint r = InnerToPasteboard(*db, u).Inverse().Transform(refPoint);
-            PMRect b = Bounds(*db, u);
-            double bw = b.Width(), bh = b.Height();
-            double sx = bw != 0 ? width / bw : 1.0;
-            double sy = bh != 0 ? height / bh : 1.0;
-            auto map = [&](PMPoint p) {
-                return PMPoint(r.X() + (p.X() - r.X()) * sx, r.Y() + (p.Y() - r.Y()) * sy);
-            };
-            PMRect nb(map(b.LeftTop()), map(b.RightBottom()));
-            if (bw == 0)
-                nb.Right(nb.Left() + width);
-            if (bh == 0)
-                nb.Bottom(nb.Top() + height);
-            o->geometry->bounds = nb;
-            for (Path& p : o->geometry->paths)
-                for (PMPathPoint& pp : p.points)
-                    pp = PMPathPoint(map(pp.left), map(pp.anchor), map(pp.right), pp.type);
-        }
-        return kSuccess;
-    });
+    return RunCommand(
+        kResizeItemsCmdBoss, items,
+        [&]() -> ErrorCode {
+            for (UID u : items) {
+                Object* o = db->Find(u);
+                if (!o || !o->geometry)
+                    return kFailure;
+                PMPoint r = InnerToPasteboard(*db, u).Inverse().Transform(refPoint);
+                PMRect b = Bounds(*db, u);
+                double bw = b.Width(), bh = b.Height();
+                double sx = bw != 0 ? width / bw : 1.0;
+                double sy = bh != 0 ? height / bh : 1.0;
+                auto map = [&](PMPoint p) {
+                    return PMPoint(r.X() + (p.X() - r.X()) * sx, r.Y() + (p.Y() - r.Y()) * sy);
+                };
+                PMRect nb(map(b.LeftTop()), map(b.RightBottom()));
+                if (bw == 0)
+                    nb.Right(nb.Left() + width);
+                if (bh == 0)
+                    nb.Bottom(nb.Top() + height);
+                o->geometry->bounds = nb;
+                for (Path& p : o->geometry->paths)
+                    for (PMPathPoint& pp : p.points)
+                        pp = PMPathPoint(map(pp.left), map(pp.anchor), map(pp.right), pp.type);
+            }
+            return kSuccess;
+        },
+        "Resize");
 }
 
 ErrorCode SetBounds(Database& db, UID item, const PMRect& innerBounds) {
@@ -307,19 +392,60 @@ ErrorCode FitFrameToContent(const UIDList& items) {
     return RunCommand(kFitFrameToContentCmdBoss, items, {});
 }
 
+ErrorCode SetFittingOptions(const UIDList& items, const FittingOptions& f) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    RealList record{double(f.referencePoint),
+                    double(f.crop.Left()),
+                    double(f.crop.Top()),
+                    double(f.crop.Right()),
+                    double(f.crop.Bottom()),
+                    double(f.fitting),
+                    double(f.flag)};
+    return RunCommand(
+        kSetFrameFittingCmdBoss, items,
+        [&]() -> ErrorCode {
+            for (UID u : items) {
+                Object* o = db->Find(u);
+                if (!o || !IsPageItemKind(o->kind))
+                    return kFailure;
+                o->attrs.Set(prop::kFrameFitting, record);
+            }
+            return kSuccess;
+        },
+        "FrameFitting");
+}
+
+FittingOptions GetFittingOptions(const Object& item) {
+    FittingOptions f;
+    const RealList* r = item.attrs.Get<RealList>(prop::kFrameFitting);
+    if (!r)
+        return f;
+    auto at = [&](size_t i) { return i < r->size() ? (*r)[i] : 0.0; };
+    f.referencePoint = static_cast<int32>(at(0));
+    f.crop = PMRect(at(1), at(2), at(3), at(4));
+    f.fitting = static_cast<int32>(at(5));
+    f.flag = static_cast<int32>(at(6));
+    return f;
+}
+
 ErrorCode ApplyGraphicAttributes(const UIDList& items, const AttributeList& attrs) {
     Database* db = DBOf(items);
     if (!db)
         return kFailure;
-    return RunCommand(kApplyGraphicAttrCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o)
-                return kFailure;
-            o->attrs.Merge(attrs);
-        }
-        return kSuccess;
-    });
+    return RunCommand(
+        kApplyGraphicAttrCmdBoss, items,
+        [&]() -> ErrorCode {
+            for (UID u : items) {
+                Object* o = db->Find(u);
+                if (!o)
+                    return kFailure;
+                o->attrs.Merge(attrs);
+            }
+            return kSuccess;
+        },
+        KeysName(attrs));
 }
 
 ErrorCode SetOpacity(const UIDList& items, double percent) {
@@ -332,6 +458,39 @@ ErrorCode SetOpacity(const UIDList& items, double percent) {
             if (!o)
                 return kFailure;
             o->attrs.Set(prop::kOpacity, std::clamp(percent, 0.0, 100.0));
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode ApplyObjectStyle(const UIDList& items, UID style) {
+    Database* db = DBOf(items);
+    if (!db || !Need(*db, style, Kind::kObjectStyle))
+        return kFailure;
+    return RunCommand(
+        kApplyObjectStyleCmdBoss, items,
+        [&]() -> ErrorCode {
+            for (UID u : items) {
+                Object* o = db->Find(u);
+                if (!o || !o->geometry)
+                    return kFailure;
+                o->attrs.Set(prop::kObjectStyle, style);
+            }
+            return kSuccess;
+        },
+        "ObjectStyle");
+}
+
+ErrorCode ConvertShape(const UIDList& items, ShapeKind shape) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    return RunCommand(kConvertShapeCmdBoss, items, [&]() -> ErrorCode {
+        for (UID u : items) {
+            Object* o = Need(*db, u, Kind::kSpline);
+            if (!o)
+                return kFailure;
+            SetShapeOutline(*o, shape);
         }
         return kSuccess;
     });
@@ -422,18 +581,21 @@ ErrorCode SetLabel(const UIDList& items, const PMString& key, const PMString& va
     Database* db = DBOf(items);
     if (!db)
         return kFailure;
-    return RunCommand(kSetLabelCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o)
-                return kFailure;
-            if (value.IsEmpty())
-                o->labels.erase(key);
-            else
-                o->labels[key] = value;
-        }
-        return kSuccess;
-    });
+    return RunCommand(
+        kSetLabelCmdBoss, items,
+        [&]() -> ErrorCode {
+            for (UID u : items) {
+                Object* o = db->Find(u);
+                if (!o)
+                    return kFailure;
+                if (value.IsEmpty())
+                    o->labels.erase(key);
+                else
+                    o->labels[key] = value;
+            }
+            return kSuccess;
+        },
+        key);
 }
 
 ErrorCode SetPlainLabel(const UIDList& items, const PMString& label) {

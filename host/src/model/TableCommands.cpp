@@ -5,6 +5,7 @@
 #include "host/Unicode.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace host::model {
 
@@ -19,21 +20,43 @@ UID CreateInline(Database& db, UID story, int32 position, double width, double h
         in.attrs.Set(prop::kAnchorSettings, RealList(12, 0.0));
         if (ErrorCode e = Anchor(db, story, position, textchar::kObjectAnchor, in); e != kSuccess)
             return e;
-        PMRect r(0, 0, width, height);
-        if (content == FrameType::kText) {
-            Object& frame = MakeSpline(db, in.uid, ShapeKind::kRectangle, r, FrameType::kText, {});
-            Object& cols = db.Create(Kind::kTextColumns, frame.uid);
-            Object& st = db.Create(Kind::kStory, db.RootUID());
-            st.story->frames.push_back(cols.uid);
-            cols.attrs.Set(prop::kStory, st.uid);
-            cols.attrs.Set(prop::kColumnCount, int32(1));
-            cols.attrs.Set(prop::kGutter, 12.0);
-        } else {
-            MakeSpline(db, in.uid, ShapeKind::kRectangle, r, content, {});
-        }
+        MakeInlineFrame(db, in.uid, content, width, height);
         out = in.uid;
         return kSuccess;
     });
+}
+
+UID CreateInlineOnAnchor(Database& db, UID story, int32 position, const InlineFrameSpec& spec) {
+    StoryData* s = StoryData_(db, story);
+    if (!ValidPosition(db, story, position) ||
+        s->text[static_cast<size_t>(position)] != textchar::kObjectAnchor ||
+        s->ownedItems.count(position) != 0)
+        return kInvalidUID;
+    auto usable = [](double v) { return std::isfinite(v) && v >= 0 && v <= 1e6; };
+    if (!usable(spec.width) || !usable(spec.height))
+        return kInvalidUID;
+    if (spec.objectStyle != kInvalidUID && !Need(db, spec.objectStyle, Kind::kObjectStyle))
+        return kInvalidUID;
+    if (spec.paragraphStyle != kInvalidUID && !Need(db, spec.paragraphStyle, Kind::kParagraphStyle))
+        return kInvalidUID;
+    return RunCreating(
+        kCreateInlineCmdBoss, db,
+        [&](UID& out) {
+            Object& in = db.Create(Kind::kInlineObject, story);
+            in.attrs.Set(prop::kAnchorSettings, spec.settings);
+            StoryData_(db, story)->ownedItems[position] = in.uid;
+            Object& frame = MakeInlineFrame(db, in.uid, spec.content, spec.width, spec.height);
+            if (spec.objectStyle != kInvalidUID)
+                frame.attrs.Set(prop::kObjectStyle, spec.objectStyle);
+            // The paragraph style the new frame's text starts in.
+            UID columns = TextColumnsOf(db, frame.uid);
+            if (spec.paragraphStyle != kInvalidUID && columns != kInvalidUID)
+                if (StoryData* text = StoryData_(db, StoryOf(db, columns)))
+                    text->paragraphStyles.runs.assign(1, {0, spec.paragraphStyle});
+            out = in.uid;
+            return kSuccess;
+        },
+        One(db, story));
 }
 
 UID InsertTable(Database& db, UID story, int32 position, int32 rows, int32 columns,
@@ -215,23 +238,65 @@ UID NewHyperlink(Database& db, UID source, const PMString& url) {
     });
 }
 
+UID NewHyperlinkSource(Database& db, UID item) {
+    const Object* o = db.Find(item);
+    if (!o || !IsPageItemKind(o->kind))
+        return kInvalidUID;
+    return RunCreating(
+        kNewHyperlinkSourceCmdBoss, db,
+        [&](UID& out) {
+            Object& h = db.Create(Kind::kHyperlink, db.RootUID());
+            h.attrs.Set(prop::kHyperlinkSource, item);
+            out = h.uid;
+            return kSuccess;
+        },
+        One(db, item));
+}
+
+UID NewURLDestination(Database& db, const PMString& url) {
+    return RunCreating(kNewHyperlinkDestinationCmdBoss, db, [&](UID& out) {
+        // A destination is a hyperlink object without a source: nothing
+        // lists it as a link of a page item.
+        Object& d = db.Create(Kind::kHyperlink, db.RootUID());
+        d.attrs.Set(prop::kDestinationLinkTo, url);
+        d.attrs.Set(prop::kHyperlinkURL, url);
+        out = d.uid;
+        return kSuccess;
+    });
+}
+
+ErrorCode LinkHyperlink(Database& db, UID source, UID destination) {
+    Object* s = Need(db, source, Kind::kHyperlink);
+    const Object* d = Need(db, destination, Kind::kHyperlink);
+    if (!s || !d || !s->attrs.Has(prop::kHyperlinkSource) ||
+        !d->attrs.Has(prop::kDestinationLinkTo))
+        return kFailure;
+    return RunCommand(kNewHyperlinkCmdBoss, One(db, source), [&] {
+        s->attrs.Set(prop::kHyperlinkDestination, destination);
+        return kSuccess;
+    });
+}
+
 UID ConvertToButton(Database& db, UID item) {
     const Object* o = db.Find(item);
     if (!o || !IsPageItemKind(o->kind) || o->kind == Kind::kButton)
         return kInvalidUID;
-    return RunCreating(kConvertToButtonCmdBoss, db, [&](UID& out) {
-        UID parent = o->parent;
-        const Object& p = *db.Find(parent);
-        int32 at = static_cast<int32>(std::find(p.children.begin(), p.children.end(), item) -
-                                      p.children.begin());
-        Object& b = db.Create(Kind::kButton, parent, at);
-        Object& normal = db.Create(Kind::kState, b.uid);
-        normal.name = "Normal";
-        db.Attach(item, normal.uid);
-        b.attrs.Set(prop::kActiveState, int32(0));
-        out = b.uid;
-        return kSuccess;
-    });
+    return RunCreating(
+        kConvertToButtonCmdBoss, db,
+        [&](UID& out) {
+            UID parent = o->parent;
+            const Object& p = *db.Find(parent);
+            int32 at = static_cast<int32>(std::find(p.children.begin(), p.children.end(), item) -
+                                          p.children.begin());
+            Object& b = db.Create(Kind::kButton, parent, at);
+            Object& normal = db.Create(Kind::kState, b.uid);
+            normal.name = "Normal";
+            db.Attach(item, normal.uid);
+            b.attrs.Set(prop::kActiveState, int32(0));
+            out = b.uid;
+            return kSuccess;
+        },
+        One(db, item));
 }
 
 UID ConvertToMultiState(Database& db, const UIDList& items) {
@@ -257,6 +322,65 @@ UID ConvertToMultiState(Database& db, const UIDList& items) {
             return kSuccess;
         },
         items);
+}
+
+ErrorCode AddStates(Database& db, UID object, const UIDList& items) {
+    const Object* mso = Need(db, object, Kind::kMultiStateObject);
+    if (!mso || DBOf(items) != &db)
+        return kFailure;
+    UID spread = SpreadOf(db, object);
+    for (UID u : items) {
+        const Object* o = db.Find(u);
+        if (!o || !IsPageItemKind(o->kind) || u == object || SpreadOf(db, u) != spread)
+            return kFailure;
+        // Not the object itself nor anything holding it.
+        for (UID p = mso->parent; p != kInvalidUID; p = db.Find(p)->parent)
+            if (p == u)
+                return kFailure;
+    }
+    UIDList touched = items;
+    touched.Append(object);
+    return RunCommand(kAddStatesCmdBoss, touched, [&] {
+        for (UID u : items) {
+            Object& st = db.Create(Kind::kState, object);
+            st.name = PMString("State ");
+            st.name.AppendNumber(static_cast<int32>(States(db, object).size()));
+            // The item keeps its place on the pasteboard.
+            PMMatrix onPasteboard = InnerToPasteboard(db, u);
+            db.Attach(u, st.uid);
+            db.Find(u)->geometry->toParent =
+                onPasteboard.Then(InnerToPasteboard(db, st.uid).Inverse());
+        }
+        return kSuccess;
+    });
+}
+
+ErrorCode SetActiveState(Database& db, UID object, UID state) {
+    Object* o = db.Find(object);
+    if (!o || (o->kind != Kind::kMultiStateObject && o->kind != Kind::kButton))
+        return kFailure;
+    std::vector<UID> states = States(db, object);
+    auto it = std::find(states.begin(), states.end(), state);
+    if (it == states.end())
+        return kFailure;
+    return RunCommand(kSetActiveStateCmdBoss, One(db, object), [&] {
+        o->attrs.Set(prop::kActiveState, static_cast<int32>(it - states.begin()));
+        return kSuccess;
+    });
+}
+
+ErrorCode SetStateName(Database& db, UID state, const PMString& name) {
+    Object* s = Need(db, state, Kind::kState);
+    if (!s)
+        return kFailure;
+    return RunCommand(kSetStateNameCmdBoss, One(db, state), [&] {
+        s->name = name;
+        return kSuccess;
+    });
+}
+
+std::vector<UID> States(const Database& db, UID object) {
+    return OfKind(db, object, Kind::kState);
 }
 
 } // namespace cmd

@@ -3,7 +3,9 @@
 #include "CommandSupport.h"
 
 #include "host/Unicode.h"
+#include "host/model/Application.h"
 #include "host/model/Composition.h"
+#include "host/model/DocumentFile.h"
 
 #include <algorithm>
 
@@ -445,26 +447,33 @@ UID InsertVariableInstance(Database& db, UID story, int32 position, UID variable
     });
 }
 
-ErrorCode UpdateTableOfContents(Database& db, UID tocStory, const std::vector<UID>& styles,
-                                const std::vector<UID>& entryStyles) {
-    StoryData* toc = StoryData_(db, tocStory);
-    if (!toc)
-        return kFailure;
-    struct Entry {
-        std::u32string text;
-        int32 page;
-        size_t style;
-    };
-    std::vector<Entry> entries;
+namespace {
+
+struct TOCEntry {
+    std::u32string text;
+    PMString page;
+    size_t style;
+};
+
+// The paragraphs of the source document in one of the styles (matched by
+// name), in page order as composed; the TOC story itself is never listed.
+void CollectTOCEntries(const Database& src, const Database& db, UID tocStory,
+                       const std::vector<UID>& styles, std::vector<TOCEntry>& entries) {
+    std::vector<UID> wanted;
+    for (UID st : styles) {
+        const Object* o = db.Find(st);
+        wanted.push_back(&src == &db || !o ? st : FindStyle(src, o->kind, o->name));
+    }
     std::vector<std::pair<UID, int32>> seen; // (story, paragraph start)
-    for (UID page : Pages(db))
-        for (UID item : ItemsOnPage(db, page)) {
-            UID cols = TextColumnsOf(db, item);
-            UID story = StoryOf(db, item);
-            if (cols == kInvalidUID || story == kInvalidUID || story == tocStory)
+    for (UID page : Pages(src))
+        for (UID item : ItemsOnPage(src, page)) {
+            UID cols = TextColumnsOf(src, item);
+            UID story = StoryOf(src, item);
+            if (cols == kInvalidUID || story == kInvalidUID || (&src == &db && story == tocStory) ||
+                src.Find(story)->attrs.Has(prop::kTOCStyles))
                 continue;
-            const StoryData& s = *db.Find(story)->story;
-            Composition comp = Compose(db, story);
+            const StoryData& s = *src.Find(story)->story;
+            Composition comp = Compose(src, story);
             auto at = std::find(s.frames.begin(), s.frames.end(), cols);
             size_t index = static_cast<size_t>(at - s.frames.begin());
             if (at == s.frames.end() || index >= comp.frameRanges.size())
@@ -475,8 +484,8 @@ ErrorCode UpdateTableOfContents(Database& db, UID tocStory, const std::vector<UI
                 if (!starts)
                     continue;
                 UID style = s.paragraphStyles.At(i, kInvalidUID);
-                auto hit = std::find(styles.begin(), styles.end(), style);
-                if (hit == styles.end() ||
+                auto hit = std::find(wanted.begin(), wanted.end(), style);
+                if (style == kInvalidUID || hit == wanted.end() ||
                     std::find(seen.begin(), seen.end(), std::pair(story, i)) != seen.end())
                     continue;
                 seen.emplace_back(story, i);
@@ -489,9 +498,33 @@ ErrorCode UpdateTableOfContents(Database& db, UID tocStory, const std::vector<UI
                     if (s.text[k] >= 0x20 && s.text[k] != textchar::kObjectAnchor)
                         text += s.text[k];
                 entries.push_back(
-                    {text, PageNumber(db, page), static_cast<size_t>(hit - styles.begin())});
+                    {text, PageString(src, page), static_cast<size_t>(hit - wanted.begin())});
             }
         }
+}
+
+} // namespace
+
+ErrorCode UpdateTableOfContents(Database& db, UID tocStory, const std::vector<UID>& styles,
+                                const std::vector<UID>& entryStyles, bool includeBook) {
+    StoryData* toc = StoryData_(db, tocStory);
+    if (!toc)
+        return kFailure;
+    std::vector<TOCEntry> entries;
+    Book* book = includeBook ? Application::Get().BookOf(db.GetDocument()) : nullptr;
+    if (book) {
+        for (UID member : OfKind(*book->db, book->db->RootUID(), Kind::kBookContent)) {
+            IDFile file(
+                book->db->Find(member)->attrs.GetOr<PMString>(prop::kBookFile, {}).GetUTF8String());
+            IDocument* open = Application::Get().FindDocument(file);
+            std::unique_ptr<Database> read = open ? nullptr : ReadDatabaseFile(file.Path());
+            const Database* src = open ? open->GetDataBase() : read.get();
+            if (src)
+                CollectTOCEntries(*src, db, tocStory, styles, entries);
+        }
+    } else {
+        CollectTOCEntries(db, db, tocStory, styles, entries);
+    }
     return RunCommand(kUpdateTOCCmdBoss, One(db, tocStory), [&] {
         StoryData& t = *toc;
         for (auto& [pos, uid] : t.ownedItems)
@@ -500,11 +533,11 @@ ErrorCode UpdateTableOfContents(Database& db, UID tocStory, const std::vector<UI
             std::u32string(1, textchar::kParagraphEnd), {}, {}, {}, {}, {}, t.frames, t.locked};
         std::u32string all;
         std::vector<std::pair<int32, size_t>> starts;
-        for (const Entry& e : entries) {
+        for (const TOCEntry& e : entries) {
             if (!all.empty())
                 all += textchar::kParagraphEnd;
             starts.emplace_back(static_cast<int32>(all.size()), e.style);
-            all += e.text + U"\t" + unicode::Utf8ToUtf32(std::to_string(e.page));
+            all += e.text + U"\t" + unicode::Utf16ToUtf32(e.page.Raw());
         }
         DoInsertText(t, 0, all);
         for (size_t k = 0; k < starts.size(); ++k) {
@@ -515,6 +548,19 @@ ErrorCode UpdateTableOfContents(Database& db, UID tocStory, const std::vector<UI
                 t.paragraphStyles.Apply(starts[k].first, end, entryStyles[style], kInvalidUID);
             }
         }
+        return kSuccess;
+    });
+}
+
+ErrorCode SetTOCStyle(Database& db, UID story, const UIDVector& styles,
+                      const UIDVector& entryStyles, bool includeBook) {
+    if (!StoryData_(db, story))
+        return kFailure;
+    return RunCommand(kSetTOCStyleCmdBoss, One(db, story), [&] {
+        Object& s = *db.Find(story);
+        s.attrs.Set(prop::kTOCStyles, styles);
+        s.attrs.Set(prop::kTOCEntryStyles, entryStyles);
+        s.attrs.Set(prop::kTOCIncludeBook, includeBook);
         return kSuccess;
     });
 }

@@ -2,10 +2,12 @@
 
 #include "Renderer.h"
 #include "host/FileUtils.h"
+#include "host/model/Commands.h"
 #include "host/model/DocumentFile.h"
 
 #include <cairo-pdf.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 
@@ -174,27 +176,48 @@ ErrorCode ExportPDF(IDocument* doc, const IDFile& file, const PDFOptions& option
     return FileUtils::ReplaceFileContents(file.Path(), bytes) ? kSuccess : kFailure;
 }
 
-ErrorCode ExportBookPDF(const Book& book, const IDFile& file) {
-    std::vector<std::unique_ptr<Database>> docs;
-    std::vector<PageRef> pages;
+namespace {
+
+// The book's member documents read from their files, in book order; false
+// when one cannot be read.
+bool BookPages(const Book& book, std::vector<std::unique_ptr<Database>>& docs,
+               std::vector<PageRef>& pages) {
     for (UID entry : OfKind(*book.db, book.db->RootUID(), Kind::kBookContent)) {
         PMString path = book.db->Find(entry)->attrs.GetOr<PMString>(prop::kBookFile, {});
         auto db = ReadDatabaseFile(path.GetUTF8String());
         if (!db)
-            return kFailure; // a missing member document fails the export
+            return false; // a missing member document fails the output
         for (const PageRef& p : DocumentPages(*db, {}))
             pages.push_back(p);
         docs.push_back(std::move(db));
     }
-    std::string bytes;
-    if (!RenderPDF(pages, {}, bytes))
-        return kFailure;
-    return FileUtils::ReplaceFileContents(file.Path(), bytes) ? kSuccess : kFailure;
+    return true;
 }
 
-ErrorCode PrintDocument(IDocument* doc, const PMString& preset, IDFile* spooled) {
-    if (!doc)
+} // namespace
+
+ErrorCode ExportBookPDF(const Book& book, const IDFile& file) {
+    if (!book.db || file.IsEmpty())
         return kFailure;
+    return RunCommand(kExportBookCmdBoss, UIDList(book.db.get()), [&] {
+        std::vector<std::unique_ptr<Database>> docs;
+        std::vector<PageRef> pages;
+        if (!BookPages(book, docs, pages))
+            return kFailure;
+        RenderOptions ro{CurrentPDFExportSettings().options.includeHiddenLayers,
+                         CurrentPDFExportSettings().options.includeNonPrintingLayers};
+        std::string bytes;
+        if (!RenderPDF(pages, ro, bytes))
+            return kFailure;
+        return FileUtils::ReplaceFileContents(file.Path(), bytes) ? kSuccess : kFailure;
+    });
+}
+
+namespace {
+
+// Spools the pages as the next print job's PDF and records the job.
+ErrorCode Spool(const std::vector<PageRef>& pages, const PMString& name, const PMString& preset,
+                IDFile* spooled) {
     std::filesystem::path folder = Application::Get().SpoolFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -202,14 +225,36 @@ ErrorCode PrintDocument(IDocument* doc, const PMString& preset, IDFile* spooled)
         return kFailure;
     int32 n = static_cast<int32>(Log().size()) + 1;
     IDFile target(folder / ("print-" + std::to_string(n) + ".pdf"));
-    auto pages = DocumentPages(*doc->GetDataBase(), {});
     std::string bytes;
     if (!RenderPDF(pages, {}, bytes) || !FileUtils::ReplaceFileContents(target.Path(), bytes))
         return kFailure;
-    Log().push_back({doc->GetName(), preset, target, static_cast<int32>(pages.size())});
+    Log().push_back({name, preset, target, static_cast<int32>(pages.size())});
     if (spooled)
         *spooled = target;
     return kSuccess;
+}
+
+} // namespace
+
+ErrorCode PrintDocument(IDocument* doc, const PMString& preset, IDFile* spooled) {
+    if (!doc)
+        return kFailure;
+    return Spool(DocumentPages(*doc->GetDataBase(), {}), doc->GetName(), preset, spooled);
+}
+
+ErrorCode PrintBook(const Book& book, IDFile* spooled) {
+    if (!book.db)
+        return kFailure;
+    return RunCommand(kPrintBookCmdBoss, UIDList(book.db.get()), [&] {
+        std::vector<std::unique_ptr<Database>> docs;
+        std::vector<PageRef> pages;
+        if (!BookPages(book, docs, pages))
+            return kFailure;
+        PMString preset = book.db->Root().attrs.GetOr<PMString>(prop::kPrintPreset, {});
+        if (preset.IsEmpty() && !PrintPresets().empty())
+            preset = PrintPresets().front();
+        return Spool(pages, book.file.GetName(), preset, spooled);
+    });
 }
 
 const std::vector<PrintRecord>& PrintLog() {
@@ -250,20 +295,157 @@ ErrorCode SnapshotItems(IDocument* doc, const UIDList& items, double resolution,
     });
 }
 
+namespace {
+
+struct OutputState {
+    std::vector<ExportProvider> providers;
+    std::vector<PDFExportPreset> pdfPresets;
+    PDFExportPreset currentPDF;
+    std::vector<PMString> printPresets;
+    SWFOptions currentSWF;
+    SWFOptions lastSWF;
+    bool ready = false;
+};
+
+OutputState& State() {
+    static OutputState state;
+    if (!state.ready) {
+        state.ready = true;
+        state.providers = {{"PDF export provider", kPDFFormatName,
+                            [](IDocument* doc, const IDFile& file) {
+                                // The session's current settings, as a preset left them.
+                                return ExportPDF(doc, file, State().currentPDF.options);
+                            },
+                            kSuccess}};
+        // Our own preset names; the first one is the default.
+        state.pdfPresets = {{"[Standard]", {}},
+                            {"[Proof With Hidden Layers]", {{}, true, false}},
+                            {"[Everything]", {{}, true, true}}};
+        state.currentPDF = state.pdfPresets.front();
+        state.printPresets = {"[Default]", "[Proof]", "[Press]"};
+        state.currentSWF = SWFOptions();
+        state.lastSWF = SWFOptions();
+    }
+    return state;
+}
+
+// The frame size in pixels (points) of a page or spread of that size.
+std::pair<double, double> SizedFrame(double w, double h, const SWFOptions& o) {
+    switch (o.sizing) {
+    case 1:
+        return {static_cast<double>(o.width), static_cast<double>(o.height)};
+    case 0: {
+        size_t k = o.fitTo >= 0 && o.fitTo < static_cast<int32>(std::size(kFitToSizes))
+                       ? static_cast<size_t>(o.fitTo)
+                       : 0;
+        double f = std::min(kFitToSizes[k].width / w, kFitToSizes[k].height / h);
+        return {w * f, h * f};
+    }
+    default:
+        return {w * o.scale / 100.0, h * o.scale / 100.0};
+    }
+}
+
+} // namespace
+
+const std::vector<ExportProvider>& ExportProviders() {
+    return State().providers;
+}
+
+void AddExportProvider(ExportProvider provider) {
+    State().providers.push_back(std::move(provider));
+}
+
+bool RemoveExportProvider(const PMString& name) {
+    return std::erase_if(State().providers, [&](auto& p) { return p.name == name; }) > 0;
+}
+
+void FailExportProvider(const PMString& name, ErrorCode code) {
+    for (auto& p : State().providers)
+        if (p.name == name)
+            p.failure = code;
+}
+
+bool CanExport(const ExportProvider& provider, IDocument* doc, const PMString& format) {
+    return doc && provider.write && provider.format == format;
+}
+
+std::vector<PDFExportPreset>& PDFExportPresets() {
+    return State().pdfPresets;
+}
+
+int32 FindPDFExportPreset(const PMString& name) {
+    const auto& list = PDFExportPresets();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i].name == name)
+            return static_cast<int32>(i);
+    return -1;
+}
+
+const PDFExportPreset& CurrentPDFExportSettings() {
+    return State().currentPDF;
+}
+
+void SetCurrentPDFExportSettings(const PDFExportPreset& preset) {
+    State().currentPDF = preset;
+}
+
+std::vector<PMString>& PrintPresets() {
+    return State().printPresets;
+}
+
+int32 FindPrintPreset(const PMString& name) {
+    const auto& list = PrintPresets();
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i] == name)
+            return static_cast<int32>(i);
+    return -1;
+}
+
+SWFOptions& CurrentSWFSettings() {
+    return State().currentSWF;
+}
+
+const SWFOptions& LastSWFExport() {
+    return State().lastSWF;
+}
+
+void ResetOutput() {
+    State().ready = false;
+    State();
+}
+
 ErrorCode ExportSWF(IDocument* doc, const IDFile& file, const SWFOptions& options) {
     if (!doc || file.IsEmpty() || options.frameRate <= 0 || options.frameRate >= 256)
         return kFailure;
-    auto pages = DocumentPages(*doc->GetDataBase(), options.pages);
+    const Database& db = *doc->GetDataBase();
+    auto pages = DocumentPages(db, options.pages);
     if (pages.empty() || pages.size() > 0xFFFF)
         return kFailure;
-    PMRect b = Bounds(*pages[0].db, pages[0].page);
+    // One frame per page, or per spread: the spreads' pages side by side.
+    size_t frames = pages.size();
+    double w = Bounds(db, pages[0].page).Width(), h = Bounds(db, pages[0].page).Height();
+    if (options.spreads) {
+        std::vector<UID> spreads;
+        for (const PageRef& p : pages)
+            if (UID s = SpreadOf(db, p.page);
+                std::find(spreads.begin(), spreads.end(), s) == spreads.end())
+                spreads.push_back(s);
+        frames = spreads.size();
+        w = 0;
+        for (UID p : PagesOfSpread(db, spreads.front()))
+            w += Bounds(db, p).Width();
+    }
+    auto [fw, fh] = SizedFrame(w, h, options);
+    long twipsW = std::lround(fw * 20), twipsH = std::lround(fh * 20);
+    if (twipsW < 1 || twipsH < 1 || twipsW > 0x3FFFFFFF || twipsH > 0x3FFFFFFF)
+        return kFailure;
     std::string body;
-    AppendRect(body, 0, static_cast<int32>(std::lround(b.Width() * 20)), 0,
-               static_cast<int32>(std::lround(b.Height() * 20)));
+    AppendRect(body, 0, static_cast<int32>(twipsW), 0, static_cast<int32>(twipsH));
     AppendU16(body, static_cast<uint32>(std::lround(options.frameRate * 256)));
-    AppendU16(body, static_cast<uint32>(pages.size()));
+    AppendU16(body, static_cast<uint32>(frames));
     AppendTag(body, 9, std::string(reinterpret_cast<const char*>(options.background), 3));
-    for (size_t i = 0; i < pages.size(); ++i)
+    for (size_t i = 0; i < frames; ++i)
         AppendTag(body, 1, {});
     AppendTag(body, 0, {});
     std::string swf = "FWS";
@@ -272,7 +454,10 @@ ErrorCode ExportSWF(IDocument* doc, const IDFile& file, const SWFOptions& option
     for (int i = 0; i < 4; ++i)
         swf.push_back(static_cast<char>((length >> (8 * i)) & 0xFF));
     swf += body;
-    return FileUtils::ReplaceFileContents(file.Path(), swf) ? kSuccess : kFailure;
+    if (!FileUtils::ReplaceFileContents(file.Path(), swf))
+        return kFailure;
+    State().lastSWF = options;
+    return kSuccess;
 }
 
 } // namespace host::output

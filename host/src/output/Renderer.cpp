@@ -1,9 +1,11 @@
 #include "Renderer.h"
 
 #include "host/Unicode.h"
+#include "host/model/Commands.h"
 #include "host/model/Composition.h"
 #include "host/model/Document.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fontconfig/fontconfig.h>
@@ -380,6 +382,40 @@ void ReleaseFontsAtExit() {
     (void)registered;
 }
 
+namespace {
+
+// The document's watermark over the page (bounds in the context's user space).
+void DrawWatermark(cairo_t* cr, const Database& db, const PMRect& page) {
+    cmd::WatermarkSettings w = cmd::GetWatermark(db);
+    if (!w.shown || w.text.IsEmpty() || !(w.fontSize > 0))
+        return;
+    double rgb[3] = {0.33, 0.33, 0.33};
+    if (const Object* c = db.Find(w.color)) {
+        RealList v = c->attrs.GetOr<RealList>(prop::kColorComponents, {});
+        auto space = static_cast<ColorSpace>(c->attrs.GetOr<int32>(prop::kColorSpace, 0));
+        if (space == ColorSpace::kRGB && v.size() >= 3)
+            rgb[0] = v[0], rgb[1] = v[1], rgb[2] = v[2];
+        else if (space == ColorSpace::kCMYK && v.size() >= 4)
+            for (int i = 0; i < 3; ++i)
+                rgb[i] = (1 - v[i]) * (1 - v[3]);
+    }
+    std::string text = w.text.GetUTF8String();
+    cairo_save(cr);
+    cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, std::min(w.fontSize, 1000.0));
+    cairo_text_extents_t ext;
+    cairo_text_extents(cr, text.c_str(), &ext);
+    cairo_translate(cr, page.Left() + page.Width() / 2 + w.horizontalOffset,
+                    page.Top() + page.Height() / 2 + w.verticalOffset);
+    cairo_rotate(cr, -w.angle * M_PI / 180.0);
+    cairo_move_to(cr, -ext.width / 2 - ext.x_bearing, -ext.height / 2 - ext.y_bearing);
+    cairo_set_source_rgba(cr, rgb[0], rgb[1], rgb[2], std::clamp(w.opacity, 0.0, 100.0) / 100.0);
+    cairo_show_text(cr, text.c_str());
+    cairo_restore(cr);
+}
+
+} // namespace
+
 void DrawPage(cairo_t* cr, const Database& db, UID page, const RenderOptions& options) {
     ReleaseFontsAtExit();
     const Object* p = db.Find(page);
@@ -405,6 +441,7 @@ void DrawPage(cairo_t* cr, const Database& db, UID page, const RenderOptions& op
     for (UID item : ItemsOnPage(db, page))
         if (painter.LayerShown(item))
             painter.Item(item);
+    DrawWatermark(cr, db, BoundsInSpread(db, page));
     cairo_restore(cr);
 }
 

@@ -459,3 +459,15 @@ std::vector<PMString> ScriptedUser::SelectedRowsOf(WidgetID tree) const {
 }
 
 } // namespace host::ui
+
+namespace host::ui {
+
+ScriptedUser::TreeCounts ScriptedUser::CountsOf(WidgetID tree) const {
+    Widget* t = Find(tree);
+    if (!t || !t->Tree())
+        return {};
+    const TreeView& v = *t->Tree();
+    return {v.ChildCountCalls(), v.NthChildCalls(), v.FillCalls()};
+}
+
+} // namespace host::ui

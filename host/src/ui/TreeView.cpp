@@ -172,6 +172,7 @@ void TreeView::ApplyData(Node& n, int32 message) {
         exp->SetVisible(n.hasChildren);
     if (ITreeViewWidgetMgr* mgr = WidgetMgr()) {
         auto* panel = static_cast<IPanelControlData*>(n.row->HostFace(IID_IPANELCONTROLDATA));
+        ++fFillCalls;
         mgr->ApplyDataToWidget(n.id, panel, message);
     }
 }

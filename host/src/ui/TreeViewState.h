@@ -63,6 +63,8 @@ public:
     // Counts of the adapter's calls.
     int32 ChildCountCalls() const { return fChildCountCalls; }
     int32 NthChildCalls() const { return fNthChildCalls; }
+    // How many times a row was given to the widget manager to fill.
+    int32 FillCalls() const { return fFillCalls; }
     // The answer Select gives next (once), for tests of the scroll branches.
     std::optional<int32> fNextSelectAnswer;
     bool fShowRoot = false;
@@ -89,6 +91,7 @@ private:
     std::vector<std::string> fLog;
     mutable int32 fChildCountCalls = 0;
     mutable int32 fNthChildCalls = 0;
+    int32 fFillCalls = 0;
 };
 
 } // namespace host::ui

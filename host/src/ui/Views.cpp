@@ -8,7 +8,7 @@ IControlView* DVControlView::Host() const {
     return static_cast<IControlView*>(w->HostFace(IID_ICONTROLVIEW));
 }
 
-void CIDErasablePanelView::ReadWrite(IPMStream* stream, ImplementationID) {
+void DVControlView::ReadWrite(IPMStream* stream, ImplementationID) {
     uint32 id = GetWidgetID();
     stream->XferID(id);
     if (stream->IsReading() && stream->GetStreamState())

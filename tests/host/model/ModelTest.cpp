@@ -250,9 +250,19 @@ TEST_F(ModelTest, GroupsResolveBoundsAndUngroupKeepsPlaces) {
     ASSERT_EQ(cmd::Ungroup(db, g), kSuccess);
     EXPECT_EQ(BoundsInSpread(db, r2), moved);
     EXPECT_EQ(db.Find(g), nullptr);
-    // Items of different parents do not group.
+    // Items on two layers of one spread group on the topmost item's layer,
+    // each keeping its place; items of two spreads do not group.
     UID other = b.Rect(0, PMRect(0, 0, 1, 1), b.DB().Find(b.Layer("Top"))->name);
-    EXPECT_EQ(cmd::Group(db, b.List({r1, other})), kInvalidUID);
+    PMRect r1Box = BoundsInSpread(db, r1);
+    UID both = cmd::Group(db, b.List({r1, other}));
+    ASSERT_NE(both, kInvalidUID);
+    EXPECT_EQ(LayerOf(db, both), b.Layer("Top"));
+    EXPECT_EQ(db.Find(r1)->parent, both);
+    EXPECT_EQ(BoundsInSpread(db, r1), r1Box);
+    b.AddPage();
+    UID here = b.Rect(0, PMRect(0, 0, 1, 1));
+    UID there = b.Rect(1, PMRect(0, 0, 1, 1));
+    EXPECT_EQ(cmd::Group(db, b.List({here, there})), kInvalidUID);
 }
 
 // Transforms about a point in each coordinate space, checked against the

@@ -1,7 +1,10 @@
 #include "ModelFixture.h"
 
+#include "host/model/Commands.h"
+#include "host/model/DocumentFile.h"
 #include "host/output/Output.h"
 
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -222,4 +225,198 @@ TEST_F(ModelTest, BookPDFHasTheDocumentsPagesInOrder) {
     cmd::AddDocumentToBook(*book->db, IDFile(Dir() / "missing.lnx"));
     EXPECT_EQ(host::output::ExportBookPDF(*book, IDFile(Dir() / "bad.pdf")), kFailure);
     EXPECT_FALSE(std::filesystem::exists(Dir() / "bad.pdf"));
+}
+
+TEST_F(ModelTest, ExportProvidersCanBeRemovedOrMadeToFail) {
+    using namespace host::output;
+    DocumentBuilder b({.pages = 1});
+    ASSERT_EQ(ExportProviders().size(), 1u);
+    const ExportProvider& pdf = ExportProviders().front();
+    EXPECT_TRUE(CanExport(pdf, b.Doc(), kPDFFormatName));
+    EXPECT_FALSE(CanExport(pdf, b.Doc(), "SVG"));
+    EXPECT_FALSE(CanExport(pdf, nullptr, kPDFFormatName));
+
+    FailExportProvider(pdf.name, kFailure);
+    EXPECT_EQ(ExportProviders().front().failure, kFailure);
+    PMString name = pdf.name;
+    EXPECT_TRUE(RemoveExportProvider(name));
+    EXPECT_TRUE(ExportProviders().empty());
+    EXPECT_FALSE(RemoveExportProvider(name));
+    AddExportProvider({"other", "SVG", [](IDocument*, const IDFile&) { return kSuccess; }});
+    ASSERT_EQ(ExportProviders().size(), 1u);
+    ResetOutput();
+    ASSERT_EQ(ExportProviders().size(), 1u);
+    EXPECT_EQ(ExportProviders().front().format, PMString(kPDFFormatName));
+    EXPECT_EQ(ExportProviders().front().failure, kSuccess);
+}
+
+TEST_F(ModelTest, PresetListsStartWithTheirDefault) {
+    using namespace host::output;
+    ASSERT_GE(PDFExportPresets().size(), 2u);
+    EXPECT_EQ(FindPDFExportPreset(PDFExportPresets()[1].name), 1);
+    EXPECT_EQ(FindPDFExportPreset("no such preset"), -1);
+    EXPECT_EQ(CurrentPDFExportSettings().name, PDFExportPresets().front().name);
+    SetCurrentPDFExportSettings(PDFExportPresets()[1]);
+    EXPECT_EQ(CurrentPDFExportSettings().name, PDFExportPresets()[1].name);
+    ASSERT_GE(PrintPresets().size(), 2u);
+    EXPECT_EQ(FindPrintPreset(PrintPresets()[1]), 1);
+    EXPECT_EQ(FindPrintPreset(""), -1);
+    // A new application state brings the session's defaults back.
+    Application::Get().Reset();
+    EXPECT_EQ(CurrentPDFExportSettings().name, PDFExportPresets().front().name);
+}
+
+TEST_F(ModelTest, ABookPrintsItsMembersInOrderAsOneJob) {
+    if (!Have("pdfinfo") || !Have("pdftotext"))
+        GTEST_SKIP() << "poppler-utils is not installed";
+    auto& app = Application::Get();
+    IDFile one(Dir() / "one.lnx"), two(Dir() / "two.lnx");
+    {
+        DocumentBuilder a({.pages = 2});
+        a.TextFrame(0, PMRect(36, 36, 300, 100), "alpha member");
+        ASSERT_EQ(app.SaveDocumentAs(a.Doc(), one), kSuccess);
+        DocumentBuilder c({.pages = 1});
+        c.TextFrame(0, PMRect(36, 36, 300, 100), "beta member");
+        ASSERT_EQ(app.SaveDocumentAs(c.Doc(), two), kSuccess);
+    }
+    app.SetSpoolFolder(Dir() / "spool");
+    host::output::ClearPrintLog();
+    Book* book = app.NewBook(IDFile(Dir() / "b.lnxb"));
+    cmd::AddDocumentToBook(*book->db, two);
+    cmd::AddDocumentToBook(*book->db, one);
+    IDFile spooled;
+    ASSERT_EQ(host::output::PrintBook(*book, &spooled), kSuccess);
+    ASSERT_EQ(host::output::PrintLog().size(), 1u);
+    EXPECT_EQ(host::output::PrintLog()[0].pages, 3);
+    // No preset on the book: the workspace's first.
+    EXPECT_EQ(host::output::PrintLog()[0].preset, host::output::PrintPresets().front());
+    EXPECT_EQ(host::output::PrintLog()[0].document, PMString("b.lnxb"));
+    std::string text = RunTool("pdftotext " + spooled.Path().string() + " -");
+    EXPECT_LT(text.find("beta member"), text.find("alpha member"));
+
+    ASSERT_EQ(cmd::SetBookPrintPreset(*book->db, "[Proof]"), kSuccess);
+    ASSERT_EQ(host::output::PrintBook(*book), kSuccess);
+    EXPECT_EQ(host::output::PrintLog().back().preset, PMString("[Proof]"));
+
+    // A member that cannot be read prints nothing.
+    cmd::AddDocumentToBook(*book->db, IDFile(Dir() / "gone.lnx"));
+    EXPECT_EQ(host::output::PrintBook(*book), kFailure);
+    EXPECT_EQ(host::output::PrintLog().size(), 2u);
+    host::Host::Get().FailCommandsOfClass(kPrintBookCmdBoss);
+    EXPECT_EQ(host::output::PrintBook(*book), kFailure);
+}
+
+namespace {
+
+struct SwfHeader {
+    uint32 width = 0, height = 0; // twips
+    uint32 rate = 0, frames = 0;  // rate in 1/256 frames a second
+};
+
+SwfHeader ReadSwf(const std::string& d) {
+    SwfHeader h;
+    if (d.size() < 9 || d.substr(0, 3) != "FWS")
+        return h;
+    int nbits = uint8(d[8]) >> 3;
+    size_t rectBytes = (5 + 4 * nbits + 7) / 8;
+    auto bit = [&](size_t k) { return (uint8(d[8 + k / 8]) >> (7 - k % 8)) & 1; };
+    auto value = [&](int index) {
+        uint32 v = 0;
+        for (int i = 0; i < nbits; ++i)
+            v = (v << 1) | bit(5 + index * nbits + i);
+        return v;
+    };
+    h.width = value(1);
+    h.height = value(3);
+    size_t at = 8 + rectBytes;
+    h.rate = uint8(d[at]) | (uint8(d[at + 1]) << 8);
+    h.frames = uint8(d[at + 2]) | (uint8(d[at + 3]) << 8);
+    return h;
+}
+
+} // namespace
+
+TEST_F(ModelTest, SwfFrameSizeFollowsTheSizingSettings) {
+    DocumentBuilder b({.pageWidth = 600, .pageHeight = 300, .pages = 3, .facingPages = true});
+    IDFile swf(Dir() / "sized.swf");
+    struct Case {
+        int32 sizing, fitTo, width, height;
+        double scale;
+        bool spreads;
+        uint32 twipsW, twipsH, frames;
+    } cases[] = {
+        {2, 0, 0, 0, 50.0, false, 300 * 20, 150 * 20, 3},    // scaled
+        {1, 0, 640, 480, 100, false, 640 * 20, 480 * 20, 3}, // a fixed size
+        {0, 6, 0, 0, 100, false, 640 * 20, 320 * 20, 3},     // fit into 640 x 480
+        {0, 0, 0, 0, 100, false, 1280 * 20, 640 * 20, 3},    // fit into 1280 x 800
+        {2, 0, 0, 0, 100, true, 1200 * 20, 300 * 20, 2},     // page 1 alone, then 2 and 3
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sizing * 100 + c.fitTo);
+        host::output::SWFOptions o;
+        o.sizing = c.sizing;
+        o.fitTo = c.fitTo;
+        o.width = c.width;
+        o.height = c.height;
+        o.scale = c.scale;
+        o.spreads = c.spreads;
+        o.frameRate = 30;
+        ASSERT_EQ(host::output::ExportSWF(b.Doc(), swf, o), kSuccess);
+        SwfHeader h = ReadSwf(Bytes(swf.Path()));
+        EXPECT_EQ(h.frames, c.frames);
+        EXPECT_EQ(h.rate, 30u * 256);
+        if (!c.spreads) {
+            EXPECT_EQ(h.width, c.twipsW);
+            EXPECT_EQ(h.height, c.twipsH);
+        } else {
+            EXPECT_EQ(h.height, c.twipsH);
+        }
+        EXPECT_EQ(host::output::LastSWFExport().sizing, c.sizing);
+    }
+    host::output::SWFOptions zero;
+    zero.sizing = 1;
+    zero.width = 0;
+    EXPECT_EQ(host::output::ExportSWF(b.Doc(), IDFile(Dir() / "zero.swf"), zero), kFailure);
+    EXPECT_FALSE(std::filesystem::exists(Dir() / "zero.swf"));
+    EXPECT_EQ(host::output::LastSWFExport().sizing, 2);
+}
+
+TEST_F(ModelTest, TheWatermarkIsDrawnOnEveryPageAndSaved) {
+    if (!Have("pdftotext"))
+        GTEST_SKIP() << "poppler-utils is not installed";
+    DocumentBuilder b({.pages = 2});
+    b.TextFrame(0, PMRect(36, 36, 300, 100), "body text");
+    cmd::WatermarkSettings w;
+    w.shown = true;
+    w.text = "CONFIDENTIAL";
+    w.fontSize = 40;
+    w.color = b.Swatch("Mark", ColorSpace::kRGB, {1, 0, 0});
+    ASSERT_EQ(cmd::SetWatermark(b.DB(), w), kSuccess);
+    IDFile pdf(Dir() / "mark.pdf");
+    ASSERT_EQ(host::output::ExportPDF(b.Doc(), pdf), kSuccess);
+    // Turned text comes out in pieces: compare without the breaks.
+    auto flat = [&] {
+        std::string t = RunTool("pdftotext " + pdf.Path().string() + " -");
+        std::erase_if(t, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+        return t;
+    };
+    std::string text = flat();
+    size_t first = text.find("CONFIDENTIAL");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_NE(text.find("CONFIDENTIAL", first + 1), std::string::npos);
+
+    IDFile file(Dir() / "mark.lnx");
+    ASSERT_EQ(Application::Get().SaveDocumentAs(b.Doc(), file), kSuccess);
+    auto reread = ReadDatabaseFile(file.Path());
+    ASSERT_TRUE(reread);
+    cmd::WatermarkSettings back = cmd::GetWatermark(*reread);
+    EXPECT_TRUE(back.shown);
+    EXPECT_EQ(back.text, PMString("CONFIDENTIAL"));
+    EXPECT_EQ(back.fontSize, 40);
+    EXPECT_EQ(back.color, w.color);
+
+    w.shown = false;
+    ASSERT_EQ(cmd::SetWatermark(b.DB(), w), kSuccess);
+    ASSERT_EQ(host::output::ExportPDF(b.Doc(), pdf), kSuccess);
+    EXPECT_EQ(flat().find("CONFIDENTIAL"), std::string::npos);
 }

@@ -40,6 +40,49 @@ TEST_F(ClientTest, FailuresOfTheExchangeEndInTheDefaults) {
     }
 }
 
+// Calls share one connection while the server keeps it; after a failed
+// exchange, or a reply after which the server closes, the next call opens a
+// new one and is read as usual. A request is never sent twice.
+TEST_F(ClientTest, ConnectionsAreKeptUntilAFailureOrTheServerCloses) {
+    ASSERT_TRUE(LogIn());
+    TCorvantis* f = Facade();
+    auto portOfLastCall = [&] { return server.LastRequest().json.get<int>("client_port", 0); };
+    ASSERT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+    const int first = portOfLastCall();
+    ASSERT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+    EXPECT_EQ(portOfLastCall(), first);
+
+    const std::string wholeReply =
+        R"(<?xml version=\"1.0\" encoding=\"UTF-8\"?>)"
+        R"(<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" )"
+        R"(xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body>)"
+        R"(<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult>Closing)"
+        R"(</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse></env:Body></env:Envelope>)";
+    const struct {
+        std::string rule;
+        const char* answer;
+    } cases[] = {
+        {R"({"kind":"close","operation":"GetItemNameByID"})", ""},
+        {R"({"kind":"raw","status":200,"operation":"GetItemNameByID","headers":[["Content-Type","application/soap+xml"]],"body":"<not-soap/>"})",
+         ""},
+        // A good reply after which the server closes, and says so.
+        {R"({"kind":"raw","status":200,"operation":"GetItemNameByID","headers":[["Content-Type","application/soap+xml"]],"body":")" +
+             wholeReply + R"("})",
+         "Closing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const int before = portOfLastCall();
+        server.Fail(c.rule);
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), c.answer);
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+        EXPECT_NE(portOfLastCall(), before);
+        const int renewed = portOfLastCall();
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+        EXPECT_EQ(portOfLastCall(), renewed);
+    }
+}
+
 TEST_F(ClientTest, AnEmptyAnswerIsNoFailure) {
     ASSERT_TRUE(LogIn());
     ReplyWith("FetchOwnerOfItem", "");

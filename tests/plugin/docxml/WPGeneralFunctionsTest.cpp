@@ -69,6 +69,42 @@ TEST(WPGeneralFunctions, ReplaceSpecialCharsKeepsItsFiveEntries) {
     }
 }
 
+// The attribute XML is measured, then written in place: every value must
+// come out exactly as the one escaping of attribute values gives it, whatever
+// its awkward characters, and the whole must parse back to the values.
+TEST(WPGeneralFunctions, AttributeListXmlIsTheEscapedValuesInOrder) {
+    const std::vector<std::u16string> values = {
+        u"",
+        u"plain",
+        kAwkward,
+        std::u16string(1, char16_t(0xD800)),               // a lone high surrogate at the end
+        std::u16string(1, char16_t(0xDC00)) + u"<",        // a lone low one first
+        std::u16string(u"\U0001F600") + char16_t(0xFFFE),  // a pair, then a non-character
+        std::u16string(u"a\x01\x1F\x7F") + char16_t(0x85), // controls XML allows and forbids
+        u"&&&&&&&&",
+    };
+    K2Vector<IXMLOutStream::Attribute> list;
+    std::u16string expected = u"<attrs>";
+    for (size_t i = 0; i < values.size(); ++i) {
+        std::u16string name = u"n" + values[(i + 1) % values.size()];
+        list.push_back(IXMLOutStream::Attribute(W(name), W(values[i])));
+        expected += u"<attr name=\"" + WPGeneralFunctions::EscapeAttributeValue(W(name)).Raw() +
+                    u"\" value=\"" + WPGeneralFunctions::EscapeAttributeValue(W(values[i])).Raw() +
+                    u"\" />";
+    }
+    expected += u"</attrs>";
+    WideString xml = WPGeneralFunctions::WriteAttributeListXml(list);
+    EXPECT_EQ(xml.Raw(), expected);
+
+    pugi::xml_document parsed;
+    ASSERT_TRUE(parsed.load_string(Utf8(xml).c_str(), pugi::parse_default | pugi::parse_eol));
+    size_t i = 0;
+    for (pugi::xml_node attr : parsed.child("attrs").children("attr"))
+        EXPECT_EQ(attr.attribute("value").value(), Utf8(W(WithoutForbidden(values[i++]))));
+    EXPECT_EQ(i, values.size());
+    EXPECT_EQ(Utf8(WPGeneralFunctions::WriteAttributeListXml({})), "<attrs></attrs>");
+}
+
 TEST(WPGeneralFunctions, AttributeValueParsesBackToItsText) {
     std::u16string value = kAwkward;
     std::string doc = "<r a=\"" + Utf8(WPGeneralFunctions::EscapeAttributeValue(W(value))) + "\"/>";

@@ -87,11 +87,13 @@ TEST_F(PageWalkTest, AfterAFlowNumberNoLongerFindsPages) {
     B().AddPage();
     BuildPages("<Root><Pages><Flow/><Page Number=\"1\" CorvantisID=\"after\"/></Pages>"
                "<Pages><Page Number=\"2\" CorvantisID=\"later\"/></Pages></Root>");
+    // The "Flow" takes a new page of its own, as every later "Page" does.
     auto pages = Pages(DB());
-    ASSERT_EQ(pages.size(), 4u);
+    ASSERT_EQ(pages.size(), 5u);
     EXPECT_EQ(Obj(pages[0])->GetLabel("CorvantisID"), PMString());
-    EXPECT_EQ(Obj(pages[2])->GetLabel("CorvantisID"), PMString("after"));
-    EXPECT_EQ(Obj(pages[3])->GetLabel("CorvantisID"), PMString("later"));
+    EXPECT_EQ(Obj(pages[2])->GetLabel("CorvantisID"), PMString());
+    EXPECT_EQ(Obj(pages[3])->GetLabel("CorvantisID"), PMString("after"));
+    EXPECT_EQ(Obj(pages[4])->GetLabel("CorvantisID"), PMString("later"));
 }
 
 TEST_F(PageWalkTest, AMasterNeedsPrefixAndBaseName) {

@@ -3,6 +3,7 @@
 #include "MTPanelLinks.h"
 #include "ProjectTVServer.h"
 #include "host/model/Application.h"
+#include "host/model/Commands.h"
 #include "host/ui/UIHost.h"
 
 #include <boost/property_tree/json_parser.hpp>
@@ -160,4 +161,12 @@ void PagesTest::NextFault(const std::string& operation) const {
 void PagesTest::NextResult(const std::string& operation, const std::string& jsonValue) const {
     server.Fail(R"({"kind":"result","operation":)" + JsonString(operation) + R"(,"result":)" +
                 jsonValue + "}");
+}
+
+int32 PagesTest::Deletes() const {
+    int32 n = 0;
+    auto& log = host::Host::Get().CommandLog();
+    for (size_t i = fMark; i < log.size(); ++i)
+        n += log[i].classID == host::model::kDeleteCmdBoss;
+    return n;
 }

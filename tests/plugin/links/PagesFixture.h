@@ -53,6 +53,9 @@ public:
     void ClearAlerts() const;
     void AnswerAlert(int16 button) const;
     void Answer(RsrcID rsrc, std::function<void(host::ui::ScriptedUser&)> steps) const;
+    // Model commands processed since the last Mark(); delete commands among them.
+    void Mark() { fMark = host::Host::Get().CommandLog().size(); }
+    int32 Deletes() const;
     // The next call of the operation fails with a SOAP fault.
     void NextFault(const std::string& operation) const;
     // The next call of the operation answers the result instead (JSON value).
@@ -62,4 +65,5 @@ public:
     LoopbackServer& server = LoopbackServer::Shared();
     host::ui::ScriptedUser fUser;
     std::string fProject; // the test's own project, the main tree's root
+    size_t fMark = 0;
 };

@@ -88,6 +88,38 @@ TEST(ReplyGuard, CasesWholeAndSplitAtEveryByte) {
     }
 }
 
+// Plain text is skipped many bytes at a time: each verdict must hold
+// wherever in a long run of it the telling bytes fall.
+TEST(ReplyGuard, VerdictsAtEveryOffsetInsideLongText) {
+    const GuardCase snippets[] = {
+        {"NUL byte", std::string(1, '\0'), SOAP_SYNTAX_ERROR},
+        {"unknown entity", "&x;", SOAP_SYNTAX_ERROR},
+        {"reference to NUL", "&#0;", SOAP_SYNTAX_ERROR},
+        {"overlong slash", "\xC0\xAF", SOAP_UTF_ERROR},
+        {"lone continuation byte", "\x80", SOAP_UTF_ERROR},
+        {"Latin-1 byte", "\xE9", SOAP_UTF_ERROR},
+        {"document type", "<!DOCTYPE a>", SOAP_SYNTAX_ERROR},
+        {"known entity", "&amp;", SOAP_OK},
+        {"four-byte character", "\xF0\x9F\x93\xB0", SOAP_OK},
+        {"child element", "<b c='&lt;'/>", SOAP_OK},
+    };
+    for (const auto& c : snippets) {
+        SCOPED_TRACE(c.name);
+        for (size_t before = 0; before <= 40; ++before) {
+            const std::string bytes =
+                "<a>" + std::string(before, 'p') + c.bytes + std::string(37, 'q') + "</a>";
+            ServiceReplyGuard whole;
+            ASSERT_EQ(whole.Feed(bytes.data(), bytes.size()), c.error) << before << " before";
+            for (size_t cut = 1; cut < bytes.size(); ++cut) {
+                ServiceReplyGuard split;
+                int first = split.Feed(bytes.data(), cut);
+                int second = first ? first : split.Feed(bytes.data() + cut, bytes.size() - cut);
+                ASSERT_EQ(second, c.error) << before << " before, cut at " << cut;
+            }
+        }
+    }
+}
+
 TEST(ReplyGuard, SizeLimitAndStickyFailure) {
     ServiceReplyGuard g;
     std::string chunk(1 << 20, 'a');

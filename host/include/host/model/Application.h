@@ -124,6 +124,18 @@ public:
     ErrorCode SaveBook(Book* book);
     ErrorCode CloseBook(Book* book);
     std::vector<Book*> Books() const;
+    // The open book that lists the document's file; null when none does.
+    Book* BookOf(const IDocument* doc) const;
+    // Numbers the book's members in book order from the book's numbering
+    // options (prop::kBookNumbering): the first starts at page 1, each next
+    // one after the last page of the one before, moved on to an odd (page
+    // order 1) or even (2) number, or not moved (0). Open members take their
+    // start page as it is; the others are read and written back. Members that
+    // cannot be read are passed over.
+    ErrorCode UpdateBookNumbering(Book* book);
+    // The font families the document holds that the application's font
+    // table lacks, in the document's order.
+    static std::vector<PMString> MissingFonts(const Database& db);
 
     ScriptRunner& Scripts() { return fScripts; }
 

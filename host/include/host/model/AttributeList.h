@@ -209,7 +209,21 @@ constexpr ClassID kBleed = kPropertyBase + 0x51;    // RealList: top, inside, bo
 constexpr ClassID kFacingPages = kPropertyBase + 0x52;
 constexpr ClassID kTextPrefs = kPropertyBase + 0x53; // RealList: super pos/size, sub pos/size
 constexpr ClassID kStartPageNumber = kPropertyBase + 0x54;
-constexpr ClassID kWatermark = kPropertyBase + 0x55; // string (placed)
+// The watermark drawn on every page (cmd::SetWatermark): its text; RealList
+// shown, printed, behind, font size, opacity, angle, horizontal code and
+// offset, vertical code and offset; font family and style; colour (UID).
+constexpr ClassID kWatermark = kPropertyBase + 0x55;
+constexpr ClassID kWatermarkSettings = kPropertyBase + 0x5B;
+constexpr ClassID kWatermarkFont = kPropertyBase + 0x5C;
+constexpr ClassID kWatermarkFontStyle = kPropertyBase + 0x5D;
+constexpr ClassID kWatermarkColor = kPropertyBase + 0x5E;
+// A story marked as a table of contents: the paragraph styles it lists
+// (UIDVector), the styles its entries take, in the same order (UIDVector),
+// and whether it lists the paragraphs of every document of its book.
+constexpr ClassID kTOCStyles = kPropertyBase + 0x57;
+constexpr ClassID kTOCEntryStyles = kPropertyBase + 0x58;
+constexpr ClassID kTOCIncludeBook = kPropertyBase + 0x59;
+constexpr ClassID kDatabaseMode = kPropertyBase + 0x5A; // int32, as last set (recorded)
 // Text-frame defaults new frames copy: RealList column count, gutter.
 constexpr ClassID kTextFrameDefaults = kPropertyBase + 0x56;
 // Styles
@@ -269,6 +283,7 @@ constexpr ClassID kFontFile = kPropertyBase + 0xB1;
 constexpr ClassID kBookFile = kPropertyBase + 0xC0;
 constexpr ClassID kBookNumbering =
     kPropertyBase + 0xC1; // RealList: page order, blank page, auto update
+constexpr ClassID kPrintPreset = kPropertyBase + 0xC2; // string: the print preset applied
 } // namespace prop
 
 } // namespace host::model

@@ -32,7 +32,8 @@ public:
     void SetBody(Body b) { fBody = std::move(b); }
     void SetCommandName(const PMString& n) { fName = n; }
     // Items the body fills in while it runs; when it succeeds with some, they
-    // become the item list the command notifies with (the items it made).
+    // become the item list the document's observers see (the items it made);
+    // the application's change listeners still hear of the items given.
     void SetAnnounced(UIDList* announced) { fAnnounced = announced; }
 
 protected:
@@ -44,6 +45,8 @@ private:
     Body fBody;
     PMString fName;
     UIDList* fAnnounced = nullptr;
+    UIDList fGiven; // the item list before the announced items replaced it
+    bool fReplaced = false;
 };
 
 // Interface 0xF01 of the paste command (class kPasteCmdBoss): the object the
@@ -134,6 +137,8 @@ ErrorCode PlaceIntoFrame(Database& db, UID frame, const IDFile& file);
 // 1: vertical (an x). Where a caller's own code says 1 for horizontal, it
 // passes 0 here.
 UID NewGuide(Database& db, UID spreadLayer, int32 orientation, double position, UID page);
+// Groups page items of one parent, or items on spread layers of one spread
+// (the group then goes on the topmost item's layer, where that item was).
 UID Group(Database& db, const UIDList& items);
 ErrorCode Ungroup(Database& db, UID group);
 ErrorCode Delete(const UIDList& items);
@@ -150,6 +155,18 @@ ErrorCode TransformItems(const UIDList& items, Transform::CoordinateSpace space,
 ErrorCode ResizeItems(const UIDList& items, const PMPoint& refPoint, double width, double height);
 ErrorCode SetBounds(Database& db, UID item, const PMRect& innerBounds);
 ErrorCode FitFrameToContent(const UIDList& items);
+// A graphic frame's fitting options (prop::kFrameFitting): reference point
+// 0 to 8, crop left, top, right, bottom (points), fitting action code 0 to
+// 3 and the host's 16-bit flag.
+struct FittingOptions {
+    int32 referencePoint = 4;
+    PMRect crop;
+    int32 fitting = 0;
+    int32 flag = 0;
+};
+ErrorCode SetFittingOptions(const UIDList& items, const FittingOptions& options);
+// The item's fitting options, the defaults above when it has none.
+FittingOptions GetFittingOptions(const Object& item);
 // The other fittings of a graphic frame's content (its first child): scaled
 // to the frame's size, moved to its centre, scaled proportionally to fit
 // inside it, or scaled proportionally to fill it. Items without content are
@@ -162,6 +179,11 @@ ErrorCode FillFrameProportionally(const UIDList& items);
 // Attributes, labels, locks
 ErrorCode ApplyGraphicAttributes(const UIDList& items, const AttributeList& attrs);
 ErrorCode SetOpacity(const UIDList& items, double percent);
+// Applies an object style of the document (prop::kObjectStyle).
+ErrorCode ApplyObjectStyle(const UIDList& items, UID style);
+// Turns a text or graphic frame into another shape kind (its outline), the
+// content kept.
+ErrorCode ConvertShape(const UIDList& items, ShapeKind shape);
 // Blend mode codes 0 (normal) to 17.
 ErrorCode SetBlendMode(const UIDList& items, int32 mode);
 // The insert lock and the position lock of page items (and, for a text
@@ -237,6 +259,18 @@ UID InsertVariableInstance(Database& db, UID story, int32 position, UID variable
 // An anchored frame of the given size at the story position.
 UID CreateInline(Database& db, UID story, int32 position, double width, double height,
                  FrameType content);
+// An anchored frame on the object anchor (U+FFFC) already at the story
+// position, which no object owns yet: the frame's content kind and size, the
+// twelve anchored settings (prop::kAnchorSettings order), and the object
+// style and paragraph style given (kInvalidUID: none). The paragraph style
+// goes on the anchor's paragraph. Answers the inline object.
+struct InlineFrameSpec {
+    FrameType content = FrameType::kUnassigned;
+    double width = 0, height = 0;
+    RealList settings;
+    UID objectStyle, paragraphStyle;
+};
+UID CreateInlineOnAnchor(Database& db, UID story, int32 position, const InlineFrameSpec& spec);
 // A table of rows by columns at the story position behind one anchor
 // character; each cell gets an empty story of its own. style: a table style,
 // "[Basic Table]" when invalid. Refused beyond 10,000 rows, 1,000 columns or
@@ -264,9 +298,23 @@ ErrorCode SetColumnWidth(Database& db, UID table, int32 column, double width);
 // Gives every cell touching the area the cell style.
 ErrorCode ApplyCellStyle(Database& db, UID table, int32 row, int32 column, int32 rows,
                          int32 columns, UID style);
+// A hyperlink from the item to the URL (source and destination in one).
 UID NewHyperlink(Database& db, UID source, const PMString& url);
+// The three steps apart: the item made a hyperlink source (a link without
+// destination yet), a URL destination of its own, and the source linked to
+// a destination.
+UID NewHyperlinkSource(Database& db, UID item);
+UID NewURLDestination(Database& db, const PMString& url);
+ErrorCode LinkHyperlink(Database& db, UID source, UID destination);
 UID ConvertToButton(Database& db, UID item);
 UID ConvertToMultiState(Database& db, const UIDList& items); // one state per item
+// Adds one state per item to the multi-state object, each item taken from
+// wherever it lies on the object's spread (any layer).
+ErrorCode AddStates(Database& db, UID object, const UIDList& items);
+ErrorCode SetActiveState(Database& db, UID object, UID state);
+ErrorCode SetStateName(Database& db, UID state, const PMString& name);
+// The states of a multi-state object (or button), in order.
+std::vector<UID> States(const Database& db, UID object);
 
 // Layout view and links
 // Makes the page current in the document's layout view (the command's item
@@ -305,8 +353,39 @@ UIDList OverrideMasterItems(Database& db, UID page);
 // of the document in one of the styles, in page order (as composed), holding
 // its text, a tab and its page number, in entryStyles[i] for styles[i] when
 // given. The TOC story itself is never listed.
+// With includeBook, and the document a member of an open book, the entries
+// come from every member in book order (open ones as they stand, the others
+// read from their files), styles matched by name and page numbers as each
+// member numbers its pages.
 ErrorCode UpdateTableOfContents(Database& db, UID tocStory, const std::vector<UID>& styles,
-                                const std::vector<UID>& entryStyles = {});
+                                const std::vector<UID>& entryStyles = {}, bool includeBook = false);
+// Marks the story as a table of contents listing the paragraph styles (see
+// prop::kTOCStyles).
+ErrorCode SetTOCStyle(Database& db, UID story, const UIDVector& styles,
+                      const UIDVector& entryStyles, bool includeBook);
+// The document's watermark, drawn over every page while shown and its text
+// is not empty: centred (codes 1) plus the offsets, turned by the angle
+// (degrees, counter-clockwise), in the colour at the opacity (percent).
+struct WatermarkSettings {
+    bool shown = false;
+    bool printed = true;
+    bool behind = false;
+    PMString text;
+    PMString fontFamily = "Arial";
+    PMString fontStyle;
+    double fontSize = 58;
+    UID color;
+    double opacity = 100;
+    double angle = -15;
+    int32 horizontalCode = 1;
+    double horizontalOffset = 0;
+    int32 verticalCode = 1;
+    double verticalOffset = 0;
+};
+ErrorCode SetWatermark(Database& db, const WatermarkSettings& watermark);
+WatermarkSettings GetWatermark(const Database& db);
+// The document database's mode; the stand-in only records it.
+ErrorCode SetDatabaseMode(Database& db, int32 mode);
 // Replaces a variable instance by the variable's text.
 ErrorCode ConvertVariableToText(Database& db, UID instance);
 
@@ -320,6 +399,14 @@ ErrorCode CloseBook(Database& book);
 // Brings the book's content up to date after an addition (count: its
 // documents); it renumbers nothing in the stand-in.
 ErrorCode UpdateBookContent(Database& book, int32 count);
+// A book's numbering options: page order (0 continue, 1 next odd page, 2
+// next even page), whether blank pages are inserted (recorded only) and
+// automatic updating.
+ErrorCode SetBookNumbering(Database& book, int32 pageOrder, bool blankPage, bool autoUpdate);
+// Numbers the book's members (Application::UpdateBookNumbering).
+ErrorCode UpdateBookNumbering(Database& book);
+// The print preset the book prints with.
+ErrorCode SetBookPrintPreset(Database& book, const PMString& preset);
 // The follow-up a new document gets once it is made.
 ErrorCode SetUpNewDocument(Database& db);
 

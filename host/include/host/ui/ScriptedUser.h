@@ -62,6 +62,14 @@ public:
     // with "+ " (closed) or "- " (open) and a row with an icon ends with it.
     std::vector<PMString> RowsOf(WidgetID tree, bool details = false) const;
     std::vector<PMString> SelectedRowsOf(WidgetID tree) const;
+    // What a tree view asked so far: the adapter's child counts and n-th
+    // children, and the rows it gave the widget manager to fill.
+    struct TreeCounts {
+        int32 childCounts = 0;
+        int32 nthChildren = 0;
+        int32 fills = 0;
+    };
+    TreeCounts CountsOf(WidgetID tree) const;
 
     const std::string& Error() const { return fError; }
 

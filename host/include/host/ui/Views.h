@@ -2,6 +2,7 @@
 // the plug-in overrides an operation.
 #pragma once
 #include "host/CPMUnknown.h"
+#include "host/ui/Graphics.h"
 #include "host/ui/Widgets.h"
 
 class DVControlView : public CPMUnknown<IControlView> {
@@ -32,6 +33,14 @@ public:
     void SetFrameBinding(int32 b) override { Host()->SetFrameBinding(b); }
     void SetClipToSelfEnabled(bool16 on) override { Host()->SetClipToSelfEnabled(on); }
 
+    // Draws the view; the host's own view draws nothing the plug-in sees.
+    virtual void Draw(IViewPort* viewPort, SysRgn shape) {
+        (void)viewPort;
+        (void)shape;
+    }
+    // The stream form of the host's view: the widget ID.
+    void ReadWrite(IPMStream* stream, ImplementationID);
+
 protected:
     // The host's own view of this widget.
     IControlView* Host() const;
@@ -41,6 +50,4 @@ protected:
 class CIDErasablePanelView : public DVControlView {
 public:
     explicit CIDErasablePanelView(IPMUnknown* boss) : DVControlView(boss) {}
-    // The stream form of the host's panel view: the widget ID.
-    void ReadWrite(IPMStream* stream, ImplementationID);
 };

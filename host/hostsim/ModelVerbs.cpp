@@ -1,0 +1,231 @@
+// The verbs over the application's documents: what is open (pages, page
+// items, their labels, locks and opacity), opening and closing documents,
+// selecting page items on the layout, typing into the selected frame, and
+// listing files below the data folder.
+#include "Script.h"
+#include "host/Host.h"
+#include "host/model/Application.h"
+#include "host/model/Commands.h"
+#include "host/model/Document.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iomanip>
+#include <ostream>
+
+namespace hostsim {
+
+namespace {
+
+using namespace host::model;
+namespace fs = std::filesystem;
+
+std::string Utf8(const std::u32string& s) {
+    PMString p;
+    p.SetWString(std::wstring(s.begin(), s.end()));
+    return p.GetUTF8String();
+}
+
+std::string KindOf(const Database& db, const Object& o) {
+    if (o.kind == Kind::kSpline)
+        switch (GetFrameType(db, o.uid)) {
+        case FrameType::kText:
+            return "text frame";
+        case FrameType::kGraphicWithContent:
+            return "image frame";
+        case FrameType::kEmptyGraphic:
+            return "empty frame";
+        default:
+            return "shape";
+        }
+    return KindName(o.kind);
+}
+
+void PrintLabels(std::ostream& out, const Object& o) {
+    for (const auto& [key, value] : o.labels)
+        if (!value.IsEmpty())
+            out << " " << key.GetUTF8String() << "=" << value.GetUTF8String();
+}
+
+void PrintItem(std::ostream& out, const Database& db, UID uid, int depth) {
+    const Object* o = db.Find(uid);
+    if (!o || depth > 32)
+        return;
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << KindOf(db, *o);
+    if (!o->name.IsEmpty())
+        out << " \"" << o->name.GetUTF8String() << "\"";
+    PrintLabels(out, *o);
+    if (o->attrs.GetOr<bool>(prop::kInsertLock, false))
+        out << " [insert-locked]";
+    if (o->attrs.GetOr<bool>(prop::kLocked, false))
+        out << " [locked]";
+    if (const double* opacity = o->attrs.Get<double>(prop::kOpacity))
+        if (*opacity != 100.0)
+            out << " opacity " << *opacity << "%";
+    UID story = o->kind == Kind::kSpline ? StoryOf(db, uid) : kInvalidUID;
+    if (const Object* s = story != kInvalidUID ? db.Find(story) : nullptr)
+        if (s->story) {
+            std::u32string text = s->story->text;
+            if (!text.empty() && text.back() == U'\r')
+                text.pop_back();
+            std::replace(text.begin(), text.end(), U'\r', U'/');
+            out << " text \"" << Utf8(text) << "\"";
+        }
+    out << "\n";
+    if (o->kind == Kind::kGroup)
+        for (UID c : o->children)
+            PrintItem(out, db, c, depth + 1);
+}
+
+std::string PrintDocuments(Context& ctx, const std::vector<std::string>&) {
+    auto& app = Application::Get();
+    auto docs = app.Documents();
+    ctx.out << "documents:" << (docs.empty() ? " none" : "") << "\n";
+    for (IDocument* doc : docs) {
+        const Database& db = *doc->GetDataBase();
+        ctx.out << "  document \"" << doc->GetName().GetUTF8String() << "\"";
+        PrintLabels(ctx.out, db.Root());
+        if (doc == app.FrontDocument())
+            ctx.out << " [front]";
+        ctx.out << "\n";
+        for (UID page : Pages(db)) {
+            ctx.out << "    page " << PageNumber(db, page);
+            PrintLabels(ctx.out, *db.Find(page));
+            if (app.CurrentPage(doc) == page)
+                ctx.out << " [current]";
+            ctx.out << "\n";
+            for (UID item : ItemsOnPage(db, page))
+                PrintItem(ctx.out, db, item, 3);
+        }
+    }
+    for (Book* book : app.Books())
+        ctx.out << "  book \"" << book->file.Path().filename().string() << "\"\n";
+    return {};
+}
+
+fs::path UnderData(const std::string& path) {
+    fs::path p(path);
+    return p.is_absolute() ? p : host::Host::Get().GetSettings().dataDir / p;
+}
+
+std::string OpenDocumentVerb(Context& ctx, const std::vector<std::string>& args) {
+    fs::path file = UnderData(args[0]);
+    IDocument* doc = Application::Get().OpenDocument(IDFile(file));
+    if (!doc)
+        return "cannot open " + file.string();
+    ctx.out << "opened \"" << doc->GetName().GetUTF8String() << "\"\n";
+    return {};
+}
+
+// A new untitled document of one page, as File > New makes it.
+std::string NewDocumentVerb(Context& ctx, const std::vector<std::string>&) {
+    IDocument* doc = Application::Get().NewDocument();
+    if (!doc)
+        return "cannot make a document";
+    ctx.out << "new document \"" << doc->GetName().GetUTF8String() << "\"\n";
+    return {};
+}
+
+std::string CloseDocumentVerb(Context&, const std::vector<std::string>& args) {
+    auto& app = Application::Get();
+    for (IDocument* doc : app.Documents())
+        if (doc->GetName().GetUTF8String() == args[0])
+            return app.CloseDocument(doc) == kSuccess ? std::string() : "cannot close " + args[0];
+    return "no open document \"" + args[0] + "\"";
+}
+
+void Collect(const Database& db, UID uid, std::vector<UID>& out) {
+    const Object* o = db.Find(uid);
+    if (!o)
+        return;
+    out.push_back(uid);
+    if (o->kind == Kind::kGroup)
+        for (UID c : o->children)
+            Collect(db, c, out);
+}
+
+// KEY=VALUE: the page items of the front document whose label KEY is VALUE
+// ("name=VALUE": whose name is VALUE), selected on the layout in page order.
+std::string SelectItemsVerb(Context& ctx, const std::vector<std::string>& args) {
+    auto eq = args[0].find('=');
+    if (eq == std::string::npos)
+        return "select-items wants KEY=VALUE";
+    std::string key = args[0].substr(0, eq), value = args[0].substr(eq + 1);
+    auto& app = Application::Get();
+    IDocument* doc = app.FrontDocument();
+    if (!doc)
+        return "no front document";
+    const Database& db = *doc->GetDataBase();
+    std::vector<UID> all;
+    for (UID spread : Spreads(db))
+        for (UID item : ItemsOnSpread(db, spread))
+            Collect(db, item, all);
+    UIDList selection(doc->GetDataBase());
+    for (UID uid : all) {
+        const Object* o = db.Find(uid);
+        PMString got = key == "name" ? o->name : o->GetLabel(PMString(key));
+        if (got.GetUTF8String() == value)
+            selection.Append(uid);
+    }
+    if (selection.IsEmpty())
+        return "no page item with " + args[0];
+    app.SelectItems(selection);
+    ctx.out << "selected " << selection.Length() << " page item"
+            << (selection.Length() == 1 ? "" : "s") << "\n";
+    return {};
+}
+
+// Replaces the text of the selected text frame's story, as typed.
+std::string EditTextVerb(Context&, const std::vector<std::string>& args) {
+    auto& app = Application::Get();
+    IDocument* doc = app.FrontDocument();
+    if (!doc)
+        return "no front document";
+    Database& db = *doc->GetDataBase();
+    for (UID uid : app.LayoutSelection()) {
+        UID story = StoryOf(db, uid);
+        const Object* s = story != kInvalidUID ? db.Find(story) : nullptr;
+        if (!s || !s->story)
+            continue;
+        int32 length = static_cast<int32>(s->story->text.size()) - 1;
+        if (length > 0 && cmd::DeleteText(db, story, 0, length) != kSuccess)
+            return "the story refused the edit";
+        PMString text(args[0]);
+        text.SetTranslatable(kFalse);
+        return cmd::InsertText(db, story, 0, text) == kSuccess ? std::string()
+                                                               : "the story refused the text";
+    }
+    return "no text frame selected";
+}
+
+// The files below a folder of the data folder, with their sizes.
+std::string FilesVerb(Context& ctx, const std::vector<std::string>& args) {
+    fs::path root = host::Host::Get().GetSettings().dataDir;
+    fs::path dir = root / (args.empty() ? "" : args[0]);
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec))
+        return "no folder " + dir.string();
+    std::vector<std::pair<std::string, uintmax_t>> files;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
+         it.increment(ec))
+        if (it->is_regular_file(ec))
+            files.push_back({fs::relative(it->path(), dir).string(), it->file_size(ec)});
+    std::sort(files.begin(), files.end());
+    ctx.out << "files in " << (args.empty() ? "." : args[0]) << ":"
+            << (files.empty() ? " none" : "") << "\n";
+    for (auto& [name, size] : files)
+        ctx.out << "  " << name << " (" << size << " bytes)\n";
+    return {};
+}
+
+VerbRegistrar documents({"documents", "", 0, 0, PrintDocuments});
+VerbRegistrar openDocument({"open-document", "PATH", 1, 1, OpenDocumentVerb});
+VerbRegistrar newDocument({"new-document", "", 0, 0, NewDocumentVerb});
+VerbRegistrar closeDocument({"close-document", "NAME", 1, 1, CloseDocumentVerb});
+VerbRegistrar selectItems({"select-items", "KEY=VALUE", 1, 1, SelectItemsVerb});
+VerbRegistrar editText({"edit-text", "TEXT", 1, 1, EditTextVerb});
+VerbRegistrar files({"files", "[DIR]", 0, 1, FilesVerb});
+
+} // namespace
+
+} // namespace hostsim

@@ -1,0 +1,42 @@
+#include "MTLoadSupport.h"
+
+#include "ProjectTVServer.h"
+#include "host/FileUtils.h"
+
+int16 MTLoadSupport::UseHighRes() {
+    return ProjectTVServer::SessionValue("UseHighRes").Compare(kFalse, PMString("true")) == 0
+               ? kTrue
+               : kFalse;
+}
+
+bool MTLoadSupport::DownloadedFile(const PMString& path, IDFile& file) {
+    if (path.IsEmpty())
+        return false;
+    file = FileUtils::PMStringToSysFile(path);
+    return FileUtils::DoesFileExist(file);
+}
+
+PMString MTLoadSupport::FolderOf(const IDFile& file) {
+    PMString folder(file.Path().parent_path().string());
+    folder.SetTranslatable(kFalse);
+    return folder;
+}
+
+WideString MTLoadSupport::TagOf(const XMLReference& element) {
+    InterfacePtr<IIDXMLElement> e(element.Instantiate());
+    return e ? e->GetTagString() : WideString();
+}
+
+bool MTLoadSupport::HoldsTag(const XMLReference& element, const WideString& tag, int32 depth) {
+    InterfacePtr<IIDXMLElement> e(element.Instantiate());
+    if (!e)
+        return false;
+    if (e->GetTagString() == tag)
+        return true;
+    if (depth <= 0)
+        return false;
+    for (int32 i = 0, n = e->GetChildCount(); i < n; ++i)
+        if (HoldsTag(e->GetNthChild(i), tag, depth - 1))
+            return true;
+    return false;
+}

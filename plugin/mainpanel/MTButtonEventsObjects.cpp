@@ -1,0 +1,116 @@
+// The main panel's calls into the object model: the loads into the front
+// document, the page locking that follows a load in InCopy, new master
+// documents and master snippets.
+#include "HostEdition.h"
+#include "MTButtonEvents.h"
+#include "MTGeneralEvents.h"
+#include "MTGeneralFunctions.h"
+#include "MTMaster.h"
+#include "MTObject.h"
+#include "MTPage.h"
+#include "MTPanelLinks.h"
+#include "MTPanelTree.h"
+#include "ProjectTVHelper.h"
+#include "host/Alert.h"
+#include "host/model/Application.h"
+#include "host/ui/Feedback.h"
+
+bool MTButtonEvents::LoadIntoDocument(const PMString& master, const PMString& itemId,
+                                      WidgetID panel, WidgetID tree) {
+    IDocument* front = host::model::Application::Get().FrontDocument();
+    if (SameTemplate(master, "Pages folder") && front) {
+        MTPage().LoadPagesFolder(itemId, panel, tree); // never locked
+        return true;
+    }
+    if (SameTemplate(master, "P_Page") && front) {
+        MTPage().LoadPage(itemId, panel, tree);
+        if (IsHostEdition(kInCopyProductFS))
+            LockItemsInUncheckedPages();
+        return true;
+    }
+    if (SameTemplate(master, "File") || SameTemplate(master, "P_MasterDocument")) {
+        MTMaster().Load(panel, tree);
+        return true;
+    }
+    // The object model's snippet and soft-text loaders join here.
+    return false;
+}
+
+bool MTButtonEvents::SaveObjectItem(const PMString&, const PMString&, WidgetID, WidgetID) {
+    // The object model's snippet and soft-text saves join here.
+    return false;
+}
+
+void MTButtonEvents::LockItemsInUncheckedPages() {
+    AcquireWaitCursor wait;
+    TCorvantis* facade = MTFacade();
+    IDocument* front = host::model::Application::Get().FrontDocument();
+    if (!front)
+        return;
+    for (const PMString& pageId : MTGeneralFunctions().GetAllPagesOnDocument(front)) {
+        // A failed call counts as not checked out.
+        if (facade->CheckItemIsCheckedOut(pageId))
+            MTPage().UnlockPageItems(pageId, 0, 100.0);
+        else
+            MTPage().UnlockPageItems(pageId, 1, 40.0);
+    }
+}
+
+void MTButtonEvents::AddMaster(const PMString& master, const PMString& folderId, WidgetID panel,
+                               WidgetID tree) {
+    if (SameTemplate(master, "Master documents folder")) {
+        if (!host::model::Application::Get().FrontDocument()) {
+            CAlert::InformationAlert(PMString("0x149700kOpenMasterFirstStringKey"));
+            return;
+        }
+        PMString name, displayName;
+        MTGeneralEvents dialogs;
+        if (!dialogs.DoRenameBoxDialog(
+                PMString("0x149700kLBAddNewMasterDocumentStringKey"), PMString("New master"),
+                PMString("0x149700kMTItemNameStringKey"), PMString(),
+                PMString("0x149700kMTItemDisplayNameStringKey"), &name, &displayName))
+            return;
+        TCorvantis* facade = MTFacade();
+        if (!facade->IsItemNameValid(name)) {
+            CAlert::WarningAlert(PMString("0x149700kNoValidNameStringKey"));
+            return;
+        }
+        PMString newItem = MTMaster().SaveMasterItem(name, folderId, true);
+        if (newItem.IsEmpty()) {
+            CAlert::InformationAlert(PMString("0x149700kMTID4StringKey"));
+            return;
+        }
+        facade->SetItemDisplayName(newItem, displayName);
+        MTPanelLinks::Call(MTPanelCall::kLBRefreshProjectContext, folderId);
+        CAlert::InformationAlert(PMString("0x149700kMTID1StringKey"));
+        return;
+    }
+    if (!ProjectTVHelper::CheckPrivelege(folderId, 32, panel, tree)) {
+        CAlert::ErrorAlert(PMString("0x149700kNoPermissionStringKey"));
+        return;
+    }
+    // The object model's new master snippet joins here.
+}
+
+void MTButtonEvents::DeleteInDocument(DocumentStep step, const PMString& itemId, WidgetID panel,
+                                      WidgetID tree) {
+    switch (step) {
+    case DocumentStep::kNone:
+        break;
+    case DocumentStep::kFrames:
+        MTObject().DeleteFrameOfItem(itemId);
+        break;
+    case DocumentStep::kPage: {
+        UID page = MTGeneralFunctions().SelectPageByItemId(itemId);
+        if (page != kInvalidUID)
+            MTPage().DeletePage(page, 0);
+        break;
+    }
+    case DocumentStep::kPagesFolder:
+        MTPage().DeletePagesFolder(itemId, panel, tree);
+        break;
+    case DocumentStep::kSnippetFrames:
+        // The object model's snippet deletion joins here.
+        break;
+    }
+}

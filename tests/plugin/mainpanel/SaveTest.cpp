@@ -1,0 +1,181 @@
+// Saving page items selected on the layout and saving by the tree's
+// template, against the loopback server; the item batches are read back by
+// xmllint, a parser apart from ours.
+#include "MTButtonEvents.h"
+#include "MainPanelFixture.h"
+#include "host/model/Application.h"
+#include "host/model/Commands.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using host::model::Application;
+namespace cmd = host::model::cmd;
+
+namespace {
+
+class SaveTest : public MainPanelTest {
+protected:
+    void SetUp() override {
+        MainPanelTest::SetUp();
+        OpenProject();
+        doc = Application::Get().NewDocument();
+        db = doc->GetDataBase();
+        layer = host::model::SpreadLayerFor(*db, host::model::Spreads(*db).front(),
+                                            Application::Get().ActiveLayer(doc));
+    }
+    void TearDown() override {
+        Application::Get().Reset();
+        MainPanelTest::TearDown();
+    }
+    UID TextFrame(const char* text, double top) {
+        UID frame = cmd::NewTextFrame(*db, layer, PMRect(20, top, 300, top + 80));
+        cmd::InsertText(*db, host::model::StoryOf(*db, frame), 0, PMString(text));
+        return frame;
+    }
+    UID ImageFrame(double top) {
+        fs::path image = fs::path(LAYONIX_SOURCE_DIR) / "server/fixtures/files/images/chair.png";
+        return cmd::PlaceFile(*db, layer, PMRect(20, top, 120, top + 100), IDFile(image));
+    }
+    void Label(UID uid, const char* key, const std::string& value) {
+        cmd::SetLabel(UIDList(UIDRef(db, uid)), PMString(key), PMString(value));
+    }
+    void Select(std::initializer_list<UID> uids) {
+        UIDList list(db);
+        for (UID u : uids)
+            list.Append(u);
+        Application::Get().SelectItems(list);
+    }
+    // Runs the save with the content box as asked.
+    void Save(bool withContent) {
+        host::ui::QueueDialogAnswer(273, [withContent] {
+            host::ui::ScriptedUser u;
+            if (withContent)
+                u.Check(0x149837, true);
+            u.Press(kOKButtonWidgetID);
+        });
+        host::Host::Get().Alerts().clear();
+        server.ClearRequests();
+        MTButtonEvents::SaveSelectedPageItems();
+    }
+    // The batch text, well-formed as xmllint reads it.
+    static bool WellFormed(const std::string& xml) {
+        fs::path file = fs::temp_directory_path() / "mainpanel_batch.xml";
+        std::ofstream(file) << xml;
+        return std::system(("xmllint --noout " + file.string() + " 2>/dev/null").c_str()) == 0;
+    }
+    IDocument* doc = nullptr;
+    host::model::Database* db = nullptr;
+    UID layer;
+};
+
+TEST_F(SaveTest, BothBatchesHoldTheLinkedItemsOnly) {
+    UID title = TextFrame("Summer chairs", 20);
+    Label(title, "CorvantisID", ItemText(0x17));
+    Label(title, "CorvantisFieldname", "Name");
+    UID photo = ImageFrame(120);
+    Label(photo, "CorvantisID", ItemText(0x19));
+    Label(photo, "CorvantisMediaID", ItemText(0x301));
+    Label(photo, "CorvantisFieldname", "Picture");
+    UID loose = TextFrame("not linked", 240);
+    Select({title, photo, loose});
+
+    Save(false);
+    auto attributes = FieldOf("SetItemsByXml", "itemsXml");
+    ASSERT_EQ(attributes.size(), 1u);
+    EXPECT_TRUE(WellFormed(attributes[0])) << attributes[0];
+    EXPECT_NE(attributes[0].find("itemId=\"" + ItemText(0x17) + "\""), std::string::npos);
+    EXPECT_NE(attributes[0].find("itemId=\"" + ItemText(0x19) + "\""), std::string::npos);
+    EXPECT_TRUE(RequestsOf("SetItemsContentByXml").empty());
+    EXPECT_EQ(FieldOf("SetDataFieldsValues", "fieldnames").front(),
+              "MediaLibrary Reference|Item Field");
+    EXPECT_EQ(FieldOf("SetDataFieldsValues", "values").front(), ItemText(0x301) + "|Picture");
+
+    Save(true);
+    auto contents = FieldOf("SetItemsContentByXml", "itemsXml");
+    ASSERT_EQ(contents.size(), 1u);
+    EXPECT_TRUE(WellFormed(contents[0])) << contents[0];
+    EXPECT_NE(contents[0].find("Summer chairs"), std::string::npos);
+    EXPECT_EQ(contents[0].find("not linked"), std::string::npos);
+    EXPECT_EQ(contents[0].find(ItemText(0x19)), std::string::npos); // text frames only
+    EXPECT_TRUE(Alerts().empty()) << testing::PrintToString(Alerts());
+}
+
+TEST_F(SaveTest, NothingLinkedOrNothingSelectedIsOneWarning) {
+    UID loose = TextFrame("not linked", 20);
+    for (bool select : {false, true}) {
+        Select({});
+        if (select)
+            Select({loose});
+        host::Host::Get().Alerts().clear();
+        MTButtonEvents::SaveSelectedPageItems();
+        EXPECT_EQ(Alerts(), std::vector<std::string>{"warning 0x149700kMTButtonEvents28StringKey"});
+    }
+    EXPECT_TRUE(RequestsOf("SetItemsByXml").empty());
+}
+
+// An item the user may not write is left out, with one alert; a label value
+// holding the list separator is not sent.
+TEST_F(SaveTest, RefusedItemsAndSeparatorsAreLeftOut) {
+    UID title = TextFrame("Summer chairs", 20);
+    Label(title, "CorvantisID", ItemText(0x17));
+    UID photo = ImageFrame(120);
+    Label(photo, "CorvantisID", ItemText(0x19));
+    Label(photo, "CorvantisMediaID", "a|b");
+    Select({title, photo});
+    server.Fail(R"({"kind":"result","operation":"CheckRequestedPrivelege","result":false})");
+    host::ui::QueueDialogAnswer(273, [] { host::ui::ScriptedUser().Press(kOKButtonWidgetID); });
+    host::Host::Get().Alerts().clear();
+    MTButtonEvents::SaveSelectedPageItems();
+    auto batch = FieldOf("SetItemsByXml", "itemsXml");
+    ASSERT_EQ(batch.size(), 1u);
+    EXPECT_EQ(batch[0].find(ItemText(0x17)), std::string::npos);
+    EXPECT_NE(batch[0].find(ItemText(0x19)), std::string::npos);
+    EXPECT_TRUE(RequestsOf("SetDataFieldsValues").empty());
+    EXPECT_EQ(Alerts(), (std::vector<std::string>{"error 0x149700kNoPermissionStringKey",
+                                                  "error 0x149700kMTSeparatorInValueStringKey"}));
+}
+
+// A frame turned dynamic loses its static text child on the server; its
+// label goes only once the server has deleted the child.
+TEST_F(SaveTest, AFrameTurnedDynamicLosesItsStaticTextOnlyWhenTheServerDeletedIt) {
+    UID title = TextFrame("Summer chairs", 20);
+    Label(title, "CorvantisID", ItemText(0x17));
+    Label(title, "StaticToDynamic", "true");
+    Select({title});
+    server.Fail(R"({"kind":"result","operation":"DeleteItem","result":""})");
+    Save(false);
+    EXPECT_EQ(FieldOf("DeleteItem", "itemID"), std::vector<std::string>{ItemText(0x18)});
+    EXPECT_EQ(Str(db->Find(title)->GetLabel("StaticToDynamic")), "true");
+    EXPECT_TRUE(RequestsOf("CreateStaticTextItem").empty());
+    Save(false);
+    EXPECT_EQ(Str(db->Find(title)->GetLabel("StaticToDynamic")), "");
+    // No field name: the frame's text becomes its new static text child.
+    EXPECT_EQ(FieldOf("CreateStaticTextItem", "itemID"), std::vector<std::string>{ItemText(0x17)});
+}
+
+TEST_F(SaveTest, AFailedBatchIsReported) {
+    UID title = TextFrame("Summer chairs", 20);
+    Label(title, "CorvantisID", ItemText(0x17));
+    Select({title});
+    NextFault("SetItemsContentByXml");
+    Save(true);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"information 0x149700kMTButtonEvents16StringKey"});
+}
+
+TEST_F(SaveTest, APageOutsideTheFrontDocumentIsNotSaved) {
+    ASSERT_TRUE(
+        fUser.SelectRow(kMTTreeWID, "Catalogue Book/Documents/Catalogue (EN)/Pages/Page 1"));
+    host::Host::Get().Alerts().clear();
+    ASSERT_TRUE(fUser.Press(0x149703));
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"information 0x149700kMTButtonEvents15StringKey"});
+    // A kind the save does not serve, after the checks.
+    TestHost::Set("SelectedMaster", "Pages folder");
+    host::Host::Get().Alerts().clear();
+    MTButtonEvents::SaveSelectedItem(kMTPanelWID, kMTTreeWID);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"warning 0x149700kLevelDeniedStringKey"});
+}
+
+} // namespace
