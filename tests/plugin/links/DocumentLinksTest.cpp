@@ -428,3 +428,14 @@ TEST_F(Reload, NothingHappensWithoutAnIDOrLoggedOffAndTheObserverIsBack) {
     EXPECT_EQ(TextOf(text), "old text\r");
     EXPECT_TRUE(server.Requests().empty());
 }
+
+TEST_F(Reload, ThePanelsButtonsReloadTheSelectedNodeAndFindTheSelectedFrame) {
+    ASSERT_TRUE(fUser.SelectRow(kTree, "Product 1")) << fUser.Error();
+    ASSERT_TRUE(fUser.Press(kLoad)) << fUser.Error();
+    EXPECT_EQ(TextOf(text), "49.95\r");
+    EXPECT_EQ(TestHost::Get("fromLibraryBrowser"), "false");
+    // One frame selected in the layout: the button finds its row.
+    Application::Get().SelectItems(b->List({image}));
+    ASSERT_TRUE(fUser.Press(kSelectInTree)) << fUser.Error();
+    EXPECT_EQ(fUser.SelectedRowsOf(kTree), std::vector<PMString>{PMString("Picture")});
+}
