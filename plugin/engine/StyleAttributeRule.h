@@ -8,6 +8,7 @@
 
 #include <span>
 #include <string_view>
+#include <utility>
 
 namespace styleread {
 
@@ -18,17 +19,15 @@ UIDRef DocumentOf(const XMLReference& element);
 // document (its database held by a document, its UID the root).
 host::model::Database* DocumentDB(const UIDRef& document);
 
-// A new attribute object of the class through the data interface Face, set
-// to value and applied to the list. Nothing when the host cannot make it.
+// An attribute of the class through the data interface Face, set to value
+// and applied to the list. Nothing when the host cannot make it. The value
+// such an object would report is applied straight: a style brings dozens.
 template <class Face, class T> void Add(ClassID cls, const T& value, AttributeBossList* list) {
-    if (!list)
+    using Value = decltype(std::declval<Face>().Get());
+    constexpr PMIID kIID = static_cast<PMIID>(Face::kDefaultIID);
+    if (!list || !host::model::CanMakeTextAttribute(cls, kIID))
         return;
-    InterfacePtr<Face> a(static_cast<Face*>(
-        host::model::CreateTextAttribute(cls, static_cast<PMIID>(Face::kDefaultIID))));
-    if (!a)
-        return;
-    a->Set(value);
-    list->ApplyAttribute(a);
+    list->ApplyValue(cls, host::model::TextAttributeValue<Value, kIID>(Value(value)));
 }
 
 // The texts are equal when letter case is ignored (as the host's string

@@ -16,7 +16,8 @@ using namespace pagesbuilder;
 
 TPagesBuilder::TPagesBuilder(int16 mmFlag_, int16 useHighRes_, const PMString& baseFolder_)
     : baseFolder(baseFolder_), mmFlag(mmFlag_), useHighRes(useHighRes_) {
-    FillSpecialCharacters();
+    // specialCharacters is filled at the first special character: the table
+    // builder makes a builder for every cell, most of which have none.
 }
 
 TPagesBuilder::~TPagesBuilder() = default;
@@ -141,7 +142,7 @@ UID TPagesBuilder::PageStringToUID(const UIDRef& document, const PMString& pageS
     bool ok = false;
     int32 n = pageString.GetAsNumber(&ok);
     if (ok) {
-        int64 index = int64(n) - db->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1);
+        int64 index = int64(n) - FirstPageNumber(*db);
         if (index >= 0 && index < static_cast<int64>(pages.size()) &&
             PageString(*db, pages[static_cast<size_t>(index)]) == pageString)
             return pages[static_cast<size_t>(index)];

@@ -340,6 +340,8 @@ int32 TPagesBuilder::AppendSpecialCharacter(const UIDRef& story, const XMLRefere
     if (!TagIs(e, "SpecialCharacter") || !e->HasAttribute(WideString("Type")))
         return index;
     PMString type = Text(e->GetAttributeValue(WideString("Type")));
+    if (specialCharacters.empty())
+        FillSpecialCharacters();
     for (const auto& [code, replacement] : specialCharacters)
         if (code == type)
             return AppendStyledText(story, replacement, paragraphStyle, characterStyle, index);

@@ -25,10 +25,16 @@ constexpr ClassID kFooterRepeat = 0x10409;
 
 constexpr PMReal kDefaultColumnWidth = 120.0; // points
 
+// An ASCII name or word of the vocabulary as a wide string, without decoding
+// it as UTF-8: the builder asks for several per cell.
+WideString Ascii(const char* s) {
+    return WideString(std::u16string(s, s + std::char_traits<char>::length(s)));
+}
+
 struct Element {
     InterfacePtr<IIDXMLElement> e;
     explicit Element(const XMLReference& r) : e(r.Instantiate()) {}
-    bool Is(const char* tag) const { return e && e->GetTagString() == WideString(tag); }
+    bool Is(const char* tag) const { return e && e->GetTagString() == Ascii(tag); }
 };
 
 hm::Database* StoryDB(const UIDRef& story) {
@@ -44,17 +50,17 @@ bool IsTable(const UIDRef& table) {
 
 // "OncePerFrame" 1, "OncePerPage" 2, any other value 0; missing: 1.
 int32 Repeat(const XMLReference& table, const char* name) {
-    WideString v = TGeneric::GetAttrVal(table, WideString(name), WideString("OncePerFrame"));
-    if (TGeneric::CompareWStr(v, WideString("OncePerFrame"), 0))
+    WideString v = TGeneric::GetAttrVal(table, Ascii(name), Ascii("OncePerFrame"));
+    if (TGeneric::CompareWStr(v, Ascii("OncePerFrame"), 0))
         return 1;
-    if (TGeneric::CompareWStr(v, WideString("OncePerPage"), 0))
+    if (TGeneric::CompareWStr(v, Ascii("OncePerPage"), 0))
         return 2;
     return 0;
 }
 
 // An attribute read for its text tests: missing or empty gives the default.
 PMString RowValue(const XMLReference& row, const char* name, const char* fallback) {
-    WideString v = TGeneric::GetAttrVal(row, WideString(name), WideString());
+    WideString v = TGeneric::GetAttrVal(row, Ascii(name), WideString());
     return v.empty() ? PMString(fallback) : PMString(v);
 }
 
@@ -86,7 +92,7 @@ template <class Face, class T> void Apply(ClassID cls, const T& v, AttributeBoss
 // A span of n + 1 rows or columns, 1 for what is no positive number, and
 // never past the grid's end.
 int32 Span(const XMLReference& cell, const char* name, int32 start, int32 limit) {
-    WideString v = TGeneric::GetAttrVal(cell, WideString(name), WideString());
+    WideString v = TGeneric::GetAttrVal(cell, Ascii(name), WideString());
     int64 span = v.empty() ? 1 : int64(TGeneric::ToInt32(v)) + 1;
     if (span < 1)
         span = 1;
@@ -110,13 +116,13 @@ int TTableBuilder::CreateTable(const UIDRef& story, const XMLReference& table, i
     if (TableNesting(table) >= kMaxNesting)
         return textIndex;
 
-    auto has = [&](const char* n) { return t.e->HasAttribute(WideString(n)); };
+    auto has = [&](const char* n) { return t.e->HasAttribute(Ascii(n)); };
     auto integer = [&](const char* n) {
-        return TGeneric::ToInt32(TGeneric::GetAttrVal(table, WideString(n), WideString()));
+        return TGeneric::ToInt32(TGeneric::GetAttrVal(table, Ascii(n), WideString()));
     };
     int32 header = std::max(0, integer("HeaderRows"));
     int32 footer = std::max(0, integer("FooterRows"));
-    PMString styleName(TGeneric::GetAttrVal(table, WideString("TableStyle"), WideString()));
+    PMString styleName(TGeneric::GetAttrVal(table, Ascii("TableStyle"), WideString()));
     int32 headerRepeat = Repeat(table, "RepeatHeader");
     int32 footerRepeat = Repeat(table, "RepeatFooter");
     int32 columns = has("ColCount") ? integer("ColCount") : firstRow.e->GetChildCount();
@@ -213,9 +219,9 @@ void TTableBuilder::DoCell(const UIDRef& story, const UIDRef& table,
     int32 c = row.e->GetChildIndex(cellElement);
     if (r < 0 || c < 0 || r >= grid.rows || c >= grid.columns)
         return;
-    PMString styleName(TGeneric::GetAttrVal(cellElement, WideString("CellStyle"), WideString()));
-    WideString widthText = TGeneric::GetAttrVal(cellElement, WideString("ColWidth"), WideString());
-    PMReal width = cell.e->HasAttribute(WideString("ColWidth"))
+    PMString styleName(TGeneric::GetAttrVal(cellElement, Ascii("CellStyle"), WideString()));
+    WideString widthText = TGeneric::GetAttrVal(cellElement, Ascii("ColWidth"), WideString());
+    PMReal width = cell.e->HasAttribute(Ascii("ColWidth"))
                        ? TGeneric::ConvertMMToPoint(mmFlag, widthText)
                        : kDefaultColumnWidth;
     int32 columnSpan = Span(cellElement, "HorStradle", c, grid.columns);

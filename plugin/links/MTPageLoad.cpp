@@ -89,22 +89,11 @@ void MTPage::ClearPageItems(PMString pageItemID, WidgetID, WidgetID) {
     Database& db = *front->GetDataBase();
     UIDList items = general.GetListOfItemsOnPage(page, front->GetDocWorkSpace(), kTrue);
     // The page's guides go too: the rendering brings the page's own.
-    UIDList groups(&db);
-    for (UID u : ItemsOnPage(db, page, true)) {
+    for (UID u : ItemsOnPage(db, page, true))
         if (db.Find(u)->kind == Kind::kGuide)
             items.Append(u);
-        else if (IsGroup(db, u))
-            groups.Append(u);
-    }
     if (!items.IsEmpty())
         general.DeleteFrames(&items);
-    // A group whose members all went goes with them, as in the host.
-    UIDList emptied(&db);
-    for (UID g : groups)
-        if (const Object* o = db.Find(g); o && o->children.empty())
-            emptied.Append(g);
-    if (!emptied.IsEmpty())
-        general.DeleteFrames(&emptied);
 }
 
 bool16 MTPage::LoadPagesFolder(PMString folderItemID, WidgetID panel, WidgetID tree) {

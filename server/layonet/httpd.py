@@ -165,7 +165,7 @@ class FailureRules:
         with self.lock:
             self.rules.append(rule)
 
-    def take(self, scope, operation=None, path=None):
+    def take(self, scope, operation=None, path=None, fields=None):
         with self.lock:
             for rule in self.rules:
                 if rule["scope"] != scope:
@@ -173,6 +173,9 @@ class FailureRules:
                 if rule.get("operation") and rule["operation"] != operation:
                     continue
                 if rule.get("path") and (path is None or rule["path"] not in path):
+                    continue
+                wanted = rule.get("fields") or {}
+                if any((fields or {}).get(name) != value for name, value in wanted.items()):
                     continue
                 rule["count"] -= 1
                 if rule["count"] <= 0:
@@ -397,7 +400,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if self.state.config.get("journal", True):
             self.state.requests.add(entry)
 
-        rule = self.state.failures.take("soap", operation=parsed.operation)
+        rule = self.state.failures.take("soap", operation=parsed.operation, fields=entry["values"])
         if rule and rule["kind"] == "delay":
             time.sleep(float(rule.get("seconds", 1)))
             rule = None

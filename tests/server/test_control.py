@@ -82,6 +82,12 @@ class FailureHookTest(ServerTestCase):
         self.server.control("fail/clear", {})
         self.assertEqual(self.c.post("GetLanguageAsString").status, 200)
 
+    def test_rules_for_requests_with_chosen_field_texts(self):
+        self.server.fail_next(kind="http", status=500, operation="GetItemNameByID", fields={"itemID": item(0x16)})
+        self.assertEqual(self.c.post("GetItemNameByID", itemID=item(0x15)).result(), "Page 1")
+        self.assertEqual(self.c.post("GetItemNameByID", itemID=item(0x16)).status, 500)
+        self.assertEqual(self.c.post("GetItemNameByID", itemID=item(0x16)).result(), "Page 2")
+
     def test_delay_then_normal_reply(self):
         self.server.fail_next(kind="delay", seconds=0.3)
         started = time.monotonic()

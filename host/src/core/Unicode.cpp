@@ -89,11 +89,18 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
     std::u16string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
-        // ASCII, most text there is, needs no decoding.
-        if (static_cast<unsigned char>(utf8[i]) < 0x80)
-            out.push_back(static_cast<char16_t>(utf8[i++]));
-        else
+        // ASCII, most text there is, needs no decoding: each run is widened
+        // in one append.
+        size_t run = i;
+        while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80)
+            ++run;
+        if (run > i) {
+            out.append(utf8.begin() + static_cast<ptrdiff_t>(i),
+                       utf8.begin() + static_cast<ptrdiff_t>(run));
+            i = run;
+        } else {
             AppendUtf16(out, DecodeUtf8(utf8, i));
+        }
     }
     return out;
 }

@@ -473,6 +473,10 @@ ErrorCode Application::UpdateBookNumbering(Book* book) {
         if (!first && ((order == 1 && start % 2 == 0) || (order == 2 && start % 2 == 1)))
             ++start;
         first = false;
+        // A member whose first section starts its own numbering keeps it;
+        // the next member continues after its last page.
+        if (!db->Root().attrs.GetOr<bool>(prop::kSectionContinues, true))
+            start = db->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1);
         if (db->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1) != start) {
             db->Root().attrs.Set(prop::kStartPageNumber, start);
             db->Touch();

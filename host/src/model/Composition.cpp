@@ -218,4 +218,23 @@ double ContentHeight(const Database& db, UID columns) {
     return tallest + insets[0] + insets[2];
 }
 
+int32 FrameShowing(const Composition& composition, int32 index) {
+    const auto& ranges = composition.frameRanges;
+    for (size_t f = 0; f < ranges.size(); ++f)
+        if (index >= ranges[f].first && index < ranges[f].second)
+            return static_cast<int32>(f);
+    return -1;
+}
+
+UID PageShowing(const Database& db, UID story, int32 index) {
+    const Object* o = db.Find(story);
+    if (!o || !o->story)
+        return kInvalidUID;
+    int32 f = FrameShowing(Compose(db, story), index);
+    if (f < 0 || static_cast<size_t>(f) >= o->story->frames.size())
+        return kInvalidUID;
+    UID frame = FrameOfColumns(db, o->story->frames[static_cast<size_t>(f)]);
+    return frame == kInvalidUID ? kInvalidUID : PageOf(db, frame);
+}
+
 } // namespace host::model

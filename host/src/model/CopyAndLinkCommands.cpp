@@ -33,6 +33,8 @@ UID CopyTree(Database& db, UID from, UID parent, int depth = 0) {
             Object& st = db.Create(Kind::kStory, db.RootUID());
             story = db.Find(storyUID);
             StoryData data = *story->story;
+            // The story's own properties (a table-of-contents mark) go along.
+            st.attrs = story->attrs;
             data.frames = {copy.uid};
             data.ownedItems.clear();
             UID stUID = st.uid;
@@ -81,6 +83,7 @@ ErrorCode Relink(Database& db, UID image, const IDFile& file) {
             return kFailure; // the link stays as it was
         o->attrs.Set(prop::kLinkURI, PMString(FileURI(file)));
         o->attrs.Set(prop::kLinkState, static_cast<int32>(LinkState::kNormal));
+        db.NoteLink(image, PMString(FileURI(file)));
         return kSuccess;
     });
 }
@@ -125,17 +128,16 @@ UIDList Duplicate(const UIDList& items, UID parent, const PMMatrix& offset) {
     return e == kSuccess ? out : UIDList(items.GetDataBase());
 }
 
-UIDList OverrideMasterItems(Database& db, UID page) {
+namespace {
+
+// Overrides the master items of the page's master page that admit accepts
+// (every one when null) and that are not overridden on the page yet.
+UIDList OverrideSome(Database& db, UID page, const std::function<bool(UID)>& admit) {
     UIDList out(&db);
     const Object* p = Need(db, page, Kind::kPage);
-    if (!p)
+    UID mp = MasterPageOf(db, page);
+    if (!p || mp == kInvalidUID)
         return out;
-    UID master = p->attrs.GetOr<UID>(prop::kMasterSpread, kInvalidUID);
-    auto masterPages = PagesOfSpread(db, master);
-    if (masterPages.empty())
-        return out;
-    int32 index = std::max(0, PageIndexInSpread(db, page));
-    UID mp = masterPages[std::min<size_t>(static_cast<size_t>(index), masterPages.size() - 1)];
     UID spread = p->parent;
     // Master items already overridden on this page.
     std::vector<UID> done;
@@ -145,7 +147,7 @@ UIDList OverrideMasterItems(Database& db, UID page) {
             done.push_back(m);
     std::vector<UID> todo;
     for (UID item : ItemsOnPage(db, mp))
-        if (std::find(done.begin(), done.end(), item) == done.end())
+        if (std::find(done.begin(), done.end(), item) == done.end() && (!admit || admit(item)))
             todo.push_back(item);
     if (todo.empty())
         return out;
@@ -168,6 +170,17 @@ UIDList OverrideMasterItems(Database& db, UID page) {
         return kSuccess;
     });
     return e == kSuccess ? out : UIDList(&db);
+}
+
+} // namespace
+
+UIDList OverrideMasterItems(Database& db, UID page) {
+    return OverrideSome(db, page, nullptr);
+}
+
+UID OverrideMasterItem(Database& db, UID page, UID masterItem) {
+    UIDList out = OverrideSome(db, page, [&](UID item) { return item == masterItem; });
+    return out.IsEmpty() ? kInvalidUID : out[0];
 }
 
 ErrorCode AddDocumentToBook(Database& book, const IDFile& document) {

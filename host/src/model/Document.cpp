@@ -196,6 +196,21 @@ int32 PageNumber(const Database& db, UID page) {
     return it == pages.end() ? 0 : static_cast<int32>(it - pages.begin()) + 1;
 }
 
+UID MasterPageOf(const Database& db, UID page) {
+    const Object* p = db.Find(page);
+    if (!p || p->kind != Kind::kPage)
+        return kInvalidUID;
+    UID master = p->attrs.GetOr<UID>(prop::kMasterSpread, kInvalidUID);
+    const Object* m = db.Find(master);
+    if (!m || m->kind != Kind::kMasterSpread)
+        return kInvalidUID;
+    auto masterPages = PagesOfSpread(db, master);
+    if (masterPages.empty())
+        return kInvalidUID;
+    int32 index = std::max(0, PageIndexInSpread(db, page));
+    return masterPages[std::min<size_t>(static_cast<size_t>(index), masterPages.size() - 1)];
+}
+
 PMString PageString(const Database& db, UID page) {
     const Object* p = db.Find(page);
     if (!p || p->kind != Kind::kPage)
@@ -223,7 +238,7 @@ PMString PageString(const Database& db, UID page) {
     if (index < 0)
         return PMString(); // a master page
     PMString text;
-    text.AppendNumber(db.Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1) + index);
+    text.AppendNumber(FirstPageNumber(db) + index);
     return text;
 }
 

@@ -107,9 +107,25 @@ ErrorCode DefaultAction(ClassID cls, const UIDList& items) {
     if (!db)
         return kFailure;
     switch (cls) {
-    case kDeleteCmdBoss:
+    case kDeleteCmdBoss: {
+        // A group left without members goes with its last one, as in the
+        // host, and so does a group that held only that group.
+        std::vector<UID> parents;
+        for (UID u : items)
+            if (const Object* o = db->Find(u))
+                parents.push_back(o->parent);
         DeleteItems(*db, items);
+        for (UID p : parents)
+            for (int32 guard = 0; guard < 4096; ++guard) {
+                const Object* g = db->Find(p);
+                if (!g || g->kind != Kind::kGroup || !g->children.empty())
+                    break;
+                UID up = g->parent;
+                db->Delete(p);
+                p = up;
+            }
         return kSuccess;
+    }
     case kUnlinkTextFrameCmdBoss:
         for (UID u : items)
             if (ErrorCode e = DoUnlink(*db, u); e != kSuccess)
@@ -145,8 +161,10 @@ void ModelCommand::DoNotify() {
     Database* db = DBOf(*items);
     if (!db)
         return;
-    db->Touch();
     ClassID cls = ::GetClass(this);
+    // A command the stand-in only records changes nothing to save.
+    if (cls != kXMLAfterBuildCmdBoss)
+        db->Touch();
     if (IDocument* doc = db->GetDocument())
         if (ISubject* subject = doc->GetSubject()) {
             subject->ModelChange(cls, kDocumentChangeProtocol, static_cast<ICommand*>(this));

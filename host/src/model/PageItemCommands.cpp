@@ -167,6 +167,7 @@ ErrorCode PlaceInto(Database& db, UID frame, const IDFile& file) {
     std::error_code ec;
     bool exists = std::filesystem::exists(file.Path(), ec);
     image.attrs.Set(prop::kLinkURI, PMString("file://" + file.Path().string()));
+    db.NoteLink(image.uid, image.attrs.GetOr<PMString>(prop::kLinkURI, {}));
     image.attrs.Set(prop::kLinkState,
                     static_cast<int32>(exists ? LinkState::kNormal : LinkState::kMissing));
     f->attrs.Set(prop::kFrameType, static_cast<int32>(FrameType::kGraphicWithContent));
@@ -278,6 +279,37 @@ ErrorCode Ungroup(Database& db, UID group) {
             db.Attach(c, parent, at++);
         }
         db.Delete(group);
+        return kSuccess;
+    });
+}
+
+int32 CheckAddToGroup(const Database& db, UID item, UID group) {
+    const Object* i = db.Find(item);
+    const Object* g = db.Find(group);
+    if (!i || !g || !IsPageItemKind(i->kind) || g->kind != Kind::kGroup)
+        return 1;
+    for (const Object* p = g; p; p = db.Find(p->parent))
+        if (p->uid == item)
+            return 3;
+    const Object* parent = db.Find(i->parent);
+    if (!parent || parent->kind != Kind::kSpreadLayer)
+        return 2;
+    if (SpreadOf(db, item) != SpreadOf(db, group))
+        return 4;
+    return 0;
+}
+
+ErrorCode AddToGroup(Database& db, UID item, UID group) {
+    if (CheckAddToGroup(db, item, group) != 0)
+        return kFailure;
+    return RunCommand(kAddToGroupCmdBoss, One(db, item), [&] {
+        // The item keeps its place: its matrix is taken over into the group's
+        // coordinates.
+        PMMatrix toSpread = InnerToSpread(db, item);
+        PMMatrix groupToSpread = InnerToSpread(db, group);
+        db.Attach(item, group);
+        if (Object* o = db.Find(item); o && o->geometry)
+            o->geometry->toParent = toSpread.Then(groupToSpread.Inverse());
         return kSuccess;
     });
 }
@@ -442,6 +474,8 @@ ErrorCode ApplyGraphicAttributes(const UIDList& items, const AttributeList& attr
                 if (!o)
                     return kFailure;
                 o->attrs.Merge(attrs);
+                if (const PMString* uri = attrs.Get<PMString>(prop::kLinkURI))
+                    db->NoteLink(u, *uri);
             }
             return kSuccess;
         },

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace host::model {
@@ -232,7 +233,9 @@ std::optional<AttrType> TextAttributeInterfaceType(PMIID iid) {
     return d ? std::optional<AttrType>(d->type) : std::nullopt;
 }
 
-IPMUnknown* CreateTextAttribute(ClassID cls, PMIID iid) {
+namespace {
+// The interface CreateTextAttribute makes the class through, or null.
+const DataInterface* Maker(ClassID cls, PMIID iid) {
     if (!InTextRange(cls))
         return nullptr;
     const DataInterface* d = FindInterface(iid);
@@ -241,8 +244,50 @@ IPMUnknown* CreateTextAttribute(ClassID cls, PMIID iid) {
     std::optional<AttrType> type = TextAttributeType(cls);
     if (type && *type != d->type)
         return nullptr;
-    return d->make(cls);
+    return d;
 }
+} // namespace
+
+IPMUnknown* CreateTextAttribute(ClassID cls, PMIID iid) {
+    const DataInterface* d = Maker(cls, iid);
+    return d ? d->make(cls) : nullptr;
+}
+
+bool CanMakeTextAttribute(ClassID cls, PMIID iid) {
+    return Maker(cls, iid) != nullptr;
+}
+
+template <class T, PMIID ID> AttrValue TextAttributeValue(const T& value) {
+    return StoredAs<T, ID>::Put(value);
+}
+#define TEXT_ATTRIBUTE_VALUE(Face)                                                                 \
+    template AttrValue TextAttributeValue<decltype(std::declval<Face>().Get()),                    \
+                                          static_cast<PMIID>(Face::kDefaultIID)>(                  \
+        const decltype(std::declval<Face>().Get())&);
+TEXT_ATTRIBUTE_VALUE(ITextAttrUID)
+TEXT_ATTRIBUTE_VALUE(ITextAttrBoolean)
+TEXT_ATTRIBUTE_VALUE(ITextAttrInt32)
+TEXT_ATTRIBUTE_VALUE(ITextAttrTabs)
+TEXT_ATTRIBUTE_VALUE(ITextAttrRealNumber)
+TEXT_ATTRIBUTE_VALUE(ITextAttrInt16)
+TEXT_ATTRIBUTE_VALUE(ITextAttrString)
+TEXT_ATTRIBUTE_VALUE(ITextAttrAlign)
+TEXT_ATTRIBUTE_VALUE(ITextAttrHyphenMode)
+TEXT_ATTRIBUTE_VALUE(ITextAttrCapitalMode)
+TEXT_ATTRIBUTE_VALUE(ITextAttrParaStart)
+TEXT_ATTRIBUTE_VALUE(ITextAttrPositionMode)
+TEXT_ATTRIBUTE_VALUE(ITextAttrUnderlineMode)
+TEXT_ATTRIBUTE_VALUE(ITextAttrRuleWidth)
+TEXT_ATTRIBUTE_VALUE(ITextAttrStrokeType)
+TEXT_ATTRIBUTE_VALUE(ITextAttrNumberingFormat)
+TEXT_ATTRIBUTE_VALUE(ITextAttrListType)
+TEXT_ATTRIBUTE_VALUE(ITextAttrBulletChar)
+TEXT_ATTRIBUTE_VALUE(ITableAttrInt32)
+TEXT_ATTRIBUTE_VALUE(ITableAttrRealNumber)
+TEXT_ATTRIBUTE_VALUE(ITableAttrUID)
+TEXT_ATTRIBUTE_VALUE(ITableAttrStrokeType)
+TEXT_ATTRIBUTE_VALUE(ITableAttrBoolean)
+#undef TEXT_ATTRIBUTE_VALUE
 
 namespace {
 bool NameIn(const PMString& face, std::initializer_list<const char*> names) {

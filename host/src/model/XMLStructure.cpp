@@ -246,6 +246,17 @@ UID XMLRootElement(const Database& db) {
     return roots.empty() ? kInvalidUID : roots.front();
 }
 
+UID DocumentRootElement(const Database& db) {
+    UID root = XMLRootElement(db);
+    const Object* r = db.Find(root);
+    if (!r)
+        return kInvalidUID;
+    for (auto it = r->children.rbegin(); it != r->children.rend(); ++it)
+        if (const Object* c = db.Find(*it); c && c->kind == Kind::kXMLElement)
+            return *it;
+    return root;
+}
+
 ErrorCode ImportXMLText(Database& db, const std::string& text, UID parent) {
     pugi::xml_document doc;
     // parse_doctype off: the DOCTYPE (and any DTD) is skipped, never read.

@@ -116,6 +116,15 @@ Rich Build(DocumentBuilder& b) {
     UID path = cmd::NewSpline(b.DB(), layer, ShapeKind::kPath, PMRect(0, 0, 30, 30),
                               FrameType::kUnassigned, {p});
     b.Hyperlink(rect, "https://example.org/?a=1&b=<2>");
+    // An animated item on a motion path, ignoring the wrap of others.
+    cmd::AnimationSettings motion;
+    motion.preset = Application::FindMotionPreset("Fly-in from Left");
+    motion.motionPath = {PMPathPoint(PMPoint(320, 260), 2),
+                         PMPathPoint(PMPoint(330, 270), PMPoint(340, 280), PMPoint(350, 290), 1)};
+    cmd::SetAnimation(b.List({ellipse}), motion);
+    AttributeList ignore;
+    ignore.Set(prop::kTextWrapIgnore, true);
+    cmd::ApplyGraphicAttributes(b.List({ellipse}), ignore);
     b.Fill(rect, red);
     cmd::SetPlainLabel(b.List({rect}), "Name with \"quotes\" & <tags>");
     r.items = {{r.first, "P_TextFrame"}, {image, "P_ImageFrame"}, {empty, "P_EmptyImageFrame"},
@@ -167,10 +176,12 @@ TEST_F(DocsTest, RichFixturePassesTheSchema) {
     out += "</Fragments>";
 
     // What the fixture must show, so that the schema has something to check.
-    for (const char* piece : {"<Table ", "HorStradle=\"1\" VerStradle=\"2\"", "<Inline ",
-                              "<Image  Width=", "<InsertVar ", "<SpecialCharacter Type=\"8212\"",
-                              "<Format ", "<CharacterStyle ", "Tag=\"h1\"", "Tag=\"ol\"", "<Tabs>",
-                              "<Fills ", "<DiagnolLine>", "HLLinkTo"})
+    for (const char* piece :
+         {"<Table ", "HorStradle=\"1\" VerStradle=\"2\"", "<Inline ",
+          "<Image  Width=", "<InsertVar ", "<SpecialCharacter Type=\"8212\"", "<Format ",
+          "<CharacterStyle ", "Tag=\"h1\"", "Tag=\"ol\"", "<Tabs>", "<Fills ", "<DiagnolLine>",
+          "HLLinkTo", "name=\"Animation\" value=\"Fly-in from Left\"",
+          "name=\"AniPath\" value=\"kL;", "name=\"WIgnore\" value=\"1\""})
         EXPECT_NE(out.find(piece), std::string::npos) << piece;
     EXPECT_EQ(out.find("Mixed ink"), std::string::npos);
 

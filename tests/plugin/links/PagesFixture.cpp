@@ -158,6 +158,11 @@ void PagesTest::NextFault(const std::string& operation) const {
                 JsonString(operation) + "}");
 }
 
+void PagesTest::NextFaultFor(const std::string& operation, const std::string& fieldsJson) const {
+    server.Fail(R"({"kind":"fault","code":"Receiver","reason":"down","operation":)" +
+                JsonString(operation) + R"(,"fields":)" + fieldsJson + "}");
+}
+
 void PagesTest::NextResult(const std::string& operation, const std::string& jsonValue) const {
     server.Fail(R"({"kind":"result","operation":)" + JsonString(operation) + R"(,"result":)" +
                 jsonValue + "}");

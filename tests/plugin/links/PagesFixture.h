@@ -58,6 +58,9 @@ public:
     int32 Deletes() const;
     // The next call of the operation fails with a SOAP fault.
     void NextFault(const std::string& operation) const;
+    // The next call of the operation whose fields hold the texts (a JSON
+    // object) fails with a SOAP fault.
+    void NextFaultFor(const std::string& operation, const std::string& fieldsJson) const;
     // The next call of the operation answers the result instead (JSON value).
     void NextResult(const std::string& operation, const std::string& jsonValue) const;
 

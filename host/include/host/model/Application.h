@@ -129,7 +129,9 @@ public:
     // Numbers the book's members in book order from the book's numbering
     // options (prop::kBookNumbering): the first starts at page 1, each next
     // one after the last page of the one before, moved on to an odd (page
-    // order 1) or even (2) number, or not moved (0). Open members take their
+    // order 1) or even (2) number, or not moved (0); a member whose first
+    // section does not continue the numbering keeps its own start, and the
+    // next one counts on from it. Open members take their
     // start page as it is; the others are read and written back. Members that
     // cannot be read are passed over.
     ErrorCode UpdateBookNumbering(Book* book);

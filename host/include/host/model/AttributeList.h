@@ -208,6 +208,7 @@ constexpr ClassID kPageSize = kPropertyBase + 0x50; // RealList: width, height
 constexpr ClassID kBleed = kPropertyBase + 0x51;    // RealList: top, inside, bottom, outside
 constexpr ClassID kFacingPages = kPropertyBase + 0x52;
 constexpr ClassID kTextPrefs = kPropertyBase + 0x53; // RealList: super pos/size, sub pos/size
+// The document's first section: its start page number.
 constexpr ClassID kStartPageNumber = kPropertyBase + 0x54;
 // The watermark drawn on every page (cmd::SetWatermark): its text; RealList
 // shown, printed, behind, font size, opacity, angle, horizontal code and
@@ -224,6 +225,12 @@ constexpr ClassID kTOCStyles = kPropertyBase + 0x57;
 constexpr ClassID kTOCEntryStyles = kPropertyBase + 0x58;
 constexpr ClassID kTOCIncludeBook = kPropertyBase + 0x59;
 constexpr ClassID kDatabaseMode = kPropertyBase + 0x5A; // int32, as last set (recorded)
+// Whether the first section continues the numbering of the document before
+// it in a book (true in a new document); a book's numbering sets the start
+// page number only of members whose first section continues.
+constexpr ClassID kSectionContinues = kPropertyBase + 0x45;
+constexpr ClassID kAllowPageShuffle = kPropertyBase + 0x46; // bool, true in a new document
+constexpr ClassID kPageOrientation = kPropertyBase + 0x47;  // int32: 0 tall, 1 wide
 // Text-frame defaults new frames copy: RealList column count, gutter.
 constexpr ClassID kTextFrameDefaults = kPropertyBase + 0x56;
 // Styles

@@ -93,6 +93,10 @@ struct DocumentSetup {
 ErrorCode SetUpDocument(Database& db, const DocumentSetup& setup);
 ErrorCode SetDocumentName(Database& db, const PMString& name);
 ErrorCode PageSetup(Database& db, double width, double height, const RealList& bleed);
+// The same with the orientation the setup names (0 tall, 1 wide), kept as
+// prop::kPageOrientation; the size stays as given either way.
+ErrorCode PageSetup(Database& db, double width, double height, const RealList& bleed,
+                    int32 orientation);
 
 // Pages and spreads. position -1: at the end. Spreads hold one page, or two
 // with facing pages (the first page alone).
@@ -141,6 +145,14 @@ UID NewGuide(Database& db, UID spreadLayer, int32 orientation, double position, 
 // (the group then goes on the topmost item's layer, where that item was).
 UID Group(Database& db, const UIDList& items);
 ErrorCode Ungroup(Database& db, UID group);
+// The group-hierarchy check before an item joins a group: 0 when it may, 1
+// when the item or the group is missing or of the wrong kind, 2 when the
+// item is inside a group already, 3 when the item is the group or holds it,
+// 4 when the two lie on different spreads.
+int32 CheckAddToGroup(const Database& db, UID item, UID group);
+// Puts the item into the group as its last member, keeping its place on the
+// spread; refused (kFailure) unless CheckAddToGroup answers 0.
+ErrorCode AddToGroup(Database& db, UID item, UID group);
 ErrorCode Delete(const UIDList& items);
 // Moves items from their layer to another spread layer, keeping their place.
 ErrorCode MoveToLayer(const UIDList& items, UID spreadLayer);
@@ -349,6 +361,9 @@ UIDList Duplicate(const UIDList& items, UID parent, const PMMatrix& offset = PMM
 // overrides. A master item already overridden on the page is not copied
 // again, so a second call answers an empty list.
 UIDList OverrideMasterItems(Database& db, UID page);
+// Overrides the one master item (an item of the page's master page) onto the
+// page; kInvalidUID when it is no such item or is overridden already.
+UID OverrideMasterItem(Database& db, UID page, UID masterItem);
 // Regenerates a table of contents in the story: one paragraph per paragraph
 // of the document in one of the styles, in page order (as composed), holding
 // its text, a tab and its page number, in entryStyles[i] for styles[i] when
@@ -420,6 +435,15 @@ void SetLabel(Database& db, UID uid, const PMString& key, const PMString& value)
 // The page's bounds (inner coordinates, origin at its top left); the spread
 // is laid out again and the spreads restacked.
 void SetPageBounds(Database& db, UID page, const PMRect& bounds);
+// The first section's start page number, and whether it continues the
+// numbering of the book (prop::kStartPageNumber, prop::kSectionContinues).
+void SetSectionStart(Database& db, int32 start);
+void SetSectionContinues(Database& db, bool continues);
+// The page-shuffle preference: whether pages may move between spreads.
+void SetAllowPageShuffle(Database& db, bool allow);
+// The text preferences: superscript position and size, subscript position
+// and size, in the host's own units.
+void SetTextPreferences(Database& db, const RealList& values);
 } // namespace direct
 
 // The topmost page item of the spread whose bounds hold the point (spread

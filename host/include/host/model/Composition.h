@@ -42,6 +42,13 @@ struct Composition {
 Composition Compose(const Database& db, UID story);
 // The point size at a story index (the rule above).
 double PointSizeAt(const Database& db, UID story, int32 index);
+// The index (in the story's frame list) of the frame that shows the story
+// index as composed; -1 when the index is overset or outside the story.
+int32 FrameShowing(const Composition& composition, int32 index);
+// The page whose frame shows the story index (the page holding the centre of
+// that frame); kInvalidUID when no frame shows it or the frame is on the
+// pasteboard.
+UID PageShowing(const Database& db, UID story, int32 index);
 // The height the frame needs to show its text (the last frame of a thread:
 // everything left), with its insets.
 double ContentHeight(const Database& db, UID columns);

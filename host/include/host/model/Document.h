@@ -120,9 +120,18 @@ UID SpreadOf(const Database& db, UID uid);       // the spread or master spread 
 UID PageIndexOwner(const Database& db, UID uid); // for a page: its spread
 int32 PageIndexInSpread(const Database& db, UID page);
 int32 PageNumber(const Database& db, UID page); // 1-based in document order, 0 when not a page
-// The page's page string: its number counted from the document's start page
-// number (prop::kStartPageNumber), in decimal; empty when not a page.
+// The number of the document's first page: the first section's start page
+// number (a book's numbering sets it for a section that continues).
+int32 FirstPageNumber(const Database& db);
+// The master page that applies to the page: the page of its master spread
+// at the page's place in its spread (the master's last page when the master
+// has fewer); kInvalidUID when the page has no master.
+UID MasterPageOf(const Database& db, UID page);
+// The page's page string: its number counted from FirstPageNumber, in
+// decimal; empty when not a page.
 PMString PageString(const Database& db, UID page);
+// The page-shuffle preference (true in a new document).
+bool AllowsPageShuffle(const Database& db);
 // Where the page sits in its spread, as the spread lays its pages out: 0 left
 // of the binding, 1 alone and centred on it, 2 right of it; -1 when not a page.
 int32 PagePositionCode(const Database& db, UID page);

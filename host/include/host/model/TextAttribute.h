@@ -122,6 +122,12 @@ std::optional<AttrType> TextAttributeInterfaceType(PMIID iid);
 // its values are not of the interface's kind. A class in the attribute ranges
 // that the table does not list takes any interface.
 IPMUnknown* CreateTextAttribute(ClassID cls, PMIID iid);
+// Whether CreateTextAttribute makes an object of the class through iid.
+bool CanMakeTextAttribute(ClassID cls, PMIID iid);
+// The value an object made through IAttrData<T, ID> reports once set to
+// value: what applying that object adds to a list, without the object (for
+// readers that add many).
+template <class T, PMIID ID> AttrValue TextAttributeValue(const T& value);
 // Adds the object's attribute to the list; false when it is not one.
 bool ApplyAttributeObject(const IPMUnknown* attribute, AttributeList& list);
 

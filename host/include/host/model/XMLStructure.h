@@ -76,6 +76,11 @@ namespace host::model {
 
 // The structure's root element, made when missing only by the commands.
 UID XMLRootElement(const Database& db);
+// The document's root XML object as the host's XML utilities give it: the
+// element imported last under the structure's root (an imported file's own
+// root element, such as a job's "Document"); the structure's root itself
+// when nothing was imported; kInvalidUID when there is no structure.
+UID DocumentRootElement(const Database& db);
 // Imports the file's root element (with everything under it) as the last
 // child of parent (the structure's root when kInvalidUID). kFailure when the
 // file cannot be read or is not well-formed; nothing changes then.
