@@ -5,6 +5,9 @@
 #include "TGeneric.h"
 #include "host/ui/Widgets.h"
 
+#include <cstring>
+#include <unordered_set>
+
 namespace {
 
 // Which fields of a node a record fills.
@@ -58,6 +61,24 @@ ProjectTVDataModel::~ProjectTVDataModel() = default;
 
 PMString ProjectTVDataModel::GetRootItemID() const {
     return fRoot ? fRoot->GetCorvantisID() : PMString();
+}
+
+bool ProjectTVDataModel::IDLess::operator()(const PMString& a, const PMString& b) const {
+    const std::u16string& x = a.Raw();
+    const std::u16string& y = b.Raw();
+    const size_t n = std::min(x.size(), y.size());
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64 p, q;
+        std::memcpy(&p, x.data() + i, sizeof p);
+        std::memcpy(&q, y.data() + i, sizeof q);
+        if (p != q)
+            break;
+    }
+    for (; i < n; ++i)
+        if (x[i] != y[i])
+            return x[i] < y[i];
+    return x.size() < y.size();
 }
 
 ProjectTVDataNode* ProjectTVDataModel::GetNode(const PMString& id) const {
@@ -121,6 +142,9 @@ int32 ProjectTVDataModel::GetChildCount(const PMString& id) {
     ProjectTVDataNode* node = GetNode(id);
     if (node && node->ChildCount() > 0)
         return node->ChildCount();
+    // An unmarked node that names no children has none: nothing to ask.
+    if (node && !node->IsForPartialRefresh() && node->GetChildIds().IsEmpty())
+        return 0;
     GetChildren(id);
     node = GetNode(id);
     return node ? node->ChildCount() : 0;
@@ -174,13 +198,14 @@ void ProjectTVDataModel::LoadChildrenFrom(const PMString& id, const PMString& re
     const int32 caller = node->GetCaller();
     PMString list;
     int32 count = 0;
-    std::set<PMString> seen;
+    std::unordered_set<std::u16string> seen;
     for (const PMString& text : TGeneric::SplitStringToVector(reply, PMString("#"))) {
         MTDataCollector record(text);
         const PMString& childID = record.CorvantisID;
         // A record without an ID names nothing the tree could show again, and
         // one whose ID holds the list separator could not be named in a list.
-        if (childID.IsEmpty() || childID.Contains(PMString("|")) || !seen.insert(childID).second)
+        if (childID.IsEmpty() || childID.Contains(PMString("|")) ||
+            !seen.insert(childID.Raw()).second)
             continue;
         if (auto it = fNodes.find(childID); it != fNodes.end()) {
             ProjectTVDataNode* existing = it->second.get();

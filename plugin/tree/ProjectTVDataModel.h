@@ -71,7 +71,12 @@ protected:
     // Takes the node and its loaded descendants out of the map.
     void RemoveSubtree(const PMString& id);
 
-    std::map<PMString, std::unique_ptr<ProjectTVDataNode>> fNodes;
+    // The host string's less-than, compared eight bytes at a time while the
+    // IDs agree: a tree's IDs share long prefixes, and every look-up compares.
+    struct IDLess {
+        bool operator()(const PMString& a, const PMString& b) const;
+    };
+    std::map<PMString, std::unique_ptr<ProjectTVDataNode>, IDLess> fNodes;
     ProjectTVDataNode* fRoot = nullptr;
 
 private:

@@ -33,6 +33,8 @@ UID CopyTree(Database& db, UID from, UID parent, int depth = 0) {
             Object& st = db.Create(Kind::kStory, db.RootUID());
             story = db.Find(storyUID);
             StoryData data = *story->story;
+            // The story's own properties (a table-of-contents mark) go along.
+            st.attrs = story->attrs;
             data.frames = {copy.uid};
             data.ownedItems.clear();
             UID stUID = st.uid;
@@ -81,6 +83,7 @@ ErrorCode Relink(Database& db, UID image, const IDFile& file) {
             return kFailure; // the link stays as it was
         o->attrs.Set(prop::kLinkURI, PMString(FileURI(file)));
         o->attrs.Set(prop::kLinkState, static_cast<int32>(LinkState::kNormal));
+        db.NoteLink(image, PMString(FileURI(file)));
         return kSuccess;
     });
 }
