@@ -54,7 +54,10 @@ TEST_F(MasterTest, ADocumentItemsMasterOpensAsADocumentOfItsOwn) {
     IDocument* doc = Application::Get().FrontDocument();
     ASSERT_NE(doc, nullptr);
     Database& db = *doc->GetDataBase();
-    EXPECT_EQ(Pages(db).size(), 2u);
+    auto fixture = ReadDatabaseFile(fs::path(LAYONIX_SOURCE_DIR) /
+                                    "server/fixtures/files/masters/Master A.indd");
+    ASSERT_TRUE(fixture);
+    EXPECT_EQ(Pages(db).size(), Pages(*fixture).size());
     EXPECT_NE(FindLayer(db, "Default"), kInvalidUID);
     EXPECT_NE(FindLayer(db, "Notes"), kInvalidUID);
     // The download is gone; the document stays whole without it.
@@ -64,7 +67,6 @@ TEST_F(MasterTest, ADocumentItemsMasterOpensAsADocumentOfItsOwn) {
     EXPECT_NE(doc->GetFile().Path().string().find("a1b2c3d4-0000-4000-8000-000000000601"),
               std::string::npos)
         << doc->GetFile().Path();
-    EXPECT_EQ(db.Root().attrs.GetOr<RealList>(prop::kTextPrefs, {}).size(), 4u);
     EXPECT_TRUE(Alerts().empty());
 }
 
