@@ -38,8 +38,22 @@ UID AddFlowMaster(Database& db, const FlowMaster& m) {
     std::vector<UID> pages = PagesOfSpread(db, master);
     if (master == kInvalidUID || pages.empty())
         return kInvalidUID;
-    for (const PMRect& r : m.flowFrames)
-        FrameOn(db, master, pages.front(), "flow", r, m.flowItemName);
+    UID first = kInvalidUID;
+    for (const PMRect& r : m.flowFrames) {
+        UID frame = FrameOn(db, master, pages.front(), "flow", r, m.flowItemName);
+        if (first == kInvalidUID)
+            first = frame;
+    }
+    if (!m.tocStyles.empty() && first != kInvalidUID) {
+        UIDVector styles;
+        for (const PMString& name : m.tocStyles) {
+            UID style = FindStyle(db, Kind::kParagraphStyle, name);
+            if (style == kInvalidUID)
+                style = cmd::NewStyle(db, Kind::kParagraphStyle, name, kInvalidUID, {});
+            styles.push_back(style);
+        }
+        cmd::SetTOCStyle(db, StoryOf(db, first), styles, {}, true);
+    }
     FrameOn(db, master, pages.front(), "footnotes", m.footnoteFrame, {});
     return master;
 }
@@ -64,8 +78,11 @@ const std::vector<MasterFile>& SampleMasterFiles() {
          595.28,
          841.89,
          {
-             // The table of contents runs on through its frame on "flow".
-             {"T", "TOC", {PMRect(56.69, 56.69, 538.58, 785.2)}, "TOC", {}},
+             // The table of contents of the book's headings, run on through
+             // its frame on "flow".
+             {"T", "TOC", {PMRect(56.69, 56.69, 538.58, 785.2)}, "TOC", {}, {"Heading"}},
+             // An index page: page-number variables in a plain flow frame.
+             {"X", "Index", {PMRect(56.69, 56.69, 538.58, 785.2)}, "", {}, {}},
          }},
     };
     return files;

@@ -20,6 +20,10 @@ struct FlowMaster {
     PMString flowItemName;
     // A text frame on the layer "footnotes".
     PMRect footnoteFrame;
+    // When not empty, the first flow frame's story is a table of contents
+    // listing the paragraphs of these styles (made when missing) in every
+    // document of its book.
+    std::vector<PMString> tocStyles;
 };
 
 // Adds the master spread (and the layers "flow" and "footnotes" it needs) to the document; answers

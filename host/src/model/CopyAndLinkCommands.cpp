@@ -33,6 +33,8 @@ UID CopyTree(Database& db, UID from, UID parent, int depth = 0) {
             Object& st = db.Create(Kind::kStory, db.RootUID());
             story = db.Find(storyUID);
             StoryData data = *story->story;
+            // The story's own properties (a table-of-contents mark) go along.
+            st.attrs = story->attrs;
             data.frames = {copy.uid};
             data.ownedItems.clear();
             UID stUID = st.uid;

@@ -236,3 +236,13 @@ TEST_F(DocumentFlowOverrunNewTest, ACopyTooSmallForALineEndsTheOverrun) {
     RunNew(fits, kInvalidUID, kInvalidUID);
     EXPECT_LE(PageCount(), 2);
 }
+
+TEST_F(DocumentFlowsTest, AnOverrunEndsAtItsPageLimit) {
+    // Each page's frame shows one character: the text would need 2,500 pages.
+    Master("O", "One", {PMRect(36, 36, 42, 51)});
+    Build("<Document><Flows>" +
+          Flow("MasterPrefix=\"O\" MasterBase=\"One\"", std::string(2500, 'x')) +
+          "</Flows></Document>");
+    EXPECT_EQ(PageCount(), 1 + TDocumentBuilder::kMaxOverrunPages);
+    EXPECT_TRUE(Compose(DB(), FlowStory(0)).overset);
+}
