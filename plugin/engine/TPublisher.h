@@ -120,7 +120,7 @@ private:
     PMString Run(const PMString& xmlPath, short snapshot, const PMString& snapPath,
                  const PMString& snapResolution, short snapPageMode);
     void SetUpBook(BookRun& book);
-    void MakeDocument(BookRun& book, int32 position, int32 number);
+    void MakeDocument(BookRun& book, int32 position);
     void FinishBook(BookRun& book);
     // An output path of the run not yet used: the path, or the path with
     // "-2", "-3" ... before its extension.

@@ -1,17 +1,25 @@
-// Books and documents of the publishing run: the output names, the open
-// document test and the two walks over a document's imported XML.
+// Books and documents of the publishing run: the book and document loop,
+// the output names, the open-document test and the two walks over a
+// document's imported XML.
 #include "TPublisher.h"
+#include "TPublisherRun.h"
 
 #include "EngineSupport.h"
+#include "HostEdition.h"
 #include "PELogWriter.h"
 #include "PathGuard.h"
 #include "TCommands.h"
+#include "TDocumentBuilder.h"
+#include "TFunctions.h"
 #include "TGeneric.h"
 
+#include "host/Command.h"
 #include "host/model/Application.h"
+#include "host/model/Commands.h"
 #include "host/model/Document.h"
 #include "host/model/XMLStructure.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -168,10 +176,258 @@ void TPublisher::MakePages(const UIDRef& document, const XMLReference& element) 
         TCommands::ApplyMasterToPage(document, page, prefix, baseName);
 }
 
-// Until the document builder is linked in, the run ends after the split and
-// names no produced file.
-K2Vector<PMString> TPublisher::PublishAllBooks(const PMString&, short, const PMString&,
-                                               const K2Vector<PMString>&, bool16, const PMString&,
-                                               const PMString&, short, bool16, int32) {
-    return {};
+namespace {
+
+// The Document elements of the job text, numbered as the split numbers them:
+// from the first "<Documents" on, each search going on behind the last
+// element's "</Document>".
+std::vector<int32> DocumentPositions(const PMString& text) {
+    std::vector<int32> out;
+    int32 list = text.IndexOfString("<Documents");
+    if (list < 0)
+        return out;
+    int32 pos = list + 10;
+    for (;;) {
+        int32 at = text.IndexOfString("<Document", pos);
+        while (at >= 0 && text.IndexOfString("<Documents", at) == at)
+            at = text.IndexOfString("<Document", at + 10);
+        if (at < 0)
+            break;
+        int32 end = text.IndexOfString("</Document>", at);
+        if (end < 0)
+            break;
+        out.push_back(at);
+        pos = end + 11;
+    }
+    return out;
+}
+
+// The first element with that tag at or after from; -1 when none.
+int32 FindElement(const PMString& text, std::u16string_view tag, int32 from) {
+    PMString open(std::u16string(tag.begin(), tag.end()));
+    for (int32 at = text.IndexOfString(open, from); at >= 0; at = text.IndexOfString(open, at + 1))
+        if (StartsElement(text, at, tag))
+            return at;
+    return -1;
+}
+
+bool IsTrue(const PMString& value) {
+    return value.Compare(false, PMString("True")) == 0;
+}
+
+IDFile FileOf(const PMString& path) {
+    return IDFile(fs::path(path.GetUTF8String()));
+}
+
+} // namespace
+
+K2Vector<PMString> TPublisher::PublishAllBooks(const PMString& jobText, short snapshot,
+                                               const PMString& xmlPath,
+                                               const K2Vector<PMString>& tempFiles, bool16 mmFlag,
+                                               const PMString& snapPath,
+                                               const PMString& snapResolution, short snapPageMode,
+                                               bool16 closeDocuments, int32 projectPosition) {
+    K2Vector<PMString> results;
+    std::set<std::u16string> used;
+    std::vector<int32> positions = DocumentPositions(jobText);
+    int32 books = jobText.IndexOfString("<Books", std::max<int32>(projectPosition, 0));
+    if (books < 0)
+        return results;
+    int32 search = books + 6;
+    for (;;) {
+        BookRun run;
+        run.text = &jobText;
+        run.snapshot = snapshot;
+        run.jobFolder = Plain(PMString(fs::path(xmlPath.GetUTF8String()).parent_path().string()));
+        run.mmFlag = mmFlag;
+        run.snapPath = snapPath;
+        run.snapResolution = snapResolution;
+        run.snapPageMode = snapPageMode;
+        run.closeDocuments = closeDocuments;
+        run.tempFiles = &tempFiles;
+        run.documentPositions = &positions;
+        run.results = &results;
+        run.usedOutputs = &used;
+        run.position = FindElement(jobText, u"<Book", search);
+        if (run.position < 0)
+            break;
+        SetUpBook(run);
+        // The book's documents: each search goes on behind the last one's
+        // end tag; one without it ends the book's documents.
+        int32 list = jobText.IndexOfString("<Documents", run.position);
+        int32 next = list >= 0 && list < run.end ? list + 10 : run.end;
+        for (;;) {
+            int32 at = FindElement(jobText, u"<Document", next);
+            if (at < 0 || at >= run.end)
+                break;
+            int32 close = jobText.IndexOfString("</Document", at);
+            if (close < 0)
+                break;
+            MakeDocument(run, at);
+            next = close + 10;
+        }
+        FinishBook(run);
+        if (run.end >= jobText.CharCount())
+            break; // a Book without its end tag ends the run
+        search = run.end;
+    }
+    return results;
+}
+
+void TPublisher::SetUpBook(BookRun& run) {
+    const PMString& text = *run.text;
+    auto read = [&](const char* key) { return GetAttributeValue(&text, key, run.position); };
+    if (IsTrue(read("CreateBook"))) {
+        run.createBook = kTrue;
+        PMString name = read("BookFilename");
+        run.bookPath = name.IsEmpty() ? CompileFileName(text, run.jobFolder, run.position, ".indb")
+                                      : GetFullPath(name, run.jobFolder);
+        if (IsTrue(read("ExportPDF"))) {
+            run.exportBookPDF = kTrue;
+            PMString pdf = read("PDFFilename");
+            run.bookPDFPath = pdf.IsEmpty()
+                                  ? CompileFileName(text, run.jobFolder, run.position, ".pdf")
+                                  : GetFullPath(pdf, run.jobFolder);
+        }
+    }
+    run.pdfName = read("PDFFilename");
+    run.swfName = read("SWFFilename");
+    if (run.snapshot) {
+        Info("Creating snapshot, no book file needed");
+        run.createBook = kFalse;
+        run.exportBookPDF = kFalse;
+    }
+    int32 end = text.IndexOfString("</Book", run.position);
+    run.end = end < 0 ? text.CharCount() : end;
+    run.printBook = read("PrintBook");
+    run.printPreset = read("PrintPreset");
+    run.useHighRes = IsTrue(read("UseHighRes"));
+    if (run.createBook && run.bookPath.IsEmpty()) {
+        run.createBook = kFalse; // a refused name: no book
+        run.exportBookPDF = kFalse;
+    }
+    if (run.createBook) {
+        Info("Creating book");
+        run.bookFile = FileOf(run.bookPath);
+        run.book = TCommands::CreateBook(run.bookFile);
+        TCommands::SaveBook(run.book);
+        if (fLogWriter)
+            fLogWriter->WriteInfo("BookFilename", run.bookFile.GetString());
+        if (run.book.GetDataBase() && std::filesystem::exists(run.bookFile.Path()))
+            run.AddResult(run.bookPath);
+        else
+            run.createBook = kFalse, run.exportBookPDF = kFalse;
+    } else {
+        Info("No book needed");
+    }
+    run.exportSWF = IsTrue(read("ExportSWF"));
+    Info("start of publish all documents");
+}
+
+void TPublisher::MakeDocument(BookRun& run, int32 position) {
+    const PMString& text = *run.text;
+    auto read = [&](const char* key) { return GetAttributeValue(&text, key, position); };
+    const auto& positions = *run.documentPositions;
+    auto found = std::find(positions.begin(), positions.end(), position);
+    size_t number =
+        found == positions.end() ? 0 : static_cast<size_t>(found - positions.begin()) + 1;
+    Info("publishing document");
+
+    PMString masterValue = read("MasterFilename"), docValue = read("DocFilename");
+    PMString masterPath = GetFullPath(masterValue, run.jobFolder);
+    PMString docPath = docValue.IsEmpty() ? CompileFileName(text, run.jobFolder, position, ".indd")
+                                          : GetFullPath(docValue, run.jobFolder);
+    if (docPath.IsEmpty() || (!masterValue.IsEmpty() && masterPath.IsEmpty()))
+        return; // a refused name, said in the log
+    PMString line("document filename: ");
+    line.Append(docPath);
+    Info(line);
+    IDFile docFile = FileOf(docPath);
+    if (IsFileAlreadyOpen(docFile, nullptr)) {
+        Error("Document of DocFilename attribute is already open.");
+        return;
+    }
+    Info("Opening master document");
+    Application& app = Application::Get();
+    IDocument* doc = nullptr;
+    if (masterPath.IsEmpty()) {
+        UIDRef made = TFunctions().CreateDocument();
+        Database* db = engine::DocumentDB(made);
+        doc = db ? db->GetDocument() : nullptr;
+    } else {
+        IDFile masterFile = FileOf(masterPath);
+        std::error_code ec;
+        if (!fs::is_regular_file(masterFile.Path(), ec)) {
+            Error("Document of MasterFilename attribute not found.");
+            return;
+        }
+        if (IsFileAlreadyOpen(masterFile, nullptr)) {
+            Error("Document of MasterFilename attribute is already open.");
+            return;
+        }
+        // A copy: the master file stays as it is.
+        doc = app.OpenDocument(masterFile, true);
+        if (!doc) {
+            Error("Document of MasterFilename attribute could not be opened.");
+            return;
+        }
+    }
+    if (!doc)
+        return;
+    Database& db = *doc->GetDataBase();
+    UIDRef document = doc->GetRef();
+    if (IsHostEdition(kInDesignProductFS) || IsHostEdition(kInCopyProductFS))
+        cmd::SetDatabaseMode(db, db.Root().attrs.GetOr<int32>(prop::kDatabaseMode, 0));
+    if (app.SaveDocumentAs(doc, docFile) == kSuccess)
+        run.AddResult(docPath);
+    else
+        Error("Document could not be saved.");
+
+    if (number == 0 || number > run.tempFiles->size())
+        return;
+    TCommands::ImportDocContent(FileOf((*run.tempFiles)[number - 1]), document);
+    Info("XML file imported");
+    // The imported Document, the last element under the structure's root.
+    XMLReference root;
+    if (const Object* r = db.Find(XMLRootElement(db)); r && !r->children.empty())
+        root = XMLReference(&db, r->children.back());
+    InterfacePtr<IIDXMLElement> element(root.Instantiate());
+    if (!element)
+        return; // this document only: the book's others still run
+    WideString typeValue = element->GetAttributeValue(WideString("Type"));
+    PMString type = typeValue.empty() ? PMString("Dynamic") : PMString(typeValue);
+    auto is = [&](const char* word) { return type.Compare(false, PMString(word)) == 0; };
+    if (is("Dynamic")) {
+        TDocumentBuilder builder(run.mmFlag, run.useHighRes, run.jobFolder);
+        builder.Build(document, root, run.exportSWF);
+        if (doc->IsModified() && !doc->GetFile().IsEmpty())
+            app.SaveDocument(doc);
+        run.documents.push_back({document, position});
+    } else if (is("Static")) {
+        run.documents.push_back({document, position});
+    } else if (is("TableOfContents") || is("Index")) {
+        run.documents.push_back({document, position});
+        run.tocDocuments.push_back(document);
+    }
+    if (InterfacePtr<ICommand> after(CmdUtils::CreateCommand(kXMLAfterBuildCmdBoss)); after) {
+        after->SetItemList(UIDList(document));
+        CmdUtils::ProcessCommand(after);
+    }
+    RunScript(document, root, run.jobFolder);
+    MakePages(document, root);
+    if (run.createBook)
+        TCommands::AddDocToBook(run.bookFile, run.book, document);
+}
+
+PMString TPublisher::UnusedOutputPath(BookRun& run, const PMString& path) {
+    if (path.IsEmpty() || run.usedOutputs->insert(path.Raw()).second)
+        return path;
+    fs::path p(path.GetUTF8String());
+    for (int32 n = 2;; ++n) {
+        fs::path candidate = p.parent_path() /
+                             (p.stem().string() + "-" + std::to_string(n) + p.extension().string());
+        PMString c = Plain(PMString(candidate.string()));
+        if (run.usedOutputs->insert(c.Raw()).second)
+            return c;
+    }
 }

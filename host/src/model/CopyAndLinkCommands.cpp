@@ -83,6 +83,7 @@ ErrorCode Relink(Database& db, UID image, const IDFile& file) {
             return kFailure; // the link stays as it was
         o->attrs.Set(prop::kLinkURI, PMString(FileURI(file)));
         o->attrs.Set(prop::kLinkState, static_cast<int32>(LinkState::kNormal));
+        db.NoteLink(image, PMString(FileURI(file)));
         return kSuccess;
     });
 }

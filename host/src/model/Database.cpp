@@ -244,6 +244,15 @@ Object* Database::Find(UID uid) {
     return const_cast<Object*>(static_cast<const Database*>(this)->Find(uid));
 }
 
+std::set<UID> Database::LinkCandidates(const PMString& uri) const {
+    for (; fLinkLooked < fObjects.size(); ++fLinkLooked)
+        if (const Object* o = fObjects[fLinkLooked].get())
+            if (const PMString* link = o->attrs.Get<PMString>(prop::kLinkURI))
+                fLinkCandidates[link->Raw()].insert(o->uid);
+    auto it = fLinkCandidates.find(uri.Raw());
+    return it == fLinkCandidates.end() ? std::set<UID>() : it->second;
+}
+
 Object& Database::Create(Kind kind, UID parent, int32 position) {
     auto o = std::make_unique<Object>();
     o->uid = UID(static_cast<uint32>(fObjects.size() + 1));

@@ -140,8 +140,10 @@ void ModelCommand::DoNotify() {
     Database* db = DBOf(*items);
     if (!db)
         return;
-    db->Touch();
     ClassID cls = ::GetClass(this);
+    // A command the stand-in only records changes nothing to save.
+    if (cls != kXMLAfterBuildCmdBoss)
+        db->Touch();
     if (IDocument* doc = db->GetDocument())
         if (ISubject* subject = doc->GetSubject()) {
             subject->ModelChange(cls, kDocumentChangeProtocol, static_cast<ICommand*>(this));

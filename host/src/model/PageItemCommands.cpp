@@ -154,6 +154,7 @@ ErrorCode PlaceInto(Database& db, UID frame, const IDFile& file) {
     std::error_code ec;
     bool exists = std::filesystem::exists(file.Path(), ec);
     image.attrs.Set(prop::kLinkURI, PMString("file://" + file.Path().string()));
+    db.NoteLink(image.uid, image.attrs.GetOr<PMString>(prop::kLinkURI, {}));
     image.attrs.Set(prop::kLinkState,
                     static_cast<int32>(exists ? LinkState::kNormal : LinkState::kMissing));
     f->attrs.Set(prop::kFrameType, static_cast<int32>(FrameType::kGraphicWithContent));
@@ -455,6 +456,8 @@ ErrorCode ApplyGraphicAttributes(const UIDList& items, const AttributeList& attr
                 if (!o)
                     return kFailure;
                 o->attrs.Merge(attrs);
+                if (const PMString* uri = attrs.Get<PMString>(prop::kLinkURI))
+                    db->NoteLink(u, *uri);
             }
             return kSuccess;
         },

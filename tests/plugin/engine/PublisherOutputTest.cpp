@@ -53,9 +53,15 @@ class PublisherOutputTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
+        host::Host::Get().GetSettings().productFS = 0x100;
         out::ResetOutput();
         Application::Get().SetSpoolFolder(Dir() / "spool");
         out::ClearPrintLog();
+    }
+    void TearDown() override {
+        // The edition is a host setting that outlives the test.
+        host::Host::Get().GetSettings().productFS = 0x100;
+        EngineTest::TearDown();
     }
     PELogWriter log;
     TPublisher publisher{&log};

@@ -128,17 +128,25 @@ TEST(PublisherLog, LineFormsCountsAndTheEnabledFlag) {
 TEST_F(PublisherTest, APublishRunWritesItsTemporaryFilesAndItsLog) {
     std::string job = std::string(kDeclaration) +
                       "\n<Project Units=\"MM\" RequestSender=\"1\"><Books><Book><Documents>"
-                      "<Document Name=\"a &amp; b\">one</Document><Document>two</Document>"
-                      "<Document>three</Document></Documents></Book></Books></Project>";
+                      "<Document Name=\"a &amp; b\" M=\"m\">one</Document><Document M=\"m\">two"
+                      "</Document><Document M=\"m\">three</Document></Documents></Book></Books>"
+                      "</Project>";
+    // Each document's master is missing: the run makes none of them, and the
+    // temporary files it split stay to be read.
+    for (size_t at; (at = job.find(" M=\"m\"")) != std::string::npos;)
+        job.replace(at, 6, " MasterFilename=\"none.indd\"");
     Spit(dir / "job.xml", job);
     PELogWriter log;
     TPublisher publisher(&log);
     EXPECT_EQ(publisher.Publish(PMString((dir / "job.xml").string()), 0, "", "", 0), PMString());
 
     EXPECT_EQ(Slurp(dir / "tmpDocXml1.xml"),
-              std::string(kDeclaration) + "<Document Name=\"a &amp; b\">one</Document>");
+              std::string(kDeclaration) +
+                  "<Document Name=\"a &amp; b\" MasterFilename=\"none.indd\">one</Document>");
     EXPECT_EQ(Slurp(dir / "tmpDocXml3.xml"),
-              std::string(kDeclaration) + "<Document>three</Document>");
+              std::string(kDeclaration) +
+                  "<Document MasterFilename=\"none.indd\">three</Document>");
+    EXPECT_EQ(log.GetErrorCount(), 3);
     EXPECT_FALSE(fs::exists(dir / "tmpDocXml4.xml"));
 
     ASSERT_FALSE(log.GetInfoLines().empty());

@@ -14,6 +14,7 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -313,6 +314,13 @@ public:
     // readers keep a page list while it holds.
     uint64 PageVersion() const { return fPageVersion; }
 
+    // Objects that may carry a link to the URI (prop::kLinkURI), in UID
+    // order: those the link setters noted with it and those found by a look
+    // over the objects made since the last look. A superset: readers check
+    // each one.
+    std::set<UID> LinkCandidates(const PMString& uri) const;
+    void NoteLink(UID uid, const PMString& uri) { fLinkCandidates[uri.Raw()].insert(uid); }
+
     // Transactions group direct changes; the depth is what tests check.
     void BeginTransaction() { ++fTransactionDepth; }
     void EndTransaction() {
@@ -346,6 +354,8 @@ private:
     uint64 fChangeCount = 0;
     uint64 fPageVersion = 0;
     IDocument* fDocument = nullptr;
+    mutable std::unordered_map<std::u16string, std::set<UID>> fLinkCandidates;
+    mutable size_t fLinkLooked = 0; // objects looked over for links
     struct NameIndex {
         // Every bearer of a name, in list order (renamed ones at the end).
         std::unordered_map<std::u16string, std::vector<UID>> bearers;

@@ -1,0 +1,219 @@
+// The publishing run against the model's own commands: a job of one
+// 200-page document (20 shapes a page) published to a saved document and a
+// PDF, and the same pages and shapes made through the model's commands with
+// the same save and export. The steps of the run are timed apart too (split,
+// import, build, save, export), so that their shares of the run show.
+#include "PELogWriter.h"
+#include "TDocumentBuilder.h"
+#include "TPublisher.h"
+
+#include "host/Host.h"
+#include "host/model/Application.h"
+#include "host/model/Commands.h"
+#include "host/model/Document.h"
+#include "host/model/XMLStructure.h"
+#include "host/output/Output.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace host::model;
+
+namespace {
+
+constexpr int kPages = 200;
+constexpr int kItemsPerPage = 20;
+
+struct Session {
+    fs::path dir;
+    Session() {
+        dir = fs::temp_directory_path() / "layonix-bench-publish";
+        fs::remove_all(dir);
+        fs::create_directories(dir / "job");
+        host::Host::Get().GetSettings().dataDir = dir / "data";
+        host::Host::Get().StartSession();
+    }
+};
+
+Session& S() {
+    static Session s;
+    return s;
+}
+
+const char* Fill(int i) {
+    static const char* const fills[] = {"Cyan", "Magenta", "Yellow", "Black"};
+    return fills[i % 4];
+}
+
+std::string DocumentXML() {
+    std::string xml = "<Document Name=\"bench\" CorvantisID=\"1\"><Pages>";
+    for (int p = 1; p <= kPages; ++p) {
+        xml += "<Page Number=\"" + std::to_string(p) + "\">";
+        for (int i = 0; i < kItemsPerPage; ++i)
+            xml += std::string("<Rectangle Z-Index=\"") + std::to_string(i) + "\" X=\"" +
+                   std::to_string(10 + i * 9) + "\" Y=\"50\" Width=\"8\" Height=\"20\" " +
+                   "LayerName=\"Art\" Background=\"" + Fill(i) + "\"/>";
+        xml += "</Page>";
+    }
+    return xml + "</Pages></Document>";
+}
+
+const std::string& Job() {
+    static const std::string job =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Project Units=\"mm\"><Books>"
+        "<Book ExportPDF=\"True\"><Documents>" +
+        DocumentXML() + "</Documents></Book></Books></Project>";
+    return job;
+}
+
+fs::path JobFile() {
+    fs::path p = S().dir / "job" / "job.xml";
+    std::ofstream(p, std::ios::binary) << Job();
+    return p;
+}
+
+void Publish(benchmark::State& state) {
+    fs::path job = JobFile();
+    for (auto _ : state) {
+        TPublisher publisher;
+        PMString result = publisher.Publish(PMString(job.string()), 0, "", "", 0);
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        Application::Get().Reset();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = kPages;
+}
+
+// The same pages and shapes through the model's commands (the attributes the
+// builder's recipe leaves, one command each), saved and exported as the run
+// saves and exports.
+void Direct(benchmark::State& state) {
+    S();
+    constexpr double mm = 72.0 / 25.4;
+    for (auto _ : state) {
+        IDocument* doc = Application::Get().NewDocument();
+        Database& db = *doc->GetDataBase();
+        Application::Get().SaveDocumentAs(doc, IDFile(S().dir / "direct.indd"));
+        UID art = cmd::NewLayer(db, "Art", true, false);
+        for (int p = 0; p < kPages; ++p) {
+            UID page = p == 0 ? Pages(db).front() : cmd::NewPage(db);
+            UID layer = SpreadLayerFor(db, db.Find(page)->parent, art);
+            PMPoint origin = BoundsInSpread(db, page).LeftTop();
+            for (int i = 0; i < kItemsPerPage; ++i) {
+                double x = (10 + i * 9) * mm, y = 50 * mm;
+                UID item =
+                    cmd::NewSpline(db, layer, ShapeKind::kRectangle,
+                                   PMRect(origin.X() + x - 4 * mm, origin.Y() + y - 10 * mm,
+                                          origin.X() + x + 4 * mm, origin.Y() + y + 10 * mm));
+                UIDList one(&db);
+                one.Append(item);
+                // The attributes the builder's recipe leaves on a rectangle,
+                // each one command as the builder makes it.
+                for (auto [key, value] :
+                     {std::pair<ClassID, AttrValue>{prop::kFillColor, FindSwatch(db, Fill(i))},
+                      {prop::kLineCap, int32(0)},
+                      {prop::kLineJoin, int32(0)},
+                      {prop::kMiterLimit, 0.0},
+                      {prop::kStrokeAlignment, int32(0)},
+                      {prop::kArrowEnd, ClassValue{}},
+                      {prop::kArrowStart, ClassValue{}}}) {
+                    AttributeList attrs;
+                    attrs.Set(key, value);
+                    cmd::ApplyGraphicAttributes(one, attrs);
+                }
+            }
+        }
+        Application::Get().SaveDocument(doc);
+        host::output::ExportPDF(doc, IDFile(S().dir / "direct.pdf"));
+        state.PauseTiming();
+        Application::Get().Reset();
+        state.ResumeTiming();
+    }
+    state.counters["pages"] = kPages;
+}
+
+// The steps of the run, one by one.
+void StepSplit(benchmark::State& state) {
+    fs::path file = S().dir / "job" / "tmpDocXml1.xml";
+    for (auto _ : state) {
+        TPublisher::JobParts parts = TPublisher::SplitJob(Job());
+        std::ofstream(file, std::ios::binary) << parts.declaration << parts.documents.front();
+    }
+}
+
+// A new document with the job's document imported; answers its element.
+XMLReference Imported(IDocument*& doc, const fs::path& xml) {
+    doc = Application::Get().NewDocument();
+    Database& db = *doc->GetDataBase();
+    ImportXMLFile(db, IDFile(xml));
+    return XMLReference(&db, db.Find(XMLRootElement(db))->children.back());
+}
+
+fs::path DocumentFile() {
+    fs::path p = S().dir / "document.xml";
+    std::ofstream(p, std::ios::binary) << "<?xml version=\"1.0\"?>" << DocumentXML();
+    return p;
+}
+
+void StepImport(benchmark::State& state) {
+    fs::path xml = DocumentFile();
+    for (auto _ : state) {
+        IDocument* doc = nullptr;
+        benchmark::DoNotOptimize(Imported(doc, xml));
+        state.PauseTiming();
+        Application::Get().Reset();
+        state.ResumeTiming();
+    }
+}
+
+void StepBuild(benchmark::State& state) {
+    fs::path xml = DocumentFile();
+    for (auto _ : state) {
+        state.PauseTiming();
+        IDocument* doc = nullptr;
+        XMLReference root = Imported(doc, xml);
+        state.ResumeTiming();
+        TDocumentBuilder(1, 0, PMString(S().dir.string())).Build(doc->GetRef(), root, 0);
+        state.PauseTiming();
+        Application::Get().Reset();
+        state.ResumeTiming();
+    }
+}
+
+// A built document, made once for the save and export steps.
+IDocument* Built() {
+    static IDocument* doc = nullptr;
+    if (!doc || !Application::Get().IsOpen(doc)) {
+        XMLReference root = Imported(doc, DocumentFile());
+        TDocumentBuilder(1, 0, PMString(S().dir.string())).Build(doc->GetRef(), root, 0);
+    }
+    return doc;
+}
+
+void StepSave(benchmark::State& state) {
+    IDocument* doc = Built();
+    for (auto _ : state)
+        Application::Get().SaveDocumentAs(doc, IDFile(S().dir / "built.indd"));
+}
+
+void StepExport(benchmark::State& state) {
+    IDocument* doc = Built();
+    for (auto _ : state)
+        host::output::ExportPDF(doc, IDFile(S().dir / "built.pdf"));
+}
+
+} // namespace
+
+BENCHMARK(Publish)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Direct)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StepSplit)->Unit(benchmark::kMillisecond);
+BENCHMARK(StepImport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StepBuild)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StepSave)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(StepExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();

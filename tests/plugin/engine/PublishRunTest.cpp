@@ -1,0 +1,280 @@
+// The publishing run from a job file to documents, books and exports: the
+// book and document loop, the result order, output names, masters, scripts,
+// snapshot mode and closing.
+#include "EngineFixture.h"
+
+#include "PELogWriter.h"
+#include "TPublisher.h"
+
+#include "host/model/DocumentFile.h"
+#include "host/output/Output.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace fs = std::filesystem;
+using namespace host::model;
+namespace out = host::output;
+
+namespace {
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The file names of a result, in order.
+std::vector<std::string> Names(const PMString& result) {
+    std::vector<std::string> names;
+    std::string all = result.GetUTF8String();
+    for (size_t start = 0, end; (end = all.find(';', start)) != std::string::npos; start = end + 1)
+        names.push_back(fs::path(all.substr(start, end - start)).filename().string());
+    return names;
+}
+
+bool HasLine(const std::vector<PMString>& lines, const char* text) {
+    for (const PMString& l : lines)
+        if (l.IndexOfString(text) >= 0)
+            return true;
+    return false;
+}
+
+class PublishRunTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        host::Host::Get().GetSettings().productFS = 0x100;
+        out::ResetOutput();
+        Application::Get().SetSpoolFolder(Dir() / "spool");
+        out::ClearPrintLog();
+        job = Dir() / "job";
+        fs::create_directories(job);
+    }
+    void TearDown() override {
+        // The edition is a host setting that outlives the test.
+        host::Host::Get().GetSettings().productFS = 0x100;
+        EngineTest::TearDown();
+    }
+    // Runs a job of the books (whole Book elements) and answers the result.
+    PMString Run(const std::string& books, const std::string& project = "RequestSender=\"0\"",
+                 short snapshot = 0, const std::string& snapPath = {}) {
+        std::ofstream(job / "job.xml", std::ios::binary)
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project " << project << "><Books>"
+            << books << "</Books></Project>";
+        return publisher.Publish(PMString((job / "job.xml").string()), snapshot, PMString(snapPath),
+                                 "36", 1);
+    }
+    // The open document saved at the file, or null.
+    IDocument* Open(const char* name) {
+        return Application::Get().FindDocument(IDFile(job / name));
+    }
+    fs::path job;
+    PELogWriter log;
+    TPublisher publisher{&log};
+};
+
+std::string Doc(const char* name, const char* id, const char* more = "Type=\"Static\"",
+                const char* body = "") {
+    return std::string("<Document Name=\"") + name + "\" CorvantisID=\"" + id + "\" " + more + ">" +
+           body + "</Document>";
+}
+
+} // namespace
+
+TEST_F(PublishRunTest, BooksAndDocumentsGiveTheirFilesInOrder) {
+    struct Case {
+        const char* name;
+        std::string books;
+        std::vector<std::string> results;
+        const char* error; // a line the run must log, or null
+    } cases[] = {
+        {"a created book is named after its first document",
+         "<Book CreateBook=\"true\" ExportPDF=\"True\"><Documents>" + Doc("Spring", "{A1}") +
+             Doc("Summer", "2") + "</Documents></Book>",
+         {"Spring_{A1}.indb", "Spring_{A1}.indd", "Summer_2.indd", "Spring_{A1}.pdf"},
+         nullptr},
+        {"without a book each document exports to its own file",
+         "<Book ExportPDF=\"True\" ExportSWF=\"True\"><Documents>" + Doc("a", "1") + Doc("b", "2") +
+             "</Documents></Book>",
+         {"a_1.indd", "b_2.indd", "a_1.pdf", "a_1.swf", "b_2.pdf", "b_2.swf"},
+         nullptr},
+        {"a given name used twice is numbered",
+         "<Book ExportPDF=\"True\" PDFFilename=\"sub/out.pdf\"><Documents>" + Doc("a", "1") +
+             Doc("b", "2") + "</Documents></Book>",
+         {"a_1.indd", "b_2.indd", "out.pdf", "out-2.pdf"},
+         nullptr},
+        {"DocFilename keeps its file name only",
+         "<Book><Documents>" + Doc("a", "1", "Type=\"Static\" DocFilename=\"x/y/own.indd\"") +
+             "</Documents></Book>",
+         {"own.indd"},
+         nullptr},
+        {"a name that would leave the folder is refused",
+         "<Book><Documents>" + Doc("../up", "1") + Doc("b", "2") + "</Documents></Book>",
+         {"b_2.indd"},
+         "Output file name refused."},
+        {"a missing master makes no document",
+         "<Book><Documents>" + Doc("a", "1", "MasterFilename=\"nothere.indd\"") + Doc("b", "2") +
+             "</Documents></Book>",
+         {"b_2.indd"},
+         "Document of MasterFilename attribute not found."},
+        {"a second book without CreateBook makes none",
+         "<Book CreateBook=\"True\" BookFilename=\"first.indb\"><Documents>" + Doc("a", "1") +
+             "</Documents></Book><Book><Documents>" + Doc("b", "2") + "</Documents></Book>",
+         {"first.indb", "a_1.indd", "b_2.indd"},
+         nullptr},
+        {"an unknown type is made but not exported",
+         "<Book ExportPDF=\"True\"><Documents>" + Doc("a", "1", "Type=\"Other\"") +
+             Doc("b", "2", "Type=\"static\"") + "</Documents></Book>",
+         {"a_1.indd", "b_2.indd", "b_2.pdf"},
+         nullptr},
+        {"a document without its end tag ends the book",
+         "<Book><Documents>" + Doc("a", "1") + "<Document Name=\"b\" CorvantisID=\"2\">",
+         {"a_1.indd"},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application::Get().Reset();
+        fs::remove_all(job);
+        fs::create_directories(job);
+        log = PELogWriter();
+        EXPECT_EQ(Names(Run(c.books)), c.results);
+        if (c.error)
+            EXPECT_TRUE(HasLine(log.GetErrorLines(), c.error));
+        for (const std::string& name : c.results)
+            EXPECT_TRUE(fs::exists(job / name)) << name;
+        // Nothing beside the job folder.
+        for (const auto& e : fs::directory_iterator(Dir()))
+            EXPECT_TRUE(e.path() == job || e.path().filename() == "spool" || e.is_directory())
+                << e.path();
+    }
+}
+
+TEST_F(PublishRunTest, EachDocumentImportsItsOwnTemporaryFile) {
+    // The first document's file is open already: it is passed over, and the
+    // others still take the files of their own elements.
+    {
+        DocumentBuilder open({.pages = 1});
+        ASSERT_EQ(Application::Get().SaveDocumentAs(open.Doc(), IDFile(job / "a_1.indd")),
+                  kSuccess);
+        open.Doc()->SetName("held open");
+    }
+    std::string books;
+    const char* names[] = {"a", "b", "c", "d"};
+    for (int book = 0; book < 2; ++book) {
+        books += "<Book><Documents>";
+        for (int k = 0; k < 2; ++k) {
+            int n = book * 2 + k;
+            std::string id = std::to_string(n + 1);
+            books += Doc(names[n], id.c_str(), "Type=\"Static\"",
+                         ("<Marker Id=\"" + id + "\"/>").c_str());
+        }
+        books += "</Documents></Book>";
+    }
+    EXPECT_EQ(Names(Run(books, "RequestSender=\"1\"")),
+              (std::vector<std::string>{"b_2.indd", "c_3.indd", "d_4.indd"}));
+    EXPECT_TRUE(HasLine(log.GetErrorLines(), "Document of DocFilename attribute is already open."));
+    for (const char* file : {"b_2.indd", "c_3.indd", "d_4.indd"}) {
+        SCOPED_TRACE(file);
+        IDocument* doc = Open(file);
+        ASSERT_TRUE(doc); // "RequestSender" 1 keeps them open
+        Database& db = *doc->GetDataBase();
+        const Object* root = db.Find(XMLRootElement(db));
+        ASSERT_TRUE(root && !root->children.empty());
+        InterfacePtr<IIDXMLElement> document(
+            XMLReference(&db, root->children.back()).Instantiate());
+        ASSERT_TRUE(document && document->GetChildCount() == 1);
+        InterfacePtr<IIDXMLElement> marker(document->GetNthChild(0).Instantiate());
+        EXPECT_EQ(PMString(marker->GetAttributeValue(WideString("Id"))),
+                  PMString(std::string(1, file[2]).c_str()));
+    }
+    // The skipped element's temporary file stays; the imported ones are gone.
+    EXPECT_TRUE(fs::exists(job / "tmpDocXml1.xml"));
+    EXPECT_FALSE(fs::exists(job / "tmpDocXml2.xml"));
+}
+
+TEST_F(PublishRunTest, AMasterIsOpenedAsACopyAndLeftAsItWas) {
+    {
+        DocumentBuilder master({.pages = 2});
+        master.Rect(0, PMRect(10, 10, 100, 100));
+        ASSERT_EQ(Application::Get().SaveDocumentAs(master.Doc(), IDFile(job / "master.indd")),
+                  kSuccess);
+        Application::Get().CloseDocument(master.Doc());
+    }
+    std::string before = Slurp(job / "master.indd");
+    EXPECT_EQ(Names(Run("<Book><Documents>" +
+                        Doc("a", "1", "Type=\"Static\" MasterFilename=\"master.indd\"") +
+                        "</Documents></Book>")),
+              std::vector<std::string>{"a_1.indd"});
+    EXPECT_EQ(Slurp(job / "master.indd"), before);
+    EXPECT_FALSE(Open("master.indd"));
+    auto made = ReadDatabaseFile(job / "a_1.indd");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(Pages(*made).size(), 2u);
+    // A master that is open is not used.
+    IDocument* held = Application::Get().OpenDocument(IDFile(job / "master.indd"));
+    ASSERT_TRUE(held);
+    EXPECT_EQ(Names(Run("<Book><Documents>" +
+                        Doc("b", "2", "Type=\"Static\" MasterFilename=\"master.indd\"") +
+                        "</Documents></Book>")),
+              std::vector<std::string>{});
+    EXPECT_TRUE(
+        HasLine(log.GetErrorLines(), "Document of MasterFilename attribute is already open."));
+}
+
+TEST_F(PublishRunTest, DocumentsCloseUnlessTheSenderKeepsThem) {
+    std::string book = "<Book><Documents>" + Doc("a", "1") + "</Documents></Book>";
+    Run(book, "RequestSender=\"1\"");
+    EXPECT_TRUE(Open("a_1.indd"));
+    Application::Get().Reset();
+    Run(book, "");
+    EXPECT_FALSE(Open("a_1.indd"));
+    Application::Get().Reset();
+    host::Host::Get().GetSettings().productFS = 0x400;
+    Run(book, "RequestSender=\"1\"");
+    EXPECT_FALSE(Open("a_1.indd"));
+}
+
+TEST_F(PublishRunTest, ScriptsAndPageCountRunForEachDocument) {
+    std::ofstream(job / "fix.jsx") << "// fix";
+    Run("<Book><Documents>" +
+            Doc("a", "1", "Type=\"Static\" ScriptFilename=\"fix.jsx\" PageCount=\"Even\"") +
+            Doc("b", "2", "Type=\"Static\" ScriptFilename=\"/etc/passwd\"") + "</Documents></Book>",
+        "RequestSender=\"1\"");
+    auto& calls = Application::Get().Scripts().Calls();
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0].file.Path(), fs::canonical(job / "fix.jsx"));
+    ASSERT_TRUE(Open("a_1.indd"));
+    EXPECT_EQ(Pages(*Open("a_1.indd")->GetDataBase()).size(), 2u);
+    EXPECT_EQ(Pages(*Open("b_2.indd")->GetDataBase()).size(), 1u);
+}
+
+TEST_F(PublishRunTest, SnapshotModeMakesNoBookAndNoExports) {
+    fs::path snap = Dir() / "snaps" / "first.jpg";
+    PMString result = Run("<Book CreateBook=\"True\" ExportPDF=\"True\"><Documents>" +
+                              Doc("a", "1") + Doc("b", "2") + "</Documents></Book>",
+                          "", 1, snap.string());
+    EXPECT_EQ(Names(result), (std::vector<std::string>{"a_1.indd", "b_2.indd"}));
+    EXPECT_TRUE(fs::exists(snap));
+    EXPECT_TRUE(HasLine(log.GetInfoLines(), "Creating snapshot, no book file needed"));
+    EXPECT_FALSE(Open("a_1.indd"));
+}
+
+TEST_F(PublishRunTest, ACreatedBookIsNumberedPrintedAndClosed) {
+    PMString result = Run("<Book CreateBook=\"True\" BookFilename=\"b.indb\" PrintBook=\"true\" "
+                          "PrintPreset=\"[Proof]\" PageOrder=\"Odd\"><Documents>" +
+                          Doc("a", "1", "Type=\"Static\" PageCount=\"Odd\"") + Doc("b", "2") +
+                          "</Documents></Book>");
+    EXPECT_EQ(Names(result), (std::vector<std::string>{"b.indb", "a_1.indd", "b_2.indd"}));
+    ASSERT_EQ(out::PrintLog().size(), 1u);
+    EXPECT_EQ(out::PrintLog()[0].preset, PMString("[Proof]"));
+    EXPECT_EQ(out::PrintLog()[0].pages, 2);
+    EXPECT_TRUE(Application::Get().Books().empty());
+    auto book = ReadDatabaseFile(job / "b.indb");
+    ASSERT_TRUE(book);
+    EXPECT_EQ(OfKind(*book, book->RootUID(), Kind::kBookContent).size(), 2u);
+    // The second member starts on the next odd page.
+    auto second = ReadDatabaseFile(job / "b_2.indd");
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1), 3);
+}
