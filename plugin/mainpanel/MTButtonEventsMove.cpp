@@ -1,8 +1,8 @@
 // Moving the selected item among its siblings, and duplicating it.
 #include "MTButtonEvents.h"
-#include "MTDuplicate.h"
 #include "MTPage.h"
 #include "MTPanelTree.h"
+#include "MTSnippet.h"
 #include "ProjectTVHelper.h"
 #include "host/Alert.h"
 #include "host/ui/Feedback.h"
@@ -59,7 +59,7 @@ void MTButtonEvents::DuplicateSelectedItem(WidgetID panel, WidgetID tree) {
     if (SameTemplate(master, "P_Page") || SameTemplate(master, "Pages folder"))
         MTPage().Duplicate(itemId, ProjectTVHelper::GetItemsName(itemId, panel, tree));
     else if (SameTemplate(master, "P_Snippet"))
-        MTDuplicate::Run(itemId, panel, tree);
+        MTSnippet().Duplicate(itemId, panel, tree);
     else
         CAlert::WarningAlert(PMString("0x149700kLevelDeniedStringKey"));
 }

@@ -10,6 +10,8 @@
 #include "MTPage.h"
 #include "MTPanelLinks.h"
 #include "MTPanelTree.h"
+#include "MTSnippet.h"
+#include "MTSoftTextObject.h"
 #include "ProjectTVHelper.h"
 #include "host/Alert.h"
 #include "host/model/Application.h"
@@ -32,13 +34,35 @@ bool MTButtonEvents::LoadIntoDocument(const PMString& master, const PMString& it
         MTMaster().Load(panel, tree);
         return true;
     }
-    // The object model's snippet and soft-text loaders join here.
+    if (!front)
+        return false;
+    // A master snippet lives in the library: its load reads the library's tree.
+    if (SameTemplate(master, "P_MasterSnippet")) {
+        MTSnippet().Load(itemId, kLBPanelWID, kLBTreeWID);
+        return true;
+    }
+    if (SameTemplate(master, "P_Text")) {
+        MTSoftTextObject().Load(itemId);
+        return true;
+    }
+    if (SameTemplate(master, "P_Snippet")) {
+        MTSnippet().Load(itemId, panel, tree);
+        return true;
+    }
     return false;
 }
 
-bool MTButtonEvents::SaveObjectItem(const PMString&, const PMString&, WidgetID, WidgetID) {
-    // The object model's snippet and soft-text saves join here.
-    return false;
+bool MTButtonEvents::SaveObjectItem(const PMString& master, const PMString& itemId, WidgetID panel,
+                                    WidgetID tree) {
+    if (SameTemplate(master, "P_MasterSnippet"))
+        MTSnippet().Save(kLBPanelWID, kLBTreeWID, itemId);
+    else if (SameTemplate(master, "P_Text"))
+        MTSoftTextObject().SaveSoftTextItem(itemId);
+    else if (SameTemplate(master, "P_Snippet"))
+        MTSnippet().Save(panel, tree, itemId);
+    else
+        return false;
+    return true;
 }
 
 void MTButtonEvents::LockItemsInUncheckedPages() {
@@ -89,7 +113,8 @@ void MTButtonEvents::AddMaster(const PMString& master, const PMString& folderId,
         CAlert::ErrorAlert(PMString("0x149700kNoPermissionStringKey"));
         return;
     }
-    // The object model's new master snippet joins here.
+    if (MTSnippet().AddSnippetToParent(panel, tree, 1))
+        MTPanelLinks::Call(MTPanelCall::kLBRefreshProjectContext, folderId);
 }
 
 void MTButtonEvents::DeleteInDocument(DocumentStep step, const PMString& itemId, WidgetID panel,
@@ -110,7 +135,7 @@ void MTButtonEvents::DeleteInDocument(DocumentStep step, const PMString& itemId,
         MTPage().DeletePagesFolder(itemId, panel, tree);
         break;
     case DocumentStep::kSnippetFrames:
-        // The object model's snippet deletion joins here.
+        MTSnippet().DeleteFrameOfItem(itemId, panel, tree);
         break;
     }
 }

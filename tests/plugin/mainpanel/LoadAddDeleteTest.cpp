@@ -88,6 +88,21 @@ TEST_F(RoadsTest, LoadWithoutADocumentPublishesOrAsksForOne) {
     }
 }
 
+// With a front document the object model builds the item into it: nothing is
+// published, and a snippet is asked for by its own ID.
+TEST_F(RoadsTest, LoadWithADocumentBuildsIntoIt) {
+    Application::Get().NewDocument();
+    Select(kMTTreeWID, "Snippets/Price tag");
+    MTButtonEvents::LoadSelectedItem(kMTPanelWID, kMTTreeWID);
+    EXPECT_EQ(Published(), std::vector<std::string>{ItemText(0x21)}); // the snippet's render
+    EXPECT_TRUE(Alerts().empty()) << testing::PrintToString(Alerts());
+    // A soft text from the library: its pattern is fetched.
+    Select(kLBTreeWID, "Soft texts/Welcome text");
+    MTButtonEvents::LoadSelectedItem(kLBPanelWID, kLBTreeWID);
+    EXPECT_EQ(FieldOf("FetchTextItemPattern", "itemID"), std::vector<std::string>{ItemText(0x106)});
+    EXPECT_TRUE(Published().empty());
+}
+
 TEST_F(RoadsTest, AnOpenDocumentOfTheTreeBlocksPublishingButNotItsSiblings) {
     OpenLinked(ItemText(0x13));
     EXPECT_EQ(Press(0x149702, kMTTreeWID, "Catalogue Book"),
