@@ -4,6 +4,7 @@
 // every page is built. A "Flow" element is a page of its own whose threaded
 // text, when it overflows, continues on pages from a flow master.
 #include "TCommands.h"
+#include "TDocumentBuilder.h"
 #include "TFunctions.h"
 #include "TGeneric.h"
 #include "TPagesBuilder.h"
@@ -29,6 +30,22 @@ bool RefLess(const UIDRef& a, const UIDRef& b) {
     if (a.GetDataBase() != b.GetDataBase())
         return std::less<const void*>()(a.GetDataBase(), b.GetDataBase());
     return a.GetUID().Get() < b.GetUID().Get();
+}
+
+// The frames of the frame's thread from the frame on, in thread order.
+UIDList ThreadFrom(const UIDRef& frame) {
+    UIDList out(frame.GetDataBase());
+    Database* db = ModelDB(frame);
+    UID columns = db ? TextColumnsOf(*db, frame.GetUID()) : kInvalidUID;
+    const Object* story = db ? db->Find(StoryOf(*db, columns)) : nullptr;
+    if (!story || !story->story)
+        return out;
+    const std::vector<UID>& frames = story->story->frames;
+    auto it = std::find(frames.begin(), frames.end(), columns);
+    for (; it != frames.end(); ++it)
+        if (UID f = FrameOfColumns(*db, *it); f != kInvalidUID)
+            out.Append(f);
+    return out;
 }
 
 } // namespace
@@ -109,6 +126,36 @@ void TPagesBuilder::DoFlowNewTest(const UIDRef& document, const XMLReference& fl
     SetCorvantisIDs(pageRef, flowElement);
     DoItems(document, page, flowElement);
     ConnectAllTextFrames();
+
+    Database* db = DocumentDB(document);
+    if (!db || !IsPage(db, page))
+        return;
+    TDocumentBuilder documentBuilder{mmFlag, useHighRes, baseFolder};
+    UIDRef flowMaster = TCommands::GetMasterSpreadRef(
+        document, PMString(AttrOr(e, "FlowMasterPrefix")), PMString(AttrOr(e, "FlowMasterBase")));
+    UIDRef pageMaster = TCommands::GetMasterSpreadRef(
+        document, PMString(prefix.value_or(WideString())), PMString(base.value_or(WideString())));
+    if (flowMaster == kInvalidUIDRef)
+        flowMaster = pageMaster;
+
+    TFunctions functions;
+    UID overflowPage = kInvalidUID;
+    // A copy: the overrun may thread further frames of its own.
+    K2Vector<UIDRef> starts = flowStarts;
+    for (const UIDRef& frame : starts) {
+        PMString name = functions.GetFrameLabel(frame, PMString("FlowName"));
+        if (!TCommands::IsOverset(frame) || name.IsEmpty() || !ModelDB(frame))
+            continue;
+        UIDList thread = ThreadFrom(frame);
+        if (thread.IsEmpty())
+            continue;
+        // The first flow that overflows makes one page from the flow master;
+        // the later ones are handed the same page.
+        if (overflowPage == kInvalidUID)
+            overflowPage = TCommands::CreatePage(document, -1, flowMaster);
+        documentBuilder.DoFlowOverrunNew(document, thread.GetRef(thread.Length() - 1), thread,
+                                         flowElement, name, overflowPage, flowMaster);
+    }
 }
 
 // Groups ---------------------------------------------------------------------

@@ -89,10 +89,14 @@ PMString LinkURI(const IDFile& file) {
 UIDList LinkedObjects(Database& db, const IDFile& file) {
     UIDList out(&db);
     PMString uri = LinkURI(file);
-    db.ForEach([&](const Object& o) {
-        if (const PMString* link = o.attrs.Get<PMString>(prop::kLinkURI); link && *link == uri)
-            out.Append(o.uid);
-    });
+    // Only the objects that may carry a link, not the whole document: placing
+    // many files then stays linear.
+    for (UID u : db.LinkCandidates(uri)) {
+        const Object* o = db.Find(u);
+        if (const PMString* link = o ? o->attrs.Get<PMString>(prop::kLinkURI) : nullptr;
+            link && *link == uri)
+            out.Append(u);
+    }
     return out;
 }
 
@@ -121,6 +125,7 @@ UID ImportResource(Database& db, const IDFile& file) {
             image.geometry->bounds = PMRect(0, 0, w, h);
         image.attrs.Set(prop::kLinkURI, LinkURI(file));
         image.attrs.Set(prop::kLinkState, static_cast<int32>(LinkState::kNormal));
+        db.NoteLink(image.uid, LinkURI(file));
         out = image.uid;
         return kSuccess;
     });

@@ -179,8 +179,11 @@ ErrorCode LinkFrames(Database& db, UID firstColumns, UID secondColumns) {
             // The second frame brings the rest of its thread along.
             std::vector<UID> others = second->frames;
             second->frames.clear();
-            auto pos = std::find(frames.begin(), frames.end(), firstColumns);
-            size_t insertAt = pos == frames.end() ? frames.size() : (pos - frames.begin()) + 1;
+            // Looked for from the end: a thread grows at its end, so linking a
+            // long flow in order stays linear.
+            auto pos = std::find(frames.rbegin(), frames.rend(), firstColumns);
+            size_t insertAt =
+                pos == frames.rend() ? frames.size() : static_cast<size_t>(frames.rend() - pos);
             std::vector<UID> ordered{secondColumns};
             for (UID o : others)
                 if (o != secondColumns)

@@ -174,3 +174,53 @@ TEST_F(FlowsTest, GroupsPerSpreadAcrossLayersWithoutRepeats) {
     builder.GroupAllItems();
     EXPECT_EQ(Obj(r1)->parent, group);
 }
+
+// "Flow" elements whose text overflows -----------------------------------------
+
+TEST_F(FlowsTest, AnOverflowingFlowGoesOnOnPagesFromItsFlowMaster) {
+    // Four lines of text in a frame of one line: three more pages.
+    const std::string text(18 * 4 - 2, 'x');
+    struct Case {
+        const char* masters;
+        bool fromFlowMaster; // else the page master
+    } cases[] = {
+        {"MasterPrefix=\"A\" MasterBase=\"Master\" FlowMasterPrefix=\"B\" FlowMasterBase=\"Flow\"",
+         true},
+        {"MasterPrefix=\"A\" MasterBase=\"Master\" FlowMasterPrefix=\"B\"", false},
+        {"MasterPrefix=\"A\" MasterBase=\"Master\" FlowMasterPrefix=\"\" FlowMasterBase=\"Flow\"",
+         false},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        UID flowMaster = cmd::NewMasterSpread(DB(), "B", "Flow");
+        UID pageMaster = FindMasterSpread(DB(), "A", "Master");
+        ASSERT_NE(pageMaster, kInvalidUID);
+        BuildPages(std::string("<Pages><Flow CorvantisID=\"f\" ") + c.masters + ">" +
+                   TextFrame("first", "FlowName=\"S\"", text.c_str()) + "</Flow></Pages>");
+        auto pages = Pages(DB());
+        ASSERT_EQ(pages.size(), 4u) << c.masters;
+        EXPECT_EQ(Obj(pages[0])->GetLabel("CorvantisID"), PMString("f"));
+        EXPECT_EQ(Obj(pages[0])->attrs.GetOr<UID>(prop::kMasterSpread, kInvalidUID), pageMaster);
+        for (size_t i = 1; i < pages.size(); ++i)
+            EXPECT_EQ(Obj(pages[i])->attrs.GetOr<UID>(prop::kMasterSpread, kInvalidUID),
+                      c.fromFlowMaster ? flowMaster : pageMaster)
+                << c.masters << " page " << i;
+        EXPECT_EQ(Thread("first").size(), 4u) << c.masters;
+        EXPECT_FALSE(TFunctions().IsFrameOverset(B().Ref(Named("first")))) << c.masters;
+    }
+    // A flow whose text fits adds only its own page.
+    Restart();
+    BuildPages("<Pages><Flow>" + TextFrame("short", "FlowName=\"S\"", "fits") + "</Flow></Pages>");
+    EXPECT_EQ(Pages(DB()).size(), 1u);
+}
+
+TEST_F(FlowsTest, AFlowThatCanNeverFitEnds) {
+    // A frame lower than one line of its text: no page ever takes a line.
+    BuildPages("<Pages><Flow><TextFrame Name=\"tiny\" Z-Index=\"0\" X=\"50\" Y=\"50\" "
+               "Width=\"40\" Height=\"1\" FlowName=\"S\"><ParagraphStyle>" +
+               std::string(500, 'x') + "</ParagraphStyle></TextFrame></Flow></Pages>");
+    auto pages = Pages(DB());
+    EXPECT_GE(pages.size(), 2u);
+    EXPECT_LE(pages.size(), 3u);
+    EXPECT_TRUE(TFunctions().IsFrameOverset(B().Ref(Named("tiny"))));
+}

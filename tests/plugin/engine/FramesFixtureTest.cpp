@@ -26,7 +26,7 @@ TEST_F(PagesTest, FramesFlowsGroupsStatesAndAnchoredFrames) {
     TPagesBuilder(1, 0, PMString(Dir().string())).DoPages(DocRef(), root);
 
     auto pages = Pages(DB());
-    ASSERT_EQ(pages.size(), 2u);
+    ASSERT_EQ(pages.size(), 4u);
     // The flow runs 1, 2, 3 across the pages; the last frame is fitted.
     UID story = StoryOf(DB(), TextColumnsOf(DB(), Named("story-1")));
     std::vector<UID> thread;
@@ -77,6 +77,13 @@ TEST_F(PagesTest, FramesFlowsGroupsStatesAndAnchoredFrames) {
                      PMString("https://example.org/offer?id=7&lang=en");
     }
     EXPECT_TRUE(linked);
+
+    // The "Flow" took the third page; its text went on on the fourth.
+    EXPECT_EQ(Obj(pages[2])->GetLabel("CorvantisID"), PMString("{flow}"));
+    UID flowing = StoryOf(DB(), TextColumnsOf(DB(), Named("flowing")));
+    ASSERT_EQ(Obj(flowing)->story->frames.size(), 2u);
+    EXPECT_EQ(PageOf(DB(), FrameOfColumns(DB(), Obj(flowing)->story->frames[1])), pages[3]);
+    EXPECT_FALSE(TFunctions().IsFrameOverset(B().Ref(Named("flowing"))));
 
     std::string saved = WriteDatabaseText(DB());
     std::unique_ptr<Database> back = ReadDatabaseText(saved);

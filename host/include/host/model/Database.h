@@ -14,12 +14,17 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 class IDocument;
 class ISubject;
+
+namespace host {
+class Boss;
+}
 
 namespace host::model {
 
@@ -262,7 +267,11 @@ public:
     // IDataBase. NewUID makes a detached object of the class's kind.
     // Instantiate answers the document's interfaces for the root, a subject
     // (IID_ISUBJECT) for the document, spreads, pages and page items, and a
-    // text-frame column (IID_ITEXTFRAMECOLUMN) for a column item.
+    // text-frame column (IID_ITEXTFRAMECOLUMN) for a column item; any other
+    // interface is a plug-in's implementation that the resources put on the
+    // object's class (KindClass), made on first use with the object's other
+    // plug-in implementations, destroyed with the object. Persistent ones
+    // read their data from Object::persistent when they are made.
     UID NewUID(ClassID cls) override;
     bool16 IsValidUID(UID uid) const override;
     ClassID GetClass(UID uid) const override;
@@ -313,6 +322,13 @@ public:
     // readers keep a page list while it holds.
     uint64 PageVersion() const { return fPageVersion; }
 
+    // Objects that may carry a link to the URI (prop::kLinkURI), in UID
+    // order: those the link setters noted with it and those found by a look
+    // over the objects made since the last look. A superset: readers check
+    // each one.
+    std::set<UID> LinkCandidates(const PMString& uri) const;
+    void NoteLink(UID uid, const PMString& uri) { fLinkCandidates[uri.Raw()].insert(uid); }
+
     // Transactions group direct changes; the depth is what tests check.
     void BeginTransaction() { ++fTransactionDepth; }
     void EndTransaction() {
@@ -320,6 +336,12 @@ public:
             --fTransactionDepth;
     }
     int32 TransactionDepth() const { return fTransactionDepth; }
+
+    // Writes the data of the plug-in implementations marked dirty (PreDirty)
+    // into their objects' Object::persistent; the host does it before saving.
+    void FlushPlugInData();
+    // Plug-in implementations made so far (their objects count once each).
+    size_t PlugInObjectCount() const { return fPlugIns.size(); }
 
     // Modified since the last save or open.
     bool IsModified() const { return fModified; }
@@ -346,6 +368,8 @@ private:
     uint64 fChangeCount = 0;
     uint64 fPageVersion = 0;
     IDocument* fDocument = nullptr;
+    mutable std::unordered_map<std::u16string, std::set<UID>> fLinkCandidates;
+    mutable size_t fLinkLooked = 0; // objects looked over for links
     struct NameIndex {
         // Every bearer of a name, in list order (renamed ones at the end).
         std::unordered_map<std::u16string, std::vector<UID>> bearers;
@@ -355,8 +379,12 @@ private:
     // Changes whenever a kind's root list changes other than by appending,
     // or a listed object is renamed.
     std::vector<uint64> fKindVersion = std::vector<uint64>(static_cast<size_t>(Kind::kCount), 1);
+    IPMUnknown* HostInterface(UID uid, PMIID iid);
+    IPMUnknown* PlugInInterface(UID uid, PMIID iid);
     // Subjects of objects that observers attached to, made on first request.
     std::map<UID, InterfacePtr<IPMUnknown>> fSubjects;
+    // The plug-ins' implementations on objects, one boss per object.
+    std::map<UID, std::unique_ptr<host::Boss>> fPlugIns;
     mutable std::vector<NameIndex> fNameIndex =
         std::vector<NameIndex>(static_cast<size_t>(Kind::kCount));
 };
