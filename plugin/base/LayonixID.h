@@ -40,6 +40,11 @@ enum LayonixInterfaceID : PMIID {
     IID_IMTOPTIONS = 0x149702,
     IID_IMTFACADE = 0x149703,
     IID_IMTDRAGDATA = 0x14970B,
+    // The linked-object model's observers on documents and page items, and
+    // the persistent content-item name.
+    IID_IMTDOCUMENTOBSERVER = 0x149707,
+    IID_IMTPAGEITEMOBSERVER = 0x14970A,
+    IID_IMTOBJECTDATA = 0x149704,
 };
 
 // Class IDs used in code.
@@ -47,6 +52,9 @@ enum LayonixClassID : ClassID {
     kMTStartupShutdownBoss = 0x149701,
     kMTChangeOptionsCmdBoss = 0x149705,
     kMTSetScriptTagCmdBoss = 0x14970F,
+    // The signal responders' bosses (service provider and responder).
+    kMTDocumentResponderServiceBoss = 0x149720,
+    kMTReplaceResponderServiceBoss = 0x149721,
 };
 
 // Menu actions.

@@ -53,6 +53,10 @@ void MTSetScriptTagCmd::DoNotify() {
     if (!TakesLabels(first))
         return;
     InterfacePtr<ISubject> subject(Instantiate<ISubject>(first));
-    if (subject)
-        subject->ModelChangeLazy(kMTSetScriptTagCmdBoss, kScriptLabelProtocol, this);
+    if (!subject)
+        return;
+    // The observers learn from the list which command wrote; the host owns it now.
+    auto* changes = new ListLazyNotificationData<ClassID>;
+    changes->ItemAdded(kMTSetScriptTagCmdBoss);
+    subject->ModelChangeLazy(kMTSetScriptTagCmdBoss, kScriptLabelProtocol, this, changes);
 }

@@ -7,6 +7,7 @@
 #include "ProjectTVHelper.h"
 #include "ProjectTVNodeID.h"
 #include "ProjectTVServer.h"
+#include "RVButtonEvents.h"
 #include "WBButtonEvents.h"
 #include "WBMenuEvents.h"
 #include "host/ui/Panels.h"

@@ -64,8 +64,9 @@ public:
     void AddIn(ClassID cls, PMIID iid, ImplementationID impl);
     const BossDefinition* FindBoss(ClassID id) const;
     size_t BossCount() const { return fBosses.size(); }
-    // Every interface of the class, its parents' included.
-    std::vector<std::pair<PMIID, ImplementationID>> InterfacesOf(ClassID id) const;
+    // Every interface of the class, its parents' included. Kept until the
+    // bosses change: objects of one class are made many times over.
+    const std::vector<std::pair<PMIID, ImplementationID>>& InterfacesOf(ClassID id) const;
     std::vector<ClassID> BossesWith(PMIID iid) const;
     // Creates a boss of the class; answers its IPMUnknown with one reference, or null.
     IPMUnknown* CreateObject(ClassID cls, PMIID iid = IID_IUNKNOWN);
@@ -74,6 +75,7 @@ private:
     std::map<ImplementationID, ImplementationRecord> fImpls;
     std::vector<ImplementationID> fOrder;
     std::map<ClassID, BossDefinition> fBosses;
+    mutable std::map<ClassID, std::vector<std::pair<PMIID, ImplementationID>>> fInterfaces;
 };
 
 struct Settings {

@@ -112,6 +112,10 @@ public:
     void Append(char32_t c);
     // Replaces the content with the host string's characters.
     void BuildFromSystemString(const PMString& s) { fText = s.Raw(); }
+    // Stream form: a 32-bit count of UTF-16 units, then the units. Reading
+    // takes no more units than the stream holds; a stream that ends early is
+    // left in its bad state.
+    void ReadWrite(IPMStream* stream);
     std::string GetUTF8String() const;
     UTF16TextChar operator[](int32 i) const { return fText.at(static_cast<size_t>(i)); }
     friend bool operator==(const WideString& a, const WideString& b) = default;

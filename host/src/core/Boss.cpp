@@ -7,7 +7,9 @@ namespace host {
 Boss::Boss(ClassID cls, IDataBase* db, UID uid, bool ownedByDatabase)
     : fClass(cls), fDB(db), fUID(uid), fOwnedByDatabase(ownedByDatabase) {
     auto& objects = Host::Get().Objects();
-    for (auto [iid, implID] : objects.InterfacesOf(cls)) {
+    // A copy: an implementation made below may define bosses.
+    const auto faces = objects.InterfacesOf(cls);
+    for (auto [iid, implID] : faces) {
         const ImplementationRecord* rec = objects.FindImplementation(implID);
         if (!rec)
             continue; // the boss simply lacks an implementation nobody registered
@@ -41,7 +43,7 @@ IPMUnknown* Boss::QueryInterface(PMIID iid) const {
             return s.object;
         }
     }
-    return nullptr;
+    return fFallback ? fFallback(iid) : nullptr;
 }
 
 void Boss::Release() const {
@@ -62,7 +64,7 @@ Boss* Boss::Of(const IPMUnknown* face) {
 
 void MarkDirty(IPMUnknown* face) {
     if (Boss* b = Boss::Of(face))
-        b->SetDirty(true);
+        b->MarkDirty();
 }
 
 } // namespace host

@@ -4,6 +4,7 @@
 #include "host/CPMUnknown.h"
 #include "host/Host.h"
 
+#include <functional>
 #include <vector>
 
 namespace host {
@@ -27,6 +28,19 @@ public:
     bool IsDirty() const { return fDirty; }
     void SetDirty(bool d) { fDirty = d; }
 
+    // A boss that stands beside a typed object of a document: interfaces its
+    // class does not list are the object's own (answered by the fallback),
+    // and marking it dirty marks its document changed (the hook).
+    void SetFallback(std::function<IPMUnknown*(PMIID)> fallback) {
+        fFallback = std::move(fallback);
+    }
+    void SetDirtyHook(std::function<void()> hook) { fDirtyHook = std::move(hook); }
+    void MarkDirty() {
+        fDirty = true;
+        if (fDirtyHook)
+            fDirtyHook();
+    }
+
     struct Slot {
         PMIID iid;
         ImplementationID impl;
@@ -46,6 +60,8 @@ private:
     bool fDirty = false;
     mutable int fRefs = 0;
     std::vector<Slot> fSlots;
+    std::function<IPMUnknown*(PMIID)> fFallback;
+    std::function<void()> fDirtyHook;
 };
 
 } // namespace host

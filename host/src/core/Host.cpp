@@ -16,6 +16,7 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <system_error>
 
 namespace host {
@@ -67,15 +68,40 @@ public:
             if (e.protocol == protocol && IsAttached(e.observer, e.protocol, e.iid))
                 e.observer->Update(change, this, protocol, changedBy);
     }
+    using ISubject::ModelChangeLazy;
+    void ModelChangeLazy(ClassID, PMIID protocol, void*, LazyNotificationData* data) override {
+        // The data lives as long as the task that delivers it.
+        std::shared_ptr<LazyNotificationData> owned(data);
+        auto told = std::make_shared<std::vector<Entry>>(Attached(protocol));
+        QueueIdleTask([alive = std::weak_ptr<bool>(fAlive), this, protocol, owned, told] {
+            if (!alive.expired())
+                Deliver(*told, protocol, static_cast<const LazyNotificationData*>(owned.get()));
+        });
+    }
     void ModelChangeLazy(ClassID, PMIID protocol, const void* cookie) override {
-        // Told when the host goes idle, to the observers attached by then.
-        QueueIdleTask([alive = std::weak_ptr<bool>(fAlive), this, protocol, cookie] {
+        // Told when the host goes idle, to the observers attached both when
+        // the change was made and then (one detached meanwhile, as a handler
+        // that makes its own changes does, hears nothing of them). Changes
+        // without data that wait on one protocol are told once.
+        if (!cookie) {
+            auto pending = fPending.find(protocol);
+            if (pending != fPending.end()) {
+                for (const Entry& e : Attached(protocol))
+                    if (std::none_of(pending->second->begin(), pending->second->end(),
+                                     [&](const Entry& p) { return p.observer == e.observer; }))
+                        pending->second->push_back(e);
+                return;
+            }
+        }
+        auto told = std::make_shared<std::vector<Entry>>(Attached(protocol));
+        if (!cookie)
+            fPending[protocol] = told;
+        QueueIdleTask([alive = std::weak_ptr<bool>(fAlive), this, protocol, cookie, told] {
             if (alive.expired())
                 return;
-            auto copy = fObservers;
-            for (auto& e : copy)
-                if (e.protocol == protocol && IsAttached(e.observer, e.protocol, e.iid))
-                    e.observer->LazyUpdate(this, protocol, cookie);
+            if (!cookie)
+                fPending.erase(protocol);
+            Deliver(*told, protocol, cookie);
         });
     }
 
@@ -85,7 +111,21 @@ private:
         PMIID protocol;
         PMIID iid;
     };
+    std::vector<Entry> Attached(PMIID protocol) const {
+        std::vector<Entry> out;
+        for (const Entry& e : fObservers)
+            if (e.protocol == protocol)
+                out.push_back(e);
+        return out;
+    }
+    void Deliver(const std::vector<Entry>& told, PMIID protocol, const void* data) {
+        for (const Entry& e : told)
+            if (IsAttached(e.observer, e.protocol, e.iid))
+                e.observer->LazyUpdate(this, protocol, data);
+    }
+
     std::vector<Entry> fObservers;
+    std::map<PMIID, std::shared_ptr<std::vector<Entry>>> fPending;
     std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
 };
 
@@ -451,6 +491,11 @@ void Host::Reset() {
     fFailing.clear();
     fGlobalError = kSuccess;
     fState->idleTasks.clear();
+}
+
+void DeleteWhenIdle(LazyNotificationData* data) {
+    if (data)
+        QueueIdleTask([owned = std::shared_ptr<LazyNotificationData>(data)] {});
 }
 
 void QueueIdleTask(std::function<void()> task) {

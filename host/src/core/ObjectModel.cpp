@@ -18,6 +18,7 @@ const ImplementationRecord* ObjectModel::FindImplementation(ImplementationID id)
 }
 
 void ObjectModel::DefineBoss(const BossDefinition& def) {
+    fInterfaces.clear();
     auto& slot = fBosses[def.id];
     // Add-ins read before the definition keep their interfaces.
     auto addIns = std::move(slot.interfaces);
@@ -27,6 +28,7 @@ void ObjectModel::DefineBoss(const BossDefinition& def) {
 }
 
 void ObjectModel::AddIn(ClassID cls, PMIID iid, ImplementationID impl) {
+    fInterfaces.clear();
     auto& def = fBosses[cls];
     def.id = cls;
     def.interfaces.emplace_back(iid, impl);
@@ -37,8 +39,11 @@ const BossDefinition* ObjectModel::FindBoss(ClassID id) const {
     return it == fBosses.end() ? nullptr : &it->second;
 }
 
-std::vector<std::pair<PMIID, ImplementationID>> ObjectModel::InterfacesOf(ClassID id) const {
-    std::vector<std::pair<PMIID, ImplementationID>> out;
+const std::vector<std::pair<PMIID, ImplementationID>>& ObjectModel::InterfacesOf(ClassID id) const {
+    auto cached = fInterfaces.find(id);
+    if (cached != fInterfaces.end())
+        return cached->second;
+    std::vector<std::pair<PMIID, ImplementationID>>& out = fInterfaces[id];
     std::set<ClassID> seen; // a cycle of parents in bad resources ends here
     for (const BossDefinition* def = FindBoss(id); def && seen.insert(def->id).second;
          def = def->parent == kInvalidClass ? nullptr : FindBoss(def->parent)) {

@@ -177,6 +177,13 @@ void PMString::Translate() {
     fTranslatable = false;
 }
 
+void WideString::ReadWrite(IPMStream* stream) {
+    PMString text(fText);
+    text.ReadWrite(stream);
+    if (stream && stream->IsReading())
+        fText = text.Raw();
+}
+
 void PMString::ReadWrite(IPMStream* stream) {
     if (!stream)
         return;

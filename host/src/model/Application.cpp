@@ -2,7 +2,9 @@
 
 #include "host/FileUtils.h"
 #include "host/Host.h"
+#include "host/Services.h"
 #include "host/model/DocumentFile.h"
+#include "host/model/Selection.h"
 #include "host/output/Output.h"
 #include "host/ui/UIHost.h"
 
@@ -135,6 +137,7 @@ IDocument* Application::OpenDocument(const IDFile& file, bool asCopy) {
 ErrorCode Application::SaveDocument(IDocument* doc) {
     if (!IsOpen(doc) || doc->GetFile().IsEmpty())
         return kFailure;
+    doc->GetDataBase()->FlushPlugInData();
     if (!WriteDatabaseFile(*doc->GetDataBase(), doc->GetFile().Path()))
         return kFailure;
     doc->GetDataBase()->SetModified(false);
@@ -144,6 +147,7 @@ ErrorCode Application::SaveDocument(IDocument* doc) {
 ErrorCode Application::SaveDocumentAs(IDocument* doc, const IDFile& file) {
     if (!IsOpen(doc) || file.IsEmpty())
         return kFailure;
+    doc->GetDataBase()->FlushPlugInData();
     if (!WriteDatabaseFile(*doc->GetDataBase(), file.Path()))
         return kFailure;
     doc->SetFile(file);
@@ -155,6 +159,7 @@ ErrorCode Application::SaveDocumentAs(IDocument* doc, const IDFile& file) {
 ErrorCode Application::SaveACopy(IDocument* doc, const IDFile& file) {
     if (!IsOpen(doc) || file.IsEmpty())
         return kFailure;
+    doc->GetDataBase()->FlushPlugInData();
     return WriteDatabaseFile(*doc->GetDataBase(), file.Path()) ? kSuccess : kFailure;
 }
 
@@ -169,8 +174,11 @@ ErrorCode Application::CloseDocument(IDocument* doc) {
     auto it = std::find_if(fDocs.begin(), fDocs.end(), [&](auto& d) { return d.get() == doc; });
     std::unique_ptr<IDocument> keep = std::move(*it);
     fDocs.erase(it);
-    if (fFront == doc)
+    if (fFront == doc) {
         fFront = fDocs.empty() ? nullptr : fDocs.back().get();
+        // Told while the closing document still stands.
+        NotifyFrontDocumentChanged();
+    }
     return kSuccess;
 }
 
@@ -186,7 +194,10 @@ void Application::SetFrontDocument(IDocument* doc) {
         return;
     if (fFront != doc && fSelection.GetDataBase())
         fSelection = UIDList();
+    const bool changed = fFront != doc;
     fFront = doc;
+    if (changed)
+        NotifyFrontDocumentChanged();
 }
 
 IDocument* Application::FindDocument(const IDFile& file) const {
@@ -275,10 +286,12 @@ void Application::SelectItems(const UIDList& items, bool addToSelection, int32 s
     for (UID u : items)
         if (db->Find(u) && fSelection.Location(u) < 0)
             fSelection.Append(u);
+    NotifySelectionChanged();
 }
 
 void Application::DeselectAll() {
     fSelection = fFront ? UIDList(fFront->GetDataBase()) : UIDList();
+    NotifySelectionChanged();
 }
 
 void Application::SetTextSelection(bool on) {
@@ -302,10 +315,76 @@ void Application::RemoveListener(int32 id) {
     std::erase_if(fChangeListeners, [&](auto& p) { return p.first == id; });
 }
 
+namespace {
+
+// What a responder is handed for one signal: the signal, the document's
+// signal data and, for the place signal, the place data.
+class SignalData final : public ISignalMgr,
+                         public IDocumentSignalData,
+                         public IPlaceBehaviorSignalData {
+public:
+    SignalData(ServiceID signal, IDocument* doc, const UIDList& items)
+        : fSignal(signal), fDoc(doc), fItems(items) {}
+    // Lives on the stack of the signal; references are not counted.
+    IPMUnknown* QueryInterface(PMIID iid) const override {
+        auto* self = const_cast<SignalData*>(this);
+        switch (iid) {
+        case IID_ISIGNALMGR:
+            return static_cast<ISignalMgr*>(self);
+        case IID_IDOCUMENTSIGNALDATA:
+            return fDoc ? static_cast<IDocumentSignalData*>(self) : nullptr;
+        case IID_IPLACEBEHAVIORSIGNALDATA:
+            return fSignal == kAfterPlaceSignal ? static_cast<IPlaceBehaviorSignalData*>(self)
+                                                : nullptr;
+        default:
+            return nullptr;
+        }
+    }
+    void AddRef() const override {}
+    void Release() const override {}
+    ServiceID GetSignal() const override { return fSignal; }
+    UIDRef GetDocument() const override { return fDoc ? fDoc->GetRef() : UIDRef(); }
+    const IPMUnknown* GetPlaceBehavior() const override {
+        return static_cast<const ISignalMgr*>(this);
+    }
+    int32 GetState() const override { return 1; }
+    const UIDList& GetItemList() const override { return fItems; }
+
+private:
+    ServiceID fSignal;
+    IDocument* fDoc;
+    UIDList fItems;
+};
+
+// Every service provider that names the signal has its responder told.
+void RespondToSignal(ServiceID signal, IDocument* doc, const UIDList& items) {
+    ObjectModel& om = Host::Get().Objects();
+    SignalData data(signal, doc, items);
+    for (ClassID cls : om.BossesWith(IID_IK2SERVICEPROVIDER)) {
+        InterfacePtr<IK2ServiceProvider> provider(
+            static_cast<IK2ServiceProvider*>(om.CreateObject(cls, IID_IK2SERVICEPROVIDER)));
+        if (!provider)
+            continue;
+        K2Vector<ServiceID> ids;
+        if (provider->HasMultipleIDs())
+            provider->GetServiceIDs(ids);
+        else
+            ids.push_back(provider->GetServiceID());
+        if (std::find(ids.begin(), ids.end(), signal) == ids.end())
+            continue;
+        InterfacePtr<IResponder> responder(provider, IID_IRESPONDER);
+        if (responder)
+            responder->Respond(&data);
+    }
+}
+
+} // namespace
+
 void Application::Signal(ClassID signal, IDocument* doc, const UIDList& items) {
     auto listeners = fSignalListeners; // a listener may remove itself
     for (auto& [id, l] : listeners)
         l(signal, doc, items);
+    RespondToSignal(signal, doc, items);
 }
 
 void Application::NotifyChange(Database* db, ClassID change, const UIDList& items) {

@@ -64,7 +64,17 @@ UID RunCreating(ClassID cls, Database& db, const std::function<ErrorCode(UID&)>&
                 const UIDList& items) {
     UID made;
     UIDList list = items.GetDataBase() ? items : UIDList(&db);
-    ErrorCode e = RunCommand(cls, list, [&] { return body(made); });
+    // A command that makes an object from nothing announces what it made.
+    UIDList announced(&db);
+    ErrorCode e = RunCommand(
+        cls, list,
+        [&] {
+            ErrorCode result = body(made);
+            if (result == kSuccess && list.IsEmpty() && made != kInvalidUID)
+                announced.Append(made);
+            return result;
+        },
+        {}, &announced);
     return e == kSuccess ? made : kInvalidUID;
 }
 

@@ -111,17 +111,20 @@ UIDList Duplicate(const UIDList& items, UID parent, const PMMatrix& offset) {
         if (!o || !IsPageItemKind(o->kind))
             return out;
     }
-    ErrorCode e = RunCommand(kDuplicateCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            UID c = CopyTree(*db, u, parent);
-            if (c == kInvalidUID)
-                return kFailure;
-            Object* co = db->Find(c);
-            co->geometry->toParent = co->geometry->toParent.Then(offset);
-            out.Append(c);
-        }
-        return kSuccess;
-    });
+    ErrorCode e = RunCommand(
+        kPasteCmdBoss, items,
+        [&]() -> ErrorCode {
+            for (UID u : items) {
+                UID c = CopyTree(*db, u, parent);
+                if (c == kInvalidUID)
+                    return kFailure;
+                Object* co = db->Find(c);
+                co->geometry->toParent = co->geometry->toParent.Then(offset);
+                out.Append(c);
+            }
+            return kSuccess;
+        },
+        {}, &out);
     return e == kSuccess ? out : UIDList(items.GetDataBase());
 }
 

@@ -1,5 +1,8 @@
 #include "host/model/Database.h"
 
+#include "../core/Boss.h"
+#include "host/IPMStream.h"
+
 #include "host/Subject.h"
 #include "host/model/Document.h"
 
@@ -204,6 +207,57 @@ ClassID Database::GetClass(UID uid) const {
 }
 
 IPMUnknown* Database::Instantiate(UID uid, PMIID iid) {
+    if (IPMUnknown* face = HostInterface(uid, iid))
+        return face;
+    return PlugInInterface(uid, iid);
+}
+
+IPMUnknown* Database::PlugInInterface(UID uid, PMIID iid) {
+    auto it = fPlugIns.find(uid);
+    if (it == fPlugIns.end()) {
+        const Object* o = Find(uid);
+        if (!o)
+            return nullptr;
+        ObjectModel& om = host::Host::Get().Objects();
+        const ClassID cls = KindClass(o->kind);
+        const auto& faces = om.InterfacesOf(cls);
+        if (std::none_of(faces.begin(), faces.end(), [&](auto& f) { return f.first == iid; }))
+            return nullptr;
+        auto boss = std::make_unique<host::Boss>(cls, this, uid, true);
+        boss->SetFallback([this, uid](PMIID i) { return HostInterface(uid, i); });
+        boss->SetDirtyHook([this] { Touch(); });
+        for (const auto& slot : boss->Slots()) {
+            const host::ImplementationRecord* rec = om.FindImplementation(slot.impl);
+            auto data = o->persistent.find(slot.impl);
+            if (rec && rec->readWrite && data != o->persistent.end()) {
+                MemoryStream in(data->second);
+                rec->readWrite(slot.object, &in, slot.impl, kTrue);
+            }
+        }
+        it = fPlugIns.emplace(uid, std::move(boss)).first;
+    }
+    return it->second->QueryInterface(iid);
+}
+
+void Database::FlushPlugInData() {
+    ObjectModel& om = host::Host::Get().Objects();
+    for (auto& [uid, boss] : fPlugIns) {
+        Object* o = Find(uid);
+        if (!o || !boss->IsDirty())
+            continue;
+        for (const auto& slot : boss->Slots()) {
+            const host::ImplementationRecord* rec = om.FindImplementation(slot.impl);
+            if (!rec || !rec->readWrite)
+                continue;
+            MemoryStream out;
+            rec->readWrite(slot.object, &out, slot.impl, kTrue);
+            o->persistent[slot.impl] = out.Data();
+        }
+        boss->SetDirty(false);
+    }
+}
+
+IPMUnknown* Database::HostInterface(UID uid, PMIID iid) {
     // Document objects are a typed model; besides the document itself they
     // answer only as subjects and text-frame columns.
     if (uid == RootUID() && fDocument) {
@@ -436,6 +490,7 @@ void Database::Delete(UID uid) {
             ++fPageVersion;
         fObjects[u.Get() - 1].reset();
         fSubjects.erase(u);
+        fPlugIns.erase(u);
         --fLive;
     }
     Touch();

@@ -47,6 +47,22 @@ size_t SizeOfModelCommand() {
     return sizeof(ModelCommand);
 }
 
+// The paste command's source: the application's own scrap.
+class PasteData final : public CPMUnknown<IPasteData> {
+public:
+    explicit PasteData(IPMUnknown* boss) : CPMUnknown<IPasteData>(boss) {}
+    const Source* GetSource() const override { return &fSource; }
+
+private:
+    Source fSource{kScrapSourceClass, 0};
+};
+IPMUnknown* CreatePasteData(void* memory, IPMUnknown* boss) {
+    return memory ? static_cast<IPMUnknown*>(new (memory) PasteData(boss)) : nullptr;
+}
+size_t SizeOfPasteData() {
+    return sizeof(PasteData);
+}
+
 ErrorCode DoFit(Database& db, UID item) {
     Object* o = db.Find(item);
     if (!o || !o->geometry)
@@ -133,6 +149,11 @@ void ModelCommand::Do() {
     ErrorCode e = fBody ? fBody() : DefaultAction(::GetClass(this), *GetItemList());
     if (e != kSuccess)
         ErrorUtils::PMSetGlobalErrorCode(e);
+    else if (fAnnounced && !fAnnounced->IsEmpty()) {
+        fGiven = *GetItemList();
+        fReplaced = true;
+        SetItemList(*fAnnounced);
+    }
 }
 
 void ModelCommand::DoNotify() {
@@ -153,14 +174,18 @@ void ModelCommand::DoNotify() {
             case kPlaceFileCmdBoss:
             case kGroupCmdBoss:
             case kCreateInlineCmdBoss:
+            case kPasteCmdBoss:
                 subject->ModelChange(kItemsAddedChange, kDocumentChangeProtocol,
                                      static_cast<ICommand*>(this));
                 break;
             default:
                 break;
             }
+            // Observers that wait for the host to settle hear once per idle.
+            subject->ModelChangeLazy(cls, kDocumentChangeProtocol);
         }
-    Application::Get().NotifyChange(db, cls, *items);
+    // The application's listeners hear of the items the command was given.
+    Application::Get().NotifyChange(db, cls, fReplaced ? fGiven : *items);
 }
 
 void RegisterModelCommands() {
@@ -169,17 +194,21 @@ void RegisterModelCommands() {
         return;
     om.RegisterImplementation(kModelCommandImpl, {0, CreateModelCommand, DestroyModelCommand,
                                                   SizeOfModelCommand, nullptr});
+    om.RegisterImplementation(kPasteDataImpl,
+                              {0, CreatePasteData, DestroyModelCommand, SizeOfPasteData, nullptr});
     for (ClassID cls : kCommandClasses) {
         BossDefinition def;
         def.id = cls;
         def.name = "ModelCommand";
         def.interfaces.emplace_back(IID_ICOMMAND, kModelCommandImpl);
+        if (cls == kPasteCmdBoss)
+            def.interfaces.emplace_back(IID_IPASTEDATA, kPasteDataImpl);
         om.DefineBoss(def);
     }
 }
 
 ErrorCode RunCommand(ClassID cls, const UIDList& items, ModelCommand::Body body,
-                     const PMString& name) {
+                     const PMString& name, UIDList* announced) {
     RegisterModelCommands();
     InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
     auto* mc = dynamic_cast<ModelCommand*>(cmd.get());
@@ -187,6 +216,7 @@ ErrorCode RunCommand(ClassID cls, const UIDList& items, ModelCommand::Body body,
         return kFailure;
     mc->SetBody(std::move(body));
     mc->SetCommandName(name);
+    mc->SetAnnounced(announced);
     mc->SetItemList(items);
     return CmdUtils::ProcessCommand(cmd);
 }

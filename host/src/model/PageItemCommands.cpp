@@ -2,6 +2,7 @@
 // attributes, labels and locks.
 #include "CommandSupport.h"
 
+#include "host/model/Application.h"
 #include "host/model/Composition.h"
 
 #include <algorithm>
@@ -26,6 +27,18 @@ PMMatrix SpaceToPasteboard(const Database& db, UID item, Transform::CoordinateSp
     default:
         return PMMatrix();
     }
+}
+
+// Tells the responders that new content replaced a frame's content: the
+// after-place signal with the placed content.
+void SignalPlaced(Database& db, UID frame) {
+    UID content = frame != kInvalidUID ? ContentOf(db, frame) : kInvalidUID;
+    IDocument* doc = Application::Get().FindDocument(&db);
+    if (content == kInvalidUID || !doc)
+        return;
+    UIDList placed(&db);
+    placed.Append(content);
+    Application::Get().Signal(kAfterPlaceSignal, doc, placed);
 }
 
 // The model keys of graphic attributes as the command log names them.
@@ -165,17 +178,22 @@ ErrorCode PlaceInto(Database& db, UID frame, const IDFile& file) {
 UID PlaceFile(Database& db, UID parent, const PMRect& bounds, const IDFile& file) {
     if (!CanHoldItems(db, parent))
         return kInvalidUID;
-    return RunCreating(kPlaceFileCmdBoss, db, [&](UID& out) {
+    UID made = RunCreating(kPlaceFileCmdBoss, db, [&](UID& out) {
         Object& frame = MakeSpline(db, parent, ShapeKind::kRectangle, bounds,
                                    FrameType::kGraphicWithContent, {});
         out = frame.uid;
         return PlaceInto(db, frame.uid, file);
     });
+    SignalPlaced(db, made);
+    return made;
 }
 
 ErrorCode PlaceIntoFrame(Database& db, UID frame, const IDFile& file) {
-    return RunCommand(kPlaceFileCmdBoss, One(db, frame),
-                      [&] { return PlaceInto(db, frame, file); });
+    ErrorCode e =
+        RunCommand(kPlaceFileCmdBoss, One(db, frame), [&] { return PlaceInto(db, frame, file); });
+    if (e == kSuccess)
+        SignalPlaced(db, frame);
+    return e;
 }
 
 UID NewGuide(Database& db, UID spreadLayer, int32 orientation, double position, UID page) {

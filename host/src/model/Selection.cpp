@@ -3,6 +3,8 @@
 #include "host/Host.h"
 #include "host/model/Application.h"
 
+#include <algorithm>
+
 namespace host::model {
 
 namespace {
@@ -85,3 +87,83 @@ IPMUnknown* QueryActiveSelection(PMIID iid) {
 }
 
 } // namespace host::model
+
+// The active context ------------------------------------------------------------
+
+namespace host::model {
+
+namespace {
+
+struct ActiveContext {
+    InterfacePtr<IPMUnknown> subject;
+    std::vector<ActiveSelectionObserver*> observers;
+};
+
+// Lives until the process ends: observers on widgets may go after every
+// other static of the host.
+ActiveContext& Context() {
+    static ActiveContext* context = new ActiveContext;
+    return *context;
+}
+
+// The context's subject tells what changed by the interface that changed.
+const PMIID kDocumentChanged = 0xE02;
+
+} // namespace
+
+ISubject* ActiveContextSubject() {
+    ActiveContext& c = Context();
+    if (!c.subject)
+        c.subject.reset(NewSubject());
+    return static_cast<ISubject*>(c.subject.get());
+}
+
+void NotifySelectionChanged() {
+    // An observer may detach while being told: walk a copy, skip the gone.
+    auto observers = Context().observers;
+    for (ActiveSelectionObserver* o : observers) {
+        auto& now = Context().observers;
+        if (std::find(now.begin(), now.end(), o) != now.end())
+            o->HandleSelectionChanged(nullptr);
+    }
+}
+
+void NotifyFrontDocumentChanged() {
+    if (ISubject* s = ActiveContextSubject())
+        s->ModelChange(kActiveContextProtocol, kActiveContextProtocol,
+                       const_cast<PMIID*>(&kDocumentChanged));
+    NotifySelectionChanged();
+}
+
+void ResetActiveContext() {
+    Context().subject.reset();
+    Context().observers.clear();
+}
+
+} // namespace host::model
+
+ActiveSelectionObserver::ActiveSelectionObserver(IPMUnknown* boss, PMIID observerIID)
+    : CObserver(boss), fObserverIID(observerIID) {}
+
+ActiveSelectionObserver::~ActiveSelectionObserver() {
+    std::erase(host::model::Context().observers, this);
+    // The context outlives its observers: none may stay attached to it.
+    if (ISubject* s =
+            host::model::Context().subject ? host::model::ActiveContextSubject() : nullptr)
+        if (s->IsAttached(this, kActiveContextProtocol, fObserverIID))
+            s->DetachObserver(this, kActiveContextProtocol, fObserverIID);
+}
+
+void ActiveSelectionObserver::AutoAttach() {
+    auto& observers = host::model::Context().observers;
+    if (std::find(observers.begin(), observers.end(), this) == observers.end())
+        observers.push_back(this);
+}
+
+void ActiveSelectionObserver::AutoDetach() {
+    std::erase(host::model::Context().observers, this);
+}
+
+IPMUnknown* ActiveSelectionObserver::QueryAbstractSelection(PMIID suite) const {
+    return host::model::QueryActiveSelection(suite);
+}

@@ -1,4 +1,5 @@
 #include "host/ui/Widget.h"
+#include "host/model/Selection.h"
 
 #include "KernelGlue.h"
 #include "TreeViewState.h"
@@ -253,6 +254,7 @@ public:
     void ModelChange(ClassID change, PMIID protocol, void* by) override {
         fW.Broadcast(change, protocol, by);
     }
+    using ISubject::ModelChangeLazy;
     void ModelChangeLazy(ClassID change, PMIID protocol, const void* cookie) override {
         fW.BroadcastLazy(change, protocol, cookie);
     }
@@ -597,6 +599,8 @@ void Widget::BroadcastLazy(ClassID, PMIID protocol, const void* cookie) {
 void Widget::AutoAttachAll() {
     if (auto* o = static_cast<IObserver*>(PlugInFace(IID_IOBSERVER)))
         o->AutoAttach();
+    if (auto* o = static_cast<IObserver*>(PlugInFace(IID_IACTIVESELECTIONOBSERVER)))
+        o->AutoAttach();
     for (const auto& c : fChildren)
         c->AutoAttachAll();
 }
@@ -604,6 +608,8 @@ void Widget::AutoAttachAll() {
 void Widget::AutoDetachAll() {
     for (const auto& c : fChildren)
         c->AutoDetachAll();
+    if (auto* o = static_cast<IObserver*>(PlugInFace(IID_IACTIVESELECTIONOBSERVER)))
+        o->AutoDetach();
     if (auto* o = static_cast<IObserver*>(PlugInFace(IID_IOBSERVER)))
         o->AutoDetach();
 }

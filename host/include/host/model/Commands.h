@@ -31,6 +31,10 @@ public:
     using Body = std::function<ErrorCode()>;
     void SetBody(Body b) { fBody = std::move(b); }
     void SetCommandName(const PMString& n) { fName = n; }
+    // Items the body fills in while it runs; when it succeeds with some, they
+    // become the item list the document's observers see (the items it made);
+    // the application's change listeners still hear of the items given.
+    void SetAnnounced(UIDList* announced) { fAnnounced = announced; }
 
 protected:
     void Do() override;
@@ -40,13 +44,35 @@ protected:
 private:
     Body fBody;
     PMString fName;
+    UIDList* fAnnounced = nullptr;
+    UIDList fGiven; // the item list before the announced items replaced it
+    bool fReplaced = false;
+};
+
+// Interface 0xF01 of the paste command (class kPasteCmdBoss): the object the
+// pasted items came from. The stand-in pastes from the application's own
+// scrap, of class kScrapSourceClass and value 0.
+enum PasteIDs : uint32 {
+    IID_IPASTEDATA = 0xF01,
+    kScrapSourceClass = 0xF05,
+    kPasteDataImpl = 0x2F003,
+};
+class IPasteData : public IPMUnknown {
+public:
+    enum { kDefaultIID = IID_IPASTEDATA };
+    struct Source {
+        ClassID cls;
+        int32 value;
+    };
+    // The source, or null when the command names none.
+    virtual const Source* GetSource() const = 0;
 };
 
 // Defines the command bosses with the host (done on first use).
 void RegisterModelCommands();
 // Runs body as one command of class cls over items.
 ErrorCode RunCommand(ClassID cls, const UIDList& items, ModelCommand::Body body,
-                     const PMString& name = {});
+                     const PMString& name = {}, UIDList* announced = nullptr);
 
 // The largest table a command makes.
 constexpr int64 kMaxTableCells = 1'000'000;
@@ -327,6 +353,8 @@ ErrorCode UpdateLink(Database& db, UID image);
 // Copies of page items (with their content, a text frame with a copy of its
 // story) as the last children of parent, moved by offset (parent
 // coordinates); answers the copies in the items' order, empty on failure.
+// The command is a paste (kPasteCmdBoss): it announces the copies as items
+// put into the document.
 UIDList Duplicate(const UIDList& items, UID parent, const PMMatrix& offset = PMMatrix());
 // Puts copies of the page's master items on the page, each on the page's
 // spread layer of its own document layer and marked with the master item it

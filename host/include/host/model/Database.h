@@ -22,6 +22,10 @@
 class IDocument;
 class ISubject;
 
+namespace host {
+class Boss;
+}
+
 namespace host::model {
 
 enum class Kind : uint16 {
@@ -263,7 +267,11 @@ public:
     // IDataBase. NewUID makes a detached object of the class's kind.
     // Instantiate answers the document's interfaces for the root, a subject
     // (IID_ISUBJECT) for the document, spreads, pages and page items, and a
-    // text-frame column (IID_ITEXTFRAMECOLUMN) for a column item.
+    // text-frame column (IID_ITEXTFRAMECOLUMN) for a column item; any other
+    // interface is a plug-in's implementation that the resources put on the
+    // object's class (KindClass), made on first use with the object's other
+    // plug-in implementations, destroyed with the object. Persistent ones
+    // read their data from Object::persistent when they are made.
     UID NewUID(ClassID cls) override;
     bool16 IsValidUID(UID uid) const override;
     ClassID GetClass(UID uid) const override;
@@ -329,6 +337,12 @@ public:
     }
     int32 TransactionDepth() const { return fTransactionDepth; }
 
+    // Writes the data of the plug-in implementations marked dirty (PreDirty)
+    // into their objects' Object::persistent; the host does it before saving.
+    void FlushPlugInData();
+    // Plug-in implementations made so far (their objects count once each).
+    size_t PlugInObjectCount() const { return fPlugIns.size(); }
+
     // Modified since the last save or open.
     bool IsModified() const { return fModified; }
     void SetModified(bool m) { fModified = m; }
@@ -365,8 +379,12 @@ private:
     // Changes whenever a kind's root list changes other than by appending,
     // or a listed object is renamed.
     std::vector<uint64> fKindVersion = std::vector<uint64>(static_cast<size_t>(Kind::kCount), 1);
+    IPMUnknown* HostInterface(UID uid, PMIID iid);
+    IPMUnknown* PlugInInterface(UID uid, PMIID iid);
     // Subjects of objects that observers attached to, made on first request.
     std::map<UID, InterfacePtr<IPMUnknown>> fSubjects;
+    // The plug-ins' implementations on objects, one boss per object.
+    std::map<UID, std::unique_ptr<host::Boss>> fPlugIns;
     mutable std::vector<NameIndex> fNameIndex =
         std::vector<NameIndex>(static_cast<size_t>(Kind::kCount));
 };

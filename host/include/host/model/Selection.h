@@ -7,6 +7,7 @@
 // ILayoutTarget.
 #pragma once
 #include "host/CPMUnknown.h"
+#include "host/Subject.h"
 #include "host/UID.h"
 
 #include <memory>
@@ -56,3 +57,59 @@ IPMUnknown* QueryActiveSelection(PMIID iid);
 template <class T> InterfacePtr<T> QueryActiveSelectionSuite(PMIID iid = T::kDefaultIID) {
     return InterfacePtr<T>(static_cast<T*>(host::model::QueryActiveSelection(iid)));
 }
+
+// The active context: which document is in front and what is selected there.
+// Its subject tells observers on the protocol kActiveContextProtocol when the
+// front document changes; changedBy then points at the PMIID IID_IDOCUMENT
+// (0xE02), the interface of the context that changed.
+enum ActiveContextIDs : PMIID {
+    kActiveContextProtocol = 0x122,
+    IID_IACTIVESELECTIONOBSERVER = 0x614,
+};
+
+// What a selection change reports: the suites it affected.
+class ISelectionMessage {
+public:
+    virtual ~ISelectionMessage() = default;
+    virtual bool16 WasSuiteAffected(PMIID suite) const = 0;
+};
+
+// An observer of the active selection. Between AutoAttach and AutoDetach the
+// host calls HandleSelectionChanged whenever the layout selection changes
+// (items selected or deselected, another front document); the base handlers
+// do nothing.
+class ActiveSelectionObserver : public CObserver {
+public:
+    explicit ActiveSelectionObserver(IPMUnknown* boss,
+                                     PMIID observerIID = IID_IACTIVESELECTIONOBSERVER);
+    ~ActiveSelectionObserver() override;
+    void AutoAttach() override;
+    void AutoDetach() override;
+    void Update(ClassID, ISubject*, PMIID, void*) override {}
+    virtual void HandleSelectionChanged(const ISelectionMessage* message) { (void)message; }
+    virtual void HandleSelectionUpdate(const ISelectionMessage* message) { (void)message; }
+    virtual void HandleSelectionAttributeChanged(const ISelectionMessage* message) {
+        (void)message;
+    }
+    PMIID GetObserverIID() const { return fObserverIID; }
+
+protected:
+    // The active selection's implementation of the suite (a reference the
+    // caller owns), or null when it offers none.
+    IPMUnknown* QueryAbstractSelection(PMIID suite) const;
+
+private:
+    PMIID fObserverIID;
+};
+
+namespace host::model {
+// The active context's subject (the host's own implementation, no reference
+// added); made anew when the application is reset.
+ISubject* ActiveContextSubject();
+// Tells every attached active-selection observer that the selection changed.
+void NotifySelectionChanged();
+// Tells the active context's observers that the front document changed.
+void NotifyFrontDocumentChanged();
+// Drops the active context's subject and the observer list (application reset).
+void ResetActiveContext();
+} // namespace host::model
