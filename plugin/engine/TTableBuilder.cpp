@@ -8,6 +8,7 @@
 #include "host/model/TextAttribute.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace hm = host::model;
 
@@ -35,6 +36,11 @@ struct Element {
     InterfacePtr<IIDXMLElement> e;
     explicit Element(const XMLReference& r) : e(r.Instantiate()) {}
     bool Is(const char* tag) const { return e && e->GetTagString() == Ascii(tag); }
+    // The attribute's value, also when empty; fallback when it is missing.
+    WideString Attr(const char* name, WideString fallback = {}) const {
+        WideString n = Ascii(name);
+        return e && e->HasAttribute(n) ? e->GetAttributeValue(n) : fallback;
+    }
 };
 
 hm::Database* StoryDB(const UIDRef& story) {
@@ -49,8 +55,8 @@ bool IsTable(const UIDRef& table) {
 }
 
 // "OncePerFrame" 1, "OncePerPage" 2, any other value 0; missing: 1.
-int32 Repeat(const XMLReference& table, const char* name) {
-    WideString v = TGeneric::GetAttrVal(table, Ascii(name), Ascii("OncePerFrame"));
+int32 Repeat(const Element& table, const char* name) {
+    WideString v = table.Attr(name, Ascii("OncePerFrame"));
     if (TGeneric::CompareWStr(v, Ascii("OncePerFrame"), 0))
         return 1;
     if (TGeneric::CompareWStr(v, Ascii("OncePerPage"), 0))
@@ -59,8 +65,8 @@ int32 Repeat(const XMLReference& table, const char* name) {
 }
 
 // An attribute read for its text tests: missing or empty gives the default.
-PMString RowValue(const XMLReference& row, const char* name, const char* fallback) {
-    WideString v = TGeneric::GetAttrVal(row, Ascii(name), WideString());
+PMString RowValue(const Element& row, const char* name, const char* fallback) {
+    WideString v = row.Attr(name);
     return v.empty() ? PMString(fallback) : PMString(v);
 }
 
@@ -80,19 +86,19 @@ int32 TableNesting(const XMLReference& table) {
     return n;
 }
 
+// An attribute of the class through the data interface Face, set to v: the
+// value such an object reports, applied without the object.
 template <class Face, class T> void Apply(ClassID cls, const T& v, AttributeBossList& list) {
-    InterfacePtr<Face> a(
-        static_cast<Face*>(hm::CreateTextAttribute(cls, static_cast<PMIID>(Face::kDefaultIID))));
-    if (!a)
-        return;
-    a->Set(v);
-    list.ApplyAttribute(a);
+    using Value = decltype(std::declval<Face>().Get());
+    constexpr PMIID kIID = static_cast<PMIID>(Face::kDefaultIID);
+    if (hm::CanMakeTextAttribute(cls, kIID))
+        list.ApplyValue(cls, hm::TextAttributeValue<Value, kIID>(Value(v)));
 }
 
 // A span of n + 1 rows or columns, 1 for what is no positive number, and
 // never past the grid's end.
-int32 Span(const XMLReference& cell, const char* name, int32 start, int32 limit) {
-    WideString v = TGeneric::GetAttrVal(cell, Ascii(name), WideString());
+int32 Span(const Element& cell, const char* name, int32 start, int32 limit) {
+    WideString v = cell.Attr(name);
     int64 span = v.empty() ? 1 : int64(TGeneric::ToInt32(v)) + 1;
     if (span < 1)
         span = 1;
@@ -117,14 +123,12 @@ int TTableBuilder::CreateTable(const UIDRef& story, const XMLReference& table, i
         return textIndex;
 
     auto has = [&](const char* n) { return t.e->HasAttribute(Ascii(n)); };
-    auto integer = [&](const char* n) {
-        return TGeneric::ToInt32(TGeneric::GetAttrVal(table, Ascii(n), WideString()));
-    };
+    auto integer = [&](const char* n) { return TGeneric::ToInt32(t.Attr(n)); };
     int32 header = std::max(0, integer("HeaderRows"));
     int32 footer = std::max(0, integer("FooterRows"));
-    PMString styleName(TGeneric::GetAttrVal(table, Ascii("TableStyle"), WideString()));
-    int32 headerRepeat = Repeat(table, "RepeatHeader");
-    int32 footerRepeat = Repeat(table, "RepeatFooter");
+    PMString styleName(t.Attr("TableStyle"));
+    int32 headerRepeat = Repeat(t, "RepeatHeader");
+    int32 footerRepeat = Repeat(t, "RepeatFooter");
     int32 columns = has("ColCount") ? integer("ColCount") : firstRow.e->GetChildCount();
     if (columns <= 0)
         return textIndex;
@@ -170,11 +174,11 @@ void TTableBuilder::DoRow(const UIDRef& story, const UIDRef& table,
     Element t(tableElement), row(rowElement);
     if (!db || !IsTable(table) || !t.Is("Table") || !row.Is("Row"))
         return;
-    PMString heightMode = RowValue(rowElement, "RowHeight", "AtLeast");
-    PMReal minimum = TGeneric::ToPMReal(WideString(RowValue(rowElement, "RowMin", "2")));
-    PMReal maximum = TGeneric::ToPMReal(WideString(RowValue(rowElement, "RowMax", "200")));
-    PMString start = RowValue(rowElement, "StartRow", "Anywhere");
-    PMString keep = RowValue(rowElement, "KeepWithNext", "False");
+    PMString heightMode = RowValue(row, "RowHeight", "AtLeast");
+    PMReal minimum = TGeneric::ToPMReal(WideString(RowValue(row, "RowMin", "2")));
+    PMReal maximum = TGeneric::ToPMReal(WideString(RowValue(row, "RowMax", "200")));
+    PMString start = RowValue(row, "StartRow", "Anywhere");
+    PMString keep = RowValue(row, "KeepWithNext", "False");
     if (mmFlag) {
         minimum = TGeneric::ConvertMMToPoint(minimum);
         maximum = TGeneric::ConvertMMToPoint(maximum);
@@ -219,13 +223,13 @@ void TTableBuilder::DoCell(const UIDRef& story, const UIDRef& table,
     int32 c = row.e->GetChildIndex(cellElement);
     if (r < 0 || c < 0 || r >= grid.rows || c >= grid.columns)
         return;
-    PMString styleName(TGeneric::GetAttrVal(cellElement, Ascii("CellStyle"), WideString()));
-    WideString widthText = TGeneric::GetAttrVal(cellElement, Ascii("ColWidth"), WideString());
+    PMString styleName(cell.Attr("CellStyle"));
+    WideString widthText = cell.Attr("ColWidth");
     PMReal width = cell.e->HasAttribute(Ascii("ColWidth"))
                        ? TGeneric::ConvertMMToPoint(mmFlag, widthText)
                        : kDefaultColumnWidth;
-    int32 columnSpan = Span(cellElement, "HorStradle", c, grid.columns);
-    int32 rowSpan = Span(cellElement, "VerStradle", r, grid.rows);
+    int32 columnSpan = Span(cell, "HorStradle", c, grid.columns);
+    int32 rowSpan = Span(cell, "VerStradle", r, grid.rows);
 
     // The cell style, made empty when the document lacks it.
     if (!db->GetDocument())

@@ -31,6 +31,40 @@ UID FrameOn(Database& db, UID master, UID page, const PMString& layerName, const
     return frame;
 }
 
+// The contents page: a table-of-contents frame over an index frame whose
+// lines end in page-number variables.
+bool AddContentsPage(Database& db) {
+    std::vector<UID> pages = Pages(db);
+    if (pages.empty())
+        return false;
+    UID layer = SpreadLayerFor(db, db.Find(pages.front())->parent, LayerNamed(db, "flow"));
+    PMPoint origin = BoundsInSpread(db, pages.front()).LeftTop();
+    auto box = [&](double top, double bottom) {
+        return PMRect(origin.X() + 56.69, origin.Y() + top, origin.X() + 538.58,
+                      origin.Y() + bottom);
+    };
+    UID heading = FindStyle(db, Kind::kParagraphStyle, "Heading");
+    if (heading == kInvalidUID)
+        heading = cmd::NewStyle(db, Kind::kParagraphStyle, "Heading", kInvalidUID, {});
+    UID toc = cmd::NewTextFrame(db, layer, box(56.69, 400));
+    UID index = cmd::NewTextFrame(db, layer, box(420, 785.2));
+    if (toc == kInvalidUID || index == kInvalidUID)
+        return false;
+    if (cmd::SetTOCStyle(db, StoryOf(db, toc), {heading}, {}, true) != kSuccess)
+        return false;
+    UID story = StoryOf(db, index);
+    const char* lines[][2] = {
+        {"Chairs: ", "I_chairs"}, {"\rWood: ", "I_wood"}, {"\rEverything: ", "TOC_chairs"}};
+    for (const auto& [text, name] : lines) {
+        auto end = [&] { return static_cast<int32>(db.Find(story)->story->text.size()) - 1; };
+        UID variable = cmd::NewTextVariable(db, name, 0x2C5, "?");
+        if (cmd::InsertText(db, story, end(), PMString(text)) != kSuccess ||
+            cmd::InsertVariableInstance(db, story, end(), variable) == kInvalidUID)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 UID AddFlowMaster(Database& db, const FlowMaster& m) {
@@ -83,7 +117,8 @@ const std::vector<MasterFile>& SampleMasterFiles() {
              {"T", "TOC", {PMRect(56.69, 56.69, 538.58, 785.2)}, "TOC", {}, {"Heading"}},
              // An index page: page-number variables in a plain flow frame.
              {"X", "Index", {PMRect(56.69, 56.69, 538.58, 785.2)}, "", {}, {}},
-         }},
+         },
+         true},
     };
     return files;
 }
@@ -100,6 +135,8 @@ bool WriteSampleMasters(const std::filesystem::path& folder) {
         for (const FlowMaster& m : f.masters)
             if (AddFlowMaster(db, m) == kInvalidUID)
                 return false;
+        if (f.contentsPage && !AddContentsPage(db))
+            return false;
         if (!WriteDatabaseFile(db, folder / f.fileName))
             return false;
     }

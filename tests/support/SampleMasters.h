@@ -36,6 +36,10 @@ struct MasterFile {
     std::string fileName;
     double pageWidth, pageHeight;
     std::vector<FlowMaster> masters;
+    // The first page holds a table of contents of the book's "Heading"
+    // paragraphs and an index of page-number variables ("I_chairs",
+    // "I_wood", "TOC_chairs"), as the contents and index documents show them.
+    bool contentsPage = false;
 };
 const std::vector<MasterFile>& SampleMasterFiles();
 

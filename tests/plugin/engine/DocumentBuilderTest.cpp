@@ -239,3 +239,58 @@ TEST_F(DocumentBuilderTest, SettingsAreKeptWhenTheDocumentIsSavedAndOpened) {
     EXPECT_TRUE(cmd::GetWatermark(db).shown);
     EXPECT_EQ(PageString(db, Pages(db).front()), PMString("3"));
 }
+
+// Bad input --------------------------------------------------------------------
+
+TEST_F(DocumentBuilderTest, ReferencesThatNameNothingChangeNothing) {
+    XMLReference root = Import("<Document CorvantisID=\"{x}\" WaterMark=\"True\"/>");
+    uint64 before = DB().ChangeCount();
+    TDocumentBuilder builder(0, 0, PMString());
+    // No element, an element of no database, a document that is no document.
+    builder.Build(DocRef(), XMLReference(), 0);
+    builder.Build(DocRef(), XMLReference(&DB(), UID(999999)), 0);
+    builder.Build(UIDRef(), root, 0);
+    EXPECT_EQ(DB().ChangeCount(), before);
+    EXPECT_EQ(DB().Root().GetLabel("CorvantisID"), PMString());
+    // The flows, footnotes and look-ups answer nothing for them either.
+    builder.DoFlowOverrun(DocRef(), UIDRef(), root);
+    builder.DoFlowOverrunNew(DocRef(), UIDRef(&DB(), B().Page(0)), UIDList(&DB()), root, "x",
+                             kInvalidUID, UIDRef());
+    builder.PlaceFootnotes(UIDRef(), root);
+    EXPECT_EQ(builder.PlaceFootnote(UIDRef(), "FN_x", root, 7), 7);
+    EXPECT_EQ(builder.GetFrame(DocRef(), UID(999999), "flow"), UIDRef());
+    EXPECT_EQ(builder.GetTextModelRef(UIDRef(&DB(), UID(999999))), UIDRef());
+    EXPECT_EQ(Pages(DB()).size(), 1u);
+}
+
+TEST_F(DocumentBuilderTest, AFailedPageSetupKeepsTheSizeAndTheBuildGoesOn) {
+    host::Host::Get().FailCommandsOfClass(kPageSetupCmdBoss);
+    Build("<Document PageWidth=\"100\" PageHeight=\"100\" Bleed=\"5\" CorvantisID=\"{c}\" "
+          "WaterMark=\"True\"><Variables/></Document>");
+    EXPECT_EQ(PageSize(), (RealList{612, 792}));
+    EXPECT_EQ(Bleed(), (RealList{0, 0, 0, 0}));
+    EXPECT_EQ(DB().Root().GetLabel("CorvantisID"), PMString("{c}"));
+    EXPECT_TRUE(cmd::GetWatermark(DB()).shown);
+    EXPECT_NE(LayerNamed("Notes"), nullptr);
+}
+
+TEST_F(DocumentBuilderTest, DeepAndStrangeStructuresBuildWhatTheyHold) {
+    // Documents deep below other elements, hostile names and values.
+    std::string open, close;
+    for (int i = 0; i < 200; ++i) {
+        open += "<n>";
+        close = "</n>" + close;
+    }
+    Build(
+        "<Job>" + open +
+        "<Document CorvantisID=\"&lt;&amp;&quot;\" PageWidth=\"NaN\" MarkFontSize=\"99999999999\" "
+        "MarkFontColor=\"c=;m=;y\" Shuffle=\"\"><Flows><Flow MasterPrefix=\"../..\" "
+        "MasterBase=\"\"><ParagraphStyle>x</ParagraphStyle></Flow><Footnotes><footnote/>"
+        "</Footnotes></Flows><Layers><Layer><Name/></Layer></Layers>"
+        "<Variables><Variable><Find/><Replace/></Variable></Variables></Document>" +
+        close + "</Job>");
+    EXPECT_EQ(DB().Root().GetLabel("CorvantisID"), PMString("<&\""));
+    EXPECT_EQ(PageSize(), (RealList{612, 792}));
+    EXPECT_EQ(cmd::GetWatermark(DB()).fontSize, 58);
+    EXPECT_EQ(Pages(DB()).size(), 1u);
+}

@@ -1,0 +1,234 @@
+// The publishing run end to end, without panels: the facade asks the
+// loopback server to build the sample project's job, the downloader fetches
+// the job, its masters and images into the cache, and the run publishes it
+// with a log writer. Every output is checked by a tool of its own: qpdf,
+// pdfinfo and pdftotext for the PDFs, an independent reader for the SWF,
+// djpeg for a snapshot, the host's print spool for the book's print, the
+// host's file reader for documents and the book, xmllint for the log.
+#include "ClientTestSupport.h"
+
+#include "PELogWriter.h"
+#include "TPublisher.h"
+
+#include "host/model/Application.h"
+#include "host/model/Document.h"
+#include "host/model/DocumentFile.h"
+#include "host/output/Output.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace host::model;
+
+namespace {
+
+std::string RunTool(const std::string& command, int* status = nullptr) {
+    std::string out;
+    FILE* p = popen((command + " 2>&1").c_str(), "r");
+    if (!p)
+        return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0)
+        out.append(buf, n);
+    int rc = pclose(p);
+    if (status)
+        *status = rc;
+    return out;
+}
+
+std::string Quote(const fs::path& p) {
+    std::string s = "'";
+    for (char c : p.string())
+        s += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return s + "'";
+}
+
+// The value of a "Key: value" line.
+std::string Field(const std::string& info, const std::string& key) {
+    std::istringstream in(info);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind(key + ":", 0) == 0 || line.rfind(key + " ", 0) == 0) {
+            std::string v = line.substr(key.size() + 1);
+            v.erase(0, v.find_first_not_of(' '));
+            return v;
+        }
+    return {};
+}
+
+// The text of a PDF without blanks and line breaks (turned text comes out in pieces).
+std::string FlatText(const fs::path& pdf) {
+    std::string t = RunTool("pdftotext " + Quote(pdf) + " -");
+    std::erase_if(t, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    return t;
+}
+
+std::vector<fs::path> Paths(const PMString& result) {
+    std::vector<fs::path> out;
+    std::string all = result.GetUTF8String();
+    for (size_t start = 0, end; (end = all.find(';', start)) != std::string::npos; start = end + 1)
+        out.emplace_back(all.substr(start, end - start));
+    return out;
+}
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+class PublishEndToEnd : public ClientTest {
+protected:
+    void SetUp() override {
+        ClientTest::SetUp();
+        Application::Get().Reset();
+        Application::Get().SetSpoolFolder(host.DataDir() / "spool");
+        host::output::ClearPrintLog();
+        host::output::ResetOutput();
+    }
+    void TearDown() override { Application::Get().Reset(); }
+    // The sample project's job, fetched with its masters and images.
+    fs::path FetchJob() {
+        EXPECT_TRUE(LogIn());
+        PMString job = Facade()->BuildXML(PMString(kProject), 0, 0);
+        return fs::path(job.GetUTF8String());
+    }
+    static constexpr const char* kProject = "{A1B2C3D4-0000-4000-8000-000000000700}";
+};
+
+bool Has(const char* tool) {
+    return RunTool(std::string("command -v ") + tool).find(tool) != std::string::npos;
+}
+
+} // namespace
+
+TEST_F(PublishEndToEnd, TheSampleProjectBecomesDocumentsBookPDFSWFPrintAndLog) {
+    for (const char* tool : {"qpdf", "pdfinfo", "pdftotext", "xmllint"})
+        ASSERT_TRUE(Has(tool)) << tool << " is not installed";
+    fs::path job = FetchJob();
+    ASSERT_TRUE(fs::exists(job));
+    fs::path folder = job.parent_path();
+    std::string masterA = Slurp(folder / "Master A.indd");
+    std::string masterTOC = Slurp(folder / "Master TOC.indd");
+    ASSERT_EQ(masterA, Slurp(LAYONIX_SOURCE_DIR "/server/fixtures/files/masters/Master A.indd"));
+
+    PELogWriter log;
+    PMString result = TPublisher(&log).Publish(PMString(job.string()), 0, "", "", 0);
+    std::vector<fs::path> produced = Paths(result);
+    std::vector<std::string> names;
+    for (const fs::path& p : produced) {
+        names.push_back(p.filename().string());
+        EXPECT_EQ(p.parent_path(), folder) << p;
+        EXPECT_TRUE(fs::exists(p)) << p;
+    }
+    const std::string oak = "Leaflet Oak_{A1B2C3D4-0000-4000-8000-000000000715}";
+    const std::string ash = "Leaflet Ash_{A1B2C3D4-0000-4000-8000-000000000716}";
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "Sample Book.indb", "Chapter One.indd", "Price List.indd", "Contents.indd",
+                         "Index.indd", "Sample Book.pdf", oak + ".indd", ash + ".indd",
+                         oak + ".pdf", oak + ".swf", ash + ".pdf", ash + ".swf"}));
+
+    // Every PDF passes qpdf; the book's pages are A4.
+    for (const fs::path& p : produced)
+        if (p.extension() == ".pdf") {
+            int status = -1;
+            std::string check = RunTool("qpdf --check " + Quote(p), &status);
+            EXPECT_EQ(status, 0) << p << "\n" << check;
+        }
+    fs::path bookPDF = folder / "Sample Book.pdf";
+    std::string info = RunTool("pdfinfo " + Quote(bookPDF));
+    double width = 0, height = 0;
+    ASSERT_EQ(std::sscanf(Field(info, "Page size").c_str(), "%lf x %lf", &width, &height), 2);
+    EXPECT_NEAR(width, 595.28, 0.01);
+    EXPECT_NEAR(height, 841.89, 0.01);
+    int bookPages = std::atoi(Field(info, "Pages").c_str());
+    EXPECT_GE(bookPages, 5);
+    std::string text = FlatText(bookPDF);
+    EXPECT_NE(text.find("SAMPLE"), std::string::npos); // the watermark
+    // The heading, and its entry in the table of contents.
+    size_t heading = text.find("ChapterOne:Chairs");
+    ASSERT_NE(heading, std::string::npos);
+    EXPECT_NE(text.find("ChapterOne:Chairs", heading + 1), std::string::npos);
+    EXPECT_NE(text.find("Summer2027"), std::string::npos);             // a variable the job set
+    EXPECT_NE(text.find("Chairsshipflat-packed."), std::string::npos); // a footnote
+    // The index's variables became their page numbers.
+    size_t chairs = text.find("Chairs:");
+    ASSERT_NE(chairs, std::string::npos) << text;
+    EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(text[chairs + 7])))
+        << text.substr(chairs, 20);
+
+    // The SWF, read apart from its writer: a frame per page, the job's frame
+    // rate, the page fitted into 1280 x 800.
+    std::string swf = RunTool("/usr/bin/python3 " LAYONIX_SOURCE_DIR "/tests/support/swf_info.py " +
+                              Quote(folder / (oak + ".swf")));
+    auto oakDoc = ReadDatabaseFile(folder / (oak + ".indd"));
+    ASSERT_TRUE(oakDoc);
+    EXPECT_EQ(Field(swf, "frames"), std::to_string(Pages(*oakDoc).size())) << swf;
+    EXPECT_EQ(Field(swf, "shown"), Field(swf, "frames"));
+    EXPECT_EQ(Field(swf, "rate"), "12");
+    EXPECT_EQ(Field(swf, "height"), "800");
+
+    // The book printed once, with its preset, as one spooled PDF.
+    ASSERT_EQ(host::output::PrintLog().size(), 1u);
+    EXPECT_EQ(host::output::PrintLog()[0].preset, PMString("[Proof]"));
+    EXPECT_EQ(host::output::PrintLog()[0].pages, bookPages);
+    int status = -1;
+    RunTool("qpdf --check " + Quote(host::output::PrintLog()[0].file.Path()), &status);
+    EXPECT_EQ(status, 0);
+
+    // Documents and book reopen; the masters are as they were; nothing stays
+    // open ("RequestSender" 0).
+    for (const fs::path& p : produced)
+        if (p.extension() == ".indd" || p.extension() == ".indb")
+            EXPECT_TRUE(ReadDatabaseFile(p)) << p;
+    auto book = ReadDatabaseFile(folder / "Sample Book.indb");
+    ASSERT_TRUE(book);
+    EXPECT_EQ(OfKind(*book, book->RootUID(), Kind::kBookContent).size(), 4u);
+    EXPECT_EQ(Slurp(folder / "Master A.indd"), masterA);
+    EXPECT_EQ(Slurp(folder / "Master TOC.indd"), masterTOC);
+    EXPECT_TRUE(Application::Get().Documents().empty());
+    EXPECT_TRUE(Application::Get().Books().empty());
+
+    // The log beside the job: one well-formed document, ending the cycle.
+    fs::path logFile = folder / (job.stem().string() + ".log");
+    RunTool("xmllint --noout " + Quote(logFile), &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(Slurp(logFile).find("End of cycle"), std::string::npos);
+    EXPECT_EQ(log.GetErrorCount(), 0)
+        << (log.GetErrorLines().empty() ? std::string() : log.GetErrorLines()[0].GetUTF8String());
+}
+
+TEST_F(PublishEndToEnd, ASnapshotRunDrawsTheFirstPageAtItsResolution) {
+    ASSERT_TRUE(Has("djpeg"));
+    fs::path job = FetchJob();
+    fs::path snap = host.DataDir() / "snaps" / "first.jpg";
+    PMString result =
+        TPublisher().Publish(PMString(job.string()), 1, PMString(snap.string()), "90.0", 1);
+    for (const fs::path& p : Paths(result))
+        EXPECT_TRUE(p.extension() == ".indd") << p; // no book, no exports
+    ASSERT_TRUE(fs::exists(snap));
+    std::string ppm = RunTool("djpeg -pnm " + Quote(snap) + " | head -c 20");
+    // 595.28 x 841.89 points at 90 pixels an inch.
+    EXPECT_EQ(ppm.rfind("P6\n744 1052\n", 0), 0u) << ppm;
+    EXPECT_TRUE(host::output::PrintLog().empty());
+}
+
+TEST_F(PublishEndToEnd, AMissingMasterSkipsItsDocumentsOnly) {
+    fs::path job = FetchJob();
+    fs::remove(job.parent_path() / "Master TOC.indd");
+    PELogWriter log;
+    PMString result = TPublisher(&log).Publish(PMString(job.string()), 0, "", "", 0);
+    std::vector<std::string> names;
+    for (const fs::path& p : Paths(result))
+        names.push_back(p.filename().string());
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Chapter One.indd"), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Contents.indd"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Index.indd"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Sample Book.pdf"), 1);
+    int misses = 0;
+    for (const PMString& l : log.GetErrorLines())
+        misses += l.IndexOfString("Document of MasterFilename attribute not found.") >= 0;
+    EXPECT_EQ(misses, 2);
+}
