@@ -278,9 +278,15 @@ void Host::ReadResources(const std::string& xml, PluginID) {
     if (!result)
         throw HostError(std::string("resources: ") + result.description());
     auto root = doc.child("resources");
+    std::set<ClassID> defined;
     for (auto boss : root.children("boss")) {
         BossDefinition def;
         def.id = ResourceID(boss.attribute("id"));
+        // Two bosses under one ID would have one silently take the other's
+        // place: every object of that class would get the wrong interfaces.
+        if (!defined.insert(def.id).second)
+            throw HostError(std::string("resources: boss ") + boss.attribute("id").value() +
+                            " is defined twice");
         def.parent = ResourceID(boss.attribute("parent"));
         def.name = boss.attribute("name").value();
         for (auto f : boss.children("interface"))

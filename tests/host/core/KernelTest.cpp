@@ -101,3 +101,15 @@ TEST(Subjects, LazyChangesWaitForTheIdleHost) {
     EXPECT_EQ(stays.lazy, 1);
     subject->DetachObserver(&stays, kProtocol);
 }
+
+// Two bosses under one ID would leave one class with the other's interfaces.
+TEST(Resources, ABossDefinedTwiceIsRefused) {
+    TestHost host;
+    EXPECT_THROW(host.Host().ReadResources("<resources><boss id=\"0x7F0001\" name=\"kA\"/>"
+                                           "<boss id=\"0x7F0001\" name=\"kB\"/></resources>",
+                                           0),
+                 host::HostError);
+    EXPECT_NO_THROW(host.Host().ReadResources("<resources><boss id=\"0x7F0002\" name=\"kC\"/>"
+                                              "</resources>",
+                                              0));
+}
