@@ -18,6 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 
@@ -86,30 +87,38 @@ World& TheWorld() {
     return *w;
 }
 
-// The document links panel's observer, which rebuilds the panel when another
-// document comes to the front; null when the panel is not there.
-IObserver* PanelObserver() {
-    host::ui::Widget* panel = host::ui::FindPanel(0x149929);
-    host::ui::Widget* tree = panel ? panel->Find(0x14992A) : nullptr;
-    return tree ? static_cast<IObserver*>(tree->PlugInFace(0x614)) : nullptr;
+// The observers that rebuild the document links panel when another document
+// comes to the front: on the main tree and on the links tree.
+std::vector<IObserver*> PanelObservers() {
+    std::vector<IObserver*> out;
+    for (auto [panelID, treeID] : {std::pair{0x149929u, 0x14992Au}, {0x149700u, 0x149709u}}) {
+        host::ui::Widget* panel = host::ui::FindPanel(panelID);
+        host::ui::Widget* tree = panel ? panel->Find(treeID) : nullptr;
+        if (auto* o = tree ? static_cast<IObserver*>(tree->PlugInFace(0x614)) : nullptr)
+            out.push_back(o);
+    }
+    return out;
 }
 
 void Open(benchmark::State& state, bool panel) {
     World& w = TheWorld();
-    IObserver* observer = PanelObserver();
-    if (observer && !panel)
-        observer->AutoDetach();
+    const std::vector<IObserver*> observers = PanelObservers();
+    if (!panel)
+        for (IObserver* o : observers)
+            o->AutoDetach();
     for (auto _ : state) {
         IDocument* doc = Application::Get().OpenDocument(IDFile(w.linkedFile));
         benchmark::DoNotOptimize(doc);
         state.PauseTiming();
-        Application::Get().CloseDocument(doc);
+        if (Application::Get().CloseDocument(doc) != kSuccess)
+            state.SkipWithError("the document did not close");
         host::RunIdleTasks();
         state.ResumeTiming();
     }
     state.counters["observers"] = 4000;
-    if (observer && !panel)
-        observer->AutoAttach();
+    if (!panel)
+        for (IObserver* o : observers)
+            o->AutoAttach();
 }
 
 // The responder empties 4,000 links and attaches 4,000 page-item observers.
@@ -131,6 +140,34 @@ void BM_BareRead(benchmark::State& state) {
         db.reset();
         state.ResumeTiming();
     }
+}
+
+double Seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+// The two opens taken in turn, so that a busy machine slows both alike; the
+// counter is the tracked open's time over the bare read's.
+void BM_OpenAgainstBareRead(benchmark::State& state) {
+    World& w = TheWorld();
+    const std::vector<IObserver*> observers = PanelObservers();
+    for (IObserver* o : observers)
+        o->AutoDetach();
+    double tracked = 0, bare = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        std::unique_ptr<Database> db = ReadDatabaseFile(w.linkedFile);
+        bare += Seconds(start);
+        db.reset();
+        start = std::chrono::steady_clock::now();
+        IDocument* doc = Application::Get().OpenDocument(IDFile(w.linkedFile));
+        tracked += Seconds(start);
+        Application::Get().CloseDocument(doc);
+        host::RunIdleTasks();
+    }
+    state.counters["ratio"] = bare > 0 ? tracked / bare : 0;
+    for (IObserver* o : observers)
+        o->AutoAttach();
 }
 
 PMString Batch(const World& w) {
@@ -157,6 +194,23 @@ void BM_BareSendBatch(benchmark::State& state) {
         benchmark::DoNotOptimize(facade->SetItemsByXML(bytes));
 }
 
+// Building and sending the batch, and sending its bytes bare, in turn.
+void BM_BatchAgainstBareSend(benchmark::State& state) {
+    World& w = TheWorld();
+    TCorvantis* facade = TCorvantis::GetInstance(TConnection::FromSession());
+    const PMString bytes = Batch(w);
+    double built = 0, bare = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(facade->SetItemsByXML(bytes));
+        bare += Seconds(start);
+        start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(facade->SetItemsByXML(Batch(w)));
+        built += Seconds(start);
+    }
+    state.counters["ratio"] = bare > 0 ? built / bare : 0;
+}
+
 void BM_LinksModelRebuild2000(benchmark::State& state) {
     World& w = TheWorld();
     RVDataModel model(nullptr);
@@ -174,6 +228,15 @@ BENCHMARK(BM_OpenWithTrackingAndPanel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildAndSendBatch)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareSendBatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenAgainstBareRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchAgainstBareSend)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinksModelRebuild2000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// The documents and the log-in come first, outside every measurement.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    TheWorld();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

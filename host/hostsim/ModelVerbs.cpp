@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fnmatch.h>
 #include <iomanip>
 #include <ostream>
 
@@ -61,7 +62,7 @@ void PrintItem(std::ostream& out, const Database& db, UID uid, int depth) {
         out << " [locked]";
     if (const double* opacity = o->attrs.Get<double>(prop::kOpacity))
         if (*opacity != 100.0)
-            out << " opacity " << *opacity << "%";
+            out << " opacity " << std::defaultfloat << *opacity << "%";
     UID story = o->kind == Kind::kSpline ? StoryOf(db, uid) : kInvalidUID;
     if (const Object* s = story != kInvalidUID ? db.Find(story) : nullptr)
         if (s->story) {
@@ -108,8 +109,26 @@ fs::path UnderData(const std::string& path) {
     return p.is_absolute() ? p : host::Host::Get().GetSettings().dataDir / p;
 }
 
+// The first file below the data folder whose relative path matches the
+// pattern ("*" and "?" as the shell has them); the path itself when none does.
+fs::path FirstMatch(const std::string& pattern) {
+    fs::path root = host::Host::Get().GetSettings().dataDir;
+    if (pattern.find_first_of("*?") == std::string::npos || fs::path(pattern).is_absolute())
+        return UnderData(pattern);
+    std::vector<std::string> matches;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        std::string relative = fs::relative(it->path(), root).string();
+        if (fnmatch(pattern.c_str(), relative.c_str(), FNM_PATHNAME) == 0)
+            matches.push_back(relative);
+    }
+    std::sort(matches.begin(), matches.end());
+    return matches.empty() ? UnderData(pattern) : root / matches.front();
+}
+
 std::string OpenDocumentVerb(Context& ctx, const std::vector<std::string>& args) {
-    fs::path file = UnderData(args[0]);
+    fs::path file = FirstMatch(args[0]);
     IDocument* doc = Application::Get().OpenDocument(IDFile(file));
     if (!doc)
         return "cannot open " + file.string();
@@ -219,7 +238,7 @@ std::string FilesVerb(Context& ctx, const std::vector<std::string>& args) {
 }
 
 VerbRegistrar documents({"documents", "", 0, 0, PrintDocuments});
-VerbRegistrar openDocument({"open-document", "PATH", 1, 1, OpenDocumentVerb});
+VerbRegistrar openDocument({"open-document", "PATH-OR-PATTERN", 1, 1, OpenDocumentVerb});
 VerbRegistrar newDocument({"new-document", "", 0, 0, NewDocumentVerb});
 VerbRegistrar closeDocument({"close-document", "NAME", 1, 1, CloseDocumentVerb});
 VerbRegistrar selectItems({"select-items", "KEY=VALUE", 1, 1, SelectItemsVerb});

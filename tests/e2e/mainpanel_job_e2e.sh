@@ -35,11 +35,22 @@ import json, sys
 for r in json.load(sys.stdin):
     fields = dict(r["fields"])
     print(r["operation"], fields.get("itemID", ""))')
-road=$(awk '{print $1}' <<<"$journal" | grep -E '^(LogIn|GetDefaultSettingRootItemId|LookupProject|BuildPublishXml|LogOut)$' | tr '\n' ' ')
-[ "$road" = "LogIn GetDefaultSettingRootItemId LookupProject BuildPublishXml LogOut " ] ||
+road=$(awk '{print $1}' <<<"$journal" |
+    grep -E '^(LogIn|GetDefaultSettingRootItemId|LookupProject|BuildPublishXml|CheckOutPageItem|CheckInPageItem|LogOut)$' |
+    uniq | tr '\n' ' ')
+[ "$road" = "LogIn GetDefaultSettingRootItemId LookupProject BuildPublishXml CheckOutPageItem CheckInPageItem LogOut " ] ||
     fail "road over the wire: $road"
 grep -q "^BuildPublishXml {A1B2C3D4-0000-4000-8000-000000000011}$" <<<"$journal" ||
     fail "the book was not published"
+
+# The document the run produced, opened again: its title edited, the page
+# checked out (owner line) and in.
+grep -q 'opened "Catalogue_{A1B2C3D4-0000-4000-8000-000000000013}.indd"' "$dir/out" ||
+    fail "the produced document was not opened"
+grep -q 'text frame Name=Title.*text "Summer Chairs 2027"' "$dir/out" ||
+    fail "title not edited"
+grep -q 'text 0x149789 "Owned by anna"' "$dir/out" || fail "owner line after the check-out"
+grep -q 'text 0x149789 "Owned by nobody"' "$dir/out" || fail "owner line after the check-in"
 
 pdfs=0
 while IFS= read -r -d '' pdf; do

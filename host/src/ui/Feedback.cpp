@@ -26,6 +26,11 @@ int32 NewBar(const PMString& title, int32 count) {
     r.title = title;
     r.taskCount = count;
     r.cancelAtStep = std::exchange(s.cancelNextProgressAt, -1);
+    if (auto it = s.cancelProgressAt.find(static_cast<int32>(s.progress.size()));
+        it != s.cancelProgressAt.end()) {
+        r.cancelAtStep = it->second;
+        s.cancelProgressAt.erase(it);
+    }
     s.progress.push_back(r);
     return static_cast<int32>(s.progress.size()) - 1;
 }

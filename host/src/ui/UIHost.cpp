@@ -354,6 +354,10 @@ const std::vector<ProgressRecord>& ProgressLog() {
 void CancelNextProgressAtStep(int32 n) {
     Get().cancelNextProgressAt = n;
 }
+void CancelProgressAtStep(int32 barsFromNow, int32 n) {
+    auto& s = Get();
+    s.cancelProgressAt[static_cast<int32>(s.progress.size()) + barsFromNow] = n;
+}
 int32 WaitCursorDepth() {
     return Get().waitDepth;
 }
@@ -515,6 +519,7 @@ void Reset() {
     s.folderAnswers.clear();
     s.progress.clear();
     s.cancelNextProgressAt = -1;
+    s.cancelProgressAt.clear();
     s.waitDepth = 0;
     s.waitCount = 0;
     s.urls.clear();

@@ -27,6 +27,8 @@ struct State {
     std::deque<std::optional<IDFile>> folderAnswers;
     std::vector<ProgressRecord> progress;
     int32 cancelNextProgressAt = -1;
+    // Cancel steps of bars yet to come, by their place in the progress log.
+    std::map<int32, int32> cancelProgressAt;
     int32 waitDepth = 0;
     int32 waitCount = 0;
     std::vector<PMString> urls;

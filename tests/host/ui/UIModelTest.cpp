@@ -272,6 +272,25 @@ TEST_F(ModelTest, DialogsWithoutAnswersAreFailures) {
     }
     EXPECT_EQ(host::ui::DialogLog().back().outcome, "unanswered");
     EXPECT_EQ(host::ui::TakeFailuresSince(0).size(), 1u);
+    {
+        // Nested bars: the second and third from now cancel at their own steps.
+        host::ui::CancelProgressAtStep(1, 2);
+        host::ui::CancelProgressAtStep(2, 1);
+        TaskProgressBar outer(PMString("Outer"), 2);
+        outer.Advance();
+        {
+            TaskProgressBar inner(PMString(), 3);
+            inner.Advance();
+            EXPECT_FALSE(inner.WasCancelled());
+            inner.Advance();
+            EXPECT_TRUE(inner.WasCancelled());
+        }
+        TaskProgressBar second(PMString(), 2);
+        EXPECT_FALSE(second.WasCancelled());
+        second.Advance();
+        EXPECT_TRUE(second.WasCancelled());
+        EXPECT_FALSE(outer.WasCancelled());
+    }
     // An answer nobody used is a failure too.
     host::ui::QueueDialogAnswer(252, [] {});
     host::ui::CheckAnswersUsed();

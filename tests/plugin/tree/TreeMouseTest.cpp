@@ -340,6 +340,13 @@ TEST_F(TreeMouseTest, ContentMergeListWrite) {
     EXPECT_NE(Writes()[0].find("|images|Picture|1|1"), std::string::npos) << Writes()[0];
 }
 
+TEST_F(TreeMouseTest, ALeftClickReachesTheRowsOwnHandler) {
+    ASSERT_TRUE(fUser.ClickRow(kTree, "Page 2"));
+    EXPECT_EQ(fUser.SelectedRowsOf(kTree), std::vector<PMString>{PMString("Page 2")});
+    EXPECT_EQ(TestHost::Get("SelectedItemID"), ItemText(0x16));
+    EXPECT_TRUE(Writes().empty());
+}
+
 TEST_F(TreeMouseTest, DoubleClickOnAPageWithoutDocument) {
     ASSERT_TRUE(fUser.ClickRow(kTree, "Page 1", IEvent::kDoubleClick));
     EXPECT_EQ(Alerts(),

@@ -118,6 +118,9 @@ struct ProgressRecord {
 const std::vector<ProgressRecord>& ProgressLog();
 // The next progress bar reports a cancel once it has advanced n steps.
 void CancelNextProgressAtStep(int32 n);
+// The bar made barsFromNow bars from now (0: the next one) reports a cancel
+// once it has advanced n steps; nested bars each take their own.
+void CancelProgressAtStep(int32 barsFromNow, int32 n);
 int32 WaitCursorDepth();
 int32 WaitCursorCount(); // times acquired
 

@@ -1,0 +1,288 @@
+// Snippets against the loopback server: loading the fixtures' grid snippet
+// with its groups remembered or rebuilt and its flow threaded, finding its
+// page items, saving, adding and a load that cannot be had.
+#include "MTObject.h"
+#include "MTSnippet.h"
+#include "MTUIIDs.h"
+#include "PagesFixture.h"
+#include "host/model/Application.h"
+#include "host/model/XMLStructure.h"
+
+using namespace host::model;
+using host::ui::ScriptedUser;
+
+namespace {
+
+constexpr WidgetID kPanel = 0x149700, kTree = 0x149709;
+const PMString kSnippet(FixtureItem(0x60C));
+
+class SnippetTest : public PagesTest {
+protected:
+    void SetUp() override {
+        PagesTest::SetUp();
+        TestHost::Set("ProjectItemID", FixtureItem(0x601));
+        RefreshTree();
+        server.ClearRequests();
+    }
+};
+
+class InCopySnippetTest : public SnippetTest {
+protected:
+    int32 Edition() const override { return 0x200; }
+};
+
+// The page items linked to the fixture item n.
+std::vector<UID> LinkedTo(DocumentBuilder& b, int n) {
+    std::vector<UID> out;
+    std::string id = FixtureItem(n);
+    b.DB().ForEach([&](const Object& o) {
+        if (IsPageItemKind(o.kind) && Str(o.GetLabel("CorvantisID")) == id)
+            out.push_back(o.uid);
+    });
+    return out;
+}
+
+UID OnlyLinkedTo(DocumentBuilder& b, int n) {
+    auto all = LinkedTo(b, n);
+    EXPECT_EQ(all.size(), 1u) << "items linked to " << FixtureItem(n);
+    return all.empty() ? kInvalidUID : all.front();
+}
+
+// Old frames of the snippet's children on the first page: the lead and its
+// follower in a group (with an unlinked rectangle when keepGroup), the box
+// loose.
+struct OldSnippet {
+    explicit OldSnippet(bool keepGroup) {
+        lead = b.Rect(0, PMRect(10, 10, 40, 40));
+        follow = b.Rect(0, PMRect(50, 10, 80, 40));
+        box = b.Rect(0, PMRect(10, 100, 40, 130));
+        b.Label(lead, "CorvantisID", PMString(FixtureItem(0x60D)));
+        b.Label(follow, "CorvantisID", PMString(FixtureItem(0x60E)));
+        b.Label(box, "CorvantisID", PMString(FixtureItem(0x60F)));
+        if (keepGroup) {
+            other = b.Rect(0, PMRect(100, 10, 130, 40));
+            group = b.Group({lead, follow, other});
+        } else {
+            group = b.Group({lead, follow});
+        }
+    }
+    DocumentBuilder b;
+    UID lead, follow, box, other, group;
+};
+
+UID Parent(DocumentBuilder& b, UID u) {
+    const Object* o = b.DB().Find(u);
+    return o ? o->parent : kInvalidUID;
+}
+
+} // namespace
+
+TEST_F(SnippetTest, ReloadedMembersGoBackIntoTheirRememberedGroup) {
+    OldSnippet old(true);
+    EXPECT_TRUE(MTSnippet().Load(kSnippet, kPanel, kTree));
+    for (UID u : {old.lead, old.follow, old.box})
+        EXPECT_EQ(old.b.DB().Find(u), nullptr);
+    UID lead = OnlyLinkedTo(old.b, 0x60D), follow = OnlyLinkedTo(old.b, 0x60E);
+    UID box = OnlyLinkedTo(old.b, 0x60F);
+    // The old group survived through its unlinked member and takes the new
+    // lead and follower as its last members; no regrouping happens.
+    ASSERT_NE(old.b.DB().Find(old.group), nullptr);
+    EXPECT_EQ(old.b.DB().Find(old.group)->children, (std::vector<UID>{old.other, lead, follow}));
+    EXPECT_NE(Parent(old.b, box), old.group);
+    EXPECT_FALSE(IsGroup(old.b.DB(), Parent(old.b, box)));
+    // The flow is threaded: one story runs through both frames.
+    EXPECT_EQ(StoryOf(old.b.DB(), lead), StoryOf(old.b.DB(), follow));
+    EXPECT_EQ(XMLRootElement(old.b.DB()) == kInvalidUID
+                  ? 0u
+                  : old.b.DB().Find(XMLRootElement(old.b.DB()))->children.size(),
+              0u);
+    auto render = RequestsOf("BuildPublishXml");
+    ASSERT_EQ(render.size(), 1u);
+    EXPECT_EQ(Field(render[0], "fromLibraryBrowser"), "true");
+}
+
+TEST_F(SnippetTest, AVanishedGroupMakesTheBuilderGroupByGroupID) {
+    for (bool withOldFrames : {true, false}) {
+        SCOPED_TRACE(withOldFrames ? "old group vanished" : "no old frames");
+        std::unique_ptr<OldSnippet> old;
+        std::unique_ptr<DocumentBuilder> bare;
+        DocumentBuilder* b;
+        if (withOldFrames) {
+            old = std::make_unique<OldSnippet>(false);
+            b = &old->b;
+        } else {
+            bare = std::make_unique<DocumentBuilder>();
+            b = bare.get();
+        }
+        EXPECT_TRUE(MTSnippet().Load(kSnippet, kPanel, kTree));
+        UID lead = OnlyLinkedTo(*b, 0x60D), follow = OnlyLinkedTo(*b, 0x60E);
+        UID group = Parent(*b, lead);
+        EXPECT_TRUE(IsGroup(b->DB(), group));
+        EXPECT_EQ(Parent(*b, follow), group);
+        if (withOldFrames)
+            EXPECT_EQ(b->DB().Find(old->group), nullptr);
+        EXPECT_FALSE(IsGroup(b->DB(), Parent(*b, OnlyLinkedTo(*b, 0x60F))));
+        Application::Get().Reset();
+    }
+}
+
+TEST_F(SnippetTest, ChildrenLinkedTwiceKeepTheirOldFrames) {
+    DocumentBuilder b;
+    UID one = b.Rect(0, PMRect(10, 10, 40, 40));
+    UID two = b.Rect(0, PMRect(50, 10, 80, 40));
+    b.Label(one, "CorvantisID", PMString(FixtureItem(0x60F)));
+    b.Label(two, "CorvantisID", PMString(FixtureItem(0x60F)));
+    EXPECT_TRUE(MTSnippet().Load(kSnippet, kPanel, kTree));
+    EXPECT_NE(b.DB().Find(one), nullptr);
+    EXPECT_NE(b.DB().Find(two), nullptr);
+    EXPECT_EQ(LinkedTo(b, 0x60F).size(), 3u);
+}
+
+TEST_F(SnippetTest, ARenderingThatCannotBeHadChangesNothing) {
+    for (const char* how : {"fault", "no items"}) {
+        SCOPED_TRACE(how);
+        OldSnippet old(false);
+        std::string snippet = FixtureItem(0x60C);
+        if (std::string(how) == "fault") {
+            NextFault("BuildPublishXml");
+        } else {
+            PutFile("render/links20-empty-grid.xml", "<Grid><Note/></Grid>");
+            snippet = AddItem(fProject, "P_Snippet", "Empty",
+                              R"({"publish": "render/links20-empty-grid.xml"})");
+        }
+        EXPECT_FALSE(MTSnippet().Load(PMString(snippet), kPanel, kTree));
+        for (UID u : {old.lead, old.follow, old.box, old.group})
+            EXPECT_NE(old.b.DB().Find(u), nullptr);
+        Application::Get().Reset();
+    }
+    EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(InCopySnippetTest, InCopyDeletesWithoutRememberingAndRegroups) {
+    OldSnippet old(true);
+    EXPECT_TRUE(MTSnippet().Load(kSnippet, kPanel, kTree));
+    UID lead = OnlyLinkedTo(old.b, 0x60D);
+    // The old group keeps only its unlinked member; the new frames form a
+    // group of their own.
+    EXPECT_EQ(old.b.DB().Find(old.group)->children, std::vector<UID>{old.other});
+    EXPECT_TRUE(IsGroup(old.b.DB(), Parent(old.b, lead)));
+    EXPECT_NE(Parent(old.b, lead), old.group);
+}
+
+TEST_F(SnippetTest, ItemsOfASnippetAndDeletingThem) {
+    EXPECT_TRUE(MTSnippet().GetListOfSnippetItems(kSnippet, kPanel, kTree).IsEmpty());
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"warning 0x149700kOpenMasterFirstStringKey"});
+    OldSnippet old(true);
+    UIDList items = MTSnippet().GetListOfSnippetItems(kSnippet, kPanel, kTree);
+    EXPECT_EQ(std::vector<UID>(items.begin(), items.end()),
+              (std::vector<UID>{old.lead, old.follow, old.box}));
+    MTSnippet().DeleteFrameOfItem(kSnippet, kPanel, kTree);
+    for (UID u : {old.lead, old.follow, old.box})
+        EXPECT_EQ(old.b.DB().Find(u), nullptr);
+    EXPECT_NE(old.b.DB().Find(old.other), nullptr);
+}
+
+TEST_F(SnippetTest, SavingAsksWhatToSaveAndSaysWhetherItWorked) {
+    OldSnippet old(false);
+    Answer(kMTSaveItemDialogRsrcID, [](ScriptedUser& u) { u.Press(kOKButtonWidgetID); });
+    EXPECT_EQ(MTSnippet().Save(kPanel, kTree, kSnippet), 0);
+    auto batches = RequestsOf("SetItemsByXml");
+    ASSERT_EQ(batches.size(), 1u);
+    for (int n : {0x60D, 0x60E, 0x60F})
+        EXPECT_NE(Field(batches[0], "itemsXml").find(FixtureItem(n)), std::string::npos);
+    EXPECT_TRUE(RequestsOf("SetItemsContentByXml").empty());
+    EXPECT_EQ(Alerts(),
+              std::vector<std::string>{"information 0x149700kItemsSavedRemindMasterStringKey"});
+
+    // A refused batch is told as such.
+    ClearAlerts();
+    NextFault("SetItemsByXml");
+    Answer(kMTSaveItemDialogRsrcID, [](ScriptedUser& u) { u.Press(kOKButtonWidgetID); });
+    MTSnippet().Save(kPanel, kTree, kSnippet);
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"error 0x149700kItemsNotSavedStringKey"});
+
+    // Cancelled: nothing sent.
+    ClearAlerts();
+    server.ClearRequests();
+    Answer(kMTSaveItemDialogRsrcID, [](ScriptedUser& u) { u.Press(kCancelButton_WidgetID); });
+    MTSnippet().Save(kPanel, kTree, kSnippet);
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(SnippetTest, SavingWithoutFramesOrDocumentWarns) {
+    Answer(kMTSaveItemDialogRsrcID, [](ScriptedUser& u) { u.Press(kOKButtonWidgetID); });
+    MTSnippet().Save(kPanel, kTree, kSnippet);
+    EXPECT_EQ(Alerts(), (std::vector<std::string>{"warning 0x149700kOpenMasterFirstStringKey",
+                                                  "warning 0x149700kNoFramesToSaveStringKey"}));
+    EXPECT_TRUE(RequestsOf("SetItemsByXml").empty());
+
+    // Unlinked items only: an empty attribute batch, no content batch.
+    DocumentBuilder b;
+    UIDList loose = b.List({b.TextFrame(0, PMRect(10, 10, 100, 40), "text")});
+    EXPECT_TRUE(MTSnippet().SaveSnippetItems(kPanel, kTree, 1, 1, loose));
+    auto batches = RequestsOf("SetItemsByXml");
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(Field(batches[0], "itemsXml"), "<Items></Items>");
+    EXPECT_TRUE(RequestsOf("SetItemsContentByXml").empty());
+}
+
+TEST_F(InCopySnippetTest, InCopySavesTheContentOnlyAfterOK) {
+    DocumentBuilder b;
+    UID text = b.TextFrame(0, PMRect(10, 10, 100, 40), "Lead text");
+    b.Label(text, "CorvantisID", PMString(FixtureItem(0x60D)));
+    AnswerAlert(2);
+    MTSnippet().Save(kPanel, kTree, kSnippet);
+    EXPECT_TRUE(server.Requests().empty());
+    AnswerAlert(1);
+    MTSnippet().Save(kPanel, kTree, kSnippet);
+    EXPECT_TRUE(RequestsOf("SetItemsByXml").empty());
+    auto contents = RequestsOf("SetItemsContentByXml");
+    ASSERT_EQ(contents.size(), 1u);
+    EXPECT_NE(Stored(FixtureItem(0x60D)).get("contentXml", ""), "");
+}
+
+TEST_F(SnippetTest, AddingASnippetOrAMasterSnippet) {
+    TestHost::Set("SelectedItemID", fProject);
+    Answer(kMTRenameDialogRsrcID, [](ScriptedUser& u) {
+        EXPECT_EQ(Str(u.TextOf(kMTEditBoxWidgetID)), "New snippet");
+        u.Type(kMTEditBoxWidgetID, PMString("Promo"));
+        u.Type(kMTDisplayNameWidgetID, PMString("Promo offer"));
+        u.Press(kOKButtonWidgetID);
+    });
+    EXPECT_TRUE(MTSnippet().AddSnippetToParent(kPanel, kTree, 0));
+    auto added = RequestsOf("AddItem");
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_EQ(Field(added[0], "mastername"), "P_Snippet");
+    EXPECT_EQ(Field(added[0], "itemName"), "Promo");
+    EXPECT_EQ(Field(added[0], "itemDisplayName"), "Promo offer");
+    EXPECT_EQ(Field(added[0], "parentID"), fProject);
+
+    // A master snippet needs a document; it sends the page's left and top
+    // margins in millimetres.
+    ClearAlerts();
+    EXPECT_FALSE(MTSnippet().AddSnippetToParent(kPanel, kTree, 1));
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"error 0x149700kMTSnippet1StringKey"});
+    DocumentBuilder b({.margins = {72, 36, 18, 9}}); // top, left, bottom, right
+    Answer(kMTMasterSnippetDialogRsrcID, [](ScriptedUser& u) {
+        EXPECT_EQ(Str(u.TextOf(kMTValue1WidgetID)), "New master snippet");
+        u.Press(kOKButtonWidgetID);
+    });
+    EXPECT_TRUE(MTSnippet().AddSnippetToParent(kPanel, kTree, 1));
+    auto masters = RequestsOf("AddMasterSnippetItem");
+    ASSERT_EQ(masters.size(), 1u);
+    EXPECT_NEAR(std::stod(Field(masters[0], "diffX")), 36 * 25.4 / 72, 1e-9);
+    EXPECT_NEAR(std::stod(Field(masters[0], "diffY")), 72 * 25.4 / 72, 1e-9);
+    EXPECT_EQ(Field(masters[0], "itemName"), "New master snippet");
+
+    // A name the server refuses, and a cancelled dialog.
+    ClearAlerts();
+    server.ClearRequests();
+    NextResult("IsItemNameValid", "false");
+    Answer(kMTRenameDialogRsrcID, [](ScriptedUser& u) { u.Press(kOKButtonWidgetID); });
+    EXPECT_FALSE(MTSnippet().AddSnippetToParent(kPanel, kTree, 0));
+    Answer(kMTRenameDialogRsrcID, [](ScriptedUser& u) { u.Press(kCancelButton_WidgetID); });
+    EXPECT_FALSE(MTSnippet().AddSnippetToParent(kPanel, kTree, 0));
+    EXPECT_TRUE(RequestsOf("AddItem").empty());
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"warning 0x149700kNoValidNameStringKey"});
+}
