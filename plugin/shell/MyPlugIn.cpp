@@ -2,6 +2,7 @@
 // host finds it by.
 #include "InstallLinks.h"
 #include "InstallMainPanel.h"
+#include "InstallPanels.h"
 #include "LayonixID.h"
 #include "MTGeneralFunctionsLinks.h"
 #include "MTSessionReport.h"
@@ -14,6 +15,7 @@
 constexpr void (*kSubsystemInstalls[])() = {
     InstallGeneralFunctions,
     InstallLinks,
+    InstallPanels,
     InstallMainPanel,
 };
 

@@ -9,15 +9,15 @@ namespace {
 
 struct IconRecord {
     RsrcID rsrc;
-    bool trees[6];
+    bool trees[7];
 };
 
 const std::map<std::u16string, IconRecord>& Table() {
     static const std::map<std::u16string, IconRecord> table = [] {
         std::map<std::u16string, IconRecord> t;
-#define PROJECT_TV_ICON(name, rsrc, m, w, l, i, c, f)                                              \
+#define PROJECT_TV_ICON(name, rsrc, m, w, l, i, c, f, e)                                           \
     t.emplace(PMString(name).Raw(),                                                                \
-              IconRecord{rsrc, {m != 0, w != 0, l != 0, i != 0, c != 0, f != 0}});
+              IconRecord{rsrc, {m != 0, w != 0, l != 0, i != 0, c != 0, f != 0, e != 0}});
 #include "ProjectTVIcons.def"
         return t;
     }();

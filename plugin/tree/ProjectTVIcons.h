@@ -3,7 +3,15 @@
 #include "host/PMString.h"
 #include "host/Types.h"
 
-enum class ProjectTVIconTree { kMain, kWorkBox, kLibrary, kImageViewer, kContent, kContentFields };
+enum class ProjectTVIconTree {
+    kMain,
+    kWorkBox,
+    kLibrary,
+    kImageViewer,
+    kContent,
+    kContentFields,
+    kExtensions
+};
 
 namespace ProjectTVIcons {
 // The picture resource for the name (everything up to its last "/" dropped),

@@ -28,6 +28,7 @@ constexpr TreeOfWidget kIconTrees[] = {
     {kLBTreeWID, kLBPanelWID, ProjectTVIconTree::kLibrary},
     {kCBTreeWID, kCBPanelWID, ProjectTVIconTree::kContent},
     {kCBFieldsTreeWID, kCBPanelWID, ProjectTVIconTree::kContentFields},
+    {kEBTreeWID, kEBPanelWID, ProjectTVIconTree::kExtensions},
 };
 
 const TreeOfWidget* IconTreeOf(WidgetID tree) {

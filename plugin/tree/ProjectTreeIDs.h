@@ -20,6 +20,7 @@ enum ProjectTVRowRsrcID : RsrcID {
     kProjectTVRowRsrcID = 1300,
     kCBFieldsRowRsrcID = 1302,
     kCBTreeRowRsrcID = 1303,
+    kEBTreeRowRsrcID = 1307,
 };
 constexpr WidgetID kProjectTVRowStyle = 2;
 

@@ -147,3 +147,26 @@ TEST_F(SampleProjectTest, TheIndexDocumentHoldsItsVariablesAndTheContentsItsMark
     ASSERT_NE(story, nullptr);
     EXPECT_TRUE(story->attrs.Has(prop::kTOCStyles));
 }
+
+TEST_F(SampleProjectTest, TheWholeJobPublishesFromItsFolder) {
+    // The job folder as the downloads leave it: the job, its masters and images.
+    fs::path job = Dir() / "job";
+    fs::create_directories(job);
+    fs::copy(kFiles / "jobs" / "sample-publication.xml", job / "sample-publication.xml");
+    // A master is looked up by its file name in the job folder.
+    fs::copy(kFiles / "masters", job);
+    fs::copy(kFiles / "images", job / "images", fs::copy_options::recursive);
+    PMString result = TPublisher().Publish(PMString((job / "sample-publication.xml").string()), 0,
+                                           PMString(), PMString(), 0);
+    std::string files = result.GetUTF8String();
+    for (const char* name : {"Sample Book.indb", "Chapter One.indd", "Contents.indd", "Index.indd"})
+        EXPECT_NE(files.find(name), std::string::npos) << name << " in " << files;
+    // The chapter as saved: built, with its footnotes and watermark.
+    auto chapter = ReadDatabaseFile(job / "Chapter One.indd");
+    ASSERT_NE(chapter, nullptr);
+    EXPECT_EQ(VariableText(*chapter, "FN_chairs"), "1");
+    EXPECT_TRUE(cmd::GetWatermark(*chapter).shown);
+    EXPECT_EQ(chapter->Root().GetLabel("CorvantisID"),
+              PMString("{A1B2C3D4-0000-4000-8000-000000000711}"));
+    EXPECT_EQ(ReadFile(job / "Master A.indd"), ReadFile(kFiles / "masters" / "Master A.indd"));
+}

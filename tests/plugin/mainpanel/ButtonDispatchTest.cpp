@@ -3,6 +3,7 @@
 // scripted user.
 #include "MTPanelLinks.h"
 #include "MainPanelFixture.h"
+#include "TGeneric.h"
 
 #include <algorithm>
 
@@ -91,10 +92,10 @@ TEST_F(ButtonDispatchTest, EachRowWritesItsFlagsStoresItsTreeAndRunsItsHandler) 
 }
 
 TEST_F(ButtonDispatchTest, CutAndCopyNameTheSelectedItemInEitherBrowser) {
-    ASSERT_TRUE(fUser.SelectRow(kLBTreeWID, "Soft texts/Welcome text"));
+    ASSERT_TRUE(fUser.SelectRow(kLBTreeWID, "Master documents/Master A (A4)"));
     ASSERT_TRUE(fUser.Press(0x14979E));
     EXPECT_EQ(TestHost::Get("cpCommand"), "cut");
-    EXPECT_EQ(TestHost::Get("cpItemID"), ItemText(0x106));
+    EXPECT_EQ(TestHost::Get("cpItemID"), ItemText(0x102));
     EXPECT_EQ(TestHost::Get("fromLibraryBrowser"), "true");
     ASSERT_TRUE(fUser.SelectRow(kEBTreeWID, "Merge block"));
     server.ClearRequests();
@@ -117,7 +118,10 @@ TEST_F(ButtonDispatchTest, NoSelectionInTheButtonsTreeEmptiesTheKeys) {
     EXPECT_EQ(TestHost::Get("SelectedItemID"), "");
     EXPECT_EQ(TestHost::Get("SelectedMaster"), "");
     // A cut with nothing selected in the library clears the clipboard's item.
+    // The library's enabling turns the button off with nothing selected; it
+    // is turned back on here to reach the dispatch's own guard.
     ASSERT_TRUE(fUser.DeselectAll(kLBTreeWID));
+    TGeneric::EnableControl(0x14979E, kTrue, kLBPanelWID);
     TestHost::Set("SelectedItemID", ItemText(0x15));
     ASSERT_TRUE(fUser.Press(0x14979E));
     EXPECT_EQ(TestHost::Get("cpCommand"), "cut");

@@ -1,0 +1,4 @@
+// Installs the browser panels' calls in the shell's seams.
+#pragma once
+
+void InstallPanels();
