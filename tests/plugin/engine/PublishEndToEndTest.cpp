@@ -183,6 +183,38 @@ TEST_F(PublishEndToEnd, TheSampleProjectBecomesDocumentsBookPDFSWFPrintAndLog) {
     for (const fs::path& p : produced)
         if (p.extension() == ".indd" || p.extension() == ".indb")
             EXPECT_TRUE(ReadDatabaseFile(p)) << p;
+    // A document reopened from its file holds the job's styles of all four
+    // kinds and its table, styled, with styled text in its cells.
+    auto chapter = ReadDatabaseFile(folder / "Chapter One.indd");
+    ASSERT_TRUE(chapter);
+    const Database& cdb = *chapter;
+    const struct {
+        Kind kind;
+        const char* name;
+    } styles[] = {{Kind::kCharacterStyle, "Emphasis"},
+                  {Kind::kParagraphStyle, "Body"},
+                  {Kind::kCellStyle, "Price cell"},
+                  {Kind::kTableStyle, "Price table"}};
+    for (const auto& s : styles)
+        EXPECT_NE(FindStyle(cdb, s.kind, s.name), kInvalidUID) << s.name;
+    std::vector<UID> tables;
+    cdb.ForEach([&](const Object& o) {
+        if (o.kind == Kind::kTable && o.table)
+            tables.push_back(o.uid);
+    });
+    ASSERT_EQ(tables.size(), 1u);
+    const TableData& table = *cdb.Find(tables[0])->table;
+    EXPECT_EQ(table.rows, 3);
+    EXPECT_EQ(table.columns, 2);
+    EXPECT_EQ(table.style, FindStyle(cdb, Kind::kTableStyle, "Price table"));
+    const Cell* dining = table.CellAt(1, 0);
+    ASSERT_NE(dining, nullptr);
+    EXPECT_EQ(dining->style, FindStyle(cdb, Kind::kCellStyle, "Price cell"));
+    const StoryData& diningText = *cdb.Find(dining->story)->story;
+    EXPECT_EQ(diningText.text, U"Dining\r");
+    EXPECT_EQ(diningText.paragraphStyles.At(0, kInvalidUID),
+              FindStyle(cdb, Kind::kParagraphStyle, "Body"));
+
     auto book = ReadDatabaseFile(folder / "Sample Book.indb");
     ASSERT_TRUE(book);
     EXPECT_EQ(OfKind(*book, book->RootUID(), Kind::kBookContent).size(), 4u);
