@@ -15,17 +15,8 @@ void RVTreeviewWidgetMgr::RegisterStyles() {
 
 bool16 RVTreeviewWidgetMgr::ApplyDataToWidget(const NodeID& node, IPanelControlData* widgetList,
                                               int32) const {
-    IControlView* expander =
-        widgetList ? widgetList->FindWidget(kTreeNodeExpanderWidgetID) : nullptr;
-    if (!expander)
+    if (!ShowExpander(node, widgetList))
         return kTrue;
-    InterfacePtr<ITreeViewHierarchyAdapter> adapter(this, IID_ITREEVIEWHIERARCHYADAPTER);
-    if (!adapter)
-        return kTrue;
-    if (adapter->GetNumChildren(node) > 0)
-        expander->Show(kTrue);
-    else
-        expander->Hide();
     InterfacePtr<ITextControlData> textData(widgetList->FindWidget(kProjectTVTextWidgetID),
                                             IID_ITEXTCONTROLDATA);
     if (!textData)

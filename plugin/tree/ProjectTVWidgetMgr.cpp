@@ -40,23 +40,27 @@ const TreeOfWidget* IconTreeOf(WidgetID tree) {
 
 } // namespace
 
+bool16 ProjectTVWidgetMgr::ShowExpander(const NodeID& node, IPanelControlData* widgetList) const {
+    IControlView* expander =
+        widgetList ? widgetList->FindWidget(kTreeNodeExpanderWidgetID) : nullptr;
+    InterfacePtr<ITreeViewHierarchyAdapter> adapter(this, IID_ITREEVIEWHIERARCHYADAPTER);
+    if (!expander || !adapter)
+        return kFalse;
+    if (adapter->GetNumChildren(node) > 0)
+        expander->Show(kTrue);
+    else
+        expander->Hide();
+    return kTrue;
+}
+
 void ProjectTVWidgetMgr::RegisterStyles() {
     RegisterStyleWidget(kProjectTVRowStyle, kProjectTVRowRsrcID, kLayonixPluginID);
 }
 
 bool16 ProjectTVWidgetMgr::ApplyDataToWidget(const NodeID& node, IPanelControlData* widgetList,
                                              int32) const {
-    IControlView* expander =
-        widgetList ? widgetList->FindWidget(kTreeNodeExpanderWidgetID) : nullptr;
-    if (!expander)
+    if (!ShowExpander(node, widgetList))
         return kTrue;
-    InterfacePtr<ITreeViewHierarchyAdapter> adapter(this, IID_ITREEVIEWHIERARCHYADAPTER);
-    if (!adapter)
-        return kTrue;
-    if (adapter->GetNumChildren(node) > 0)
-        expander->Show(kTrue);
-    else
-        expander->Hide();
 
     IControlView* textWidget = widgetList->FindWidget(kProjectTVTextWidgetID);
     InterfacePtr<ITextControlData> textData(textWidget, IID_ITEXTCONTROLDATA);

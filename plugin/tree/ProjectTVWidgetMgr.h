@@ -17,6 +17,9 @@ public:
     virtual void SetIconForContent(IControlView* iconWidget, const PMString& itemID) const;
 
 protected:
+    // Shows the row's expander when the node has children; false when the row
+    // has no expander or the tree no hierarchy adapter.
+    bool16 ShowExpander(const NodeID& node, IPanelControlData* widgetList) const;
     // Sets the icon from the tree of the pair.
     static void SetIconOf(IControlView* iconWidget, const PMString& itemID, WidgetID panel,
                           WidgetID tree);
