@@ -222,14 +222,14 @@ ErrorCode MTDropTarget::DropPageItems(const PMString& target) {
     if (SameTemplate(m, "P_Snippet")) {
         if (MayAddTo(target)) {
             if (MTSnippet().AddSelectedPageItems(target) > 0)
-                MTButtonEvents::RefreshProjectContext(target);
+                MTPanelLinks::Call(MTPanelCall::kMTRefreshProjectContext, target);
             RefreshDocumentLinks();
         }
     } else if (SameTemplate(m, "P_Page")) {
         if (MayAddTo(target)) {
             if (MTPage().AddSelectedPageItems(target)) {
                 CAlert::InformationAlert(PMString("0x149700kItemsSavedRemindMasterStringKey"));
-                MTButtonEvents::RefreshProjectContext(target);
+                MTPanelLinks::Call(MTPanelCall::kMTRefreshProjectContext, target);
             } else {
                 CAlert::InformationAlert(PMString("0x149700kMTButtonEvents28StringKey"));
             }
@@ -331,7 +331,7 @@ ErrorCode MTDropTarget::CarryOutDropAction(int32 code, const PMString& dragged,
             CAlert::WarningAlert(PMString(step.key));
             break;
         case kRefreshMain:
-            MTButtonEvents::RefreshProjectContext(target);
+            MTPanelLinks::Call(MTPanelCall::kMTRefreshProjectContext, target);
             break;
         case kRefreshLibrary:
             MTPanelLinks::Call(MTPanelCall::kLBRefreshProjectContext, target);
@@ -350,7 +350,7 @@ ErrorCode MTDropTarget::CarryOutDropAction(int32 code, const PMString& dragged,
             break;
         case kOpenProject:
             MTSetSessionValue("ProjectItemID", dragged);
-            MTButtonEvents::RefreshProjectContext(PMString());
+            MTPanelLinks::Call(MTPanelCall::kMTRefreshProjectContext, PMString());
             MTButtonEvents::ExpandTreeItems(kMTPanelWID, kMTTreeWID, dragged, PMString("P_Page"));
             break;
         case kPlaceAndThread:

@@ -39,8 +39,6 @@ bool DropDrag(Widget* target, PMPoint where, int32 modifiers, std::string& error
 void EndDrag();
 // Forgets the drag and the plug-ins' helpers: at session end.
 void ResetDragState();
-// The cursor the last target asked for, and every drop recorded.
-int32 LastDragCursor();
 
 // The host's layout: the drop target of the front document's pages, trying
 // the plug-ins' flavor helpers in order.
