@@ -59,5 +59,10 @@ import json, sys
 d = json.load(sys.stdin)
 rows = d if isinstance(d, list) else d.get("requests", [])
 print(" ".join(r["operation"] for r in rows))')
+# After the log-in the panels' trees are built from their start items (the
+# tree requests depend on the fixtures, so they are left out here).
+grep -q "GetLanguageByIndex GetImagesLibraryStartNodeId CollectDataStringCaller" <<<"$ops" ||
+    fail "the image viewer's tree was not built after the log-in: $ops"
+ops=$(tr ' ' '\n' <<<"$ops" | grep -v -x -e GetImagesLibraryStartNodeId -e CollectDataStringCaller | paste -sd' ')
 [ "$ops" = "LogIn LogIn GetUserDefaultLanguage DownloadCountryFlag GetLanguageByIndex LogOut" ] || fail "requests on the wire: $ops"
 echo "log-in end to end: ok"
