@@ -2,9 +2,11 @@
 
 #include "IProjectTVDataModel.h"
 #include "IVWidgetHelper.h"
+#include "LBButtonEvents.h"
 #include "MTButtonEvents.h"
 #include "MTPage.h"
 #include "MTPanelLinks.h"
+#include "PanelClipboard.h"
 #include "ProjectTVHelper.h"
 #include "ProjectTVNodeID.h"
 #include "ProjectTVServer.h"

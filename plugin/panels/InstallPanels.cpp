@@ -2,6 +2,7 @@
 
 #include "EBWidgetHelper.h"
 #include "IVWidgetHelper.h"
+#include "LBButtonEvents.h"
 #include "LBWidgetHelper.h"
 #include "MTPanelLinks.h"
 
@@ -10,6 +11,9 @@ void InstallPanels() {
                           [](const PMString& t) { LBWidgetHelper::EnableControlsOfMaster(t); });
     MTPanelLinks::Install(MTPanelCall::kEBEnableControlsOfMaster,
                           [](const PMString& t) { EBWidgetHelper::EnableControlsOfMaster(t); });
+    // The library browser
+    MTPanelLinks::Install(MTPanelCall::kLBRefreshProjectContext,
+                          [](const PMString& id) { LBButtonEvents::RefreshProjectContext(id); });
     // The image viewer's refresh, list, preview and buttons.
     MTPanelLinks::Install(MTPanelCall::kIVRefreshTV,
                           [](const PMString& id) { IVWidgetHelper::RefreshTV(id); });
