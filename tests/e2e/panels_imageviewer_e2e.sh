@@ -77,6 +77,7 @@ widget 0x149746
 echo "== three columns =="
 resize-panel 0x14973D 560 620
 widget 0x149742
+widget 0x149746
 echo "== log off =="
 answer 1
 choose-menu 0x149707
@@ -101,8 +102,8 @@ grep -q "group 0x149749 at 355,5 data \"$stool\"" <<<"$folder" || fail "third th
 
 clicked=$(section "click" "right click")
 grep -q "view 0x149747 file \"${stool}_th.jpg\"" <<<"$clicked" || fail "preview file"
-grep -q 'text 0x149923 "Name:: stool"' <<<"$clicked" || fail "name line"
-grep -q 'text 0x149924 "Display name:: Kitchen stool"' <<<"$clicked" || fail "display-name line"
+grep -q 'text 0x149923 "Name: stool"' <<<"$clicked" || fail "name line"
+grep -q 'text 0x149924 "Display name: Kitchen stool"' <<<"$clicked" || fail "display-name line"
 grep -q 'text 0x149926 "Format: image/jpeg"' <<<"$clicked" || fail "format line"
 grep -q 'text 0x149927 "Size: "$' <<<"$clicked" || fail "the size line without a size"
 grep -q "group 0x149743 \[hidden\]" <<<"$clicked" && fail "preview area hidden after the click"

@@ -169,7 +169,7 @@ TEST_F(IVWidgetHelperTest, AClickPreviewsTheThumbnailAndARightClickTakesItAway) 
                         kIVFormatLineWID, kIVSizeLineWID})
         lines.push_back(Str(W(id)->Text()));
     // Without "Size" the size line is its key and one space.
-    EXPECT_EQ(lines, (std::vector<std::string>{"Name:: stool", "Display name:: Kitchen stool",
+    EXPECT_EQ(lines, (std::vector<std::string>{"Name: stool", "Display name: Kitchen stool",
                                                "Dimensions: ", "Format: image/jpeg", "Size: "}));
 
     // Another click moves the selection; the first is deselected.
