@@ -4,7 +4,9 @@
 #include "MTDragFlavors.h"
 #include "MainPanelFixture.h"
 #include "ProjectTVServer.h"
+#include "host/Host.h"
 #include "host/ui/UIHost.h"
+#include "host/ui/Widget.h"
 
 #include <tuple>
 
@@ -140,6 +142,39 @@ TEST_F(DragSourcesTest, RootsSectionsAndFieldsWithoutAContentItemAreNotDragged) 
         EXPECT_EQ(Value("dragItemId"), c.dragItemId);
         EXPECT_EQ(Value("SelectedItemID"), kEarlier);
     }
+}
+
+// A thumbnail of a test panel whose boss carries the image viewer's
+// thumbnail source: its string data is the media item's ID.
+TEST_F(DragSourcesTest, AThumbnailIsDraggedWithItsMediaIDUnlessItHasNone) {
+    constexpr ClassID kThumbnailBoss = 0x7F0300;
+    constexpr WidgetID kPanel = 0x7300, kThumbnail = 0x7301;
+    host::Host::Get().Objects().DefineBoss({kThumbnailBoss,
+                                            kInvalidClass,
+                                            "kTestThumbnailBoss",
+                                            {{IID_IDRAGDROPSOURCE, kIVListBoxItemDragSourceImpl}}});
+    const char* texts[] = {R"(<resources><panel id="0x7300" title="Thumbnails">
+        <group id="0x7301" class="0x7F0300"><picture id="0x7302"/></group>
+      </panel></resources>)",
+                           nullptr};
+    std::string error;
+    ASSERT_TRUE(host::ui::LoadViewResources(texts, &error)) << error;
+    host::ui::AddPanel(host::ui::BuildWidget(host::ui::FindPanelView(kPanel)->root));
+    ASSERT_TRUE(fUser.OpenPanel(kPanel));
+    host::ui::Widget* thumbnail = fUser.Find(kThumbnail);
+    ASSERT_NE(thumbnail, nullptr);
+
+    thumbnail->fStringData = PMString(ItemText(0x301));
+    ASSERT_TRUE(fUser.Drag(kThumbnail)) << fUser.Error();
+    EXPECT_EQ(fUser.DragFlavors(), std::vector<PMFlavor>{kIVCustomFlavor});
+    EXPECT_EQ(DragPayload(), (Payload{ItemText(0x301), "", "", ""}));
+    EXPECT_EQ(Value("dragItemId"), ItemText(0x301));
+    fUser.CancelDrag();
+
+    thumbnail->fStringData = PMString();
+    TestHost::Set("dragItemId", kEarlier);
+    EXPECT_FALSE(fUser.Drag(kThumbnail));
+    EXPECT_EQ(Value("dragItemId"), kEarlier);
 }
 
 } // namespace
