@@ -1,9 +1,11 @@
 #include "MTButtonObserver.h"
 
 #include "IProjectTVDataModel.h"
+#include "LBButtonEvents.h"
 #include "MTButtonEvents.h"
 #include "MTPage.h"
 #include "MTPanelLinks.h"
+#include "PanelClipboard.h"
 #include "ProjectTVHelper.h"
 #include "ProjectTVNodeID.h"
 #include "ProjectTVServer.h"

@@ -1,6 +1,7 @@
 #include "InstallPanels.h"
 
 #include "EBWidgetHelper.h"
+#include "LBButtonEvents.h"
 #include "LBWidgetHelper.h"
 #include "MTPanelLinks.h"
 
@@ -9,4 +10,7 @@ void InstallPanels() {
                           [](const PMString& t) { LBWidgetHelper::EnableControlsOfMaster(t); });
     MTPanelLinks::Install(MTPanelCall::kEBEnableControlsOfMaster,
                           [](const PMString& t) { EBWidgetHelper::EnableControlsOfMaster(t); });
+    // The library browser
+    MTPanelLinks::Install(MTPanelCall::kLBRefreshProjectContext,
+                          [](const PMString& id) { LBButtonEvents::RefreshProjectContext(id); });
 }
