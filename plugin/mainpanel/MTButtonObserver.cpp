@@ -1,5 +1,7 @@
 #include "MTButtonObserver.h"
 
+#include "CBButtonEvents.h"
+#include "EBButtonEvents.h"
 #include "IProjectTVDataModel.h"
 #include "MTButtonEvents.h"
 #include "MTPage.h"
@@ -66,6 +68,15 @@ PMString SelectedIn(WidgetID panel, WidgetID tree) {
 void Clip(const char* command) {
     ProjectTVServer::SetSessionValue("cpCommand", PMString(command));
     ProjectTVServer::SetSessionValue("cpItemID", ProjectTVServer::SessionValue("SelectedItemID"));
+}
+
+// A paste the handler reports as done empties the clipboard; a refused one
+// keeps it for another try.
+void Unclip(bool16 pasted) {
+    if (!pasted)
+        return;
+    ProjectTVServer::SetSessionValue("cpCommand", PMString());
+    ProjectTVServer::SetSessionValue("cpItemID", PMString());
 }
 
 struct ButtonRow {

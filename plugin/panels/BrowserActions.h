@@ -1,0 +1,32 @@
+// The steps the browser panels' handlers share: the rights checks with their
+// alerts, the moves among siblings, and the clipboard a paste reads.
+#pragma once
+#include "TCorvantis.h"
+
+#include <functional>
+
+namespace BrowserActions {
+
+// The privilege ("create", "write", "delete") granted on the item; a refusal
+// (a failed call included) shows "0x149700kNoPermissionStringKey".
+bool Granted(TCorvantis* facade, const PMString& itemId, const char* privilege);
+// The item can be edited now; else "0x149700kItemCantBeEdited".
+bool Editable(TCorvantis* facade, const PMString& itemId);
+
+// Moves "SelectedItemID" with the move call after "write" and the editability
+// check; only the exact reply "SUCCESS" counts as done, and then the item's
+// parent in the panel's tree is refreshed; any other reply is
+// "0x149700kMoveSelectedItemFailedStringKey".
+void MoveSelectedItem(PMString (TCorvantis::*move)(const PMString&), WidgetID panel, WidgetID tree,
+                      const std::function<void(const PMString&)>& refresh);
+
+// The clipboard a paste sends: "cpItemID" and "cpCommand".
+struct Clipboard {
+    PMString itemId;
+    PMString command;
+};
+// The clipboard when both values are there. An empty one sends nothing: the
+// warning "0x149700kLBButtonEvents38StringKey" and false.
+bool ClipboardToPaste(Clipboard& out);
+
+} // namespace BrowserActions
