@@ -171,7 +171,7 @@ void TPagesBuilder::SetPageMargins(const XMLReference& element, const UIDRef& do
     double m[4];
     for (size_t i = 0; i < 4; ++i)
         m[i] = Finite(TGeneric::ConvertMMToPoint(TGeneric::ToPMReal(WideString(parts[i]))));
-    // Top, left, bottom, right from the first, third, second and fourth text:
-    // the order the page writer gives them.
-    cmd::SetMargins(*db, page, RealList{m[0], m[2], m[1], m[3]});
+    // The page writer gives left|right|top|bottom; the host holds top, left,
+    // bottom, right.
+    cmd::SetMargins(*db, page, RealList{m[2], m[0], m[3], m[1]});
 }

@@ -2,8 +2,10 @@
 # The README's main job (scripts/demo/main.hsim) as the main panel sees it,
 # against the loopback content server: the project opened from the workbox,
 # the book published through the publishing run with its job XML in the
-# cache, and the road over the wire in the server's journal. Every PDF the
-# run produced must pass qpdf --check and read with pdftotext.
+# cache, "Page 1" loaded into the document the run produced and its edited
+# title saved back with its content, and the road over the wire in the
+# server's journal. The book's PDF must pass qpdf --check and read with
+# pdftotext.
 set -euo pipefail
 hostsim=$1
 plugin=$2
@@ -16,7 +18,8 @@ trap 'kill "$(cat "$dir/srv/server.pid" 2>/dev/null)" 2>/dev/null || true; rm -r
 . "$dir/srv/urls.env"
 fail() { echo "FAIL: $*"; cat "$dir/out"; exit 1; }
 
-sed "s|@SERVER_URL@|$LAYONET_HTTP_URL|g" "$script" > "$dir/main.hsim"
+repo=$(cd "$(dirname "$script")/../.." && pwd)
+sed -e "s|@SERVER_URL@|$LAYONET_HTTP_URL|g" -e "s|@REPO@|$repo|g" "$script" > "$dir/main.hsim"
 "$hostsim" --plugin "$plugin" --edition indesign --data-dir "$dir/data" "$dir/main.hsim" \
     > "$dir/out" 2>&1 || fail "hostsim failed"
 
@@ -36,26 +39,44 @@ for r in json.load(sys.stdin):
     fields = dict(r["fields"])
     print(r["operation"], fields.get("itemID", ""))')
 road=$(awk '{print $1}' <<<"$journal" |
-    grep -E '^(LogIn|GetDefaultSettingRootItemId|LookupProject|BuildPublishXml|CheckOutPageItem|CheckInPageItem|LogOut)$' |
+    grep -E '^(LogIn|GetDefaultSettingRootItemId|LookupProject|BuildPublishXml|SetItemsByXml|SetItemsContentByXml|CheckOutPageItem|CheckInPageItem|LogOut)$' |
     uniq | tr '\n' ' ')
-[ "$road" = "LogIn GetDefaultSettingRootItemId LookupProject BuildPublishXml CheckOutPageItem CheckInPageItem LogOut " ] ||
+[ "$road" = "LogIn GetDefaultSettingRootItemId LookupProject BuildPublishXml SetItemsByXml SetItemsContentByXml CheckOutPageItem CheckInPageItem LogOut " ] ||
     fail "road over the wire: $road"
-grep -q "^BuildPublishXml {A1B2C3D4-0000-4000-8000-000000000011}$" <<<"$journal" ||
-    fail "the book was not published"
+published=$(awk '$1 == "BuildPublishXml" {print $2}' <<<"$journal" | tr '\n' ' ')
+[ "$published" = "{A1B2C3D4-0000-4000-8000-000000000011} {A1B2C3D4-0000-4000-8000-000000000015} " ] ||
+    fail "published: $published (the book, then Page 1)"
 
-# The document the run produced, opened again: its title edited, the page
-# checked out (owner line) and in.
+# The document the run produced, opened again: "Page 1" loaded into it links
+# the page and its frames; the linked title edited and saved back with its
+# content; the page checked out (owner line) and in.
 grep -q 'opened "Catalogue_{A1B2C3D4-0000-4000-8000-000000000013}.indd"' "$dir/out" ||
     fail "the produced document was not opened"
-grep -q 'text frame Name=Title.*text "Summer Chairs 2027"' "$dir/out" ||
-    fail "title not edited"
+loaded=$(sed -n '/== load Page 1/,/== edit its title/p' "$dir/out")
+grep -q 'page 1 CorvantisID={A1B2C3D4-0000-4000-8000-000000000015}' <<<"$loaded" ||
+    fail "Page 1 not linked by its load"
+grep -q 'text frame CorvantisID={A1B2C3D4-0000-4000-8000-000000000017} Name=Title text "Summer Catalogue"' \
+    <<<"$loaded" || fail "the title frame did not come with Page 1"
+grep -q 'text frame CorvantisID={A1B2C3D4-0000-4000-8000-000000000017} Name=Title text "Summer Chairs 2027"' \
+    "$dir/out" || fail "title not edited"
+grep -q 'information 0x149700kMTButtonEvents16StringKey' "$dir/out" && fail "a save failed"
+item() {
+    curl -sg "${LAYONET_HTTP_URL}_test/items/$1" |
+        /usr/bin/python3 -c "import json,sys; print(json.load(sys.stdin).get('$2', ''))"
+}
+title='{A1B2C3D4-0000-4000-8000-000000000017}'
+item "$title" contentXml | grep -q 'Summer Chairs 2027' || fail "the title's content was not saved"
+[ -n "$(item "$title" attributeXml)" ] || fail "the title's attributes were not saved"
 grep -q 'text 0x149789 "Owned by anna"' "$dir/out" || fail "owner line after the check-out"
 grep -q 'text 0x149789 "Owned by nobody"' "$dir/out" || fail "owner line after the check-in"
 
+# The book's PDF, read by two programs of our own choosing.
 pdfs=0
 while IFS= read -r -d '' pdf; do
     pdfs=$((pdfs + 1))
     qpdf --check "$pdf" >/dev/null || fail "qpdf --check $pdf"
-    pdftotext "$pdf" - >/dev/null || fail "pdftotext $pdf"
-done < <(find "$dir/data" -name '*.pdf' -print0)
-echo "main panel job: workbox, publishing road and journal as expected ($pdfs PDF checked)"
+    pdftotext "$pdf" - | grep -q "Summer Catalogue" || fail "pdftotext $pdf: no title"
+    [ "$(pdfinfo "$pdf" | awk '/^Pages:/ {print $2}')" = 2 ] || fail "pdfinfo $pdf: not 2 pages"
+done < <(find "$dir/data" -name 'Summer Catalogue.pdf' -print0)
+[ "$pdfs" = 1 ] || fail "$pdfs book PDFs"
+echo "main panel job: workbox, publishing, Page 1 loaded and saved, journal and PDF as expected"

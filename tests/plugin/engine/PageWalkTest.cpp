@@ -255,11 +255,14 @@ TEST_F(PageWalkTest, MarginsTakeFourPartsInTheWritersOrder) {
         const char* margin;
         RealList expected; // top, left, bottom, right in millimetres; empty: unchanged
     } cases[] = {
-        {"10|20|30|40", {10, 30, 20, 40}},
-        {"10|20|30|40|50", {10, 30, 20, 40}},
+        {"10|20|30|40", {30, 10, 40, 20}},
+        {"10|20|30|40|50", {30, 10, 40, 20}},
+        // What the page writer gives for top 10, left 20, bottom 30, right 40
+        // comes back as those margins.
+        {"20|40|10|30", {10, 20, 30, 40}},
         {"10|20|30", {}},
         {"", {}},
-        {"1|x|3|4", {1, 3, 0, 4}},
+        {"1|x|3|4", {3, 1, 4, 0}},
     };
     for (const Case& c : cases) {
         Restart();
