@@ -54,10 +54,13 @@ section "logged off" | grep -q '0x149712' && fail "server-host entry left"
 grep -q 'error 0x149700kLoginFailedStringKey' "$dir/out" || fail "no failure alert"
 grep -q 'information 0x149700kMTMenuEvents4StringKey' "$dir/out" || fail "no success alert"
 
+# The browser trees' initial loads after log-in (their roots and rows) are
+# the panels' tests' concern; the log-in's own requests are these.
 ops=$(curl -s "${url}_test/requests" | /usr/bin/python3 -c '
 import json, sys
 d = json.load(sys.stdin)
 rows = d if isinstance(d, list) else d.get("requests", [])
-print(" ".join(r["operation"] for r in rows))')
+trees = ("GetLibrariesSettingsItemId", "CollectDataStringCaller")
+print(" ".join(r["operation"] for r in rows if r["operation"] not in trees))')
 [ "$ops" = "LogIn LogIn GetUserDefaultLanguage DownloadCountryFlag GetLanguageByIndex LogOut" ] || fail "requests on the wire: $ops"
 echo "log-in end to end: ok"
