@@ -60,7 +60,8 @@ std::string StoryText(const Database& db, const StoryData& story) {
     for (size_t i = 0; i < n; ++i) {
         auto owned = story.ownedItems.find(static_cast<int32>(i));
         const Object* inst = owned != story.ownedItems.end() ? db.Find(owned->second) : nullptr;
-        if (raw[i] == textchar::kVariableAnchor && inst && inst->kind == Kind::kVariableInstance) {
+        if (raw[i] == host::model::textchar::kVariableAnchor && inst &&
+            inst->kind == Kind::kVariableInstance) {
             std::string name = "[var " + inst->name.GetUTF8String() + "]";
             text.append(name.begin(), name.end());
         } else {

@@ -62,7 +62,7 @@ TEST_F(ModelTest, TheSuiteInsertsANamedVariableAtTheSelection) {
     EXPECT_EQ(b.Text(frame), U"Hello world\r");
     EXPECT_EQ(suite->InsertVariable("FN:Name"), kSuccess);
     std::u32string want = U"Hello ";
-    want += textchar::kVariableAnchor;
+    want += host::model::textchar::kVariableAnchor;
     EXPECT_EQ(b.Text(frame), want + U"\r");
     EXPECT_EQ(app.GetTextSelection().position, 7);
     const Object* s = b.DB().Find(story);

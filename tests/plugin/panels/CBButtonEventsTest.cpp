@@ -32,7 +32,7 @@ protected:
         if (!t.empty() && t.back() == U'\r')
             t.pop_back();
         for (char32_t c : t)
-            out += c == textchar::kVariableAnchor ? '#' : static_cast<char>(c);
+            out += c == host::model::textchar::kVariableAnchor ? '#' : static_cast<char>(c);
         return out;
     }
     std::string VariableText(DocumentBuilder& b, const char* name) const {

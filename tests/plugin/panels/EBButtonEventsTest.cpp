@@ -8,6 +8,7 @@
 #include "ProjectTVServer.h"
 #include "host/Host.h"
 #include "host/model/DocumentBuilder.h"
+#include "host/ui/UIHost.h"
 
 using namespace host::model;
 
@@ -89,6 +90,61 @@ TEST_F(EBButtonEventsTest, PasteCodesShowTheirAlertRefreshAndClipboard) {
         EXPECT_EQ(TestHost::Get("cpItemID"), c.pasted ? "" : ItemText(0x481));
         EXPECT_EQ(TestHost::Get("cpCommand"), c.pasted ? "" : "copy");
     }
+}
+
+TEST_F(EBButtonEventsTest, ALibraryItemPastedHereRebuildsTheWholeTree) {
+    // The library's clipboard is this panel's too: its item is sent as the
+    // source; not being in this tree, its old place is the whole tree.
+    const struct {
+        int source;
+        const char* alert;
+        bool pasted;
+    } kCases[] = {
+        {0x106, "information 0x149700kLBButtonEvents8StringKey", true}, // a soft text: copied
+        {0x102, "warning 0x149700kLBButtonEvents38StringKey", false}, // a master document: refused
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.source);
+        // The whole tree's rebuild closes the rows.
+        if (!fUser.SelectRow(kEBTreeWID, "Letters/Archive"))
+            ASSERT_TRUE(fUser.ExpandRow(kEBTreeWID, "Letters") &&
+                        fUser.SelectRow(kEBTreeWID, "Letters/Archive"))
+                << fUser.Error();
+        TestHost::Set("cpCommand", "copy");
+        TestHost::Set("cpItemID", ItemText(c.source));
+        server.ClearRequests();
+        size_t before = AlertCount();
+        ASSERT_TRUE(fUser.Press(kPasteButton)) << fUser.Error();
+        EXPECT_EQ(AlertsSince(before), std::vector<std::string>{c.alert});
+        EXPECT_EQ(RequestsOf("GetLibrariesSettingsItemId").size(), c.pasted ? 1u : 0u);
+        EXPECT_EQ(TestHost::Get("cpItemID"), c.pasted ? "" : ItemText(c.source));
+    }
+}
+
+TEST_F(EBButtonEventsTest, NewItemsAskNoEditabilityOnlyTheRightToCreate) {
+    // A locked folder still takes new items: the server decides.
+    std::string locked =
+        AddItem(R"({"id":")" + ItemText(0x48A) + R"(","parent":")" + ItemText(0x480) +
+                R"(","master":"Content merge folder","name":"Locked","locked":true})");
+    EBButtonEvents::RefreshProjectContext(Item(0x480));
+    ASSERT_TRUE(fUser.SelectRow(kEBTreeWID, "Letters/Locked")) << fUser.Error();
+    server.ClearRequests();
+    host::ui::QueueDialogAnswer(277, [] {
+        host::ui::ScriptedUser u;
+        u.Type(0x149718, PMString("Spare"));
+        u.Press(kOKButtonWidgetID);
+    });
+    ASSERT_TRUE(fUser.Press(0x149818)) << fUser.Error();
+    EXPECT_TRUE(RequestsOf("CheckIfItemCanBeEdited").empty());
+    ASSERT_EQ(RequestsOf("AddContentMergeItem").size(), 1u);
+    // Without the right to create, nothing is asked of the user.
+    Rule(R"({"kind":"result","operation":"CheckRequestedPrivelege","result":false})");
+    size_t before = AlertCount();
+    ASSERT_TRUE(fUser.Press(0x149819)) << fUser.Error();
+    EXPECT_EQ(AlertsSince(before),
+              std::vector<std::string>{"error 0x149700kNoPermissionStringKey"});
+    EXPECT_TRUE(RequestsOf("AddLibraryFolder").empty());
+    EXPECT_EQ(locked, ItemText(0x48A));
 }
 
 TEST_F(EBButtonEventsTest, AnEmptyClipboardSendsNothing) {
