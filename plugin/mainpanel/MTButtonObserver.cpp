@@ -3,9 +3,11 @@
 #include "CBButtonEvents.h"
 #include "EBButtonEvents.h"
 #include "IProjectTVDataModel.h"
+#include "LBButtonEvents.h"
 #include "MTButtonEvents.h"
 #include "MTPage.h"
 #include "MTPanelLinks.h"
+#include "PanelClipboard.h"
 #include "ProjectTVHelper.h"
 #include "ProjectTVNodeID.h"
 #include "ProjectTVServer.h"
@@ -68,15 +70,6 @@ PMString SelectedIn(WidgetID panel, WidgetID tree) {
 void Clip(const char* command) {
     ProjectTVServer::SetSessionValue("cpCommand", PMString(command));
     ProjectTVServer::SetSessionValue("cpItemID", ProjectTVServer::SessionValue("SelectedItemID"));
-}
-
-// A paste the handler reports as done empties the clipboard; a refused one
-// keeps it for another try.
-void Unclip(bool16 pasted) {
-    if (!pasted)
-        return;
-    ProjectTVServer::SetSessionValue("cpCommand", PMString());
-    ProjectTVServer::SetSessionValue("cpItemID", PMString());
 }
 
 struct ButtonRow {

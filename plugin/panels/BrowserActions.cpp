@@ -32,13 +32,4 @@ void MoveSelectedItem(PMString (TCorvantis::*move)(const PMString&), WidgetID pa
         CAlert::ErrorAlert(PMString("0x149700kMoveSelectedItemFailedStringKey"));
 }
 
-bool ClipboardToPaste(Clipboard& out) {
-    out.itemId = ProjectTVServer::SessionValue("cpItemID");
-    out.command = ProjectTVServer::SessionValue("cpCommand");
-    if (!out.itemId.IsEmpty() && !out.command.IsEmpty())
-        return true;
-    CAlert::WarningAlert(PMString("0x149700kLBButtonEvents38StringKey"));
-    return false;
-}
-
 } // namespace BrowserActions

@@ -1,5 +1,5 @@
 // The steps the browser panels' handlers share: the rights checks with their
-// alerts, the moves among siblings, and the clipboard a paste reads.
+// alerts and the moves among siblings.
 #pragma once
 #include "TCorvantis.h"
 
@@ -19,14 +19,5 @@ bool Editable(TCorvantis* facade, const PMString& itemId);
 // "0x149700kMoveSelectedItemFailedStringKey".
 void MoveSelectedItem(PMString (TCorvantis::*move)(const PMString&), WidgetID panel, WidgetID tree,
                       const std::function<void(const PMString&)>& refresh);
-
-// The clipboard a paste sends: "cpItemID" and "cpCommand".
-struct Clipboard {
-    PMString itemId;
-    PMString command;
-};
-// The clipboard when both values are there. An empty one sends nothing: the
-// warning "0x149700kLBButtonEvents38StringKey" and false.
-bool ClipboardToPaste(Clipboard& out);
 
 } // namespace BrowserActions

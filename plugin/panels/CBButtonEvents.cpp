@@ -1,6 +1,7 @@
 #include "CBButtonEvents.h"
 
-#include "BrowserTree.h"
+#include "BrowserRefresh.h"
+#include "PanelTree.h"
 #include "ProjectTVHelper.h"
 #include "ProjectTVNodeID.h"
 #include "ProjectTVServer.h"
@@ -38,11 +39,11 @@ void CBButtonEvents::RefreshProjectContext(PMString itemId) {
                            kCallerContentBrowser) == BrowserRefresh::kNoTree)
         return;
     // The fields tree follows the content tree's selection.
-    BrowserTree content = BrowserTree::Find(kCBPanelWID, kCBTreeWID);
+    PanelTree content = PanelTree::Find(kCBPanelWID, kCBTreeWID);
     NodeIDList selected;
     content.controller->GetSelectedItems(selected);
     if (selected.empty()) {
-        BrowserTree fields = BrowserTree::Find(kCBPanelWID, kCBFieldsTreeWID);
+        PanelTree fields = PanelTree::Find(kCBPanelWID, kCBFieldsTreeWID);
         if (fields.mgr && fields.model) {
             fields.model->ClearTree();
             fields.mgr->ClearTree(kTrue);
@@ -56,7 +57,7 @@ void CBButtonEvents::RefreshProjectContext(PMString itemId) {
 
 void CBButtonEvents::RefreshFieldsContext(PMString itemId) {
     AcquireWaitCursor wait;
-    BrowserTree fields = BrowserTree::Find(kCBPanelWID, kCBFieldsTreeWID);
+    PanelTree fields = PanelTree::Find(kCBPanelWID, kCBFieldsTreeWID);
     if (!fields.Complete())
         return;
     TCorvantis* facade = ProjectTVServer::Facade();

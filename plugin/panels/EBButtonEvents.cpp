@@ -2,8 +2,9 @@
 #include "EBButtonEvents.h"
 
 #include "BrowserActions.h"
-#include "BrowserTree.h"
+#include "BrowserRefresh.h"
 #include "MTGeneralEvents.h"
+#include "PanelClipboard.h"
 #include "ProjectTVHelper.h"
 #include "ProjectTVServer.h"
 #include "ProjectTreeIDs.h"
@@ -125,15 +126,14 @@ void EBButtonEvents::DeleteSelectedItem() {
 
 bool16 EBButtonEvents::ProcessCopyPasteCommand() {
     // An empty clipboard sends nothing and stays for the next paste.
-    BrowserActions::Clipboard clip;
-    if (!BrowserActions::ClipboardToPaste(clip))
+    PMString source, command;
+    if (!PanelClipboard::ReadForPaste(source, command))
         return kFalse;
     PMString target = Value("SelectedItemID");
     TCorvantis* facade = ProjectTVServer::Facade();
     if (!BrowserActions::Granted(facade, target, "create"))
         return kFalse;
-    int32 code =
-        facade->ProcessCopyAndPasteCommandExtensionBrowser(clip.itemId, target, clip.command);
+    int32 code = facade->ProcessCopyAndPasteCommandExtensionBrowser(source, target, command);
     for (const PasteCode& c : kPasteCodes)
         if (c.code == code)
             c.alert(PMString(c.key));
@@ -141,7 +141,7 @@ bool16 EBButtonEvents::ProcessCopyPasteCommand() {
         return kFalse;
     // The source's old place (the whole tree when it is not in this tree),
     // then the target.
-    Refresh(ProjectTVHelper::GetParentID(clip.itemId, kEBPanelWID, kEBTreeWID));
+    Refresh(ProjectTVHelper::GetParentID(source, kEBPanelWID, kEBTreeWID));
     Refresh(target);
     return kTrue;
 }

@@ -5,6 +5,7 @@
 #include "CBWidgetHelper.h"
 #include "EBButtonEvents.h"
 #include "EBWidgetHelper.h"
+#include "LBButtonEvents.h"
 #include "LBWidgetHelper.h"
 #include "MTPanelLinks.h"
 
@@ -13,6 +14,9 @@ void InstallPanels() {
                           [](const PMString& t) { LBWidgetHelper::EnableControlsOfMaster(t); });
     MTPanelLinks::Install(MTPanelCall::kEBEnableControlsOfMaster,
                           [](const PMString& t) { EBWidgetHelper::EnableControlsOfMaster(t); });
+    // The library browser
+    MTPanelLinks::Install(MTPanelCall::kLBRefreshProjectContext,
+                          [](const PMString& id) { LBButtonEvents::RefreshProjectContext(id); });
     // The content and extensions browsers.
     MTPanelLinks::Install(MTPanelCall::kCBRefreshProjectContext,
                           [](const PMString& id) { CBButtonEvents::RefreshProjectContext(id); });

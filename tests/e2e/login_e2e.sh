@@ -54,13 +54,14 @@ section "logged off" | grep -q '0x149712' && fail "server-host entry left"
 grep -q 'error 0x149700kLoginFailedStringKey' "$dir/out" || fail "no failure alert"
 grep -q 'information 0x149700kMTMenuEvents4StringKey' "$dir/out" || fail "no success alert"
 
-# The browser trees' initial loads after log-in (their roots and rows) are
-# the panels' tests' concern; the log-in's own requests are these.
+# The browser panels' trees are built after the log-in; their requests are
+# theirs to check, left out here.
 ops=$(curl -s "${url}_test/requests" | /usr/bin/python3 -c '
 import json, sys
 d = json.load(sys.stdin)
 rows = d if isinstance(d, list) else d.get("requests", [])
-trees = ("GetLibrariesSettingsItemId", "CollectDataStringCaller")
+trees = {"GetLibrariesSettingsItemId", "GetImagesLibStartNodeId", "GetDefaultSettingRootItemId",
+         "CollectDataStringCaller", "CheckIfItemExist"}
 print(" ".join(r["operation"] for r in rows if r["operation"] not in trees))')
 [ "$ops" = "LogIn LogIn GetUserDefaultLanguage DownloadCountryFlag GetLanguageByIndex LogOut" ] || fail "requests on the wire: $ops"
 echo "log-in end to end: ok"

@@ -1,23 +1,37 @@
 #!/usr/bin/env bash
 # The browser panels' demo script (scripts/demo/panels.hsim) replayed against
-# the loopback content server: it runs to its end and shows the trees.
+# the loopback content server, as `scripts/demo/run panels` does; each panel's
+# part is checked for what it shows.
 set -euo pipefail
 hostsim=$1
 plugin=$2
 starter=$3
 script=$4
+repo=$(cd "$(dirname "$0")/../.." && pwd)
 dir=$(mktemp -d)
 trap 'kill "$(cat "$dir/srv/server.pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$dir"' EXIT
 /usr/bin/python3 "$starter" --dir "$dir/srv" --detach >/dev/null
 # shellcheck disable=SC1091
 . "$dir/srv/urls.env"
 fail() { echo "FAIL: $*"; cat "$dir/out"; exit 1; }
-sed -e "s|@SERVER_URL@|$LAYONET_HTTP_URL|g" -e "s|@REPO@|$(cd "$(dirname "$script")/../.." && pwd)|g" \
-    "$script" > "$dir/panels.hsim"
+sed -e "s|@SERVER_URL@|$LAYONET_HTTP_URL|g" -e "s|@REPO@|$repo|g" "$script" > "$dir/panels.hsim"
 "$hostsim" --plugin "$plugin" --edition indesign --data-dir "$dir/data" "$dir/panels.hsim" \
-    > "$dir/out" 2>&1 || fail "the demo script failed"
-# The content browser's fields, the extensions browser's content merges.
+    > "$dir/out" 2>&1 || fail "hostsim failed"
+
+# The library browser: its tree, and the paste into the snapshots that left
+# a JPEG there and made it the master's preview.
+library=$(sed -n '/== the library browser ==/,/== a library paste/p' "$dir/out")
+for row in "Master documents" "Snapshots" "Soft texts" "Master snippets"; do
+    grep -q " $row \[icon" <<<"$library" || fail "library row $row missing"
+done
+grep -q "information 0x149700kLBButtonEvents39StringKey" "$dir/out" || fail "no snapshot alert"
+grep -q "Snapshots/cover.jpg" "$dir/out" || fail "no snapshot in the cache"
+grep -q "cover.jpg \[icon" "$dir/out" || fail "the snapshot is not shown in the library"
+
+# The content browser's fields, the extensions browser's content merges, a
+# field variable in the loaded content merge's text, the task's reply.
 grep -q -- "-   Picture \[" "$dir/out" || fail "no fields of Product 1"
 grep -q -- "-     Greeting \[" "$dir/out" || fail "no content merges"
-grep -q '\[var Name\]' "$dir/out" || fail "no field variable in the text"
-echo "panels demo: ran to its end"
+grep -q 'text "Dear \[var Name\]reader' "$dir/out" || fail "no field variable in the text"
+grep -qx "  information Export task done" "$dir/out" || fail "no task reply"
+echo "panels demo: ok"

@@ -1,24 +1,7 @@
-// A browser panel's tree as the panel's handlers reach it: the model, the
-// tree view's manager and controller on the tree widget, found anew by the
-// widget pair through the application's panel manager (any part may be
-// null). And the refresh that the browsers' trees of server items share.
+// The refresh that the browsers' trees of server items share.
 #pragma once
-#include "IProjectTVDataModel.h"
-#include "host/ui/TreeView.h"
-
-struct BrowserTree {
-    InterfacePtr<IProjectTVDataModel> model;
-    InterfacePtr<ITreeViewMgr> mgr;
-    InterfacePtr<ITreeViewController> controller;
-
-    static BrowserTree Find(WidgetID panel, WidgetID tree);
-    bool Complete() const { return model && mgr && controller; }
-    // The server ID of the first selected node; "" when nothing is selected
-    // or the node is not a server item's.
-    PMString FirstSelected() const;
-    // Selects the item's node alone, with notification, scrolled into view.
-    void SelectOnly(const PMString& itemId) const;
-};
+#include "host/PMString.h"
+#include "host/Types.h"
 
 // What a refresh did.
 enum class BrowserRefresh {
