@@ -91,7 +91,7 @@ void TPagesBuilder::GetAnimationPathPointList(UIDRef document, UID page,
                                origin->Y());
         };
         if (needed == 3)
-            points->push_back(PMPathPoint(at(1)));
+            points->push_back(PMPathPoint(at(1), PMPathPoint::kLine));
         else
             points->push_back(PMPathPoint(at(1), at(3), at(5), kind == PMString("kCS") ? 0 : 1));
     }

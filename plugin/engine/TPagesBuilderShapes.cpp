@@ -71,7 +71,7 @@ void TPagesBuilder::GetPathPointList(UIDRef document, UID page, const XMLReferen
         };
         if (*type == W("kL")) {
             if (auto p = point("LeftDirPointX", "LeftDirPointY"))
-                points->push_back(PMPathPoint(*p));
+                points->push_back(PMPathPoint(*p, PMPathPoint::kLine));
         } else if (*type == W("kCS") || *type == W("kCK")) {
             auto left = point("LeftDirPointX", "LeftDirPointY");
             auto anchor = point("AnchorPointX", "AnchorPointY");

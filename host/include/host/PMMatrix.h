@@ -97,7 +97,7 @@ private:
 
 // One point of a path: the anchor and the two direction points.
 struct PMPathPoint {
-    enum PointType { kSmooth = 0, kCorner = 1, kSymmetric = 2 };
+    enum PointType { kSmooth = 0, kCorner = 1, kLine = 2 };
     PMPoint left, anchor, right;
     int32 type = kCorner;
     PMPathPoint() = default;

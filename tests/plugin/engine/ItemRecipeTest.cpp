@@ -54,7 +54,7 @@ TEST_F(ItemRecipeTest, PathPointsByTypeAndClosedInAnyCase) {
     TPagesBuilder(0, 0, PMString()).GetPathPointList(DocRef(), B().Page(0), e, &list);
     PMPoint o = BoundsInPasteboard(DB(), B().Page(0)).LeftTop();
     ASSERT_EQ(list.size(), 3u);
-    EXPECT_EQ(list[0], PMPathPoint(PMPoint(1, 2) + o));
+    EXPECT_EQ(list[0], PMPathPoint(PMPoint(1, 2) + o, PMPathPoint::kLine));
     EXPECT_EQ(list[1], PMPathPoint(PMPoint(1, 2) + o, PMPoint(3, 4) + o, PMPoint(5, 6) + o, 0));
     EXPECT_EQ(list[2], PMPathPoint(PMPoint(7, 8) + o, PMPoint(9, 10) + o, PMPoint(11, 12) + o, 1));
 
@@ -433,22 +433,21 @@ TEST_F(ItemRecipeTest, AnimationSettingsAndMotionPaths) {
     }
 
     PMPoint o = BoundsInPasteboard(DB(), B().Page(0)).LeftTop();
+    auto Line = [](double x, double y) { return PMPathPoint(PMPoint(x, y), PMPathPoint::kLine); };
     struct PathCase {
         const char* path;
         int16 mm;
         std::vector<PMPathPoint> expected; // relative to the page
     } paths[] = {
-        {"kL;10;20|kL;30;40|",
-         1,
-         {PMPathPoint(PMPoint(10 * kMM, 20 * kMM)), PMPathPoint(PMPoint(30 * kMM, 40 * kMM))}},
-        {"kL;10;20;", 0, {PMPathPoint(PMPoint(10, 20))}},
+        {"kL;10;20|kL;30;40|", 1, {Line(10 * kMM, 20 * kMM), Line(30 * kMM, 40 * kMM)}},
+        {"kL;10;20;", 0, {Line(10, 20)}},
         {"kCS;1;2;3;4;5;6|kCK;7;8;9;10;11;12",
          0,
          {PMPathPoint(PMPoint(1, 2), PMPoint(3, 4), PMPoint(5, 6), 0),
           PMPathPoint(PMPoint(7, 8), PMPoint(9, 10), PMPoint(11, 12), 1)}},
-        {"zz;1;2|kL;3;4", 0, {PMPathPoint(PMPoint(3, 4))}},
-        {"kL;1;2|nofields|kL;3;4", 0, {PMPathPoint(PMPoint(1, 2))}},
-        {"kL;5|kCS;1;2;3|kL;6;7", 0, {PMPathPoint(PMPoint(6, 7))}}, // short points skipped
+        {"zz;1;2|kL;3;4", 0, {Line(3, 4)}},
+        {"kL;1;2|nofields|kL;3;4", 0, {Line(1, 2)}},
+        {"kL;5|kCS;1;2;3|kL;6;7", 0, {Line(6, 7)}}, // short points skipped
         {"kL", 0, {}},
     };
     for (const PathCase& p : paths) {
