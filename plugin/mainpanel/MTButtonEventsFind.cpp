@@ -10,6 +10,7 @@
 #include "host/ui/Panels.h"
 
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,16 @@ void Locate(const PMString& itemId, WidgetID panel, WidgetID tree) {
     t = MTPanelTree::Find(panel, tree);
     if (!t.Complete() || !t.model->GetNode(itemId))
         return;
+    // The model may hold the node below rows that are still collapsed: open
+    // its ancestors from the top down so that it has a row to select.
+    std::vector<PMString> ancestors;
+    std::set<PMString> seen{itemId};
+    for (PMString id = t.model->GetParentItemID(itemId);
+         !id.IsEmpty() && static_cast<int>(ancestors.size()) < kMaxClimb && seen.insert(id).second;
+         id = t.model->GetParentItemID(id))
+        ancestors.push_back(id);
+    for (auto it = ancestors.rbegin(); it != ancestors.rend(); ++it)
+        t.mgr->ExpandNode(ProjectTVNodeID::Create(*it), kFalse);
     t.controller->DeselectAll(kTrue, kTrue);
     int32 result = t.controller->Select(ProjectTVNodeID::Create(itemId), kTrue, kTrue);
     if (result == ITreeViewController::kSelected ||

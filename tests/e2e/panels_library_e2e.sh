@@ -108,6 +108,10 @@ answer 1
 press 0x14979B
 echo "== after the deletion =="
 widget 0x149795
+answer 1
+choose-menu 0x149707
+echo "== logged off =="
+widget 0x149795
 alerts
 files
 HSIM
@@ -151,13 +155,16 @@ section "cut into Spring shots" | grep -q '^  cpItemID = ""' || fail "clipboard 
 fields AddMediaDocumentByteArray fileName parentFolderItemId | grep -q "fileName=AutumnindTMP2.indd parentFolderItemId=$(id 101)" ||
     fail "master not added"
 [ "$(fields DeleteItem itemID)" = "itemID=$(id 102)" ] || fail "master not deleted"
-after=$(sed -n '/== after the deletion ==/,/^alerts:/p' "$dir/out")
+after=$(sed -n '/== after the deletion ==/,/== logged off ==/p' "$dir/out")
 grep -q "AutumnindTMP2" <<<"$after" || fail "the added master is not shown"
 grep -q "Master A (A4)" <<<"$after" && fail "the deleted master is still shown"
+# Logged off, the library's tree is empty.
+[ "$(sed -n '/== logged off ==/,/^alerts:/p' "$dir/out" | grep -c "\[icon")" = 0 ] ||
+    fail "the library still shows rows after the log-off"
 # One alert each: log-in, folder, snapshot, cut (code 2), master saved and
-# added, the deletion's question.
+# added, the deletion's question, the log-off's.
 alerts=$(sed -n '/^alerts:/,/^files/p' "$dir/out" | grep -o "^  [a-z]* 0x149700k[A-Za-z0-9]*" | tr -s ' ' | tr '\n' '|')
-[ "$alerts" = " information 0x149700kMTMenuEvents4StringKey| information 0x149700kMTButtonEvents3StringKey| information 0x149700kLBButtonEvents39StringKey| information 0x149700kLBButtonEvents11StringKey| information 0x149700kMTID1StringKey| information 0x149700kMTID1StringKey|" ] ||
+[ "$alerts" = " information 0x149700kMTMenuEvents4StringKey| information 0x149700kMTButtonEvents3StringKey| information 0x149700kLBButtonEvents39StringKey| information 0x149700kLBButtonEvents11StringKey| information 0x149700kMTID1StringKey| information 0x149700kMTID1StringKey| modal 0x149700kLogOffStringKey|" ] ||
     fail "alerts: $alerts"
 grep -q '^  modal Delete "Master A (A4)" from the server?' "$dir/out" || fail "no deletion question"
 echo "library session: ok"

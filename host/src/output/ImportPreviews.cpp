@@ -1,12 +1,12 @@
 #include "ImportPreviews.h"
 
+#include "Renderer.h"
+
 #include "host/IPMStream.h"
 
 #include <cairo.h>
-#include <jpeglib.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstring>
 #include <memory>
 
@@ -70,62 +70,12 @@ Surface DecodePng(const std::vector<uint8>& bytes) {
 
 // ---- JPEG -------------------------------------------------------------------
 
-struct ErrorManager {
-    jpeg_error_mgr pub;
-    jmp_buf jump;
-};
-
-void OnError(j_common_ptr info) {
-    longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
-}
-
-// Warnings (a truncated file among them) are counted, never printed.
-void Quiet(j_common_ptr info, int level) {
-    if (level < 0)
-        ++info->err->num_warnings;
-}
-
-// Nothing between setjmp and longjmp needs a destructor.
-bool DecodeJpegRGB(const std::vector<uint8>& bytes, std::vector<uint8>& rgb, int32& width,
-                   int32& height) {
-    if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8)
-        return false;
-    jpeg_decompress_struct info;
-    ErrorManager err;
-    info.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = OnError;
-    err.pub.emit_message = Quiet;
-    if (setjmp(err.jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_RGB;
-    if (static_cast<int64>(info.image_width) * info.image_height > kMaxPixels) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_start_decompress(&info);
-    width = static_cast<int32>(info.output_width);
-    height = static_cast<int32>(info.output_height);
-    rgb.resize(static_cast<size_t>(width) * height * 3);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = &rgb[static_cast<size_t>(info.output_scanline) * width * 3];
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    // A truncated file ends with a warning, not an error: count it as broken.
-    bool complete = err.pub.num_warnings == 0;
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return complete;
-}
-
 Surface DecodeJpeg(const std::vector<uint8>& bytes) {
     std::vector<uint8> rgb;
     int32 w = 0, h = 0;
-    if (!DecodeJpegRGB(bytes, rgb, w, h) || w <= 0 || h <= 0)
+    bool complete = false;
+    // A truncated file counts as broken.
+    if (!DecodeJPEG(bytes, rgb, w, h, &complete, kMaxPixels) || !complete || w <= 0 || h <= 0)
         return nullptr;
     Surface s(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
     if (cairo_surface_status(s.get()) != CAIRO_STATUS_SUCCESS)

@@ -24,7 +24,11 @@ void OnError(j_common_ptr info) {
     longjmp(err->jump, 1);
 }
 
-void Quiet(j_common_ptr, int) {}
+// Warnings (a truncated file among them) are counted, never printed.
+void Quiet(j_common_ptr info, int level) {
+    if (level < 0)
+        ++info->err->num_warnings;
+}
 
 struct FileCloser {
     FILE* f;
@@ -35,7 +39,10 @@ struct FileCloser {
 };
 
 // Decompression with nothing between setjmp and longjmp that needs a destructor.
-bool Decode(FILE* in, std::vector<uint8>& rgb, int32& width, int32& height) {
+bool Decode(const std::vector<uint8>& bytes, std::vector<uint8>& rgb, int32& width, int32& height,
+            bool& complete, int64 maxPixels) {
+    if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
     jpeg_decompress_struct info;
     ErrorManager err;
     info.err = jpeg_std_error(&err.pub);
@@ -46,10 +53,10 @@ bool Decode(FILE* in, std::vector<uint8>& rgb, int32& width, int32& height) {
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_stdio_src(&info, in);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&info, TRUE);
     info.out_color_space = JCS_RGB;
-    if (static_cast<int64>(info.image_width) * info.image_height > kMaxPixels) {
+    if (static_cast<int64>(info.image_width) * info.image_height > maxPixels) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -61,6 +68,7 @@ bool Decode(FILE* in, std::vector<uint8>& rgb, int32& width, int32& height) {
         JSAMPROW row = &rgb[static_cast<size_t>(info.output_scanline) * width * 3];
         jpeg_read_scanlines(&info, &row, 1);
     }
+    complete = err.pub.num_warnings == 0;
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return true;
@@ -102,11 +110,22 @@ bool Encode(FILE* out, const std::vector<uint8>& rgb, int32 width, int32 height,
 
 } // namespace
 
+bool DecodeJPEG(const std::vector<uint8>& bytes, std::vector<uint8>& rgb, int32& width,
+                int32& height, bool* complete, int64 maxPixels) {
+    bool whole = false;
+    bool ok = Decode(bytes, rgb, width, height, whole, maxPixels > 0 ? maxPixels : kMaxPixels);
+    if (complete)
+        *complete = ok && whole;
+    return ok;
+}
+
 bool ReadJPEG(const std::string& path, std::vector<uint8>& rgb, int32& width, int32& height) {
-    FileCloser in{std::fopen(path.c_str(), "rb")};
-    if (!in.f)
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
         return false;
-    return Decode(in.f, rgb, width, height);
+    std::vector<uint8> bytes((std::istreambuf_iterator<char>(in)),
+                             std::istreambuf_iterator<char>());
+    return DecodeJPEG(bytes, rgb, width, height);
 }
 
 bool WriteJPEG(const std::string& path, const std::vector<uint8>& rgb, int32 width, int32 height,

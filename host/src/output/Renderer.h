@@ -26,6 +26,11 @@ void DrawItems(cairo_t* cr, const model::Database& db, const std::vector<UID>& i
 // Reads a JPEG file into pixels (RGB, 3 bytes each); false for a file that is
 // not a readable JPEG or whose size is absurd.
 bool ReadJPEG(const std::string& path, std::vector<uint8>& rgb, int32& width, int32& height);
+// Decodes JPEG bytes into pixels as ReadJPEG does, refusing images of more
+// than maxPixels (0: ReadJPEG's limit). A truncated image decodes as far as
+// it goes; complete (when given) tells whether it was whole.
+bool DecodeJPEG(const std::vector<uint8>& bytes, std::vector<uint8>& rgb, int32& width,
+                int32& height, bool* complete = nullptr, int64 maxPixels = 0);
 // Writes RGB pixels as a JPEG with the resolution as its JFIF density.
 bool WriteJPEG(const std::string& path, const std::vector<uint8>& rgb, int32 width, int32 height,
                int32 quality, double resolution);

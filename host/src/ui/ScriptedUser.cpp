@@ -421,6 +421,15 @@ void ScriptedUser::CancelDrag() {
     EndDrag();
 }
 
+std::vector<PMFlavor> ScriptedUser::DragFlavors() const {
+    return CurrentDragFlavors();
+}
+
+IDataExchangeHandler* ScriptedUser::QueryDragSourceHandler() const {
+    IDragDropController* c = CurrentDragController();
+    return c ? c->QuerySourceHandler() : nullptr;
+}
+
 PMString ScriptedUser::TextOf(WidgetID id) const {
     Widget* w = Find(id);
     if (!w)

@@ -134,12 +134,20 @@ TEST_F(RoadsTest, AJobWithoutItsLinksOrWithoutAReplyPublishesNothing) {
                 return true;
         return false;
     };
-    server.Fail(
-        R"({"kind":"http","status":404,"scope":"files","path":"PrintCacheHandler.ashx","count":10})");
-    Press(0x149702, kMTTreeWID, "Catalogue Book");
-    EXPECT_EQ(Published().size(), 1u);
-    EXPECT_FALSE(runStarted());
-    server.Post("_test/fail/clear");
+    // A master or image missing or cut off, or the job itself cut off.
+    for (
+        const char* rule :
+        {R"({"kind":"http","status":404,"scope":"files","path":"PrintCacheHandler.ashx","count":10})",
+         R"({"kind":"truncate","scope":"files","path":"PrintCacheHandler.ashx","count":10})",
+         R"({"kind":"truncate","scope":"files","path":"summer-catalogue.xml","count":10})"}) {
+        SCOPED_TRACE(rule);
+        server.ClearRequests();
+        server.Fail(rule);
+        Press(0x149702, kMTTreeWID, "Catalogue Book");
+        EXPECT_EQ(Published().size(), 1u);
+        EXPECT_FALSE(runStarted());
+        server.Post("_test/fail/clear");
+    }
     NextFault("BuildPublishXml");
     EXPECT_TRUE(Press(0x149702, kMTTreeWID, "Catalogue Book").empty());
     EXPECT_FALSE(runStarted());

@@ -165,6 +165,50 @@ TEST_F(SaveTest, AFailedBatchIsReported) {
     EXPECT_EQ(Alerts(), std::vector<std::string>{"information 0x149700kMTButtonEvents16StringKey"});
 }
 
+// Either batch failing is reported once, and the document keeps what the
+// user made: the frames, their text and their links.
+TEST_F(SaveTest, AFailedBatchLeavesTheDocumentAsItWas) {
+    struct Case {
+        const char* operation;
+        const char* kind;
+    } cases[] = {{"SetItemsByXml", "fault"},
+                 {"SetItemsByXml", "close"},
+                 {"SetItemsContentByXml", "fault"},
+                 {"SetItemsContentByXml", "http"}};
+    UID title = TextFrame("Summer chairs", 20);
+    Label(title, "CorvantisID", ItemText(0x17));
+    Label(title, "CorvantisFieldname", "Name");
+    UID photo = ImageFrame(120);
+    Label(photo, "CorvantisID", ItemText(0x19));
+    auto state = [&] {
+        std::vector<std::string> out;
+        for (UID u : {title, photo}) {
+            const host::model::Object* o = db->Find(u);
+            out.push_back(o ? Str(o->GetLabel("CorvantisID")) + "|" +
+                                  Str(o->GetLabel("CorvantisFieldname")) + "|" +
+                                  Str(o->GetLabel("StaticToDynamic"))
+                            : "gone");
+        }
+        const host::model::Object* story = db->Find(host::model::StoryOf(*db, title));
+        out.push_back(story && story->story
+                          ? std::string(story->story->text.begin(), story->story->text.end())
+                          : "no story");
+        return out;
+    };
+    const std::vector<std::string> before = state();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.operation) + " " + c.kind);
+        Select({title, photo});
+        server.Fail(std::string(R"({"kind":")") + c.kind + R"(","operation":")" + c.operation +
+                    R"(","status":500})");
+        Save(true);
+        EXPECT_EQ(Alerts(),
+                  std::vector<std::string>{"information 0x149700kMTButtonEvents16StringKey"});
+        EXPECT_EQ(state(), before);
+        server.Post("_test/fail/clear");
+    }
+}
+
 TEST_F(SaveTest, APageOutsideTheFrontDocumentIsNotSaved) {
     ASSERT_TRUE(
         fUser.SelectRow(kMTTreeWID, "Catalogue Book/Documents/Catalogue (EN)/Pages/Page 1"));

@@ -48,6 +48,10 @@ public:
     bool Drop(WidgetID target, const PMString& targetRow = PMString(), PMPoint where = PMPoint(),
               int32 modifiers = kNoModifiers);
     void CancelDrag();
+    // The drag in progress: the flavors promised on its items, and the
+    // source's data-exchange handler (a reference added; null when none).
+    std::vector<PMFlavor> DragFlavors() const;
+    IDataExchangeHandler* QueryDragSourceHandler() const;
 
     // Queued answers for what comes next.
     void AnswerDialog(RsrcID rsrc, DialogAnswer answer) {
