@@ -3,6 +3,7 @@
 #include "CBButtonEvents.h"
 #include "EBButtonEvents.h"
 #include "IProjectTVDataModel.h"
+#include "IVWidgetHelper.h"
 #include "LBButtonEvents.h"
 #include "MTButtonEvents.h"
 #include "MTPage.h"

@@ -5,6 +5,7 @@
 #include "CBWidgetHelper.h"
 #include "EBButtonEvents.h"
 #include "EBWidgetHelper.h"
+#include "IVWidgetHelper.h"
 #include "LBButtonEvents.h"
 #include "LBWidgetHelper.h"
 #include "MTPanelLinks.h"
@@ -17,6 +18,16 @@ void InstallPanels() {
     // The library browser
     MTPanelLinks::Install(MTPanelCall::kLBRefreshProjectContext,
                           [](const PMString& id) { LBButtonEvents::RefreshProjectContext(id); });
+    // The image viewer's refresh, list, preview and buttons.
+    MTPanelLinks::Install(MTPanelCall::kIVRefreshTV,
+                          [](const PMString& id) { IVWidgetHelper::RefreshTV(id); });
+    MTPanelLinks::Install(MTPanelCall::kIVEnableControlsOfMaster,
+                          [](const PMString& t) { IVWidgetHelper::EnableControlsOfMaster(t); });
+    MTPanelLinks::Install(MTPanelCall::kIVFillListContent,
+                          [](const PMString&) { IVWidgetHelper::FillListContent(); });
+    MTPanelLinks::Install(MTPanelCall::kIVShowHidePreview, [](const PMString& show) {
+        IVWidgetHelper::ShowHidePreview(show == PMString("true") ? kTrue : kFalse);
+    });
     // The content and extensions browsers.
     MTPanelLinks::Install(MTPanelCall::kCBRefreshProjectContext,
                           [](const PMString& id) { CBButtonEvents::RefreshProjectContext(id); });
