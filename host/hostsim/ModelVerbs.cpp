@@ -14,6 +14,7 @@
 #include <fnmatch.h>
 #include <iomanip>
 #include <ostream>
+#include <sstream>
 
 namespace hostsim {
 
@@ -94,8 +95,12 @@ void PrintItem(std::ostream& out, const Database& db, UID uid, int depth) {
     if (o->attrs.GetOr<bool>(prop::kLocked, false))
         out << " [locked]";
     if (const double* opacity = o->attrs.Get<double>(prop::kOpacity))
-        if (*opacity != 100.0)
-            out << " opacity " << std::defaultfloat << *opacity << "%";
+        if (*opacity != 100.0) {
+            // Formatted apart: other verbs leave their precision on the stream.
+            std::ostringstream number;
+            number << *opacity;
+            out << " opacity " << number.str() << "%";
+        }
     UID story = o->kind == Kind::kSpline ? StoryOf(db, uid) : kInvalidUID;
     if (const Object* s = story != kInvalidUID ? db.Find(story) : nullptr)
         if (s->story)
