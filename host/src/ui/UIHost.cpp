@@ -3,6 +3,7 @@
 #include "DialogInstance.h"
 #include "DragSession.h"
 #include "KernelGlue.h"
+#include "PageItemScrap.h"
 #include "TreeViewState.h"
 #include "UIState.h"
 #include "host/Host.h"
@@ -475,6 +476,7 @@ void Start() {
         return;
     s.started = true;
     RegisterTreeViewImplementations();
+    RegisterScrapImplementations();
     for (const char* const* texts : glue::PlugInResources()) {
         std::string error;
         if (!LoadViewResources(texts, &error))
