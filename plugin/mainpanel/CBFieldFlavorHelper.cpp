@@ -13,6 +13,7 @@
 #include "TCommands.h"
 #include "TFunctions.h"
 #include "host/Alert.h"
+#include "host/model/Application.h"
 #include "host/model/Document.h"
 #include "host/ui/LayoutView.h"
 
@@ -45,11 +46,15 @@ UIDRef NewTextFrame(const MTLayoutDrop& drop) {
     Database* db = doc ? doc->GetDataBase() : nullptr;
     const UID page = layout->GetPage();
     const Object* pageObject = db ? db->Find(page) : nullptr;
-    const UIDRef layer = layout->GetActiveDocLayer();
+    // The layer the view puts new items on when none was chosen.
+    const UIDRef chosen = layout->GetActiveDocLayer();
+    const UID layer = chosen != UIDRef::gNull ? chosen.GetUID()
+                      : doc                   ? Application::Get().ActiveLayer(doc)
+                                              : kInvalidUID;
     if (!pageObject || pageObject->kind != Kind::kPage || !pageObject->geometry ||
-        layer == UIDRef::gNull)
+        layer == kInvalidUID)
         return UIDRef::gNull;
-    const UID spreadLayer = SpreadLayerFor(*db, SpreadOf(*db, page), layer.GetUID(), false);
+    const UID spreadLayer = SpreadLayerFor(*db, SpreadOf(*db, page), layer, false);
     if (spreadLayer == kInvalidUID)
         return UIDRef::gNull;
     const PMPoint anchor = BoundsInPasteboard(*db, page).GetPoint(4);
