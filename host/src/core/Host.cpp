@@ -168,6 +168,8 @@ const std::map<std::string, uint32>& HostNames() {
         {"IID_IPAGEITEMLAYERDATA", 0xF05},
         {"kPageItemScrapDataImpl", 0x2F030},
         {"kPageItemLayerDataImpl", 0x2F031},
+        {"kIntDataImpl", 0x2F020},              // a 32-bit integer datum
+        {"kDefaultEventHandlerImpl", 0x2F021},  // the host's default mouse handling
         {"kSessionBoss", kSessionBoss},
         {"kWorkspaceBoss", kWorkspaceBoss},
         {"kUtilsBoss", kUtilsBoss},
