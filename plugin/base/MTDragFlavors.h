@@ -5,9 +5,9 @@
 #pragma once
 #include "host/ui/DragDrop.h"
 
-constexpr PMFlavor kIVCustomFlavor = 0x4C584976;   // 'LXIv' image-viewer thumbnail
-constexpr PMFlavor kCBFieldFlavor = 0x4C584366;    // 'LXCf' content-browser field
-constexpr PMFlavor kMTProjectFlavor = 0x4C585074;  // 'LXPt' project-tree item (master snippet)
+constexpr PMFlavor kIVCustomFlavor = 0x4C584976;  // 'LXIv' image-viewer thumbnail
+constexpr PMFlavor kCBFieldFlavor = 0x4C584366;   // 'LXCf' content-browser field
+constexpr PMFlavor kMTProjectFlavor = 0x4C585074; // 'LXPt' project-tree item (master snippet)
 constexpr PMFlavor kCBTreeNodeFlavor = 0x4C584369; // 'LXCi' content-browser item
 constexpr PMFlavor kEBTreeNodeFlavor = 0x4C584562; // 'LXEb' extensions-browser item
 

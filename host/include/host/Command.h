@@ -66,7 +66,7 @@ ErrorCode ProcessCommand(ICommand* cmd);
 // under kCommandSequenceClass, with its name and the global error code the
 // sequence ended with (a test can refuse sequences through
 // Host::FailCommandsOfClass(kCommandSequenceClass)).
-constexpr ClassID kCommandSequenceClass = 0x2F020;
+constexpr ClassID kCommandSequenceClass = 0x2F040;
 class ICommandSequence {
 public:
     virtual ~ICommandSequence() = default;

@@ -2,9 +2,7 @@
 // at the drop point, the hit test under a drop point, and images placed as
 // new frames.
 #include "HitTestHelper.h"
-#include "IMTDragData.h"
 #include "IVImageHelper.h"
-#include "MTDragFlavors.h"
 #include "MainPanelFixture.h"
 #include "host/Command.h"
 #include "host/model/Application.h"
@@ -20,27 +18,7 @@ using host::ui::kLayoutWidgetID;
 
 namespace {
 
-constexpr ImplementationID kProjectHandlerImpl = 0x7D0001;
-constexpr ClassID kProjectHandlerBoss = 0x7D0100;
 const char* kMasterSnippet = "Master snippets/Price tag master";
-
-// The project-tree item flavor's handler, as its boss carries it: the drag
-// data beside the host's page-item scrap.
-class ProjectHandler : public CDataExchangeHandlerFor {
-public:
-    explicit ProjectHandler(IPMUnknown* boss) : CDataExchangeHandlerFor(boss, kMTProjectFlavor) {}
-    void CreateScrapStorage() override {
-        InterfacePtr<IPageItemScrapData> scrap(this, IID_IPAGEITEMSCRAPDATA);
-        Database* db = scrap ? scrap->GetDataBase() : nullptr;
-        if (db)
-            scrap->SetRootNode(UIDRef(db, cmd::NewScrapRoot(*db)));
-    }
-    void Clear() override {
-        InterfacePtr<IPageItemScrapData> scrap(this, IID_IPAGEITEMSCRAPDATA);
-        if (scrap)
-            scrap->Clear();
-    }
-};
 
 // The items of a page of the front document, with their labels and places.
 struct Placed {
@@ -67,21 +45,6 @@ class LayoutDropTest : public MainPanelTest {
 protected:
     void SetUp() override {
         MainPanelTest::SetUp();
-        auto& om = host::Host::Get().Objects();
-        if (!om.FindImplementation(kProjectHandlerImpl)) {
-            om.RegisterImplementation(
-                kProjectHandlerImpl,
-                {0, [](void* m, IPMUnknown* b) -> IPMUnknown* { return new (m) ProjectHandler(b); },
-                 [](IPMUnknown* o) { o->~IPMUnknown(); }, []() { return sizeof(ProjectHandler); },
-                 nullptr});
-            om.DefineBoss({kProjectHandlerBoss,
-                           kInvalidClass,
-                           "kTestProjectHandlerBoss",
-                           {{IID_IDATAEXCHANGEHANDLER, kProjectHandlerImpl},
-                            {IID_IMTDRAGDATA, kMTDragDataImpl},
-                            {IID_IPAGEITEMSCRAPDATA, kPageItemScrapDataImpl},
-                            {IID_IPAGEITEMLAYERDATA, kPageItemLayerDataImpl}}});
-        }
         ShowTree(kLBPanelWID, kLBTreeWID, Item(0x100), kCallerLibraryBrowser);
     }
     // The master snippet dropped at the point of the view (spread: shown).
