@@ -147,8 +147,9 @@ DragDrop::TargetResponse CBGroupFlavorHelper::CouldAcceptTypes(IDragDropTarget* 
                                                                const IDragDropController* c) const {
     if (IsHostEdition(kInCopyProductFS) || !iterator)
         return kWontAcceptTargetResponse;
+    // A drag this helper refuses anyway leaves the view's spread alone.
     const DragDrop::TargetResponse answer = MTLayoutDrop::Accept(iterator, kCBTreeNodeFlavor);
-    if (!target || !c)
+    if (!answer.Accepts() || !target || !c)
         return kWontAcceptTargetResponse;
     InterfacePtr<IControlView> view(target, IID_ICONTROLVIEW);
     InterfacePtr<ILayoutControlData> layout(target, IID_ILAYOUTCONTROLDATA);
