@@ -1,7 +1,11 @@
 // One service call's round trip through the facade against a bare libcurl
 // POST of the same request bytes to the same loopback server, a 50 MB
 // download through MTTransfer against libcurl alone, and the first call of a
-// new process against a first bare POST.
+// new process against a first bare POST. Each is timed alone, and then in
+// pairs whose two sides take turns within every repetition, in alternating
+// order, so that a change of the machine's pace (the server shares it) hits
+// both alike; a pair reports the median of the ratios taken within each
+// repetition, with their quartiles as the spread.
 #include "LoopbackServer.h"
 #include "MTTransfer.h"
 #include "TClientText.h"
@@ -11,14 +15,19 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -303,8 +312,148 @@ void CurlDownload(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kBigFile);
 }
 
+// ----- pairs taking turns ------------------------------------------------------------------------
+
+double Quantile(std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    const double at = q * static_cast<double>(v.size() - 1);
+    const size_t lo = static_cast<size_t>(at);
+    const size_t hi = std::min(lo + 1, v.size() - 1);
+    return v[lo] + (v[hi] - v[lo]) * (at - static_cast<double>(lo));
+}
+
+// One benchmark iteration is one repetition: `calls` calls of the facade's
+// side and as many of the yardstick's, the side going first alternating.
+// Each side answers false on a failure.
+void TakeTurns(benchmark::State& state, const char* label, int calls,
+               const std::function<bool()>& facade, const std::function<bool()>& bare) {
+    using Clock = std::chrono::steady_clock;
+    const std::array<const std::function<bool()>*, 2> sides = {&facade, &bare};
+    if (!facade() || !bare()) {
+        state.SkipWithError("a side failed before timing");
+        return;
+    }
+    std::array<std::vector<double>, 2> seconds;
+    int repetition = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const int side = (k + repetition) % 2;
+            const auto start = Clock::now();
+            for (int i = 0; i < calls; ++i)
+                if (!(*sides[side])()) {
+                    state.SkipWithError("a call failed");
+                    return;
+                }
+            const std::chrono::duration<double> took = Clock::now() - start;
+            seconds[side].push_back(took.count() / calls);
+        }
+        state.SetIterationTime(seconds[0].back());
+        ++repetition;
+    }
+    std::vector<double> ratios;
+    for (size_t i = 0; i < seconds[0].size(); ++i)
+        ratios.push_back(seconds[0][i] / seconds[1][i]);
+    const double median = Quantile(ratios, 0.5);
+    state.counters["facade/bare"] = median;
+    state.counters["facade_us"] = Quantile(seconds[0], 0.5) * 1e6;
+    state.counters["bare_us"] = Quantile(seconds[1], 0.5) * 1e6;
+    std::fprintf(stderr, "%-12s facade %.1f us, bare %.1f us, facade/bare %.3f [%.3f-%.3f]\n",
+                 label, Quantile(seconds[0], 0.5) * 1e6, Quantile(seconds[1], 0.5) * 1e6, median,
+                 Quantile(ratios, 0.25), Quantile(ratios, 0.75));
+}
+
+// A child process per call, which answers by its exit status.
+bool InChildOnce(const std::function<bool()>& first) {
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(first() ? 0 : 1);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+void TurnsFirstCall(benchmark::State& state) {
+    World& w = TheWorld();
+    // The bare side's request is captured in a child, so that this process
+    // makes no facade of its own and every child starts without one.
+    const std::string url = Endpoint(w);
+    w.server.ClearRequests();
+    if (!InChildOnce([&] { return w.Facade()->LogIn("secret") != 0; })) {
+        state.SkipWithError("log-in failed");
+        return;
+    }
+    const Captured c = LastRequest(w.server);
+    TakeTurns(
+        state, "first call", 3,
+        [&] { return InChildOnce([&] { return w.Facade()->LogIn("secret") != 0; }); },
+        [&] { return InChildOnce([&] { return BarePoster(url, c).Post() != 0; }); });
+}
+
+void TurnsLogIn(benchmark::State& state) {
+    World& w = TheWorld();
+    w.server.ClearRequests();
+    w.Facade()->LogIn("secret");
+    BarePoster poster(Endpoint(w), LastRequest(w.server));
+    TakeTurns(
+        state, "log-in", 20, [&] { return w.Facade()->LogIn("secret") != 0; },
+        [&] { return poster.Post() != 0; });
+}
+
+void TurnsShortQuery(benchmark::State& state) {
+    World& w = TheWorld();
+    w.Facade()->LogIn("secret");
+    w.server.ClearRequests();
+    const PMString expected = w.Facade()->GetItemNameByID(kItem);
+    BarePoster poster(Endpoint(w), LastRequest(w.server));
+    TakeTurns(
+        state, "short query", 20,
+        [&] { return w.Facade()->GetItemNameByID(kItem) == expected && !expected.IsEmpty(); },
+        [&] { return poster.Post() != 0; });
+}
+
+void TurnsLargeReply(benchmark::State& state) {
+    World& w = TheWorld();
+    w.Facade()->LogIn("secret");
+    ServeLargeReplies(w);
+    w.server.ClearRequests();
+    w.Facade()->GetImagesIDsNames(kItem);
+    BarePoster poster(Endpoint(w), LastRequest(w.server));
+    TakeTurns(
+        state, "1 MB reply", 8,
+        [&] { return w.Facade()->GetImagesIDsNames(kItem).CharCount() == (1 << 20); },
+        [&] { return poster.Post() > (1 << 20); });
+}
+
+void TurnsDownload(benchmark::State& state) {
+    World& w = TheWorld();
+    const std::string url = BigFileURL(w);
+    const fs::path local = w.cache / "big.bin";
+    const fs::path bare = w.cache / "big-curl.bin";
+    TakeTurns(
+        state, "50 MB", 1,
+        [&] {
+            fs::remove(local);
+            return MTTransfer().Download(PMString(url), PMString(local.string())) &&
+                   fs::file_size(local) == static_cast<uintmax_t>(kBigFile);
+        },
+        [&] {
+            std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(bare.c_str(), "wb"),
+                                                       &std::fclose);
+            CURL* h = curl_easy_init();
+            curl_easy_setopt(h, CURLOPT_URL, url.c_str());
+            curl_easy_setopt(h, CURLOPT_WRITEDATA, file.get());
+            curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L);
+            const CURLcode rc = curl_easy_perform(h);
+            curl_easy_cleanup(h);
+            return rc == CURLE_OK && file != nullptr;
+        });
+}
+
 } // namespace
 
+// The first call in pairs comes before anything makes a facade in this
+// process.
+BENCHMARK(TurnsFirstCall)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 BENCHMARK(FacadeFirstCall)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BareFirstPost)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(FacadeLogIn)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
@@ -317,5 +466,11 @@ BENCHMARK(BareLargeReply)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(WideToHostText)->Unit(benchmark::kMicrosecond);
 BENCHMARK(MTTransferDownload)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(CurlDownload)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The pairs, after the benchmarks alone.
+BENCHMARK(TurnsLogIn)->UseManualTime()->Iterations(61)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TurnsShortQuery)->UseManualTime()->Iterations(61)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TurnsLargeReply)->UseManualTime()->Iterations(61)->Unit(benchmark::kMillisecond);
+BENCHMARK(TurnsDownload)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -4,7 +4,9 @@
 //   TCorvantis::BuildXML plus TPublisher::Publish of the same item;
 // - saving 200 selected linked text frames against the same requests sent
 //   through bare facade calls.
-// Each pair reports the ratio of the handler's time to the yardstick's.
+// Each yardstick reports the ratio of the handler's mean time to its own
+// ("handler/bare"); the refresh that ends the load reports its share of the
+// load's time and the requests it sends.
 #include "LoopbackServer.h"
 #include "MTButtonEvents.h"
 #include "MTGeneralFunctions.h"
@@ -109,6 +111,20 @@ struct World {
     }
 };
 
+// Mean wall time of a handler's timed calls, for its yardstick's ratio.
+struct Clock {
+    double seconds = 0;
+    int64_t calls = 0;
+    template <typename F> void Time(F&& f) {
+        auto start = std::chrono::steady_clock::now();
+        f();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++calls;
+    }
+    double Mean() const { return calls ? seconds / static_cast<double>(calls) : 0; }
+};
+Clock gLoad, gBareLoad, gSave, gBareSave;
+
 World& TheWorld() {
     static World* w = new World();
     return *w;
@@ -122,7 +138,7 @@ void LoadButton(benchmark::State& state) {
         TestHost::Set("SelectedMaster", "P_Project");
         TestHost::Set("SelectedItemID", kBigProject);
         state.ResumeTiming();
-        MTButtonEvents::LoadSelectedItem(0x149700, 0x149709);
+        gLoad.Time([] { MTButtonEvents::LoadSelectedItem(0x149700, 0x149709); });
     }
     (void)w;
 }
@@ -133,16 +149,29 @@ void BareBuildAndPublish(benchmark::State& state) {
         state.PauseTiming();
         Application::Get().Reset();
         state.ResumeTiming();
-        PMString job = ProjectTVServer::Facade()->BuildXML(PMString(kBigProject), 0, 0);
-        TPublisher().Publish(job, 0, PMString(), PMString(), 0);
+        gBareLoad.Time([] {
+            PMString job = ProjectTVServer::Facade()->BuildXML(PMString(kBigProject), 0, 0);
+            TPublisher().Publish(job, 0, PMString(), PMString(), 0);
+        });
     }
+    if (gBareLoad.Mean() > 0)
+        state.counters["handler/bare"] = gLoad.Mean() / gBareLoad.Mean();
 }
 
 // The tree refresh that ends the load, alone: its share of the load's time.
 void RefreshAfterLoad(benchmark::State& state) {
-    TheWorld();
+    World& w = TheWorld();
+    Clock refresh;
     for (auto _ : state)
-        MTButtonEvents::RefreshProjectContext(PMString(kBigProject));
+        refresh.Time([] { MTButtonEvents::RefreshProjectContext(PMString(kBigProject)); });
+    if (gLoad.Mean() > 0)
+        state.counters["share_of_load"] = refresh.Mean() / gLoad.Mean();
+    // One more, untimed, with the journal on: the requests it sends.
+    w.server.Post("_test/config", R"({"journal": true})");
+    w.server.ClearRequests();
+    MTButtonEvents::RefreshProjectContext(PMString(kBigProject));
+    state.counters["requests"] = static_cast<double>(w.server.Requests().size());
+    w.server.Post("_test/config", R"({"journal": false})");
 }
 
 void SaveSelectedPageItems(benchmark::State& state) {
@@ -150,7 +179,7 @@ void SaveSelectedPageItems(benchmark::State& state) {
     w.MakeFrames();
     for (auto _ : state) {
         host::ui::QueueDialogAnswer(273, [] { host::ui::ScriptedUser().Press(kOKButtonWidgetID); });
-        MTButtonEvents::SaveSelectedPageItems();
+        gSave.Time([] { MTButtonEvents::SaveSelectedPageItems(); });
     }
 }
 
@@ -162,24 +191,28 @@ void BareSaveRequests(benchmark::State& state) {
     w.MakeFrames();
     MTObject object;
     for (auto _ : state) {
-        TCorvantis* facade = ProjectTVServer::Facade();
-        MTItemsXml batch;
-        for (UID uid : w.frames) {
-            UIDRef frame(w.frames.GetDataBase(), uid);
-            PMString id = object.GetCorvantisID(frame);
-            facade->CheckRequestedPrivelege(id, "write");
-            facade->CheckIfItemCanBeEdited(id);
-            batch.Add(id, object.GetItemsXml(frame, id));
-            facade->GetFrameChildId(id, "p_contentmerge");
-            if (facade->GetFrameChildId(id, "p_text").IsEmpty()) {
-                PMString content;
-                object.CollectContent(frame, &content);
-                facade->CreateStaticTextItem(id, content, "text");
+        gBareSave.Time([&] {
+            TCorvantis* facade = ProjectTVServer::Facade();
+            MTItemsXml batch;
+            for (UID uid : w.frames) {
+                UIDRef frame(w.frames.GetDataBase(), uid);
+                PMString id = object.GetCorvantisID(frame);
+                facade->CheckRequestedPrivelege(id, "write");
+                facade->CheckIfItemCanBeEdited(id);
+                batch.Add(id, object.GetItemsXml(frame, id));
+                facade->GetFrameChildId(id, "p_contentmerge");
+                if (facade->GetFrameChildId(id, "p_text").IsEmpty()) {
+                    PMString content;
+                    object.CollectContent(frame, &content);
+                    facade->CreateStaticTextItem(id, content, "text");
+                }
+                facade->CheckIfItemExist(id);
             }
-            facade->CheckIfItemExist(id);
-        }
-        facade->SetItemsByXML(batch.GetXml());
+            facade->SetItemsByXML(batch.GetXml());
+        });
     }
+    if (gBareSave.Mean() > 0)
+        state.counters["handler/bare"] = gSave.Mean() / gBareSave.Mean();
 }
 
 BENCHMARK(LoadButton)->Unit(benchmark::kMillisecond)->Iterations(20);

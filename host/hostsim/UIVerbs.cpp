@@ -245,6 +245,7 @@ std::string CollapseRow(Context&, const std::vector<std::string>& args) {
 }
 
 // click WIDGET [left|right|double|drag|wheel] [mods=shift,option] [row=TEXT]
+//       [wheel=N] [nth=N] (nth: the Nth widget of that ID, from 1)
 std::string Click(Context&, const std::vector<std::string>& args) {
     uint32 id = 0;
     if (!ID(args[0], id))
@@ -262,8 +263,33 @@ std::string Click(Context&, const std::vector<std::string>& args) {
         ScriptedUser u;
         if (opts.count("row"))
             return Result(u, u.ClickRow(id, Text(opts["row"]), type, Modifiers(opts["mods"])));
-        return Result(u,
-                      u.Click(id, type, Modifiers(opts["mods"]), std::atoi(opts["wheel"].c_str())));
+        int32 nth = opts.count("nth") ? std::atoi(opts["nth"].c_str()) - 1 : 0;
+        if (nth < 0)
+            return std::string("click: nth counts from 1");
+        return Result(
+            u, u.Click(id, type, Modifiers(opts["mods"]), std::atoi(opts["wheel"].c_str()), nth));
+    });
+}
+
+// scroll SCROLLBAR VALUE: the user moves a scroll bar.
+std::string ScrollBar(Context&, const std::vector<std::string>& args) {
+    uint32 id = 0;
+    if (!ID(args[0], id))
+        return "scroll wants a scroll bar's widget ID";
+    return Guarded([&] {
+        ScriptedUser u;
+        return Result(u, u.Scroll(id, std::atof(args[1].c_str())));
+    });
+}
+
+// resize-panel PANEL WIDTH HEIGHT: the user drags the panel's corner.
+std::string ResizePanel(Context&, const std::vector<std::string>& args) {
+    uint32 id = 0;
+    if (!ID(args[0], id))
+        return "resize-panel wants a panel's widget ID";
+    return Guarded([&] {
+        ScriptedUser u;
+        return Result(u, u.ResizePanel(id, std::atof(args[1].c_str()), std::atof(args[2].c_str())));
     });
 }
 
@@ -383,8 +409,10 @@ VerbRegistrar r6({"select-row", "TREE TEXT [add]", 2, 3, SelectRow});
 VerbRegistrar r7({"deselect-all", "TREE", 1, 1, DeselectAll});
 VerbRegistrar r8({"expand-row", "TREE TEXT", 2, 2, ExpandRow});
 VerbRegistrar r9({"collapse-row", "TREE TEXT", 2, 2, CollapseRow});
-VerbRegistrar r10({"click", "WIDGET [left|right|double|drag|wheel] [row=TEXT] [mods=shift,...]", 1,
-                   4, Click});
+VerbRegistrar r10({"click",
+                   "WIDGET [left|right|double|drag|wheel] [row=TEXT] [mods=shift,...] [wheel=N] "
+                   "[nth=N]",
+                   1, 5, Click});
 VerbRegistrar r11({"tip", "WIDGET [row=TEXT]", 1, 2, Tip});
 VerbRegistrar r12({"choose-menu", "ACTION", 1, 1, ChooseMenu});
 VerbRegistrar r13({"open-panel", "PANEL", 1, 1, OpenPanel});
@@ -397,6 +425,8 @@ VerbRegistrar r19({"cancel-progress", "STEP", 1, 1, CancelProgress});
 VerbRegistrar r20({"ui", "", 0, 0, PrintUI});
 VerbRegistrar r21({"ui-records", "", 0, 0, PrintRecords});
 VerbRegistrar r22({"widget", "WIDGET", 1, 1, PrintWidget});
+VerbRegistrar rScroll({"scroll", "SCROLLBAR VALUE", 2, 2, ScrollBar});
+VerbRegistrar rResizePanel({"resize-panel", "PANEL WIDTH HEIGHT", 3, 3, ResizePanel});
 
 } // namespace
 

@@ -32,6 +32,11 @@ void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap
     // keeps it; the runtime checks that it is still open before reusing it.
     soap_imode(this, imode | SOAP_IO_KEEPALIVE);
     soap_omode(this, omode | SOAP_IO_KEEPALIVE);
+    // The system sizes the socket's buffers as the connection needs them;
+    // the runtime's fixed 64 KB would hold a large reply to a small window
+    // and make the server wait on each read.
+    sndbuf = 0;
+    rcvbuf = 0;
     active_endpoint = nullptr;
     soap_set_namespaces(this, namespaces);
     // Every reply is checked as it arrives, before the parser reads it.

@@ -1,5 +1,6 @@
 #include "TClientText.h"
 
+#include "ServiceText.h"
 #include "TGenericText.h"
 
 #ifdef __SSE2__
@@ -7,18 +8,6 @@
 #endif
 
 namespace {
-
-// One character as UTF-16 at w; answers the units written.
-inline size_t PutUtf16(char32_t cp, char16_t* w) {
-    if (cp >= 0x10000 && cp <= 0x10FFFF) {
-        cp -= 0x10000;
-        w[0] = static_cast<char16_t>(0xD800 + (cp >> 10));
-        w[1] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        return 2;
-    }
-    w[0] = cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? u'\xFFFD' : static_cast<char16_t>(cp);
-    return 1;
-}
 
 #ifdef __SSE2__
 // Eight wide characters at p, when all are in 1 to U+D7FF (one UTF-16 unit
@@ -70,7 +59,7 @@ PMString TClientText::FromWide(const std::wstring& text) {
 #endif
         if (*p == L'\0')
             break;
-        k += PutUtf16(static_cast<char32_t>(*p++), chunk + k);
+        k += ServicePutUtf16(static_cast<char32_t>(*p++), chunk + k);
     }
     out.append(chunk, k);
     return s;

@@ -4,6 +4,7 @@
 #include "MTTransfer.h"
 #include "PathGuard.h"
 #include "ServiceCodec.h"
+#include "ServiceText.h"
 #include "TClientText.h"
 #include "TGenericText.h"
 #include "TTlsSettings.h"
@@ -212,42 +213,41 @@ int TCorvantis::Call(int (LayonetServiceSoapProxy::*operation)(const char*, cons
 
 namespace {
 
-// A reply's text is read into storage the facade keeps from one call to the
-// next, so that a large reply is not decoded into freshly mapped memory each
-// time; beyond this many characters it is given back.
-constexpr size_t kReplyTextKept = size_t{4} << 20;
-
-template <class Resp> class ReplyTextLoan {
+// The text result of a reply, read by the codec straight into UTF-16, which
+// the host string then takes over without a copy.
+template <class Resp> class ReplyText {
 public:
-    ReplyTextLoan(std::wstring& kept, Resp& response)
-        : kept_(kept), text_(response.*ResultField<Resp>().str) {
-        text_.swap(kept_);
-        text_.clear();
+    ReplyText(struct soap* soap, Resp& response)
+        : field_(response.*ResultField<Resp>().str), redirect_(soap, &field_, text_) {}
+    ReplyText(const ReplyText&) = delete;
+    ReplyText& operator=(const ReplyText&) = delete;
+
+    PMString Take() {
+        // Text the runtime copied in by reference is in the field.
+        if (!field_.empty())
+            return TClientText::FromWide(field_);
+        PMString s;
+        s.Raw().swap(text_);
+        return s;
     }
-    ~ReplyTextLoan() {
-        text_.clear();
-        if (text_.capacity() <= kReplyTextKept)
-            kept_.swap(text_);
-    }
-    ReplyTextLoan(const ReplyTextLoan&) = delete;
-    ReplyTextLoan& operator=(const ReplyTextLoan&) = delete;
 
 private:
-    std::wstring& kept_;
-    std::wstring& text_;
+    const std::wstring& field_;
+    std::u16string text_;
+    ServiceTextRedirect redirect_;
 };
 
 } // namespace
 
 // The plain methods, one call each.
 #define FACADE_EXPAND(...) __VA_ARGS__
-#define FACADE_LOAN_Text(response) ReplyTextLoan<Resp> loan(fReplyText, response);
-#define FACADE_LOAN_Boolean(response)
-#define FACADE_LOAN_Integer(response)
-#define FACADE_LOAN_Status(response)
-#define FACADE_LOAN_ZeroIsOK(response)
-#define FACADE_LOAN_Nothing(response)
-#define FACADE_RESULT_Text(rc, response) TClientText::FromWide(response.*ResultField<Resp>().str)
+#define FACADE_RECEIVE_Text(response) ReplyText<Resp> text(&fProxy, response);
+#define FACADE_RECEIVE_Boolean(response)
+#define FACADE_RECEIVE_Integer(response)
+#define FACADE_RECEIVE_Status(response)
+#define FACADE_RECEIVE_ZeroIsOK(response)
+#define FACADE_RECEIVE_Nothing(response)
+#define FACADE_RESULT_Text(rc, response) text.Take()
 #define FACADE_RESULT_Boolean(rc, response) bool16((response.*ResultField<Resp>().flag) ? 1 : 0)
 #define FACADE_RESULT_Integer(rc, response) int32(response.*ResultField<Resp>().num)
 #define FACADE_RESULT_Status(rc, response) int32(rc ? -1 : response.*ResultField<Resp>().num)
@@ -259,8 +259,8 @@ private:
         using Resp = _ns1__##Operation##Response;                                                  \
         _ns1__##Operation request;                                                                 \
         Resp response;                                                                             \
-        FACADE_LOAN_##Result(response) int rc = Call(&LayonetServiceSoapProxy::Operation, request, \
-                                                     response, {FACADE_EXPAND Arguments});         \
+        FACADE_RECEIVE_##Result(response) int rc = Call(                                           \
+            &LayonetServiceSoapProxy::Operation, request, response, {FACADE_EXPAND Arguments});    \
         return FACADE_RESULT_##Result(rc, response);                                               \
     }
 #include "TCorvantisMethods.def"

@@ -162,7 +162,5 @@ private:
     // (with the system's store) has been set up.
     std::string fCAFile;
     bool fTlsReady = false;
-    // Storage for the text of replies, kept between calls.
-    std::wstring fReplyText;
     int fLastResult = 0;
 };

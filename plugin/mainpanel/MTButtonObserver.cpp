@@ -1,6 +1,7 @@
 #include "MTButtonObserver.h"
 
 #include "IProjectTVDataModel.h"
+#include "IVWidgetHelper.h"
 #include "LBButtonEvents.h"
 #include "MTButtonEvents.h"
 #include "MTPage.h"

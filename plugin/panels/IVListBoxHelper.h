@@ -1,6 +1,9 @@
-// The image viewer's thumbnail grid: reading the server's image list and
-// placing the thumbnail elements in rows that fill the list's width.
+// The image viewer's thumbnail grid: reading the server's image list, taking
+// each thumbnail from the "ImageViewer" cache or the server, one element
+// widget per media item in the list container, placed in rows that fill the
+// list's width and placed anew when the panel is resized.
 #pragma once
+#include "host/IDFile.h"
 #include "host/K2Vector.h"
 #include "host/PMPoint.h"
 #include "host/PMString.h"
@@ -11,6 +14,21 @@ public:
         PMString mediaID;
         PMString name;
     };
+
+    // Fills the list for the folder, or with the folder's hits of the search
+    // text; answers ReadImageList's result for the server's reply. A media ID
+    // the cache refuses as a file name, and a thumbnail neither cached nor
+    // downloaded as a picture, are left out.
+    static int32 FillThumbnailsList(const PMString& folderID, const PMString& searchText);
+    // Appends one element (the flag is unused) at the next place of the grid.
+    static void AddElement(const IDFile& file, const PMString& mediaID, const PMString& name,
+                           int16 flag);
+    // Places every element anew for the list's width.
+    static void RearrangeThumbnailsList();
+    static void RemoveAll();
+    static void DeselectAll();
+    // Whether the file begins as a JPEG, PNG or GIF picture does.
+    static bool16 IsImageFile(const PMString& path);
 
     // Reads an image list reply ("ID|name" records joined by ";") into the
     // records worth a thumbnail; answers the position, counted from 1, of the

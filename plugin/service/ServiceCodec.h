@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ServiceMessages.h"
+#include "ServiceText.h"
 
 #include <cstring>
 #include <iterator>
@@ -90,6 +91,8 @@ template <class T> void ServiceDefault(T* a, struct soap* soap) {
         switch (f.kind) {
         case ServiceFieldKind::String:
             (a->*f.str).clear();
+            if (std::u16string* to = ServiceTextRedirect::Target(soap, &(a->*f.str)))
+                to->clear();
             break;
         case ServiceFieldKind::Int:
             a->*f.num = 0;

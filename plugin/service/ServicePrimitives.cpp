@@ -107,13 +107,22 @@ std::wstring* soap_in_std__wstring(struct soap* soap, const char* tag, std::wstr
         return nullptr;
     if (!s && !(s = ServiceInstantiate<std::wstring>(soap, SOAP_TYPE_std__wstring, -1, nullptr)))
         return nullptr;
-    if (soap->null)
+    if (soap->null) {
         s->clear();
+        if (std::u16string* to = ServiceTextRedirect::Target(soap, s))
+            to->clear();
+    }
     if (soap->body && *soap->href != '#') {
         s = static_cast<std::wstring*>(
             ServiceIdEnter(soap, s, SOAP_TYPE_std__wstring, sizeof(std::wstring), soap->type,
                            soap->arrayType, soap_instantiate, soap_fbase));
-        if (s && ServiceReadText(soap, *s))
+        if (!s)
+            return nullptr;
+        // A caller may take this field's text as UTF-16; the field stays empty.
+        std::u16string* to = ServiceTextRedirect::Target(soap, s);
+        if (to)
+            s->clear();
+        if (to ? ServiceReadText(soap, *to) : ServiceReadText(soap, *s))
             return nullptr;
     } else {
         s = static_cast<std::wstring*>(soap_id_forward(

@@ -5,8 +5,12 @@
 // input buffer; whatever the runtime gives a meaning to (markup, entities and
 // character references, CDATA sections, a sequence it would refuse, a
 // sequence cut by the end of the buffer) is left to soap_getutf8, and handled
-// as soap_wstring_in handles it, so both give the same value.
+// as soap_wstring_in handles it, so both give the same value. The same
+// reader writes UTF-16 for a caller that wants it, without a wide string
+// between.
 #include "ServiceText.h"
+
+#include "ServiceReplyGuard.h"
 
 #include <array>
 #include <cstddef>
@@ -49,11 +53,24 @@ inline bool Follows(unsigned char c) {
 // high bit set, none of the bytes the runtime gives a meaning to.
 inline int PlainPrefix(const unsigned char* p) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i special = _mm_cmpeq_epi8(v, _mm_setzero_si128());
-    for (const char c : {'<', '>', '&', '"', '\''})
-        special = _mm_or_si128(special, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+    // Written out: as a loop over the five the compiler kept a list in memory.
+    const __m128i special =
+        _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
+                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
+                                  _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')),
+                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))),
+                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('\''))));
     const int mask = _mm_movemask_epi8(_mm_or_si128(special, v));
     return mask ? __builtin_ctz(static_cast<unsigned>(mask)) : 16;
+}
+
+inline void WidenBlock(const unsigned char* p, char16_t* w) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    auto* out = reinterpret_cast<__m128i*>(w);
+    _mm_storeu_si128(out, _mm_unpacklo_epi8(v, zero));
+    _mm_storeu_si128(out + 1, _mm_unpackhi_epi8(v, zero));
 }
 
 inline void WidenBlock(const unsigned char* p, wchar_t* w) {
@@ -69,9 +86,21 @@ inline void WidenBlock(const unsigned char* p, wchar_t* w) {
 }
 #endif
 
-class TextReader {
+// One character in the output's units; answers the units written (room for
+// two is needed).
+inline size_t PutChar(char32_t c, wchar_t* w) {
+    *w = static_cast<wchar_t>(c);
+    return 1;
+}
+inline size_t PutChar(char32_t c, char16_t* w) {
+    return ServicePutUtf16(c, w);
+}
+
+template <class Unit> class TextReader {
 public:
-    TextReader(struct soap* soap, std::wstring& out) : soap_(soap), out_(out) {
+    using Text = std::basic_string<Unit>;
+
+    TextReader(struct soap* soap, Text& out) : soap_(soap), out_(out) {
         maxlen_ = soap->maxlength > 0 ? soap->maxlength : -1;
     }
 
@@ -88,15 +117,18 @@ public:
         }
         // The runtime's string was a C string: a NUL character ends it.
         if (sawNul_)
-            out_.resize(out_.find(L'\0'));
+            out_.resize(out_.find(Unit(0)));
+        if (grown_ && out_.capacity() - out_.size() > out_.size() / 2)
+            out_.shrink_to_fit();
         return SOAP_OK;
     }
 
 private:
     enum class Step { More, End, Error };
 
+    // The limit counts characters, as the runtime's wide string holds them.
     bool TooLong() {
-        if (maxlen_ >= 0 && out_.size() > static_cast<size_t>(maxlen_)) {
+        if (maxlen_ >= 0 && chars_ > static_cast<size_t>(maxlen_)) {
             soap_->error = SOAP_LENGTH;
             return true;
         }
@@ -114,27 +146,29 @@ private:
         const unsigned char* p = buf + soap_->bufidx;
         const unsigned char* const e = buf + soap_->buflen;
         constexpr size_t kChunk = 1024;
-        wchar_t chunk[kChunk];
+        Unit chunk[kChunk];
         size_t k = 0;
         const bool nested = depth_ > 0;
         while (p < e) {
+            // Room for a block of sixteen, or for one character.
+            if (kChunk - k < 16) {
+                Append(chunk, k);
+                k = 0;
+            }
 #ifdef __SSE2__
-            if (!nested && e - p >= 16 && kChunk - k >= 16) {
+            if (!nested && e - p >= 16) {
                 // All sixteen are widened; only the plain ones are kept.
                 const int n = PlainPrefix(p);
                 WidenBlock(p, chunk + k);
                 p += n;
                 k += static_cast<size_t>(n);
-                if (k == kChunk) {
-                    out_.append(chunk, k);
-                    k = 0;
-                }
+                chars_ += static_cast<size_t>(n);
                 if (n == 16)
                     continue;
             }
 #endif
             const unsigned char c = *p;
-            wchar_t w;
+            char32_t w;
             int len;
             if (c < 0x80) {
                 w = c;
@@ -144,40 +178,57 @@ private:
             } else if (c >= 0xC0 && c < 0xE0) {
                 if (e - p < 2 || !Follows(p[1]))
                     break;
-                w = static_cast<wchar_t>(((c & 0x1F) << 6) | (p[1] & 0x3F));
+                w = ((c & 0x1Fu) << 6) | (p[1] & 0x3Fu);
                 len = 2;
             } else if (c >= 0xE0 && c < 0xF0) {
                 if (e - p < 3 || !Follows(p[1]) || !Follows(p[2]))
                     break;
-                w = static_cast<wchar_t>(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+                w = ((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
                 len = 3;
             } else if (c >= 0xF0 && c < 0xF8) {
                 if (e - p < 4 || !Follows(p[1]) || !Follows(p[2]) || !Follows(p[3]))
                     break;
-                w = static_cast<wchar_t>(((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) |
-                                         ((p[2] & 0x3F) << 6) | (p[3] & 0x3F));
+                w = ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
+                    (p[3] & 0x3Fu);
                 len = 4;
             } else {
                 break;
             }
             // Inside a child element a "/" (also an overlong one, which the
             // runtime decodes as such) may close its tag.
-            if ((nested && w == L'/') || w == 0)
+            if ((nested && w == U'/') || w == 0)
                 break;
-            chunk[k++] = w;
+            k += PutChar(w, chunk + k);
+            ++chars_;
             p += len;
-            if (k == kChunk) {
-                out_.append(chunk, k);
-                k = 0;
-            }
         }
-        out_.append(chunk, k);
+        Append(chunk, k);
         soap_->bufidx = static_cast<size_t>(p - buf);
         return !TooLong();
     }
 
-    void Put(wchar_t c) {
-        out_.push_back(c);
+    // A long text gets room for as many characters as the reply has bytes
+    // left, at once, rather than growing by copies; any room left over that
+    // matters is given back at the end.
+    void Append(const Unit* units, size_t n) {
+        if (!reserved_ && out_.size() >= kReserveFrom) {
+            reserved_ = true;
+            const uint64_t left = soap_->length > soap_->count ? soap_->length - soap_->count : 0;
+            const size_t want = out_.size() + n + static_cast<size_t>(left) + sizeof soap_->buf;
+            if (left > 0 && left <= ServiceReplyGuard::kMaxReplyBytes && want > out_.capacity()) {
+                out_.reserve(want);
+                grown_ = true;
+            }
+        }
+        out_.append(units, n);
+    }
+
+    void Put(char32_t c) {
+        Unit units[2];
+        out_.append(units, PutChar(c, units));
+        ++chars_;
+        if (c == 0)
+            sawNul_ = true;
     }
 
     // One character through the runtime, handled as soap_wstring_in does.
@@ -190,21 +241,21 @@ private:
                 return Step::End;
             }
             --depth_;
-            Put(L'<');
+            Put(U'<');
             soap_unget(soap_, '/');
             break;
         case kMarkupOpen:
             ++depth_;
-            Put(L'<');
+            Put(U'<');
             break;
         case kMarkupGt:
-            Put(L'>');
+            Put(U'>');
             break;
         case kMarkupQuot:
-            Put(L'"');
+            Put(U'"');
             break;
         case kMarkupApos:
-            Put(L'\'');
+            Put(U'\'');
             break;
         case '/':
             if (depth_ > 0) {
@@ -213,40 +264,111 @@ private:
                     --depth_;
                 soap_unget(soap_, c);
             }
-            Put(L'/');
+            Put(U'/');
             break;
         default:
             if (static_cast<int>(c) == EOF) {
                 soap_unget(soap_, c);
                 return Step::End;
             }
-            Put(static_cast<wchar_t>(c & 0x7FFFFFFF));
-            if (out_.back() == 0)
-                sawNul_ = true;
+            Put(static_cast<char32_t>(c & 0x7FFFFFFF));
         }
         return TooLong() ? Step::Error : Step::More;
     }
 
     struct soap* soap_;
-    std::wstring& out_;
+    Text& out_;
     long maxlen_;
-    int depth_ = 0; // child elements open inside the text
+    static constexpr size_t kReserveFrom = size_t{1} << 16;
+    size_t chars_ = 0;      // characters read, whatever units they took
+    bool reserved_ = false; // the room has been considered
+    bool grown_ = false;    // and given
+    int depth_ = 0;         // child elements open inside the text
     bool sawNul_ = false;
 };
 
 } // namespace
 
-int ServiceReadText(struct soap* soap, std::wstring& out) {
+namespace {
+
+template <class Unit> int ReadText(struct soap* soap, std::basic_string<Unit>& out) {
     if (soap->mode & SOAP_ENC_LATIN) {
         // Latin-1 input is rare; the runtime reads it.
         const wchar_t* t = soap_wstring_in(soap, 1, 0, -1, nullptr);
         if (!t)
             return soap->error;
-        out.assign(t);
+        out.clear();
+        for (Unit units[2]; *t; ++t)
+            out.append(units, PutChar(static_cast<char32_t>(*t), units));
         return SOAP_OK;
     }
-    const int err = TextReader(soap, out).Read();
+    const int err = TextReader<Unit>(soap, out).Read();
     if (err)
         out.clear();
     return err;
+}
+
+// The redirection of one field's text, kept on the context as a plug-in.
+const char kRedirectPluginId[] = "layonix-text-redirect";
+
+struct Redirect {
+    const std::wstring* field = nullptr;
+    std::u16string* target = nullptr;
+};
+
+Redirect* LookupRedirect(struct soap* soap) {
+    return soap ? static_cast<Redirect*>(soap_lookup_plugin(soap, kRedirectPluginId)) : nullptr;
+}
+
+void RedirectDelete(struct soap*, struct soap_plugin* p) {
+    delete static_cast<Redirect*>(p->data);
+}
+
+// A copy of the context reads into its own objects: it redirects nothing.
+int RedirectCopy(struct soap*, struct soap_plugin* dst, struct soap_plugin*) {
+    dst->data = new (std::nothrow) Redirect();
+    return dst->data ? SOAP_OK : SOAP_EOM;
+}
+
+int RedirectCreate(struct soap*, struct soap_plugin* p, void*) {
+    p->data = new (std::nothrow) Redirect();
+    if (!p->data)
+        return SOAP_EOM;
+    p->id = kRedirectPluginId;
+    p->fcopy = RedirectCopy;
+    p->fdelete = RedirectDelete;
+    return SOAP_OK;
+}
+
+} // namespace
+
+int ServiceReadText(struct soap* soap, std::wstring& out) {
+    return ReadText(soap, out);
+}
+
+int ServiceReadText(struct soap* soap, std::u16string& out) {
+    return ReadText(soap, out);
+}
+
+ServiceTextRedirect::ServiceTextRedirect(struct soap* soap, const std::wstring* field,
+                                         std::u16string& target)
+    : soap_(soap) {
+    Redirect* r = LookupRedirect(soap);
+    if (!r && soap_register_plugin_arg(soap, RedirectCreate, nullptr) == SOAP_OK)
+        r = LookupRedirect(soap);
+    // Without room for the plug-in the text stays in the field.
+    if (r) {
+        r->field = field;
+        r->target = &target;
+    }
+}
+
+ServiceTextRedirect::~ServiceTextRedirect() {
+    if (Redirect* r = LookupRedirect(soap_))
+        *r = Redirect();
+}
+
+std::u16string* ServiceTextRedirect::Target(struct soap* soap, const std::wstring* field) {
+    const Redirect* r = LookupRedirect(soap);
+    return r && r->field == field ? r->target : nullptr;
 }

@@ -138,9 +138,14 @@ def build_publish_xml(call):
 @handles("RenderItem")
 def render_item(call):
     item = call.item("itemId") or call.item("renderId")
-    if item is None or not item["files"].get("render"):
+    if item is not None and item["files"].get("render"):
+        return call.file_url(item["files"]["render"])
+    # A content field rendered into a frame: its value as the frame's text.
+    content = call.item("contentItemId")
+    field = call.text("contentFieldName")
+    if content is None or not field or field not in content["fields"]:
         return ""
-    return call.file_url(item["files"]["render"])
+    return _generated_text_frame(call, str(content["fields"][field]))
 
 
 @handles("RenderTextFrame")
@@ -148,12 +153,16 @@ def render_text_frame(call):
     item = call.item("renderId")
     if item is not None and item["files"].get("render"):
         return call.file_url(item["files"]["render"])
+    return _generated_text_frame(call, call.text("textFrameContent"))
+
+
+def _generated_text_frame(call, text):
     relative = "generated/%s.xml" % uuid.uuid4().hex
-    text = (
+    xml = (
         '<?xml version="1.0" encoding="UTF-8"?>\n<TextFrame FrameType="%s"><ParagraphStyle Style="">%s</ParagraphStyle></TextFrame>\n'
-        % (escape(call.text("frameType"), {'"': "&quot;"}), escape(call.text("textFrameContent")))
+        % (escape(call.text("frameType"), {'"': "&quot;"}), escape(text))
     )
-    call.files.write(relative, text.encode("utf-8"))
+    call.files.write(relative, xml.encode("utf-8"))
     return call.file_url(relative)
 
 
@@ -204,7 +213,12 @@ def _media_by_field(call):
     content = call.item("contentItemID")
     if content is None:
         return None
-    return call.store.get(str(content["fields"].get(call.text("fieldName"), "")))
+    # The field is named by its name, or by the ID of its template field.
+    field = call.text("fieldName")
+    template_field = call.store.get(field)
+    if template_field is not None and field not in content["fields"]:
+        field = template_field["name"]
+    return call.store.get(str(content["fields"].get(field, "")))
 
 
 @handles("DownloadMediaItemByFieldName")

@@ -60,7 +60,7 @@ ops=$(curl -s "${url}_test/requests" | /usr/bin/python3 -c '
 import json, sys
 d = json.load(sys.stdin)
 rows = d if isinstance(d, list) else d.get("requests", [])
-trees = {"GetLibrariesSettingsItemId", "GetImagesLibStartNodeId", "GetDefaultSettingRootItemId",
+trees = {"GetLibrariesSettingsItemId", "GetImagesLibStartNodeId", "GetImagesLibraryStartNodeId", "GetDefaultSettingRootItemId",
          "CollectDataStringCaller", "CheckIfItemExist"}
 print(" ".join(r["operation"] for r in rows if r["operation"] not in trees))')
 [ "$ops" = "LogIn LogIn GetUserDefaultLanguage DownloadCountryFlag GetLanguageByIndex LogOut" ] || fail "requests on the wire: $ops"

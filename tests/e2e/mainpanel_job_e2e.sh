@@ -70,6 +70,12 @@ item "$title" contentXml | grep -q 'Summer Chairs 2027' || fail "the title's con
 grep -q 'text 0x149789 "Owned by anna"' "$dir/out" || fail "owner line after the check-out"
 grep -q 'text 0x149789 "Owned by nobody"' "$dir/out" || fail "owner line after the check-in"
 
+# The password typed in the log-in dialog is nowhere: not printed, not in any
+# file the session left (settings, workspace, cache).
+grep -q secret "$dir/out" && fail "the password was printed"
+leaks=$(grep -rl secret "$dir/data" || true)
+[ -z "$leaks" ] || fail "the password is stored in $leaks"
+
 # The book's PDF, read by two programs of our own choosing.
 pdfs=0
 while IFS= read -r -d '' pdf; do

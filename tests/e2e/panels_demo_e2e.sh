@@ -27,4 +27,14 @@ done
 grep -q "information 0x149700kLBButtonEvents39StringKey" "$dir/out" || fail "no snapshot alert"
 grep -q "Snapshots/cover.jpg" "$dir/out" || fail "no snapshot in the cache"
 grep -q "cover.jpg \[icon" "$dir/out" || fail "the snapshot is not shown in the library"
+
+# The image viewer: the media folder's three thumbnails, the third one's
+# preview, and the grid in one column scrolled three wheel steps (of 20 points).
+viewer=$(sed -n '/== the image viewer: the media folder/,/== the image viewer: a click/p' "$dir/out")
+[ "$(grep -c 'group 0x149749 at' <<<"$viewer")" = 3 ] || fail "image viewer: not three thumbnails"
+clicked=$(sed -n '/== the image viewer: a click/,/== the image viewer: one column/p' "$dir/out")
+grep -q 'view 0x149747 file "{A1B2C3D4-0000-4000-8000-000000000803}_th.jpg"' <<<"$clicked" ||
+    fail "image viewer: no preview of the third thumbnail"
+grep -q "image centre pixel" <<<"$clicked" || fail "image viewer: the preview drew nothing"
+grep -q "scrollbar 0x149746 at 60 of 140" "$dir/out" || fail "image viewer: wheel"
 echo "panels demo: ok"

@@ -163,6 +163,8 @@ const std::map<std::string, uint32>& HostNames() {
         {"IID_IPANORAMA", IID_IPANORAMA},
         {"IID_IPMPERSIST", IID_IPMPERSIST},
         {"kTreeNodeEventHandlerImpl", 0x2F010}, // the host's default handler of a tree row
+        {"kIntDataImpl", 0x2F020},              // a 32-bit integer datum
+        {"kDefaultEventHandlerImpl", 0x2F021},  // the host's default mouse handling
         {"kSessionBoss", kSessionBoss},
         {"kWorkspaceBoss", kWorkspaceBoss},
         {"kUtilsBoss", kUtilsBoss},

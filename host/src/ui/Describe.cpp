@@ -95,10 +95,25 @@ std::string DescribeWidget(const Widget& w, int indent) {
         else if (!w.Text().IsEmpty())
             o << " \"" << Shown(w.Text()) << "\"";
         break;
+    case WidgetKind::kScrollBar:
+        o << " at " << w.Value().Value() + 0.0 << " of " << w.fScrollMaximum.Value() + 0.0;
+        break;
     default:
         if (!w.Text().IsEmpty())
             o << " \"" << Shown(w.Text()) << "\"";
     }
+    // A plug-in's view given a file (a preview) names it too.
+    if (w.Kind() == WidgetKind::kCustom && !w.fFileData.IsEmpty())
+        o << " file \"" << w.fFileData.Path().filename().string() << "\"";
+    // A list's elements: where each sits, what it stands for, whether chosen.
+    if (w.Parent() && w.Parent()->Kind() == WidgetKind::kListArea)
+        o << " at " << w.Frame().Left().Value() + 0.0 << "," << w.Frame().Top().Value() + 0.0;
+    if (!w.fStringData.IsEmpty())
+        o << " data \"" << w.fStringData.GetUTF8String() << "\"";
+    if (w.Highlighted() && !(w.Parent() && w.Parent()->Highlighted()))
+        o << " [highlighted]";
+    if (w.PlugInFace(IID_IPANORAMA))
+        o << " scrolled to " << w.fScrollOffset.Y().Value() + 0.0;
     if (!w.IsEnabledSelf())
         o << " [disabled]";
     if (!w.IsVisibleSelf())

@@ -275,6 +275,14 @@ void EndDrag() {
     gDrag.reset();
 }
 
+IDragDropController* CurrentDragController() {
+    return gDrag ? gDrag->controller.get() : nullptr;
+}
+
+std::vector<PMFlavor> CurrentDragFlavors() {
+    return gDrag ? gDrag->controller->fFlavors : std::vector<PMFlavor>();
+}
+
 void ResetDragState() {
     gDrag.reset();
     gHelpers.clear();

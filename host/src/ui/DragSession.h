@@ -36,6 +36,9 @@ DragDrop::TargetResponse HoverDrag(Widget* target);
 // Drops on the target; false with the reason when it refuses or fails.
 bool DropDrag(Widget* target, PMPoint where, int32 modifiers, std::string& error);
 void EndDrag();
+// The drag in progress, or null.
+IDragDropController* CurrentDragController();
+std::vector<PMFlavor> CurrentDragFlavors();
 // Forgets the drag and the plug-ins' helpers: at session end.
 void ResetDragState();
 // The cursor the last target asked for, and every drop recorded.

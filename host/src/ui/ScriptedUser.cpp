@@ -5,6 +5,8 @@
 #include "TreeViewState.h"
 #include "UIState.h"
 
+#include <algorithm>
+
 namespace host::ui {
 
 namespace {
@@ -15,6 +17,18 @@ Widget* FindIn(Widget* root, WidgetID id) {
     if (!root)
         return nullptr;
     return root->ID() == id ? root : root->Find(id);
+}
+
+// The nth widget with the ID in the tree, in depth-first order.
+Widget* FindNthIn(Widget* root, WidgetID id, int32& nth) {
+    if (!root)
+        return nullptr;
+    if (root->ID() == id && nth-- == 0)
+        return root;
+    for (const auto& c : root->Children())
+        if (Widget* w = FindNthIn(c.get(), id, nth))
+            return w;
+    return nullptr;
 }
 
 Widget* RowWidget(Widget* tree, const PMString& path, bool expand, std::string& error) {
@@ -70,7 +84,7 @@ Widget* ScriptedUser::Find(WidgetID id) const {
     return nullptr;
 }
 
-Widget* ScriptedUser::Actionable(WidgetID id) {
+Widget* ScriptedUser::Actionable(WidgetID id, int32 nth) {
     fError.clear();
     Widget* w = nullptr;
     auto& dialogs = Get().openDialogs;
@@ -88,11 +102,14 @@ Widget* ScriptedUser::Actionable(WidgetID id) {
             return nullptr;
         }
     } else {
-        for (Widget* p : AllPanels())
-            if ((w = FindIn(p, id)))
+        for (Widget* p : AllPanels()) {
+            int32 left = nth;
+            if ((w = nth ? FindNthIn(p, id, left) : FindIn(p, id)))
                 break;
+        }
         if (!w) {
-            Fail("no widget " + hex + " in any panel");
+            Fail("no widget " + hex + (nth ? " number " + std::to_string(nth + 1) : std::string()) +
+                 " in any panel");
             return nullptr;
         }
         if (!IsPanelShown(w->Root()->ID())) {
@@ -297,11 +314,37 @@ void Dispatch(Widget* w, IEvent::EventType type, int32 modifiers, int32 wheel = 
 
 } // namespace
 
-bool ScriptedUser::Click(WidgetID id, IEvent::EventType type, int32 modifiers, int32 wheelDelta) {
-    Widget* w = Actionable(id);
+bool ScriptedUser::Click(WidgetID id, IEvent::EventType type, int32 modifiers, int32 wheelDelta,
+                         int32 nth) {
+    Widget* w = Actionable(id, nth);
     if (!w)
         return false;
     Dispatch(w, type, modifiers, wheelDelta);
+    state::DeliverLazy();
+    return true;
+}
+
+bool ScriptedUser::Scroll(WidgetID scrollBar, PMReal value) {
+    Widget* w = Actionable(scrollBar);
+    if (!w)
+        return false;
+    if (w->Kind() != WidgetKind::kScrollBar)
+        return Fail("not a scroll bar");
+    double v = std::clamp(value.Value(), 0.0, w->fScrollMaximum.Value());
+    w->SetValue(v, kTrue);
+    state::DeliverLazy();
+    return true;
+}
+
+bool ScriptedUser::ResizePanel(WidgetID panel, PMReal width, PMReal height) {
+    fError.clear();
+    Widget* p = FindPanel(panel);
+    if (!p)
+        return Fail("no panel " + std::to_string(panel));
+    if (!IsPanelShown(panel))
+        return Fail("the panel is not open");
+    auto* view = static_cast<IControlView*>(p->HostFaceOrPlugIn(IID_ICONTROLVIEW));
+    view->Resize(view->ConstrainDimensions(PMPoint(width, height)), kTrue);
     state::DeliverLazy();
     return true;
 }
@@ -419,6 +462,15 @@ bool ScriptedUser::Drop(WidgetID target, const PMString& row, PMPoint where, int
 
 void ScriptedUser::CancelDrag() {
     EndDrag();
+}
+
+std::vector<PMFlavor> ScriptedUser::DragFlavors() const {
+    return CurrentDragFlavors();
+}
+
+IDataExchangeHandler* ScriptedUser::QueryDragSourceHandler() const {
+    IDragDropController* c = CurrentDragController();
+    return c ? c->QuerySourceHandler() : nullptr;
 }
 
 PMString ScriptedUser::TextOf(WidgetID id) const {

@@ -7,6 +7,8 @@
 #include "UIState.h"
 #include "host/Host.h"
 #include "host/Menu.h"
+#include "host/ui/Scrolling.h"
+#include "host/ui/Views.h"
 
 #include <pugixml.hpp>
 
@@ -97,6 +99,14 @@ bool ReadWidget(const pugi::xml_node& n, WidgetSpec& spec, std::string& error) {
     if (!ReadID(n.attribute("picture"), picture, error))
         return false;
     spec.picture = picture;
+    // binding="right,bottom": the edges that follow the parent's on a resize.
+    for (const char* word : {"left", "right", "bottom"}) {
+        std::string b = std::string(",") + n.attribute("binding").value() + ",";
+        if (b.find(std::string(",") + word + ",") != std::string::npos)
+            spec.binding |= word[0] == 'l'   ? kBindLeftTop
+                            : word[0] == 'r' ? kBindRight
+                                             : kBindBottom;
+    }
     if (auto f = n.attribute("frame")) {
         double l = 0, t = 0, r = 0, b = 0;
         if (std::sscanf(f.value(), "%lf %lf %lf %lf", &l, &t, &r, &b) == 4)
@@ -155,6 +165,7 @@ void ApplySpec(Widget& w, const WidgetSpec& spec) {
     w.SetSelected(spec.selected, kFalse);
     w.SetPictureID(spec.picture);
     w.SetFrame(spec.frame);
+    w.fFrameBinding = spec.binding;
 }
 
 void DestroyPanels() {
@@ -255,6 +266,8 @@ std::unique_ptr<Widget> BuildWidget(const WidgetSpec& spec) {
     ApplySpec(*w, spec);
     for (const auto& c : spec.children)
         w->AddChild(BuildWidget(c));
+    if (auto* view = dynamic_cast<DVControlView*>(w->PlugInFace(IID_ICONTROLVIEW)))
+        view->DoPostCreate();
     return w;
 }
 
@@ -475,6 +488,7 @@ void Start() {
         return;
     s.started = true;
     RegisterTreeViewImplementations();
+    RegisterScrollingImplementations();
     for (const char* const* texts : glue::PlugInResources()) {
         std::string error;
         if (!LoadViewResources(texts, &error))

@@ -51,18 +51,40 @@ public:
         SetFrame(PMRect(p.X(), p.Y(), p.X() + f.Width(), p.Y() + f.Height()), inv);
     }
     PMPoint ConstrainDimensions(const PMPoint& d) const override { return d; }
+    // Children bound to the right or bottom edge follow it, through their
+    // own views (a plug-in's view hears of its resize).
     void Resize(const PMPoint& d, bool16 inv) override {
         PMRect f = fW.Frame();
         SetFrame(PMRect(f.Left(), f.Top(), f.Left() + d.X(), f.Top() + d.Y()), inv);
+        double dw = d.X().Value() - f.Width().Value(), dh = d.Y().Value() - f.Height().Value();
+        if (dw == 0 && dh == 0)
+            return;
+        for (const auto& c : fW.Children()) {
+            int32 b = c->fFrameBinding;
+            if (!(b & (kBindRight | kBindBottom)))
+                continue;
+            PMRect cf = c->Frame();
+            PMPoint size(cf.Width().Value() + ((b & kBindRight) ? dw : 0.0),
+                         cf.Height().Value() + ((b & kBindBottom) ? dh : 0.0));
+            static_cast<IControlView*>(c->HostFaceOrPlugIn(IID_ICONTROLVIEW))->Resize(size, inv);
+        }
     }
     void WindowShown() override {}
     void WindowHidden() override {}
     RsrcID GetRsrcID() const override { return fW.PictureID(); }
     void SetRsrcID(RsrcID id) override { fW.SetPictureID(id); }
-    void SetHighlight(bool16 on) override { fW.SetHighlighted(on); }
+    // A highlighted panel shows its whole content highlighted.
+    void SetHighlight(bool16 on) override { Highlight(fW, on); }
     bool16 IsHighlighted() const override { return fW.Highlighted(); }
     void SetFrameBinding(int32 b) override { fW.fFrameBinding = b; }
     void SetClipToSelfEnabled(bool16 on) override { fW.fClipToSelf = on; }
+
+private:
+    static void Highlight(Widget& w, bool16 on) {
+        w.SetHighlighted(on);
+        for (const auto& c : w.Children())
+            Highlight(*c, on);
+    }
 };
 
 class TextControlData : public Facet<ITextControlData> {
@@ -291,29 +313,33 @@ class Panorama : public Facet<IPanorama> {
 public:
     using Facet::Facet;
     PMRect GetBounds() const override { return fW.fPanoramaBounds; }
-    void ConstrainTo(const PMRect& b) override {
-        fW.fPanoramaBounds = b;
-        ScrollTo(fW.fScrollOffset, kFalse);
+    PMReal GetCentralBorderWhiteSpace() const override { return 0.0; }
+    void GetPanoramaDelta(PMPoint& d) const override { d = fW.fPanoramaDelta; }
+    void ScrollBy(const PMPoint& d, bool16 redraw, const PMRect*) override {
+        PMPoint by = ConstrainBy(d);
+        fW.SetScrollPosition(PMPoint(fW.fScrollOffset.X() + by.X(), fW.fScrollOffset.Y() + by.Y()),
+                             redraw);
     }
-    PMPoint GetPanoramaDelta() const override { return fW.fPanoramaDelta; }
-    void SetPanoramaDelta(const PMPoint& d) override { fW.fPanoramaDelta = d; }
-    void ScrollBy(const PMPoint& d, bool16 redraw) override {
-        ScrollTo(PMPoint(fW.fScrollOffset.X() + d.X(), fW.fScrollOffset.Y() + d.Y()), redraw);
+    void ScrollTo_neg(const PMPoint& p, bool16 redraw, const PMRect*) override {
+        fW.SetScrollPosition(ConstrainTo(PMPoint(-p.X(), -p.Y())), redraw);
     }
-    void ScrollTo(const PMPoint& p, bool16 redraw) override {
+    PMPoint GetScrollOffset_neg() const override {
+        return PMPoint(-fW.fScrollOffset.X(), -fW.fScrollOffset.Y());
+    }
+    void SavePerspective() override {}
+    void RestorePerspective() override {}
+    PMPoint ConstrainTo(const PMPoint& p) const override {
         const PMRect& b = fW.fPanoramaBounds;
         auto clamp = [](double v, double lo, double hi) { return v < lo ? lo : (v > hi ? hi : v); };
         double maxX = std::max<double>(b.Left(), b.Right() - fW.Frame().Width());
         double maxY = std::max<double>(b.Top(), b.Bottom() - fW.Frame().Height());
-        PMPoint to(clamp(p.X(), b.Left(), maxX), clamp(p.Y(), b.Top(), maxY));
-        bool moved = to.X() != fW.fScrollOffset.X() || to.Y() != fW.fScrollOffset.Y();
-        fW.fScrollOffset = to;
-        if (redraw)
-            fW.CountInvalidate();
-        if (moved)
-            fW.Broadcast(kPanoramaScrollMessage, IID_IPANORAMA);
+        return PMPoint(clamp(p.X(), b.Left(), maxX), clamp(p.Y(), b.Top(), maxY));
     }
-    PMPoint GetScrollOffset() const override { return fW.fScrollOffset; }
+    PMPoint ConstrainBy(const PMPoint& d) const override {
+        const PMPoint& at = fW.fScrollOffset;
+        PMPoint to = ConstrainTo(PMPoint(at.X() + d.X(), at.Y() + d.Y()));
+        return PMPoint(to.X() - at.X(), to.Y() - at.Y());
+    }
 };
 
 class TreeMgr : public Facet<ITreeViewMgr> {
@@ -445,6 +471,16 @@ Widget* Widget::From(const IPMUnknown* face) {
         return nullptr;
     boss->Release();
     return dynamic_cast<Widget*>(boss);
+}
+
+void Widget::SetScrollPosition(const PMPoint& position, bool16 redraw) {
+    bool moved = position.X() != fScrollOffset.X() || position.Y() != fScrollOffset.Y();
+    // + 0.0 turns a negated origin (-0) into 0.
+    fScrollOffset = PMPoint(position.X().Value() + 0.0, position.Y().Value() + 0.0);
+    if (redraw)
+        CountInvalidate();
+    if (moved)
+        Broadcast(kPanoramaScrollMessage, IID_IPANORAMA);
 }
 
 void Widget::SetText(const PMString& text, bool16 notify) {

@@ -343,17 +343,18 @@ TEST_F(ModelTest, FeedbackIsRecorded) {
 }
 
 TEST_F(ModelTest, PanoramaStaysWithinItsContent) {
-    auto* pan = static_cast<IPanorama*>(fUser.Find(0x710B)->HostFace(IID_IPANORAMA));
+    host::ui::Widget* w = fUser.Find(0x710B);
+    auto* pan = static_cast<IPanorama*>(w->HostFace(IID_IPANORAMA));
     ASSERT_NE(pan, nullptr);
-    pan->ConstrainTo(PMRect(0, 0, 100, 1000));
+    w->fPanoramaBounds = PMRect(0, 0, 100, 1000);
     pan->ScrollBy(PMPoint(0, 700));
-    EXPECT_DOUBLE_EQ(pan->GetScrollOffset().Y().Value(), 600.0);
-    pan->ScrollTo(PMPoint(0, -20));
-    EXPECT_DOUBLE_EQ(pan->GetScrollOffset().Y().Value(), 0.0);
+    EXPECT_DOUBLE_EQ(pan->GetScrollOffset_neg().Y().Value(), -600.0);
+    pan->ScrollTo_neg(PMPoint(0, 20));
+    EXPECT_DOUBLE_EQ(pan->GetScrollOffset_neg().Y().Value(), 0.0);
     // Content shorter than the view never scrolls below its top.
-    pan->ConstrainTo(PMRect(0, 0, 100, 300));
+    w->fPanoramaBounds = PMRect(0, 0, 100, 300);
     pan->ScrollBy(PMPoint(0, 50));
-    EXPECT_DOUBLE_EQ(pan->GetScrollOffset().Y().Value(), 0.0);
+    EXPECT_DOUBLE_EQ(pan->GetScrollOffset_neg().Y().Value(), 0.0);
 }
 
 TEST_F(ModelTest, DragAndDrop) {

@@ -496,9 +496,8 @@ TEST_F(ClientTest, AnswersOfTheRealServer) {
         Text(f->CollectDataString("{A1B2C3D4-0000-4000-8000-000000000001}", 0, 0, 0)).empty());
 }
 
-// The facade reads the text of replies into storage it keeps between calls:
-// a long reply leaves nothing of itself in a shorter one, nor in the empty
-// result of a failed call.
+// Each call reads its reply's text afresh: a long reply leaves nothing of
+// itself in a shorter one, nor in the empty result of a failed call.
 TEST_F(ClientTest, EachReplyTextIsItsOwn) {
     const PMString item("{A1B2C3D4-0000-4000-8000-000000000013}");
     ASSERT_TRUE(LogIn());
@@ -514,4 +513,33 @@ TEST_F(ClientTest, EachReplyTextIsItsOwn) {
                 R"("headers":[["Content-Type","application/soap+xml"]],"body":"<not-soap/>"})");
     EXPECT_EQ(Text(Facade()->GetImagesIDsNames(item)), "");
     EXPECT_TRUE(Facade()->LastCallFailed());
+}
+
+// A long text is given room for the rest of the reply at once; what it does
+// not fill is given back, so the host text holds about its own size.
+TEST_F(ClientTest, ALongReplyTextKeepsAboutItsOwnSize) {
+    const PMString item("{A1B2C3D4-0000-4000-8000-000000000013}");
+    ASSERT_TRUE(LogIn());
+    std::string text;
+    for (int i = 0; text.size() < 200000; ++i)
+        text += "line " + std::to_string(i) + " J\xc3\xbcrgen \xf0\x9d\x84\x9e\n";
+    const std::string expected = text;
+    for (const size_t trailer : {size_t{0}, size_t{2} << 20}) {
+        SCOPED_TRACE(trailer);
+        const std::string body =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+            "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body>"
+            "<ns1:GetImagesIDsNamesResponse><ns1:GetImagesIDsNamesResult>" +
+            text + "</ns1:GetImagesIDsNamesResult><ns1:later>" + std::string(trailer, 'y') +
+            "</ns1:later></ns1:GetImagesIDsNamesResponse></env:Body></env:Envelope>";
+        server.Fail("{\"kind\":\"raw\",\"status\":200,\"operation\":\"GetImagesIDsNames\","
+                    "\"headers\":[[\"Content-Type\",\"application/soap+xml\"],"
+                    "[\"Content-Length\",\"" +
+                    std::to_string(body.size()) + "\"]],\"body\":" + JsonString(body) + "}");
+        const PMString reply = Facade()->GetImagesIDsNames(item);
+        EXPECT_FALSE(Facade()->LastCallFailed());
+        EXPECT_EQ(Text(reply), expected);
+        EXPECT_LE(reply.Raw().capacity(), reply.Raw().size() * 3 / 2);
+    }
 }

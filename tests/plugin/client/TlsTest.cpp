@@ -3,6 +3,13 @@
 #include "ClientTestSupport.h"
 
 #include "MTTransfer.h"
+#include "TConfigFileHandler.h"
+#include "TTlsSettings.h"
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -51,6 +58,9 @@ TEST_F(ClientTest, HttpsRefusedForAnotherHostName) {
 // The system's certificate store is loaded at the first https endpoint, not
 // for a server on http; the https calls after it are verified as strictly.
 TEST_F(ClientTest, TlsIsSetUpAtTheFirstHttpsEndpoint) {
+    // The facade outlives a test; a log-out on http starts its context
+    // afresh, without TLS, whatever a test before left.
+    Facade(server.HttpURL())->LogOut();
     SetCAFile(server.CAFile());
     ASSERT_TRUE(LogIn(server.HttpURL()));
     EXPECT_EQ(Facade(server.HttpURL())->GetProxy().ctx, nullptr);
@@ -73,4 +83,37 @@ TEST_F(ClientTest, HttpsRefusedWithoutTheAuthorityAfterHttp) {
     ASSERT_TRUE(LogIn(server.HttpURL()));
     EXPECT_FALSE(LogIn(server.HttpsURL()));
     EXPECT_EQ(Facade(server.HttpsURL())->GetLastCallResult(), SOAP_SSL_ERROR);
+}
+
+// The setting is asked for at every call; each change of config.ini holds
+// at the next one, also right after the file had been left alone long
+// enough to be trusted unchanged, and also two writes of the same length in
+// quick succession. The named file must still be there at each call.
+TEST_F(ClientTest, TheAuthoritySettingFollowsEveryChange) {
+    const fs::path a = host.DataDir() / "ca-a.pem";
+    const fs::path b = host.DataDir() / "ca-b.pem";
+    for (const fs::path& p : {a, b})
+        std::ofstream(p) << "not read here\n";
+    const PMString config = GetConfigFilePath();
+    auto remove = [&] { fs::remove(config.GetUTF8String()); };
+    auto missing = [&] { fs::remove(a); };
+
+    SetCAFile(a.string());
+    EXPECT_EQ(TTlsSettings::GetCAFile(), a.string());
+    std::this_thread::sleep_for(std::chrono::milliseconds(3100));
+    EXPECT_EQ(TTlsSettings::GetCAFile(), a.string());
+    struct Step {
+        std::function<void()> change;
+        std::string expected;
+    } steps[] = {
+        {[&] { SetCAFile(b.string()); }, b.string()}, {[&] { SetCAFile(a.string()); }, a.string()},
+        {[&] { SetCAFile(b.string()); }, b.string()}, {[&] { SetCAFile(""); }, ""},
+        {[&] { SetCAFile(a.string()); }, a.string()}, {missing, ""},
+        {[&] { SetCAFile(b.string()); }, b.string()}, {remove, ""},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].change();
+        EXPECT_EQ(TTlsSettings::GetCAFile(), steps[i].expected) << "step " << i;
+        EXPECT_EQ(TTlsSettings::GetCAFile(), steps[i].expected) << "step " << i << ", again";
+    }
 }

@@ -3,6 +3,7 @@
 // result codes, and the moves among siblings.
 #include "LBButtonEvents.h"
 #include "PanelsFixture.h"
+#include "ProjectTVServer.h"
 #include "host/model/Application.h"
 #include "host/model/Commands.h"
 #include "host/ui/UIHost.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 
 namespace fs = std::filesystem;
 using host::model::Application;
@@ -432,6 +434,44 @@ TEST_F(LBPasteTest, AnEmptyClipboardSendsNothingAndARefusedRightKeepsIt) {
     ASSERT_TRUE(fUser.Press(kPaste)) << fUser.Error();
     EXPECT_EQ(Alerts(), std::vector<std::string>{"error 0x149700kNoPermissionStringKey"});
     EXPECT_TRUE(RequestsOf("ProcessCopyAndPasteCommand").empty());
+    EXPECT_EQ(Clipboard(), "copy " + ItemText(0x102));
+}
+
+TEST_F(LBPasteTest, AFailedPasteCallCountsAsNothingPasted) {
+    CopyAndSelectTarget();
+    server.Fail(R"({"kind":"fault","code":"Receiver","operation":"ProcessCopyAndPasteCommand"})");
+    ASSERT_TRUE(fUser.Press(kPaste)) << fUser.Error();
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"warning 0x149700kLBButtonEvents38StringKey"});
+    EXPECT_EQ(FieldOf("CheckIfItemExist", "itemPath").size(), 2u);
+    EXPECT_EQ(Clipboard(), "copy " + ItemText(0x102));
+}
+
+// Logged off on the server while the panel still shows its tree: every
+// action is refused by the server's answers, with one alert and no change.
+TEST_F(LBPasteTest, WithNobodyLoggedInTheActionsMeetTheServersRefusals) {
+    CopyAndSelectTarget();
+    ASSERT_TRUE(ProjectTVServer::Facade()->LogOut());
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* alert;
+    } cases[] = {
+        {"folder", [] { LBButtonEvents::AddLibraryFolder(); },
+         "error 0x149700kNoPermissionStringKey"},
+        {"paste", [] { EXPECT_FALSE(LBButtonEvents::ProcessCopyPasteCommand()); },
+         "error 0x149700kNoPermissionStringKey"},
+        {"move", [] { LBButtonEvents::MoveSelectedItem(1); },
+         "error 0x149700kNoPermissionStringKey"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearAlerts();
+        c.act();
+        EXPECT_EQ(Alerts(), std::vector<std::string>{c.alert});
+    }
+    EXPECT_TRUE(RequestsOf("ProcessCopyAndPasteCommand").empty());
+    EXPECT_TRUE(RequestsOf("AddLibraryFolder").empty());
+    EXPECT_TRUE(RequestsOf("MoveItem").empty());
     EXPECT_EQ(Clipboard(), "copy " + ItemText(0x102));
 }
 

@@ -27,9 +27,15 @@ public:
     bool DeselectAll(WidgetID tree);
     bool ExpandRow(WidgetID tree, const PMString& rowText);
     bool CollapseRow(WidgetID tree, const PMString& rowText);
-    // Mouse events on a widget (or a tree row by text).
+    // Mouse events on a widget (or a tree row by text). nth picks among
+    // widgets sharing the ID (the thumbnails of a list), 0 for the first.
     bool Click(WidgetID id, IEvent::EventType type = IEvent::kLButtonDn,
-               int32 modifiers = kNoModifiers, int32 wheelDelta = 0);
+               int32 modifiers = kNoModifiers, int32 wheelDelta = 0, int32 nth = 0);
+    // Moves a scroll bar to a value (kept within its range).
+    bool Scroll(WidgetID scrollBar, PMReal value);
+    // Resizes an open panel as a user dragging its corner would: the panel's
+    // view may constrain the size, and widgets bound to its edges follow.
+    bool ResizePanel(WidgetID panel, PMReal width, PMReal height);
     bool ClickRow(WidgetID tree, const PMString& rowText,
                   IEvent::EventType type = IEvent::kLButtonDn, int32 modifiers = kNoModifiers);
     // The tip a widget shows under the mouse.
@@ -48,6 +54,10 @@ public:
     bool Drop(WidgetID target, const PMString& targetRow = PMString(), PMPoint where = PMPoint(),
               int32 modifiers = kNoModifiers);
     void CancelDrag();
+    // The drag in progress: the flavors promised on its items, and the
+    // source's data-exchange handler (a reference added; null when none).
+    std::vector<PMFlavor> DragFlavors() const;
+    IDataExchangeHandler* QueryDragSourceHandler() const;
 
     // Queued answers for what comes next.
     void AnswerDialog(RsrcID rsrc, DialogAnswer answer) {
@@ -75,7 +85,7 @@ public:
 
 private:
     bool Fail(const std::string& why);
-    Widget* Actionable(WidgetID id);
+    Widget* Actionable(WidgetID id, int32 nth = 0);
     std::string fError;
 };
 

@@ -31,6 +31,7 @@ struct WidgetSpec {
     int32 selected = -1;
     RsrcID picture = 0;
     PMRect frame;
+    int32 binding = kBindNone; // WidgetFrameBinding bits
     std::vector<WidgetSpec> children;
 };
 

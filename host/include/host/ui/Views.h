@@ -33,6 +33,8 @@ public:
     void SetFrameBinding(int32 b) override { Host()->SetFrameBinding(b); }
     void SetClipToSelfEnabled(bool16 on) override { Host()->SetClipToSelfEnabled(on); }
 
+    // Called once the widget and its children are made from the resource.
+    virtual void DoPostCreate() {}
     // Draws the view; the host's own view draws nothing the plug-in sees.
     virtual void Draw(IViewPort* viewPort, SysRgn shape) {
         (void)viewPort;
@@ -50,4 +52,37 @@ protected:
 class CIDErasablePanelView : public DVControlView {
 public:
     explicit CIDErasablePanelView(IPMUnknown* boss) : DVControlView(boss) {}
+};
+
+// A panel view whose children the plug-in may lay out itself.
+class DVPanelView : public CIDErasablePanelView {
+public:
+    explicit DVPanelView(IPMUnknown* boss) : CIDErasablePanelView(boss) {}
+};
+
+// Base of a plug-in's panorama: the host's bounds, step and position, with
+// ScrollBy and ScrollTo_neg going through the (overridable) ConstrainBy and
+// ConstrainTo. The flag is the host's choice of drawing the view anew after a
+// scroll, which the stand-in records as an invalidation either way.
+class CPanorama : public CPMUnknown<IPanorama> {
+public:
+    CPanorama(IPMUnknown* boss, bool16 redrawAfterScroll = kTrue)
+        : CPMUnknown<IPanorama>(boss), fRedrawAfterScroll(redrawAfterScroll) {}
+    PMRect GetBounds() const override;
+    PMReal GetCentralBorderWhiteSpace() const override { return 0.0; }
+    void GetPanoramaDelta(PMPoint& delta) const override;
+    void ScrollBy(const PMPoint& delta, bool16 redraw = kTrue,
+                  const PMRect* clip = nullptr) override;
+    void ScrollTo_neg(const PMPoint& offset, bool16 redraw = kTrue,
+                      const PMRect* clip = nullptr) override;
+    PMPoint GetScrollOffset_neg() const override;
+    void SavePerspective() override {}
+    void RestorePerspective() override {}
+    PMPoint ConstrainTo(const PMPoint& position) const override;
+    PMPoint ConstrainBy(const PMPoint& delta) const override;
+
+protected:
+    // The host's own panorama of this widget.
+    IPanorama* Host() const;
+    bool16 fRedrawAfterScroll;
 };

@@ -76,6 +76,11 @@ public:
     PMRect fPanoramaBounds;
     PMPoint fPanoramaDelta{1.0, 1.0};
     PMPoint fScrollOffset;
+    // Moves the panorama's position (no constraint), invalidating when asked;
+    // broadcasts the scroll when the position changed.
+    void SetScrollPosition(const PMPoint& position, bool16 redraw);
+    // A scroll bar's range: its value runs from 0 to this.
+    PMReal fScrollMaximum;
     bool16 fClipToSelf = kFalse;
 
     // Tree of widgets.

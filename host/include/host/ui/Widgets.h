@@ -172,18 +172,37 @@ public:
     virtual IDFile GetSysFile() const = 0;
 };
 
-// A scrolling view's position over its content. A scroll broadcasts
-// kPanoramaScrollMessage on the protocol IID_IPANORAMA of the widget's subject.
+// A scrolling view's position over its content. The position grows
+// downwards and to the right from the bounds' origin; the "_neg" calls give
+// and take it negated, as the content's offset in the view. ScrollBy moves by
+// what ConstrainBy makes of the delta, ScrollTo_neg to what ConstrainTo makes
+// of the position; a move broadcasts kPanoramaScrollMessage on the protocol
+// IID_IPANORAMA of the widget's subject.
 class IPanorama : public IPMUnknown {
 public:
     enum { kDefaultIID = IID_IPANORAMA };
-    // The content's bounds, which the position stays within.
+    // The content's bounds.
     virtual PMRect GetBounds() const = 0;
-    virtual void ConstrainTo(const PMRect& bounds) = 0;
-    // The step of one scroll (a line of the scroll bar).
-    virtual PMPoint GetPanoramaDelta() const = 0;
-    virtual void SetPanoramaDelta(const PMPoint& delta) = 0;
-    virtual void ScrollBy(const PMPoint& delta, bool16 redraw = kTrue) = 0;
-    virtual void ScrollTo(const PMPoint& position, bool16 redraw = kTrue) = 0;
-    virtual PMPoint GetScrollOffset() const = 0;
+    virtual PMReal GetCentralBorderWhiteSpace() const = 0;
+    // One scroll unit (a line of the scroll bar).
+    virtual void GetPanoramaDelta(PMPoint& delta) const = 0;
+    virtual void ScrollBy(const PMPoint& delta, bool16 redraw = kTrue,
+                          const PMRect* clip = nullptr) = 0;
+    virtual void ScrollTo_neg(const PMPoint& offset, bool16 redraw = kTrue,
+                              const PMRect* clip = nullptr) = 0;
+    virtual PMPoint GetScrollOffset_neg() const = 0;
+    virtual void SavePerspective() = 0;
+    virtual void RestorePerspective() = 0;
+    // The position a wanted position becomes, and the delta a wanted delta.
+    virtual PMPoint ConstrainTo(const PMPoint& position) const = 0;
+    virtual PMPoint ConstrainBy(const PMPoint& delta) const = 0;
+};
+
+// How a widget's frame follows its parent's when the parent is resized: its
+// right edge, its bottom edge, or neither (the default).
+enum WidgetFrameBinding : int32 {
+    kBindNone = 0,
+    kBindLeftTop = 1, // stays where it is
+    kBindRight = 2,
+    kBindBottom = 4,
 };
