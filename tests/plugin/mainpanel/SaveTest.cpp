@@ -5,6 +5,7 @@
 #include "MainPanelFixture.h"
 #include "host/model/Application.h"
 #include "host/model/Commands.h"
+#include "host/ui/UIHost.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -154,6 +155,28 @@ TEST_F(SaveTest, AFrameTurnedDynamicLosesItsStaticTextOnlyWhenTheServerDeletedIt
     EXPECT_EQ(Str(db->Find(title)->GetLabel("StaticToDynamic")), "");
     // No field name: the frame's text becomes its new static text child.
     EXPECT_EQ(FieldOf("CreateStaticTextItem", "itemID"), std::vector<std::string>{ItemText(0x17)});
+}
+
+// The bar counts a step for each selected item in each pass, so it ends full
+// with content and without; a frame marked dynamic that has no static text
+// child asks no deletion of an empty ID.
+TEST_F(SaveTest, TheProgressCoversBothPassesAndNoEmptyIDIsDeleted) {
+    UID title = TextFrame("Summer chairs", 20);
+    Label(title, "CorvantisID", ItemText(0x17));
+    UID plain = TextFrame("Loose", 120);
+    UID other = TextFrame("Other text", 220);
+    Label(other, "CorvantisID", ItemText(0x21));
+    Label(other, "StaticToDynamic", "true");
+    for (bool content : {false, true}) {
+        SCOPED_TRACE(content);
+        Select({title, plain, other});
+        Save(content);
+        const host::ui::ProgressRecord& bar = host::ui::ProgressLog().back();
+        const int32 steps = content ? 6 : 3;
+        EXPECT_EQ(bar.taskCount, steps);
+        EXPECT_EQ(static_cast<int32>(bar.steps.size()), steps);
+        EXPECT_TRUE(RequestsOf("DeleteItem").empty());
+    }
 }
 
 TEST_F(SaveTest, AFailedBatchIsReported) {
