@@ -1,7 +1,8 @@
 // The verbs over the application's documents: what is open (pages, page
-// items, their labels, locks and opacity), opening and closing documents,
-// selecting page items on the layout, typing into the selected frame, and
-// listing files below the data folder.
+// items, their labels, locks and opacity, text variables), opening and
+// closing documents, selecting page items on the layout or a place in a text
+// frame's story, typing into the selected frame, and listing files below the
+// data folder.
 #include "Script.h"
 #include "host/Host.h"
 #include "host/model/Application.h"
@@ -13,6 +14,7 @@
 #include <fnmatch.h>
 #include <iomanip>
 #include <ostream>
+#include <sstream>
 
 namespace hostsim {
 
@@ -48,6 +50,38 @@ void PrintLabels(std::ostream& out, const Object& o) {
             out << " " << key.GetUTF8String() << "=" << value.GetUTF8String();
 }
 
+// A story's text as shown: paragraph ends as "/", the closing one left out,
+// and each variable instance as "[var NAME]".
+std::string StoryText(const Database& db, const StoryData& story) {
+    std::u32string text;
+    const std::u32string& raw = story.text;
+    size_t n = raw.size();
+    if (n > 0 && raw.back() == U'\r')
+        --n;
+    for (size_t i = 0; i < n; ++i) {
+        auto owned = story.ownedItems.find(static_cast<int32>(i));
+        const Object* inst = owned != story.ownedItems.end() ? db.Find(owned->second) : nullptr;
+        if (raw[i] == host::model::textchar::kVariableAnchor && inst &&
+            inst->kind == Kind::kVariableInstance) {
+            std::string name = "[var " + inst->name.GetUTF8String() + "]";
+            text.append(name.begin(), name.end());
+        } else {
+            text += raw[i] == U'\r' ? U'/' : raw[i];
+        }
+    }
+    return Utf8(text);
+}
+
+// The document's text variables, by name, with their text.
+void PrintVariables(std::ostream& out, const Database& db) {
+    for (UID c : db.Root().children)
+        if (const Object* v = db.Find(c); v && v->kind == Kind::kTextVariable) {
+            const PMString* text = v->attrs.Get<PMString>(prop::kVariableText);
+            out << "    variable \"" << v->name.GetUTF8String() << "\" text \""
+                << (text ? text->GetUTF8String() : std::string()) << "\"\n";
+        }
+}
+
 void PrintItem(std::ostream& out, const Database& db, UID uid, int depth) {
     const Object* o = db.Find(uid);
     if (!o || depth > 32)
@@ -61,17 +95,16 @@ void PrintItem(std::ostream& out, const Database& db, UID uid, int depth) {
     if (o->attrs.GetOr<bool>(prop::kLocked, false))
         out << " [locked]";
     if (const double* opacity = o->attrs.Get<double>(prop::kOpacity))
-        if (*opacity != 100.0)
-            out << " opacity " << std::defaultfloat << *opacity << "%";
+        if (*opacity != 100.0) {
+            // Formatted apart: other verbs leave their precision on the stream.
+            std::ostringstream number;
+            number << *opacity;
+            out << " opacity " << number.str() << "%";
+        }
     UID story = o->kind == Kind::kSpline ? StoryOf(db, uid) : kInvalidUID;
     if (const Object* s = story != kInvalidUID ? db.Find(story) : nullptr)
-        if (s->story) {
-            std::u32string text = s->story->text;
-            if (!text.empty() && text.back() == U'\r')
-                text.pop_back();
-            std::replace(text.begin(), text.end(), U'\r', U'/');
-            out << " text \"" << Utf8(text) << "\"";
-        }
+        if (s->story)
+            out << " text \"" << StoryText(db, *s->story) << "\"";
     out << "\n";
     if (o->kind == Kind::kGroup)
         for (UID c : o->children)
@@ -89,6 +122,7 @@ std::string PrintDocuments(Context& ctx, const std::vector<std::string>&) {
         if (doc == app.FrontDocument())
             ctx.out << " [front]";
         ctx.out << "\n";
+        PrintVariables(ctx.out, db);
         for (UID page : Pages(db)) {
             ctx.out << "    page " << PageNumber(db, page);
             PrintLabels(ctx.out, *db.Find(page));
@@ -217,6 +251,51 @@ std::string EditTextVerb(Context&, const std::vector<std::string>& args) {
     return "no text frame selected";
 }
 
+// KEY=VALUE [POSITION [LENGTH]]: an insertion point (or a range) in the
+// story of the front document's text frame whose label KEY is VALUE
+// ("name=VALUE": whose name is VALUE); without a position, at the text's end.
+std::string SelectTextVerb(Context& ctx, const std::vector<std::string>& args) {
+    auto eq = args[0].find('=');
+    if (eq == std::string::npos)
+        return "select-text wants KEY=VALUE";
+    std::string key = args[0].substr(0, eq), value = args[0].substr(eq + 1);
+    auto& app = Application::Get();
+    IDocument* doc = app.FrontDocument();
+    if (!doc)
+        return "no front document";
+    const Database& db = *doc->GetDataBase();
+    std::vector<UID> all;
+    for (UID spread : Spreads(db))
+        for (UID item : ItemsOnSpread(db, spread))
+            Collect(db, item, all);
+    for (UID uid : all) {
+        const Object* o = db.Find(uid);
+        PMString got = key == "name" ? o->name : o->GetLabel(PMString(key));
+        UID story = StoryOf(db, uid);
+        const Object* s = story != kInvalidUID ? db.Find(story) : nullptr;
+        if (got.GetUTF8String() != value || !s || !s->story)
+            continue;
+        int32 end = static_cast<int32>(s->story->text.size()) - 1;
+        int32 position = end, length = 0;
+        try {
+            if (args.size() > 1)
+                position = std::stoi(args[1]);
+            if (args.size() > 2)
+                length = std::stoi(args[2]);
+        } catch (const std::exception&) {
+            return "select-text wants numbers for POSITION and LENGTH";
+        }
+        if (!app.SetTextSelection(story, position, length))
+            return "no such place in the story (0 to " + std::to_string(end) + ")";
+        ctx.out << "text selected at " << position;
+        if (length > 0)
+            ctx.out << ", " << length << " characters";
+        ctx.out << "\n";
+        return {};
+    }
+    return "no text frame with " + args[0];
+}
+
 // The files below a folder of the data folder, with their sizes.
 std::string FilesVerb(Context& ctx, const std::vector<std::string>& args) {
     fs::path root = host::Host::Get().GetSettings().dataDir;
@@ -242,6 +321,7 @@ VerbRegistrar openDocument({"open-document", "PATH-OR-PATTERN", 1, 1, OpenDocume
 VerbRegistrar newDocument({"new-document", "", 0, 0, NewDocumentVerb});
 VerbRegistrar closeDocument({"close-document", "NAME", 1, 1, CloseDocumentVerb});
 VerbRegistrar selectItems({"select-items", "KEY=VALUE", 1, 1, SelectItemsVerb});
+VerbRegistrar selectText({"select-text", "KEY=VALUE [POSITION [LENGTH]]", 1, 3, SelectTextVerb});
 VerbRegistrar editText({"edit-text", "TEXT", 1, 1, EditTextVerb});
 VerbRegistrar files({"files", "[DIR]", 0, 1, FilesVerb});
 

@@ -1,5 +1,7 @@
 #include "MTButtonObserver.h"
 
+#include "CBButtonEvents.h"
+#include "EBButtonEvents.h"
 #include "IProjectTVDataModel.h"
 #include "IVWidgetHelper.h"
 #include "LBButtonEvents.h"

@@ -1,5 +1,9 @@
 #include "InstallPanels.h"
 
+#include "CBButtonEvents.h"
+#include "CBFieldsWidgetHelper.h"
+#include "CBWidgetHelper.h"
+#include "EBButtonEvents.h"
 #include "EBWidgetHelper.h"
 #include "IVWidgetHelper.h"
 #include "LBButtonEvents.h"
@@ -23,5 +27,17 @@ void InstallPanels() {
                           [](const PMString&) { IVWidgetHelper::FillListContent(); });
     MTPanelLinks::Install(MTPanelCall::kIVShowHidePreview, [](const PMString& show) {
         IVWidgetHelper::ShowHidePreview(show == PMString("true") ? kTrue : kFalse);
+    });
+    // The content and extensions browsers.
+    MTPanelLinks::Install(MTPanelCall::kCBRefreshProjectContext,
+                          [](const PMString& id) { CBButtonEvents::RefreshProjectContext(id); });
+    MTPanelLinks::Install(MTPanelCall::kCBRefreshFieldsContext,
+                          [](const PMString& id) { CBButtonEvents::RefreshFieldsContext(id); });
+    MTPanelLinks::Install(MTPanelCall::kEBRefreshProjectContext,
+                          [](const PMString& id) { EBButtonEvents::RefreshProjectContext(id); });
+    MTPanelLinks::Install(MTPanelCall::kCBEnableControlsOfMaster,
+                          [](const PMString& t) { CBWidgetHelper::EnableControlsOfMaster(t); });
+    MTPanelLinks::Install(MTPanelCall::kCBFieldsEnableControlsOfMaster, [](const PMString& t) {
+        CBFieldsWidgetHelper::EnableControlsOfMaster(t);
     });
 }

@@ -69,6 +69,9 @@ item "$title" contentXml | grep -q 'Summer Chairs 2027' || fail "the title's con
 [ -n "$(item "$title" attributeXml)" ] || fail "the title's attributes were not saved"
 grep -q 'text 0x149789 "Owned by anna"' "$dir/out" || fail "owner line after the check-out"
 grep -q 'text 0x149789 "Owned by nobody"' "$dir/out" || fail "owner line after the check-in"
+sed -n '/== check the page out and in/,/== the image viewer/p' "$dir/out" |
+    grep -qF "CorvantisID=$title Name=Title [insert-locked] [locked] opacity 40% text \"Summer Chairs 2027\"" ||
+    fail "the checked-in page's title is not locked at 40 per cent"
 
 # The password typed in the log-in dialog is nowhere: not printed, not in any
 # file the session left (settings, workspace, cache).

@@ -37,4 +37,11 @@ grep -q 'view 0x149747 file "{A1B2C3D4-0000-4000-8000-000000000803}_th.jpg"' <<<
     fail "image viewer: no preview of the third thumbnail"
 grep -q "image centre pixel" <<<"$clicked" || fail "image viewer: the preview drew nothing"
 grep -q "scrollbar 0x149746 at 60 of 140" "$dir/out" || fail "image viewer: wheel"
+
+# The content browser's fields, the extensions browser's content merges, a
+# field variable in the loaded content merge's text, the task's reply.
+grep -q -- "-   Picture \[" "$dir/out" || fail "no fields of Product 1"
+grep -q -- "-     Greeting \[" "$dir/out" || fail "no content merges"
+grep -q 'text "Dear \[var Name\]reader' "$dir/out" || fail "no field variable in the text"
+grep -qx "  information Export task done" "$dir/out" || fail "no task reply"
 echo "panels demo: ok"

@@ -170,6 +170,8 @@ ErrorCode Application::CloseDocument(IDocument* doc) {
     Signal(kBeforeCloseDocSignal, doc);
     if (fSelection.GetDataBase() == doc->GetDataBase())
         fSelection = UIDList();
+    if (fText.db == doc->GetDataBase())
+        fText = TextSelection();
     std::erase_if(fViews, [&](const View& v) { return v.doc == doc; });
     auto it = std::find_if(fDocs.begin(), fDocs.end(), [&](auto& d) { return d.get() == doc; });
     std::unique_ptr<IDocument> keep = std::move(*it);
@@ -296,8 +298,30 @@ void Application::DeselectAll() {
 
 void Application::SetTextSelection(bool on) {
     fTextSelection = on;
+    fText = TextSelection();
     if (on)
         DeselectAll();
+}
+
+bool Application::SetTextSelection(UID story, int32 position, int32 length) {
+    Database* db = fFront ? fFront->GetDataBase() : nullptr;
+    const Object* s = db ? db->Find(story) : nullptr;
+    if (!s || !s->story || position < 0 || length < 0)
+        return false;
+    // The story's closing paragraph end is never inside a range.
+    const int32 size = static_cast<int32>(s->story->text.size());
+    if (position > size - 1 || length > size - 1 - position)
+        return false;
+    SetTextSelection(true);
+    fText = {db, story, position, length};
+    return true;
+}
+
+TextSelection Application::GetTextSelection() const {
+    // A selection in a document that has left the front holds nothing.
+    if (!fTextSelection || !fFront || fText.db != fFront->GetDataBase())
+        return TextSelection();
+    return fText;
 }
 
 int32 Application::AddSignalListener(SignalListener l) {
@@ -518,6 +542,7 @@ void Application::Reset() {
     fFront = nullptr;
     fSelection = UIDList();
     fTextSelection = false;
+    fText = TextSelection();
     fLastScroll = 0;
     fTool = kPointerToolBoss;
     fSignalListeners.clear();

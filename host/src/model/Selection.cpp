@@ -48,6 +48,30 @@ public:
     }
 };
 
+class TextVariableSuite : public CPMUnknown<ITextVariableSuite> {
+public:
+    explicit TextVariableSuite(IPMUnknown* boss) : CPMUnknown<ITextVariableSuite>(boss) {}
+    bool16 CanInsertVariable() const override {
+        return Application::Get().GetTextSelection().story != kInvalidUID;
+    }
+    ErrorCode InsertVariable(const PMString& name) override {
+        TextSelection t = Application::Get().GetTextSelection();
+        if (t.story == kInvalidUID)
+            return kFailure;
+        Database& db = *t.db;
+        UID variable = FindTextVariable(db, name);
+        if (variable == kInvalidUID)
+            return kFailure;
+        if (t.length > 0 && cmd::DeleteText(db, t.story, t.position, t.length) != kSuccess)
+            return kFailure;
+        if (cmd::InsertVariableInstance(db, t.story, t.position, variable) == kInvalidUID)
+            return kFailure;
+        // The insertion point moves on past the new instance.
+        Application::Get().SetTextSelection(t.story, t.position + 1, 0);
+        return kSuccess;
+    }
+};
+
 template <class T> IPMUnknown* Create(void* memory, IPMUnknown* boss) {
     return memory ? static_cast<IPMUnknown*>(new (memory) T(boss)) : nullptr;
 }
@@ -68,11 +92,14 @@ void RegisterSelectionBosses() {
                               {0, Create<LayoutTarget>, Destroy, SizeOf<LayoutTarget>, nullptr});
     om.RegisterImplementation(kIntegratorTargetImpl, {0, Create<IntegratorTarget>, Destroy,
                                                       SizeOf<IntegratorTarget>, nullptr});
+    om.RegisterImplementation(kTextVariableSuiteImpl, {0, Create<TextVariableSuite>, Destroy,
+                                                       SizeOf<TextVariableSuite>, nullptr});
     // DefineBoss keeps the add-ins a plug-in's resources made before.
     om.DefineBoss({kAbstractSelectionBoss,
                    kInvalidClass,
                    "kAbstractSelectionBoss",
-                   {{IID_IINTEGRATORTARGET, kIntegratorTargetImpl}}});
+                   {{IID_IINTEGRATORTARGET, kIntegratorTargetImpl},
+                    {IID_ITEXTVARIABLESUITE, kTextVariableSuiteImpl}}});
     om.DefineBoss({kLayoutSuiteBoss,
                    kInvalidClass,
                    "kLayoutSuiteBoss",

@@ -64,6 +64,16 @@ struct Book {
     IDFile file;
 };
 
+// A text selection: an insertion point (length 0) or a range in a story of
+// a document. Without a story it stands for a text selection the host cannot
+// place (no story to insert into).
+struct TextSelection {
+    Database* db = nullptr;
+    UID story = kInvalidUID;
+    int32 position = 0;
+    int32 length = 0;
+};
+
 // Tools of the toolbox.
 enum ToolType : ClassID { kPointerToolBoss = 0x1D010, kTextToolBoss = 0x1D020 };
 
@@ -108,6 +118,12 @@ public:
     // A text selection (an insertion point or range) in place of a layout one.
     bool HasTextSelection() const { return fTextSelection; }
     void SetTextSelection(bool on);
+    // An insertion point or range in a story of the front document; false
+    // (and nothing changed) when the story or the range is not there.
+    bool SetTextSelection(UID story, int32 position, int32 length = 0);
+    // The text selection's story and range; an empty one (no story) when
+    // there is none or it was set without a story.
+    TextSelection GetTextSelection() const;
     ClassID ActiveTool() const { return fTool; }
     void SetActiveTool(ClassID tool) { fTool = tool; }
 
@@ -167,6 +183,7 @@ private:
     IDocument* fFront = nullptr;
     UIDList fSelection;
     bool fTextSelection = false;
+    TextSelection fText;
     int32 fLastScroll = 0;
     ClassID fTool = kPointerToolBoss;
     int32 fNextListener = 1;

@@ -16,6 +16,7 @@
 enum SelectionInterfaceID : PMIID {
     IID_ILAYOUTTARGET = 0x1D0A2,
     IID_IINTEGRATORTARGET = 0x1D0A3,
+    IID_ITEXTVARIABLESUITE = 0x1D0A4,
 };
 
 enum SelectionClassID : ClassID {
@@ -26,6 +27,7 @@ enum SelectionClassID : ClassID {
 enum SelectionImplementationID : ImplementationID {
     kLayoutTargetImpl = 0x2F001,
     kIntegratorTargetImpl = 0x2F002,
+    kTextVariableSuiteImpl = 0x2F004,
 };
 
 class ILayoutTarget : public IPMUnknown {
@@ -44,6 +46,19 @@ public:
     using TargetSuiteCollection = std::vector<InterfacePtr<IPMUnknown>>;
     // The concrete selection bosses' implementations of the suite.
     virtual std::unique_ptr<TargetSuiteCollection> GetTarget(PMIID suite) const = 0;
+};
+
+// The host's text-variable suite on the active selection: it inserts an
+// instance of a document's text variable at the text selection (a range is
+// replaced by it).
+class ITextVariableSuite : public IPMUnknown {
+public:
+    enum { kDefaultIID = IID_ITEXTVARIABLESUITE };
+    // A text selection in a story of the front document is there to insert at.
+    virtual bool16 CanInsertVariable() const = 0;
+    // The variable is named, not referenced: the front document's variable of
+    // that name. Fails without a text selection or such a variable.
+    virtual ErrorCode InsertVariable(const PMString& name) = 0;
 };
 
 namespace host::model {
