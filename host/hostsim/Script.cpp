@@ -84,6 +84,9 @@ bool RunScript(std::istream& in, const std::string& name, Context& ctx) {
             ctx.errors.push_back(name + ":" + std::to_string(number) + ": " + error);
             return false;
         }
+        // Between two lines no plug-in code runs: widgets removed by this one
+        // can go.
+        host::ui::ReleaseRetired();
     }
     return true;
 }

@@ -29,6 +29,7 @@ public:
     static void DeselectAll();
     // Whether the file begins as a JPEG, PNG or GIF picture does.
     static bool16 IsImageFile(const PMString& path);
+    static bool16 IsImageStart(const unsigned char* bytes, size_t count);
 
     // Reads an image list reply ("ID|name" records joined by ";") into the
     // records worth a thumbnail; answers the position, counted from 1, of the
@@ -42,4 +43,9 @@ public:
     // list's edges and from its neighbours.
     static PMPoint GridPosition(int32 k, PMReal listWidth, PMReal elementWidth,
                                 PMReal elementHeight);
+
+private:
+    // AddElement, answering whether the element was added: a file that cannot
+    // be read, or is no picture, is not.
+    static bool16 PlaceElement(const IDFile& file, const PMString& mediaID, const PMString& name);
 };

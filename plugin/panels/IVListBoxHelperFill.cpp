@@ -2,7 +2,6 @@
 // deselecting the thumbnail elements of the list container.
 #include "IVListBoxHelper.h"
 
-#include "IVWidgetHelper.h"
 #include "IVWidgets.h"
 #include "PathGuard.h"
 #include "ProjectTVServer.h"
@@ -11,7 +10,9 @@
 #include "host/ui/UIHost.h"
 
 #include <filesystem>
-#include <fstream>
+#include <unordered_set>
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -33,11 +34,7 @@ void ResetScroll(IControlView* scrollPanel, int32 contentHeight, void* changer) 
 
 } // namespace
 
-bool16 IVListBoxHelper::IsImageFile(const PMString& path) {
-    std::ifstream in(std::filesystem::path(path.GetUTF8String()), std::ios::binary);
-    unsigned char b[8] = {};
-    in.read(reinterpret_cast<char*>(b), sizeof b);
-    std::streamsize n = in.gcount();
+bool16 IVListBoxHelper::IsImageStart(const unsigned char* b, size_t n) {
     bool jpeg = n >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF;
     bool png = n >= 8 && b[0] == 0x89 && b[1] == 'P' && b[2] == 'N' && b[3] == 'G' &&
                b[4] == 0x0D && b[5] == 0x0A && b[6] == 0x1A && b[7] == 0x0A;
@@ -45,6 +42,42 @@ bool16 IVListBoxHelper::IsImageFile(const PMString& path) {
                (b[4] == '7' || b[4] == '9') && b[5] == 'a';
     return jpeg || png || gif ? kTrue : kFalse;
 }
+
+bool16 IVListBoxHelper::IsImageFile(const PMString& path) {
+    auto stream = StreamUtil::CreateFileStreamRead(IDFile(fs::path(path.GetUTF8String())));
+    unsigned char b[8] = {};
+    return stream ? IsImageStart(b, stream->XferByte(b, sizeof b)) : kFalse;
+}
+
+namespace {
+
+// The files of the cache folder, listed once for a whole fill: a thumbnail is
+// found as IVWidgetHelper::CheckIfFileExtists finds it (".jpg", ".jpeg",
+// ".png", ".gif" in that order), without probing the file system for each
+// record of a large folder.
+class CacheFolder {
+public:
+    explicit CacheFolder(std::string folder) : fFolder(std::move(folder)) {
+        std::error_code ec;
+        for (fs::directory_iterator it(fFolder, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec))
+                fNames.insert(it->path().filename().string());
+    }
+    // The cached file of the base name, or an empty path.
+    fs::path Find(const std::string& base) const {
+        for (const char* extension : {".jpg", ".jpeg", ".png", ".gif"})
+            if (fNames.count(base + extension))
+                return fFolder / (base + extension);
+        return fs::path();
+    }
+    void Add(const fs::path& file) { fNames.insert(file.filename().string()); }
+
+private:
+    fs::path fFolder;
+    std::unordered_set<std::string> fNames;
+};
+
+} // namespace
 
 int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMString& searchText) {
     AcquireWaitCursor wait;
@@ -57,29 +90,35 @@ int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMStri
         return 0;
     K2Vector<ImageRecord> records;
     int32 result = ReadImageList(reply, records);
-    for (const ImageRecord& record : records) {
-        // The media ID becomes a file name: one the cache refuses is a
-        // thumbnail that cannot be had.
-        PMString base;
-        if (!PathGuard::Join(projectFolder,
-                             {ProjectTVServer::SessionValue("ServerHost"), PMString(kIVCacheFolder),
-                              WithSuffix(record.mediaID, "_th")},
-                             base))
-            continue;
+    // The cache folder: a server host the guard refuses leaves every
+    // thumbnail out.
+    PMString folder;
+    if (PathGuard::Join(projectFolder,
+                        {ProjectTVServer::SessionValue("ServerHost"), PMString(kIVCacheFolder)},
+                        folder)) {
         std::error_code ec;
-        std::filesystem::create_directories(
-            std::filesystem::path(base.GetUTF8String()).parent_path(), ec);
-        PMString name = record.name;
-        PMString file = IVWidgetHelper::CheckIfFileExtists(base);
-        // A cached file that is no picture (a broken earlier download) is
-        // fetched again rather than shown.
-        if (file.IsEmpty() || !IsImageFile(file)) {
-            file = facade->DownloadImageThumbnail(record.mediaID, PMString(kIVCacheFolder), name);
-            if (file.IsEmpty() || !IsImageFile(file))
+        fs::create_directories(fs::path(folder.GetUTF8String()), ec);
+        CacheFolder cache(folder.GetUTF8String());
+        for (const ImageRecord& record : records) {
+            // The media ID becomes a file name: one the guard refuses is a
+            // thumbnail that cannot be had.
+            PMString base = WithSuffix(record.mediaID, "_th");
+            if (!PathGuard::IsSafeComponent(base))
                 continue;
+            // A cached file that is no picture (a broken earlier download) is
+            // fetched again rather than shown.
+            fs::path cached = cache.Find(base.GetUTF8String());
+            if (!cached.empty() && PlaceElement(IDFile(cached), record.mediaID, record.name))
+                continue;
+            PMString name;
+            PMString file =
+                facade->DownloadImageThumbnail(record.mediaID, PMString(kIVCacheFolder), name);
+            if (file.IsEmpty())
+                continue;
+            fs::path downloaded(file.GetUTF8String());
+            cache.Add(downloaded);
+            PlaceElement(IDFile(downloaded), record.mediaID, name);
         }
-        AddElement(IDFile(std::filesystem::path(file.GetUTF8String())), record.mediaID, name,
-                   kFalse);
     }
     IControlView* scrollPanel = IVWidgets::Find(kIVScrollPanelWID);
     IControlView* container = IVWidgets::Find(kIVListContainerWID);
@@ -93,15 +132,27 @@ int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMStri
 
 void IVListBoxHelper::AddElement(const IDFile& file, const PMString& mediaID, const PMString& name,
                                  int16) {
+    PlaceElement(file, mediaID, name);
+}
+
+bool16 IVListBoxHelper::PlaceElement(const IDFile& file, const PMString& mediaID,
+                                     const PMString& name) {
     IControlView* container = IVWidgets::Find(kIVListContainerWID);
     InterfacePtr<IPanelControlData> list(container, IID_IPANELCONTROLDATA);
     if (!IVWidgets::Panel() || !list)
-        return;
+        return kFalse;
+    // The picture's file is read before anything is made of it.
+    {
+        auto stream = StreamUtil::CreateFileStreamRead(file, 1, kAnyFileType, kAnyFileType);
+        unsigned char b[8] = {};
+        if (!stream || !IsImageStart(b, stream->XferByte(b, sizeof b)))
+            return kFalse;
+    }
     const int32 k = list->Length();
     IControlView* element = host::ui::CreateDetachedWidget(kIVElementRsrcID);
     InterfacePtr<IPanelControlData> parts(element, IID_IPANELCONTROLDATA);
     if (!element || !parts)
-        return;
+        return kFalse;
     // The element panel itself carries the media ID.
     IControlView* holder =
         element->GetWidgetID() == kIVElementWID ? element : parts->FindWidget(kIVElementWID, 9999);
@@ -110,14 +161,12 @@ void IVListBoxHelper::AddElement(const IDFile& file, const PMString& mediaID, co
     InterfacePtr<ISysFileData> picture(parts->FindWidget(kIVElementPictureWID, 9999),
                                        IID_ISYSFILEDATA);
     if (!holder || !label || !picture)
-        return;
+        return kFalse;
     if (InterfacePtr<IStringData> id(holder, IID_ISTRINGDATA); id)
         id->Set(mediaID);
     PMString shown = name;
     shown.SetTranslatable(kFalse);
     label->SetString(shown, kTrue, kFalse);
-    if (!StreamUtil::CreateFileStreamRead(file, 1, kAnyFileType, kAnyFileType))
-        return;
     picture->Set(file);
 
     PMRect frame = element->GetFrame();
@@ -130,6 +179,7 @@ void IVListBoxHelper::AddElement(const IDFile& file, const PMString& mediaID, co
     PMRect box = container->GetFrame();
     box.Bottom(placed.Bottom() + kGap);
     container->SetFrame(box, kTrue);
+    return kTrue;
 }
 
 void IVListBoxHelper::RearrangeThumbnailsList() {

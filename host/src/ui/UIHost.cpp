@@ -300,6 +300,24 @@ std::unique_ptr<Widget> TakeDetached(Widget* w) {
     return nullptr;
 }
 
+namespace {
+bool Referenced(const Widget& w) {
+    if (w.RefCount() > 0)
+        return true;
+    for (const auto& c : w.Children())
+        if (Referenced(*c))
+            return true;
+    return false;
+}
+} // namespace
+
+void ReleaseRetired() {
+    // A drag in progress keeps its source widget, which may be one of them.
+    if (Dragging())
+        return;
+    std::erase_if(Get().retired, [](const std::unique_ptr<Widget>& w) { return !Referenced(*w); });
+}
+
 void Retire(std::unique_ptr<Widget> w) {
     if (!w)
         return;

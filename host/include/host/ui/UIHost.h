@@ -54,6 +54,10 @@ std::unique_ptr<Widget> CreateWidgetFromResource(RsrcID rsrc);
 // A widget tree made from a view resource for the plug-in to place into a
 // panel with IPanelControlData::AddWidget (no reference added), or null.
 IControlView* CreateDetachedWidget(RsrcID rsrc);
+// Frees the widgets removed from their panels that nobody holds a reference
+// to any more. Safe only while no plug-in code runs (between two user
+// actions): a handler may still be running on a widget it removed.
+void ReleaseRetired();
 // Builds one widget tree from its spec.
 std::unique_ptr<Widget> BuildWidget(const WidgetSpec& spec);
 

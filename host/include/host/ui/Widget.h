@@ -29,6 +29,8 @@ public:
     IPMUnknown* QueryInterface(PMIID iid) const override;
     void AddRef() const override { ++fRefs; }
     void Release() const override { --fRefs; }
+    // References the plug-in holds now.
+    int32 RefCount() const { return fRefs; }
 
     // The widget behind any interface of its boss, or null.
     static Widget* From(const IPMUnknown* face);
