@@ -323,8 +323,8 @@ double Quantile(std::vector<double> v, double q) {
 }
 
 // One benchmark iteration is one repetition: `calls` calls of the facade's
-// side and as many of the yardstick's, the side going first alternating.
-// Each side answers false on a failure.
+// side and as many of the yardstick's, one of each in turn, the side going
+// first alternating. Each side answers false on a failure.
 void TakeTurns(benchmark::State& state, const char* label, int calls,
                const std::function<bool()>& facade, const std::function<bool()>& bare) {
     using Clock = std::chrono::steady_clock;
@@ -334,21 +334,24 @@ void TakeTurns(benchmark::State& state, const char* label, int calls,
         return;
     }
     std::array<std::vector<double>, 2> seconds;
-    int repetition = 0;
+    int turn = 0;
     for (auto _ : state) {
-        for (int k = 0; k < 2; ++k) {
-            const int side = (k + repetition) % 2;
-            const auto start = Clock::now();
-            for (int i = 0; i < calls; ++i)
+        std::array<double, 2> sum{};
+        for (int i = 0; i < calls; ++i, ++turn) {
+            for (int k = 0; k < 2; ++k) {
+                const int side = (k + turn) % 2;
+                const auto start = Clock::now();
                 if (!(*sides[side])()) {
                     state.SkipWithError("a call failed");
                     return;
                 }
-            const std::chrono::duration<double> took = Clock::now() - start;
-            seconds[side].push_back(took.count() / calls);
+                const std::chrono::duration<double> took = Clock::now() - start;
+                sum[side] += took.count();
+            }
         }
+        for (int side = 0; side < 2; ++side)
+            seconds[side].push_back(sum[side] / calls);
         state.SetIterationTime(seconds[0].back());
-        ++repetition;
     }
     std::vector<double> ratios;
     for (size_t i = 0; i < seconds[0].size(); ++i)

@@ -1,4 +1,6 @@
-// Reading replies: the codec against three yardsticks on the same bytes. The
+// Reading replies: the codec against three yardsticks on the same bytes, the
+// codec also with its result text read straight into UTF-16 (as the facade
+// reads it). The
 // stock reader is the code soapcpp2 generates for the same messages
 // (StockReplies.h), on the same runtime; a bare pugixml parse is the floor;
 // a pugixml parse whose text is then converted to wide strings does the
@@ -19,6 +21,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,22 @@ template <class Resp> bool CodecRead(struct soap* soap, MemorySource& src) {
     if (BeginReply(soap, src))
         r.soap_get(soap, ServiceMessageTraits<Resp>::kTag, nullptr);
     benchmark::DoNotOptimize(r);
+    return EndReply(soap);
+}
+
+// The same, with the text of the first string field taken as UTF-16.
+template <class Resp> bool CodecRead16(struct soap* soap, MemorySource& src) {
+    using Tr = ServiceMessageTraits<Resp>;
+    static Resp r;
+    std::u16string text;
+    std::optional<ServiceTextRedirect> redirect;
+    for (size_t i = 0; i < Tr::kCount && !redirect; ++i)
+        if (Tr::kFields[i].kind == ServiceFieldKind::String)
+            redirect.emplace(soap, &(r.*Tr::kFields[i].str), text);
+    r.soap_default(soap);
+    if (BeginReply(soap, src))
+        r.soap_get(soap, ServiceMessageTraits<Resp>::kTag, nullptr);
+    benchmark::DoNotOptimize(text.data());
     return EndReply(soap);
 }
 
@@ -112,14 +131,15 @@ std::string Record(int i) {
            "|Page|0|1|2026-12-12T10:00:00|anna.berg|&lt;none&gt;|3|0|0|1|x|y|z\n";
 }
 
-enum Reader { kCodec, kStock, kPugi, kPugiWide, kReaders };
+enum Reader { kCodec, kStock, kPugi, kPugiWide, kCodec16, kReaders };
 constexpr std::array<const char*, kReaders> kReaderNames = {"codec", "stock", "pugixml",
-                                                            "pugixml+wide"};
+                                                            "pugixml+wide", "codec-utf16"};
 
 struct ReplyCase {
     std::string xml;
     bool (*codec)(struct soap*, MemorySource&);
     bool (*stock)(struct soap*, MemorySource&);
+    bool (*codec16)(struct soap*, MemorySource&);
 };
 
 double Median(std::vector<double> v, double q = 0.5) {
@@ -148,6 +168,8 @@ void ReadReplies(benchmark::State& state, const char* label, const ReplyCase& c)
             return c.stock(soap, src);
         case kPugi:
             return PugiParse(c.xml);
+        case kCodec16:
+            return c.codec16(soap, src);
         default:
             return PugiWide(c.xml);
         }
@@ -194,10 +216,10 @@ void ReadReplies(benchmark::State& state, const char* label, const ReplyCase& c)
         int a, b;
         const char* name;
     };
-    const Pair pairs[] = {{kCodec, kPugi, "codec/pugixml"},
-                          {kCodec, kStock, "codec/stock"},
-                          {kCodec, kPugiWide, "codec/pugixml+wide"},
-                          {kStock, kPugi, "stock/pugixml"}};
+    const Pair pairs[] = {
+        {kCodec, kPugi, "codec/pugixml"},          {kCodec, kStock, "codec/stock"},
+        {kCodec, kPugiWide, "codec/pugixml+wide"}, {kStock, kPugi, "stock/pugixml"},
+        {kCodec16, kPugi, "codec-utf16/pugixml"},  {kCodec16, kStock, "codec-utf16/stock"}};
     std::fprintf(stderr, "%-14s", label);
     for (int r = 0; r < kReaders; ++r)
         std::fprintf(stderr, " %s %.1f us,", kReaderNames[r], Median(seconds[r]) * 1e6);
@@ -224,7 +246,8 @@ void ReadReplies(benchmark::State& state, const char* label, const ReplyCase& c)
 
 void BM_ReadLogInReply(benchmark::State& state) {
     static const ReplyCase c{Reply("LogIn", Field("LogInResult", "1")),
-                             CodecRead<_ns1__LogInResponse>, STOCK_READER(LogIn)};
+                             CodecRead<_ns1__LogInResponse>, STOCK_READER(LogIn),
+                             CodecRead16<_ns1__LogInResponse>};
     ReadReplies(state, "log-in", c);
 }
 
@@ -232,7 +255,8 @@ void BM_ReadFieldsReply(benchmark::State& state) {
     static const ReplyCase c{
         Reply("GetNrOfChildren",
               Field("GetNrOfChildrenResult", "42") + Field("returnStr", Record(1) + Record(2))),
-        CodecRead<_ns1__GetNrOfChildrenResponse>, STOCK_READER(GetNrOfChildren)};
+        CodecRead<_ns1__GetNrOfChildrenResponse>, STOCK_READER(GetNrOfChildren),
+        CodecRead16<_ns1__GetNrOfChildrenResponse>};
     ReadReplies(state, "fields", c);
 }
 
@@ -246,7 +270,8 @@ std::string TypicalRecords() {
 void BM_ReadTypicalReply(benchmark::State& state) {
     static const ReplyCase c{
         Reply("CollectDataStringCaller", Field("CollectDataStringCallerResult", TypicalRecords())),
-        CodecRead<_ns1__CollectDataStringCallerResponse>, STOCK_READER(CollectDataStringCaller)};
+        CodecRead<_ns1__CollectDataStringCallerResponse>, STOCK_READER(CollectDataStringCaller),
+        CodecRead16<_ns1__CollectDataStringCallerResponse>};
     ReadReplies(state, "typical", c);
 }
 
@@ -266,7 +291,8 @@ std::string LargeText() {
 void BM_ReadLargeReply(benchmark::State& state) {
     static const ReplyCase c{
         Reply("GetDataFieldsValues", Field("GetDataFieldsValuesResult", LargeText())),
-        CodecRead<_ns1__GetDataFieldsValuesResponse>, STOCK_READER(GetDataFieldsValues)};
+        CodecRead<_ns1__GetDataFieldsValuesResponse>, STOCK_READER(GetDataFieldsValues),
+        CodecRead16<_ns1__GetDataFieldsValuesResponse>};
     ReadReplies(state, "1 MB", c);
 }
 

@@ -65,6 +65,24 @@ inline int PlainPrefix(const unsigned char* p) {
     return mask ? __builtin_ctz(static_cast<unsigned>(mask)) : 16;
 }
 
+// Whether all sixty-four bytes at p are plain ASCII.
+inline bool AllPlain(const unsigned char* p) {
+    auto special = [](__m128i v) {
+        return _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
+                                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))),
+                            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\''))),
+                                         v));
+    };
+    const auto* q = reinterpret_cast<const __m128i*>(p);
+    const __m128i any = _mm_or_si128(
+        _mm_or_si128(special(_mm_loadu_si128(q)), special(_mm_loadu_si128(q + 1))),
+        _mm_or_si128(special(_mm_loadu_si128(q + 2)), special(_mm_loadu_si128(q + 3))));
+    return _mm_movemask_epi8(any) == 0;
+}
+
 inline void WidenBlock(const unsigned char* p, char16_t* w) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -148,6 +166,7 @@ private:
         constexpr size_t kChunk = 1024;
         Unit chunk[kChunk];
         size_t k = 0;
+        size_t taken = 0; // characters
         const bool nested = depth_ > 0;
         while (p < e) {
             // Room for a block of sixteen, or for one character.
@@ -156,13 +175,26 @@ private:
                 k = 0;
             }
 #ifdef __SSE2__
+            if (!nested) {
+                // A long run of plain ASCII goes sixty-four bytes at a time.
+                while (e - p >= 64 && kChunk - k >= 64 && AllPlain(p)) {
+                    for (int i = 0; i < 64; i += 16)
+                        WidenBlock(p + i, chunk + k + i);
+                    p += 64;
+                    k += 64;
+                    taken += 64;
+                }
+                // The end of the buffer, or of the room, is checked again.
+                if (p == e || kChunk - k < 16)
+                    continue;
+            }
             if (!nested && e - p >= 16) {
                 // All sixteen are widened; only the plain ones are kept.
                 const int n = PlainPrefix(p);
                 WidenBlock(p, chunk + k);
                 p += n;
                 k += static_cast<size_t>(n);
-                chars_ += static_cast<size_t>(n);
+                taken += static_cast<size_t>(n);
                 if (n == 16)
                     continue;
             }
@@ -199,10 +231,11 @@ private:
             if ((nested && w == U'/') || w == 0)
                 break;
             k += PutChar(w, chunk + k);
-            ++chars_;
+            ++taken;
             p += len;
         }
         Append(chunk, k);
+        chars_ += taken;
         soap_->bufidx = static_cast<size_t>(p - buf);
         return !TooLong();
     }

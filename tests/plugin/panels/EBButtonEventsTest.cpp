@@ -147,6 +147,113 @@ TEST_F(EBButtonEventsTest, NewItemsAskNoEditabilityOnlyTheRightToCreate) {
     EXPECT_EQ(locked, ItemText(0x48A));
 }
 
+TEST_F(EBButtonEventsTest, LoadGoesByTheExactTemplateName) {
+    // What the load sends for each template name: a task runs, a content
+    // merge's pattern is fetched; other letter cases and kinds do nothing.
+    const struct {
+        const char* master;
+        const char* sent; // the operation sent, "" for none
+    } kCases[] = {
+        {"Task", "ExecuteTask"},      {"task", ""},    {"ContentMerge", "FetchTextItemPattern"},
+        {"contentmerge", ""},         {"Pattern", ""}, {"P_MasterScript", ""},
+        {"Content merge folder", ""}, {"", ""},
+    };
+    DocumentBuilder b;
+    TestHost::Set("SelectedItemID", ItemText(0x481));
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.master);
+        TestHost::Set("SelectedMaster", c.master);
+        server.ClearRequests();
+        EBButtonEvents::LoadSelectedItem();
+        std::vector<std::string> sent;
+        for (auto& r : server.Requests())
+            sent.push_back(r.operation);
+        EXPECT_EQ(sent, *c.sent ? std::vector<std::string>{c.sent} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(EBButtonEventsTest, RefusalsEndTheChangesWithTheirAlerts) {
+    const std::string kGranted =
+        R"({"kind":"result","operation":"CheckRequestedPrivelege","result":false})";
+    struct Case {
+        const char* what;
+        const char* row;
+        std::vector<std::string> rules;
+        WidgetID button;
+        const char* alert; // "" for none
+        const char* notSent;
+    };
+    const Case kCases[] = {
+        {"delete without the right",
+         "Letters/Greeting",
+         {kGranted},
+         0x14981A,
+         "error 0x149700kNoPermissionStringKey",
+         "DeleteItem"},
+        {"delete of a locked item",
+         "Letters/Closing",
+         {},
+         0x14981A,
+         "warning 0x149700kItemCantBeEdited",
+         "DeleteItem"},
+        {"a refused name",
+         "Letters",
+         {R"({"kind":"result","operation":"IsItemNameValid","result":false})"},
+         0x149818,
+         "warning 0x149700kNoValidNameStringKey",
+         "AddContentMergeItem"},
+        {"no item created",
+         "Letters",
+         {R"({"kind":"result","operation":"AddContentMergeItem","result":""})"},
+         0x149818,
+         "warning 0x149700kEBButtonEvents2StringKey",
+         "CheckIfItemExist"},
+        {"no folder created",
+         "Letters",
+         {R"({"kind":"result","operation":"AddLibraryFolder","result":""})"},
+         0x149819,
+         "warning 0x149700kMTButtonEvents4StringKey",
+         "CheckIfItemExist"},
+        {"a move the server refused",
+         "Letters/Greeting",
+         {R"({"kind":"result","operation":"MoveItem","result":"Success"})"},
+         0x149820,
+         "error 0x149700kMoveSelectedItemFailedStringKey",
+         "CheckIfItemExist"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fUser.SelectRow(kEBTreeWID, c.row)) << fUser.Error();
+        for (const std::string& r : c.rules)
+            Rule(r);
+        if (c.button == 0x149818 || c.button == 0x149819)
+            host::ui::QueueDialogAnswer(277,
+                                        [] { host::ui::ScriptedUser().Press(kOKButtonWidgetID); });
+        server.ClearRequests();
+        size_t before = AlertCount();
+        ASSERT_TRUE(fUser.Press(c.button)) << fUser.Error();
+        EXPECT_EQ(AlertsSince(before), std::vector<std::string>{c.alert});
+        EXPECT_TRUE(RequestsOf(c.notSent).empty());
+    }
+    // A delete answered with Cancel sends nothing; an empty reply keeps the node.
+    ASSERT_TRUE(fUser.SelectRow(kEBTreeWID, "Letters/Greeting")) << fUser.Error();
+    host::Host::Get().QueueModalAnswer(2);
+    server.ClearRequests();
+    ASSERT_TRUE(fUser.Press(0x14981A)) << fUser.Error();
+    EXPECT_TRUE(RequestsOf("DeleteItem").empty());
+    Rule(R"({"kind":"result","operation":"DeleteItem","result":""})");
+    host::Host::Get().QueueModalAnswer(1);
+    ASSERT_TRUE(fUser.Press(0x14981A)) << fUser.Error();
+    EXPECT_EQ(RequestsOf("DeleteItem").size(), 1u);
+    EXPECT_TRUE(Model(kEBPanelWID, kEBTreeWID)->GetNode(Item(0x481)));
+    // Without a template name nothing is deleted either.
+    TestHost::Set("SelectedMaster", "");
+    size_t before = AlertCount();
+    EBButtonEvents::DeleteSelectedItem();
+    EXPECT_EQ(AlertsSince(before),
+              std::vector<std::string>{"warning 0x149700kLevelDeniedStringKey"});
+}
+
 TEST_F(EBButtonEventsTest, AnEmptyClipboardSendsNothing) {
     const std::pair<const char*, std::string> kClipboards[] = {
         {"", ItemText(0x481)}, {"cut", ""}, {"", ""}};

@@ -8,6 +8,7 @@
 #include "IVListBoxHelper.h"
 #include "IVWidgets.h"
 #include "PanelsFixture.h"
+#include "ProjectTVHelper.h"
 #include "ProjectTVServer.h"
 #include "host/Host.h"
 #include "host/ui/UIHost.h"
@@ -309,6 +310,64 @@ TEST(IVListBoxHelper, KnowsAPictureByItsFirstBytes) {
     }
     EXPECT_FALSE(IVListBoxHelper::IsImageFile(PMString((dir / "missing").string())));
     fs::remove_all(dir);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(IVWidgetHelperTest, RefreshRebuildsRefreshesOrRemovesTheNode) {
+    auto rows = [&] {
+        std::string s;
+        for (const auto& r : Rows(kIVTreeWID))
+            s += r + "|";
+        return s;
+    };
+    auto selected = [&] {
+        auto sel = fUser.SelectedRowsOf(kIVTreeWID);
+        return sel.empty() ? std::string() : Str(sel.front());
+    };
+    // The whole tree from the server's start item, for "" and for the root alike.
+    ProjectTVHelper::ClearTree(kIVPanelWID, kIVTreeWID);
+    for (const char* id : {"", "{A1B2C3D4-0000-4000-8000-000000000300}"}) {
+        server.ClearRequests();
+        IVWidgetHelper::RefreshTV(PMString(id));
+        EXPECT_NE(rows().find("Uploads"), std::string::npos) << id;
+        EXPECT_EQ(RequestsOf("GetImagesLibraryStartNodeId").size(), 1u) << id;
+        EXPECT_TRUE(RequestsOf("CheckIfItemExist").empty()) << id;
+    }
+    // One node: the server still has it, so its list is filled again.
+    ASSERT_TRUE(fUser.SelectRow(kIVTreeWID, PMString("Uploads/Furniture")));
+    W(kIVPreviewAreaWID)->SetVisible(kTrue);
+    IVListBoxHelper::RemoveAll();
+    IVWidgetHelper::RefreshTV(Item(0x800));
+    EXPECT_EQ(W(kIVListContainerWID)->Children().size(), 3u);
+    EXPECT_FALSE(W(kIVPreviewAreaWID)->IsVisibleSelf());
+    EXPECT_EQ(selected(), "Furniture");
+
+    // A failed existence check says nothing about the item: the node stays.
+    server.Fail(R"({"kind":"fault","operation":"CheckIfItemExist"})");
+    IVWidgetHelper::RefreshTV(Item(0x800));
+    EXPECT_NE(rows().find("Furniture"), std::string::npos);
+    EXPECT_EQ(selected(), "Furniture");
+
+    // Gone from the server: the node goes and its parent is selected.
+    server.Fail(R"({"kind":"result","operation":"CheckIfItemExist","result":false})");
+    IVWidgetHelper::RefreshTV(Item(0x800));
+    EXPECT_EQ(rows().find("Furniture"), std::string::npos);
+    EXPECT_EQ(selected(), "Uploads");
+    EXPECT_TRUE(W(kIVListContainerWID)->Children().empty()); // Uploads holds no images
+}
+
+TEST_F(IVWidgetHelperTest, RefreshWhileLoggedOffEmptiesTheTreeAndTheList) {
+    ASSERT_TRUE(fUser.SelectRow(kIVTreeWID, PMString("Uploads/Furniture")));
+    ASSERT_EQ(W(kIVListContainerWID)->Children().size(), 3u);
+    TestHost::Set("Username", "");
+    server.ClearRequests();
+    IVWidgetHelper::RefreshTV(PMString());
+    EXPECT_TRUE(Rows(kIVTreeWID).empty());
+    EXPECT_TRUE(W(kIVListContainerWID)->Children().empty());
+    EXPECT_TRUE(server.Requests().empty());
 }
 
 } // namespace
