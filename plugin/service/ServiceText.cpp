@@ -184,7 +184,8 @@ private:
                     k += 64;
                     taken += 64;
                 }
-                if (kChunk - k < 16)
+                // The end of the buffer, or of the room, is checked again.
+                if (p == e || kChunk - k < 16)
                     continue;
             }
             if (!nested && e - p >= 16) {

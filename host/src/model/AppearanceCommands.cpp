@@ -61,17 +61,11 @@ void Proportional(Geometry& g, const PMRect& box, const PMRect& f, bool fill) {
 namespace cmd {
 
 ErrorCode SetBlendMode(const UIDList& items, int32 mode) {
-    Database* db = DBOf(items);
-    if (!db || mode < 0 || mode > 17)
+    if (mode < 0 || mode > 17)
         return kFailure;
-    return RunCommand(kSetBlendModeCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o)
-                return kFailure;
-            o->attrs.Set(prop::kBlendMode, mode);
-        }
-        return kSuccess;
+    return ChangeEach(kSetBlendModeCmdBoss, items, [&](Object& o) {
+        o.attrs.Set(prop::kBlendMode, mode);
+        return true;
     });
 }
 

@@ -13,6 +13,27 @@ namespace host::model {
 Database* DBOf(const UIDList& items);
 // A list holding uid alone (empty for kInvalidUID).
 UIDList One(Database& db, UID uid);
+// Runs a command of class cls that changes each item of the list in turn:
+// change(object) answers false for an item it refuses, which fails the
+// command there, as does an item that is not in the database.
+template <class Change>
+ErrorCode ChangeEach(ClassID cls, const UIDList& items, Change change,
+                     const PMString& name = PMString()) {
+    Database* db = DBOf(items);
+    if (!db)
+        return kFailure;
+    return RunCommand(
+        cls, items,
+        [db, &items, &change]() -> ErrorCode {
+            for (UID u : items) {
+                Object* o = db->Find(u);
+                if (!o || !change(*o))
+                    return kFailure;
+            }
+            return kSuccess;
+        },
+        name);
+}
 // Runs body and, on success, answers the UID it left in out.
 UID RunCreating(ClassID cls, Database& db, const std::function<ErrorCode(UID&)>& body,
                 const UIDList& items = UIDList());

@@ -425,9 +425,6 @@ ErrorCode FitFrameToContent(const UIDList& items) {
 }
 
 ErrorCode SetFittingOptions(const UIDList& items, const FittingOptions& f) {
-    Database* db = DBOf(items);
-    if (!db)
-        return kFailure;
     RealList record{double(f.referencePoint),
                     double(f.crop.Left()),
                     double(f.crop.Top()),
@@ -435,18 +432,15 @@ ErrorCode SetFittingOptions(const UIDList& items, const FittingOptions& f) {
                     double(f.crop.Bottom()),
                     double(f.fitting),
                     double(f.flag)};
-    return RunCommand(
+    return ChangeEach(
         kSetFrameFittingCmdBoss, items,
-        [&]() -> ErrorCode {
-            for (UID u : items) {
-                Object* o = db->Find(u);
-                if (!o || !IsPageItemKind(o->kind))
-                    return kFailure;
-                o->attrs.Set(prop::kFrameFitting, record);
-            }
-            return kSuccess;
+        [&](Object& o) {
+            if (!IsPageItemKind(o.kind))
+                return false;
+            o.attrs.Set(prop::kFrameFitting, record);
+            return true;
         },
-        "FrameFitting");
+        PMString("FrameFitting"));
 }
 
 FittingOptions GetFittingOptions(const Object& item) {
@@ -464,36 +458,22 @@ FittingOptions GetFittingOptions(const Object& item) {
 
 ErrorCode ApplyGraphicAttributes(const UIDList& items, const AttributeList& attrs) {
     Database* db = DBOf(items);
-    if (!db)
-        return kFailure;
-    return RunCommand(
+    const PMString* uri = attrs.Get<PMString>(prop::kLinkURI);
+    return ChangeEach(
         kApplyGraphicAttrCmdBoss, items,
-        [&]() -> ErrorCode {
-            for (UID u : items) {
-                Object* o = db->Find(u);
-                if (!o)
-                    return kFailure;
-                o->attrs.Merge(attrs);
-                if (const PMString* uri = attrs.Get<PMString>(prop::kLinkURI))
-                    db->NoteLink(u, *uri);
-            }
-            return kSuccess;
+        [&](Object& o) {
+            o.attrs.Merge(attrs);
+            if (uri)
+                db->NoteLink(o.uid, *uri);
+            return true;
         },
         KeysName(attrs));
 }
 
 ErrorCode SetOpacity(const UIDList& items, double percent) {
-    Database* db = DBOf(items);
-    if (!db)
-        return kFailure;
-    return RunCommand(kSetOpacityCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o)
-                return kFailure;
-            o->attrs.Set(prop::kOpacity, std::clamp(percent, 0.0, 100.0));
-        }
-        return kSuccess;
+    return ChangeEach(kSetOpacityCmdBoss, items, [&](Object& o) {
+        o.attrs.Set(prop::kOpacity, std::clamp(percent, 0.0, 100.0));
+        return true;
     });
 }
 
@@ -501,92 +481,61 @@ ErrorCode ApplyObjectStyle(const UIDList& items, UID style) {
     Database* db = DBOf(items);
     if (!db || !Need(*db, style, Kind::kObjectStyle))
         return kFailure;
-    return RunCommand(
+    return ChangeEach(
         kApplyObjectStyleCmdBoss, items,
-        [&]() -> ErrorCode {
-            for (UID u : items) {
-                Object* o = db->Find(u);
-                if (!o || !o->geometry)
-                    return kFailure;
-                o->attrs.Set(prop::kObjectStyle, style);
-            }
-            return kSuccess;
+        [&](Object& o) {
+            if (!o.geometry)
+                return false;
+            o.attrs.Set(prop::kObjectStyle, style);
+            return true;
         },
-        "ObjectStyle");
+        PMString("ObjectStyle"));
 }
 
 ErrorCode ConvertShape(const UIDList& items, ShapeKind shape) {
-    Database* db = DBOf(items);
-    if (!db)
-        return kFailure;
-    return RunCommand(kConvertShapeCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = Need(*db, u, Kind::kSpline);
-            if (!o)
-                return kFailure;
-            SetShapeOutline(*o, shape);
-        }
-        return kSuccess;
+    return ChangeEach(kConvertShapeCmdBoss, items, [&](Object& o) {
+        if (o.kind != Kind::kSpline)
+            return false;
+        SetShapeOutline(o, shape);
+        return true;
     });
 }
 
 ErrorCode SetLocks(const UIDList& items, bool insertLock, bool positionLock) {
-    Database* db = DBOf(items);
-    if (!db)
-        return kFailure;
-    return RunCommand(kSetLockCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o)
-                return kFailure;
-            if (o->story) {
-                o->story->locked = insertLock;
-                continue;
-            }
-            o->attrs.Set(prop::kInsertLock, insertLock);
-            o->attrs.Set(prop::kLocked, positionLock);
+    return ChangeEach(kSetLockCmdBoss, items, [&](Object& o) {
+        if (o.story) {
+            o.story->locked = insertLock;
+            return true;
         }
-        return kSuccess;
+        o.attrs.Set(prop::kInsertLock, insertLock);
+        o.attrs.Set(prop::kLocked, positionLock);
+        return true;
     });
 }
 
 ErrorCode SetPositionLock(const UIDList& items, bool locked) {
-    Database* db = DBOf(items);
-    if (!db)
-        return kFailure;
-    return RunCommand(kSetLockCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o)
-                return kFailure;
-            o->attrs.Set(prop::kLocked, locked);
-        }
-        return kSuccess;
+    return ChangeEach(kSetLockCmdBoss, items, [&](Object& o) {
+        o.attrs.Set(prop::kLocked, locked);
+        return true;
     });
 }
 
 ErrorCode SetAnimation(const UIDList& items, const AnimationSettings& a) {
-    Database* db = DBOf(items);
-    if (!db)
-        return kFailure;
     RealList path;
     for (const PMPathPoint& p : a.motionPath)
         for (double v :
              {double(p.type), double(p.left.X()), double(p.left.Y()), double(p.anchor.X()),
               double(p.anchor.Y()), double(p.right.X()), double(p.right.Y())})
             path.push_back(v);
-    return RunCommand(kSetAnimationCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o || !IsPageItemKind(o->kind))
-                return kFailure;
-            o->attrs.Set(prop::kAnimation,
-                         RealList{double(a.preset), a.duration, double(a.hideAfter),
-                                  double(a.hideInitially), double(a.plays), double(a.loop),
-                                  double(a.easing), double(a.animate)});
-            o->attrs.Set(prop::kMotionPath, path);
-        }
-        return kSuccess;
+    RealList settings{double(a.preset),        a.duration,       double(a.hideAfter),
+                      double(a.hideInitially), double(a.plays),  double(a.loop),
+                      double(a.easing),        double(a.animate)};
+    return ChangeEach(kSetAnimationCmdBoss, items, [&](Object& o) {
+        if (!IsPageItemKind(o.kind))
+            return false;
+        o.attrs.Set(prop::kAnimation, settings);
+        o.attrs.Set(prop::kMotionPath, path);
+        return true;
     });
 }
 
@@ -612,38 +561,22 @@ AnimationSettings GetAnimation(const Object& item) {
 }
 
 ErrorCode SetLabel(const UIDList& items, const PMString& key, const PMString& value) {
-    Database* db = DBOf(items);
-    if (!db)
-        return kFailure;
-    return RunCommand(
+    return ChangeEach(
         kSetLabelCmdBoss, items,
-        [&]() -> ErrorCode {
-            for (UID u : items) {
-                Object* o = db->Find(u);
-                if (!o)
-                    return kFailure;
-                if (value.IsEmpty())
-                    o->labels.erase(key);
-                else
-                    o->labels[key] = value;
-            }
-            return kSuccess;
+        [&](Object& o) {
+            if (value.IsEmpty())
+                o.labels.erase(key);
+            else
+                o.labels[key] = value;
+            return true;
         },
         key);
 }
 
 ErrorCode SetPlainLabel(const UIDList& items, const PMString& label) {
-    Database* db = DBOf(items);
-    if (!db)
-        return kFailure;
-    return RunCommand(kSetLabelCmdBoss, items, [&]() -> ErrorCode {
-        for (UID u : items) {
-            Object* o = db->Find(u);
-            if (!o)
-                return kFailure;
-            o->label = label;
-        }
-        return kSuccess;
+    return ChangeEach(kSetLabelCmdBoss, items, [&](Object& o) {
+        o.label = label;
+        return true;
     });
 }
 
@@ -661,6 +594,28 @@ ErrorCode SetPersistentData(Database& db, UID uid, ImplementationID impl, std::v
 }
 
 } // namespace cmd
+
+UID HitTest(const Database& db, UID spread, const PMPoint& point, bool innermost) {
+    UID hit = HitTest(db, spread, point);
+    for (int32 depth = 0; innermost && hit != kInvalidUID && depth < 64; ++depth) {
+        const Object* o = db.Find(hit);
+        UID inner = kInvalidUID;
+        if (o->kind == Kind::kGroup) {
+            for (auto it = o->children.rbegin(); it != o->children.rend(); ++it)
+                if (BoundsInSpread(db, *it).PointIn(point)) {
+                    inner = *it;
+                    break;
+                }
+        } else if (UID content = ContentOf(db, hit); content != kInvalidUID) {
+            if (BoundsInSpread(db, content).PointIn(point))
+                inner = content;
+        }
+        if (inner == kInvalidUID)
+            break;
+        hit = inner;
+    }
+    return hit;
+}
 
 UID HitTest(const Database& db, UID spread, const PMPoint& point) {
     auto items = ItemsOnSpread(db, spread);
