@@ -93,8 +93,10 @@ void PrintItem(std::ostream& out, const Database& db, UID uid, int depth,
         out << " \"" << o->name.GetUTF8String() << "\"";
     if (origin) {
         PMRect r = BoundsInPasteboard(db, uid);
-        out << std::defaultfloat << " at " << r.Left() - origin->X() << "," << r.Top() - origin->Y()
-            << " size " << r.Width() << "x" << r.Height();
+        std::ostringstream place;
+        place << " at " << r.Left() - origin->X() << "," << r.Top() - origin->Y() << " size "
+              << r.Width() << "x" << r.Height();
+        out << place.str();
     }
     PrintLabels(out, *o);
     if (o->attrs.GetOr<bool>(prop::kInsertLock, false))
