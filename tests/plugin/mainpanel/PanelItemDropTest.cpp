@@ -338,12 +338,13 @@ protected:
 
 TEST_F(FieldDropTest, ATextFieldIsRenderedIntoTheThreadsFirstFrameOrANewOne) {
     const UID first = TextFrame(OnPage(10, 10, 200, 60), "Old text that runs on");
-    const UID second = TextFrame(OnPage(10, 300, 200, 350));
+    // The thread runs on to the second page (a spread of its own).
+    const UID second = TextFrame(OnPage(10, 300, 200, 350, 1), "", 1);
     cmd::LinkFrames(*db, model::TextColumnsOf(*db, first), model::TextColumnsOf(*db, second));
 
     // Onto the thread's second frame: the text goes into the first. The frame
     // is bound to no field, and the drop binds it to none.
-    ASSERT_TRUE(DropField("Headline", 50, 320)) << fUser.Error();
+    ASSERT_TRUE(DropAt(kCBFieldsTreeWID, "Headline", 50, 320, 0, 1)) << fUser.Error();
     EXPECT_EQ(TextOf(first), "Bright lamp");
     EXPECT_EQ(Binding(first), kUnbound);
     const auto rendered = RequestsOf("RenderItem");
