@@ -82,13 +82,22 @@ void PrintVariables(std::ostream& out, const Database& db) {
         }
 }
 
-void PrintItem(std::ostream& out, const Database& db, UID uid, int depth) {
+// origin: the page's top left on the pasteboard, when bounds are asked for.
+void PrintItem(std::ostream& out, const Database& db, UID uid, int depth,
+               const PMPoint* origin = nullptr) {
     const Object* o = db.Find(uid);
     if (!o || depth > 32)
         return;
     out << std::string(static_cast<size_t>(depth) * 2, ' ') << KindOf(db, *o);
     if (!o->name.IsEmpty())
         out << " \"" << o->name.GetUTF8String() << "\"";
+    if (origin) {
+        PMRect r = BoundsInPasteboard(db, uid);
+        std::ostringstream place;
+        place << " at " << r.Left() - origin->X() << "," << r.Top() - origin->Y() << " size "
+              << r.Width() << "x" << r.Height();
+        out << place.str();
+    }
     PrintLabels(out, *o);
     if (o->attrs.GetOr<bool>(prop::kInsertLock, false))
         out << " [insert-locked]";
@@ -108,10 +117,14 @@ void PrintItem(std::ostream& out, const Database& db, UID uid, int depth) {
     out << "\n";
     if (o->kind == Kind::kGroup)
         for (UID c : o->children)
-            PrintItem(out, db, c, depth + 1);
+            PrintItem(out, db, c, depth + 1, origin);
 }
 
-std::string PrintDocuments(Context& ctx, const std::vector<std::string>&) {
+// documents [bounds]: with bounds, each item's place on its page and size.
+std::string PrintDocuments(Context& ctx, const std::vector<std::string>& args) {
+    if (!args.empty() && args[0] != "bounds")
+        return "documents wants nothing or \"bounds\"";
+    const bool bounds = !args.empty();
     auto& app = Application::Get();
     auto docs = app.Documents();
     ctx.out << "documents:" << (docs.empty() ? " none" : "") << "\n";
@@ -129,8 +142,9 @@ std::string PrintDocuments(Context& ctx, const std::vector<std::string>&) {
             if (app.CurrentPage(doc) == page)
                 ctx.out << " [current]";
             ctx.out << "\n";
+            PMPoint origin = BoundsInPasteboard(db, page).LeftTop();
             for (UID item : ItemsOnPage(db, page))
-                PrintItem(ctx.out, db, item, 3);
+                PrintItem(ctx.out, db, item, 3, bounds ? &origin : nullptr);
         }
     }
     for (Book* book : app.Books())
@@ -316,7 +330,7 @@ std::string FilesVerb(Context& ctx, const std::vector<std::string>& args) {
     return {};
 }
 
-VerbRegistrar documents({"documents", "", 0, 0, PrintDocuments});
+VerbRegistrar documents({"documents", "[bounds]", 0, 1, PrintDocuments});
 VerbRegistrar openDocument({"open-document", "PATH-OR-PATTERN", 1, 1, OpenDocumentVerb});
 VerbRegistrar newDocument({"new-document", "", 0, 0, NewDocumentVerb});
 VerbRegistrar closeDocument({"close-document", "NAME", 1, 1, CloseDocumentVerb});

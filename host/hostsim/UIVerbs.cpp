@@ -3,6 +3,7 @@
 // and dropping, and printing what a user would see.
 #include "Script.h"
 #include "host/Host.h"
+#include "host/ui/LayoutView.h"
 #include "host/ui/ScriptedUser.h"
 
 #include <memory>
@@ -66,7 +67,7 @@ int32 Modifiers(const std::string& list) {
              : k == "command" ? kCommandKey
              : k == "option"  ? kOptionKey
              : k == "control" ? kControlKey
-                              : 0;
+                              : std::atoi(k.c_str()); // a number: the keys' bits as given
     return m;
 }
 
@@ -329,7 +330,10 @@ std::string OpenPanel(Context&, const std::vector<std::string>& args) {
     });
 }
 
-// drag WIDGET [row=TEXT]; hover WIDGET [row=TEXT]; drop WIDGET [row=TEXT] [x=N] [y=N] [mods=...]
+// drag WIDGET [row=TEXT]; hover WIDGET [row=TEXT];
+// drop WIDGET [row=TEXT] [x=N] [y=N] [spread=N] [mods=...]: on the layout
+// (0x1D001) the point is measured from the top left of the first page of
+// spread N (from 1; the current spread without it), which the view shows.
 std::string Drag(Context& ctx, const std::vector<std::string>& args) {
     uint32 id = 0;
     if (!ID(args[0], id))
@@ -362,6 +366,12 @@ std::string Drop(Context& ctx, const std::vector<std::string>& args) {
         return "drop wants a widget ID";
     auto opts = Options(args, 1);
     PMPoint where(std::atof(opts["x"].c_str()), std::atof(opts["y"].c_str()));
+    if (!opts["spread"].empty()) {
+        int32 spread = std::atoi(opts["spread"].c_str());
+        if (spread < 1)
+            return std::string("drop wants spread=N from 1");
+        LayoutUtils::ShowSpread(spread - 1);
+    }
     return Guarded([&] {
         ScriptedUser u;
         bool ok = u.Drop(id, Text(opts["row"]), where, Modifiers(opts["mods"]));
@@ -420,7 +430,7 @@ VerbRegistrar r14({"dialog", "RSRC STEP [; STEP]...", 2, 64, AnswerDialog});
 VerbRegistrar r15({"folder", "PATH|cancel", 1, 1, Folder});
 VerbRegistrar r16({"drag", "WIDGET [row=TEXT]", 1, 2, Drag});
 VerbRegistrar r17({"hover", "WIDGET [row=TEXT]", 1, 2, Hover});
-VerbRegistrar r18({"drop", "WIDGET [row=TEXT] [x=N] [y=N] [mods=...]", 1, 5, Drop});
+VerbRegistrar r18({"drop", "WIDGET [row=TEXT] [x=N] [y=N] [spread=N] [mods=...]", 1, 6, Drop});
 VerbRegistrar r19({"cancel-progress", "STEP", 1, 1, CancelProgress});
 VerbRegistrar r20({"ui", "", 0, 0, PrintUI});
 VerbRegistrar r21({"ui-records", "", 0, 0, PrintRecords});

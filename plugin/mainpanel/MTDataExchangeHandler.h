@@ -8,6 +8,8 @@ class MTDataExchangeHandler : public CDataExchangeHandlerFor {
 public:
     MTDataExchangeHandler(IPMUnknown* boss, PMFlavor flavor)
         : CDataExchangeHandlerFor(boss, flavor) {}
+    // Makes the scrap's root node in the scrap's own database.
+    void CreateScrapStorage() override;
     // Empties the page-item scrap; the payload on the boss is left alone.
     void Clear() override;
     bool16 IsEmpty() const override;

@@ -5,23 +5,6 @@
 #include "host/ui/TreeView.h"
 #include "host/ui/Widgets.h"
 
-namespace {
-
-// The handler's page-item scrap, which holds the database the payload is
-// written in.
-IPMUnknown* QueryScrap(IDataExchangeHandler* handler) {
-    if (!handler)
-        return nullptr;
-    handler->AddRef();
-    return handler;
-}
-
-host::model::Database* ScrapDataBase(IPMUnknown*) {
-    return nullptr;
-}
-
-} // namespace
-
 MTDragContent::MTDragContent(IDragDropController* controller, PMFlavor flavor)
     : fController(controller), fFlavor(flavor) {
     if (!controller)
@@ -30,11 +13,11 @@ MTDragContent::MTDragContent(IDragDropController* controller, PMFlavor flavor)
     if (!fHandler)
         return;
     fData = InterfacePtr<IMTDragData>(fHandler, IID_IMTDRAGDATA);
-    fScrap.reset(QueryScrap(fHandler));
+    fScrap = InterfacePtr<IPageItemScrapData>(fHandler, IID_IPAGEITEMSCRAPDATA);
 }
 
 MTDragContent::Transaction::Transaction(const MTDragContent& content)
-    : fDB(ScrapDataBase(content.fScrap)) {
+    : fDB(content.fScrap ? host::model::ModelDB(content.fScrap->GetRootNode()) : nullptr) {
     if (fDB)
         fDB->BeginTransaction();
 }

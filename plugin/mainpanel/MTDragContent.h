@@ -40,7 +40,7 @@ private:
     PMFlavor fFlavor;
     InterfacePtr<IDataExchangeHandler> fHandler;
     InterfacePtr<IMTDragData> fData;
-    InterfacePtr<IPMUnknown> fScrap;
+    InterfacePtr<IPageItemScrapData> fScrap;
 };
 
 namespace MTDragRow {

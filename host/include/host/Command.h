@@ -61,6 +61,29 @@ ICommand* CreateCommand(ClassID cls);
 ErrorCode ProcessCommand(ICommand* cmd);
 } // namespace CmdUtils
 
+// A named sequence of commands: what a user sees as one step. The stand-in
+// undoes nothing; it records the sequence in the command log when it ends,
+// under kCommandSequenceClass, with its name and the global error code the
+// sequence ended with (a test can refuse sequences through
+// Host::FailCommandsOfClass(kCommandSequenceClass)).
+constexpr ClassID kCommandSequenceClass = 0x2F040;
+class ICommandSequence {
+public:
+    virtual ~ICommandSequence() = default;
+    virtual void SetName(const PMString& name) = 0;
+    virtual PMString GetName() const = 0;
+};
+
+namespace CmdUtils {
+// A new sequence, or null when none can be begun.
+ICommandSequence* BeginCommandSequence();
+// Ends (and frees) the sequence; null does nothing. The global error code
+// is cleared afterwards, as after a command.
+void EndCommandSequence(ICommandSequence* sequence);
+// Sequences begun and not yet ended.
+int32 OpenCommandSequences();
+} // namespace CmdUtils
+
 namespace ErrorUtils {
 ErrorCode PMGetGlobalErrorCode();
 void PMSetGlobalErrorCode(ErrorCode code);

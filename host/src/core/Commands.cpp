@@ -30,6 +30,42 @@ ErrorCode ProcessCommand(ICommand* cmd) {
     return result;
 }
 
+namespace {
+
+class Sequence final : public ICommandSequence {
+public:
+    void SetName(const PMString& name) override { fName = name; }
+    PMString GetName() const override { return fName; }
+
+private:
+    PMString fName;
+};
+
+int32 gOpenSequences = 0;
+
+} // namespace
+
+ICommandSequence* BeginCommandSequence() {
+    if (Host::Get().InjectedFailure(kCommandSequenceClass))
+        return nullptr;
+    ++gOpenSequences;
+    return new Sequence;
+}
+
+void EndCommandSequence(ICommandSequence* sequence) {
+    if (!sequence)
+        return;
+    Host& h = Host::Get();
+    h.CommandLog().push_back({kCommandSequenceClass, sequence->GetName(), h.GlobalError()});
+    h.GlobalError() = kSuccess;
+    --gOpenSequences;
+    delete sequence;
+}
+
+int32 OpenCommandSequences() {
+    return gOpenSequences;
+}
+
 } // namespace CmdUtils
 
 namespace ErrorUtils {

@@ -163,6 +163,11 @@ const std::map<std::string, uint32>& HostNames() {
         {"IID_IPANORAMA", IID_IPANORAMA},
         {"IID_IPMPERSIST", IID_IPMPERSIST},
         {"kTreeNodeEventHandlerImpl", 0x2F010}, // the host's default handler of a tree row
+        // The page-item scrap a data-exchange handler's boss carries.
+        {"IID_IPAGEITEMSCRAPDATA", 0xF03},
+        {"IID_IPAGEITEMLAYERDATA", 0xF05},
+        {"kPageItemScrapDataImpl", 0x2F030},
+        {"kPageItemLayerDataImpl", 0x2F031},
         {"kIntDataImpl", 0x2F020},              // a 32-bit integer datum
         {"kDefaultEventHandlerImpl", 0x2F021},  // the host's default mouse handling
         {"kSessionBoss", kSessionBoss},

@@ -271,6 +271,16 @@ UID Application::ActiveLayer(const IDocument* doc) const {
     return kInvalidUID;
 }
 
+UID Application::ChosenLayer(const IDocument* doc) const {
+    if (!IsOpen(doc))
+        return kInvalidUID;
+    const Database& db = *doc->GetDataBase();
+    for (const View& v : fViews)
+        if (v.doc == doc && v.layer != kInvalidUID && db.Find(v.layer))
+            return v.layer;
+    return kInvalidUID;
+}
+
 void Application::SetActiveLayer(IDocument* doc, UID layer) {
     for (View& v : fViews)
         if (v.doc == doc)

@@ -401,6 +401,39 @@ ErrorCode SetCurrentPage(IDocument* doc, UID page) {
     });
 }
 
+ErrorCode SetCurrentSpread(IDocument* doc, UID spread) {
+    Application& app = Application::Get();
+    if (!app.IsOpen(doc) || !app.HasLayoutView(doc))
+        return kFailure;
+    Database& db = *doc->GetDataBase();
+    if (!Need(db, spread, Kind::kSpread))
+        return kFailure;
+    auto pages = PagesOfSpread(db, spread);
+    if (pages.empty())
+        return kFailure;
+    UID current = app.CurrentPage(doc);
+    UID page = std::find(pages.begin(), pages.end(), current) != pages.end() ? current : pages[0];
+    return RunCommand(kSetSpreadCmdBoss, One(db, spread), [&] {
+        app.SetCurrentPage(doc, page);
+        return kSuccess;
+    });
+}
+
+UID NewScrapRoot(Database& scrap) {
+    UID root = kInvalidUID;
+    UIDList made(&scrap);
+    ErrorCode e = RunCommand(
+        kNewPageItemCmdBoss, One(scrap, scrap.RootUID()),
+        [&] {
+            // A layer-like holder: the scrap's page items are its children.
+            root = scrap.Create(Kind::kSpreadLayer, scrap.RootUID()).uid;
+            made.Append(root);
+            return kSuccess;
+        },
+        PMString("NewScrapRoot"), &made);
+    return e == kSuccess ? root : kInvalidUID;
+}
+
 } // namespace cmd
 
 namespace direct {

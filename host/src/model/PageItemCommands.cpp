@@ -595,6 +595,28 @@ ErrorCode SetPersistentData(Database& db, UID uid, ImplementationID impl, std::v
 
 } // namespace cmd
 
+UID HitTest(const Database& db, UID spread, const PMPoint& point, bool innermost) {
+    UID hit = HitTest(db, spread, point);
+    for (int32 depth = 0; innermost && hit != kInvalidUID && depth < 64; ++depth) {
+        const Object* o = db.Find(hit);
+        UID inner = kInvalidUID;
+        if (o->kind == Kind::kGroup) {
+            for (auto it = o->children.rbegin(); it != o->children.rend(); ++it)
+                if (BoundsInSpread(db, *it).PointIn(point)) {
+                    inner = *it;
+                    break;
+                }
+        } else if (UID content = ContentOf(db, hit); content != kInvalidUID) {
+            if (BoundsInSpread(db, content).PointIn(point))
+                inner = content;
+        }
+        if (inner == kInvalidUID)
+            break;
+        hit = inner;
+    }
+    return hit;
+}
+
 UID HitTest(const Database& db, UID spread, const PMPoint& point) {
     auto items = ItemsOnSpread(db, spread);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {

@@ -2,8 +2,12 @@
 
 #include "DragSession.h"
 #include "KernelGlue.h"
+#include "PageItemScrap.h"
 #include "UIState.h"
 #include "host/Host.h"
+#include "host/model/Application.h"
+#include "host/model/Document.h"
+#include "host/ui/LayoutView.h"
 
 #include <algorithm>
 #include <map>
@@ -18,21 +22,36 @@ namespace host::ui {
 
 namespace {
 
-// The host's own handler of layout page items.
+// The host's own handler of layout page items: a scrap of the items dragged
+// from the layout (the document's own items, held by reference).
 class PageItemHandler final : public IDataExchangeHandler {
 public:
+    PageItemHandler() : fScrap(this), fLayers(this) {}
     IPMUnknown* QueryInterface(PMIID iid) const override {
-        if (iid == IID_IDATAEXCHANGEHANDLER || iid == IID_IUNKNOWN) {
-            AddRef();
-            return const_cast<PageItemHandler*>(this);
-        }
-        return nullptr;
+        IPMUnknown* face = nullptr;
+        if (iid == IID_IDATAEXCHANGEHANDLER || iid == IID_IUNKNOWN)
+            face = const_cast<PageItemHandler*>(this);
+        else if (iid == IID_IPAGEITEMSCRAPDATA)
+            face = const_cast<PageItemScrapData*>(&fScrap);
+        else if (iid == IID_IPAGEITEMLAYERDATA)
+            face = const_cast<PageItemLayerData*>(&fLayers);
+        return face;
     }
     void AddRef() const override {}
     void Release() const override {}
+    void CreateScrapStorage() override {}
     PMFlavor GetFlavor() const override { return kPageItemFlavor; }
-    void Clear() override {}
-    bool16 IsEmpty() const override { return kFalse; }
+    void Clear() override {
+        fScrap.Clear();
+        fLayers.Clear();
+    }
+    bool16 IsEmpty() const override { return fScrap.IsEmpty(); }
+    PageItemScrapData& Scrap() { return fScrap; }
+    PageItemLayerData& Layers() { return fLayers; }
+
+private:
+    PageItemScrapData fScrap;
+    PageItemLayerData fLayers;
 };
 
 class Controller final : public IDragDropController {
@@ -66,6 +85,7 @@ public:
                         continue;
                     if (cand->GetFlavor() == flavor) {
                         h = cand;
+                        h->CreateScrapStorage();
                         break;
                     }
                     cand->Release();
@@ -90,10 +110,19 @@ public:
     ErrorCode InternalizeDrag(PMFlavor from, PMFlavor to) override {
         // Data moves between handlers of one flavor; across flavors only the
         // handler itself could convert, which none of ours does.
+        if (from == kNoFlavor)
+            from = to;
+        fTarget = nullptr;
         if (std::find(fFlavors.begin(), fFlavors.end(), from) == fFlavors.end())
             return kFailure;
         if (from != to)
             return kFailure;
+        if (from == kPageItemFlavor) {
+            // The layout's handler: its scrap holds the items dragged from
+            // the layout, or nothing when a tree row promised page items.
+            fTarget = &fPageItems;
+            return kSuccess;
+        }
         IDataExchangeHandler* h = fSource && fSource->GetFlavor() == from ? fSource : nullptr;
         if (!h) {
             auto it = fHandlers.find(from);
@@ -180,6 +209,39 @@ public:
     mutable IDragDropTargetFlavorHelper* fChosen = nullptr;
 };
 
+std::unique_ptr<LayoutTarget> gLayoutTarget;
+
+// The layout as a drag source: the layout selection of the front document,
+// as page items.
+class LayoutSource final : public CDragDropSource {
+public:
+    explicit LayoutSource(IPMUnknown* boss) : CDragDropSource(boss) {}
+    bool16 WillDrag(IEvent*) const override {
+        auto& app = host::model::Application::Get();
+        return app.FrontDocument() && !app.LayoutSelection().IsEmpty();
+    }
+    bool16 DoAddDragContent(IDragDropController* c) override {
+        auto& app = host::model::Application::Get();
+        const UIDList& items = app.LayoutSelection();
+        auto* controller = static_cast<Controller*>(c);
+        auto* db = dynamic_cast<host::model::Database*>(items.GetDataBase());
+        if (!db || items.IsEmpty())
+            return kFalse;
+        PageItemHandler& h = controller->fPageItems;
+        h.Clear();
+        h.Scrap().Replace(items);
+        std::vector<PMString> layers;
+        for (UID u : items)
+            if (const host::model::Object* l = db->Find(host::model::LayerOf(*db, u)))
+                layers.push_back(l->name);
+        h.Layers().SetLayerNames(std::move(layers));
+        c->SetSourceHandler(&h);
+        c->AddDragItem(1);
+        c->AddFlavor(kPageItemFlavor, 1);
+        return kTrue;
+    }
+};
+
 } // namespace
 
 Widget* LayoutWidget() {
@@ -195,7 +257,14 @@ bool Dragging() {
 bool StartDrag(Widget* source, std::string& error) {
     EndDrag();
     Widget* at = nullptr;
-    auto* face = FaceUp<IDragDropSource>(source, IID_IDRAGDROPSOURCE, &at);
+    static LayoutSource layoutSource(nullptr);
+    IDragDropSource* face = nullptr;
+    if (source == LayoutWidget()) {
+        face = &layoutSource;
+        at = source;
+    } else {
+        face = FaceUp<IDragDropSource>(source, IID_IDRAGDROPSOURCE, &at);
+    }
     if (!face) {
         error = "nothing can be dragged from there";
         return false;
@@ -221,8 +290,9 @@ namespace {
 
 IDragDropTarget* TargetOf(Widget* target) {
     if (target == LayoutWidget()) {
-        static LayoutTarget layout(LayoutWidget());
-        return &layout;
+        if (!gLayoutTarget)
+            gLayoutTarget = std::make_unique<LayoutTarget>(LayoutWidget());
+        return gLayoutTarget.get();
     }
     return FaceUp<IDragDropTarget>(target, IID_IDRAGDROPTARGET);
 }
@@ -263,10 +333,11 @@ bool DropDrag(Widget* target, PMPoint where, int32 modifiers, std::string& error
         ErrorCode e = t->ProcessDragDropCommand(gDrag->controller.get(), DragDrop::kDropCommand);
         ok = e == kSuccess;
         if (!ok)
-            error = "the drop failed";
+            error = "the drop failed (error " + std::to_string(e) + ")";
     }
     gLastCursor = gDrag->controller->fCursor;
     EndDrag();
+    LayoutUtils::ShowSpread(-1);
     state::DeliverLazy();
     return ok;
 }
@@ -286,7 +357,9 @@ std::vector<PMFlavor> CurrentDragFlavors() {
 void ResetDragState() {
     gDrag.reset();
     gHelpers.clear();
+    gLayoutTarget.reset();
     gLayout.reset();
+    LayoutUtils::ShowSpread(-1);
     gLastCursor = 0;
 }
 
@@ -295,3 +368,8 @@ int32 LastDragCursor() {
 }
 
 } // namespace host::ui
+
+void DragDrop::SetDragCursor(int32 cursorRsrc, PluginID) {
+    if (host::ui::gDrag)
+        host::ui::gDrag->controller->SetTrackingCursorFeedback(cursorRsrc);
+}

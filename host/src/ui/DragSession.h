@@ -1,6 +1,7 @@
 // The drag in progress: its controller, source and the target under the mouse.
 #pragma once
 #include "host/ui/DragDrop.h"
+#include "host/ui/LayoutView.h"
 #include "host/ui/Widget.h"
 
 #include <memory>
@@ -41,12 +42,9 @@ IDragDropController* CurrentDragController();
 std::vector<PMFlavor> CurrentDragFlavors();
 // Forgets the drag and the plug-ins' helpers: at session end.
 void ResetDragState();
-// The cursor the last target asked for, and every drop recorded.
-int32 LastDragCursor();
 
 // The host's layout: the drop target of the front document's pages, trying
 // the plug-ins' flavor helpers in order.
-constexpr WidgetID kLayoutWidgetID = 0x1D001;
 Widget* LayoutWidget();
 
 } // namespace host::ui

@@ -3,6 +3,7 @@
 #include "DialogInstance.h"
 #include "DragSession.h"
 #include "KernelGlue.h"
+#include "PageItemScrap.h"
 #include "TreeViewState.h"
 #include "UIState.h"
 #include "host/Host.h"
@@ -506,6 +507,7 @@ void Start() {
         return;
     s.started = true;
     RegisterTreeViewImplementations();
+    RegisterScrapImplementations();
     RegisterScrollingImplementations();
     for (const char* const* texts : glue::PlugInResources()) {
         std::string error;

@@ -1,7 +1,9 @@
 #include "host/ui/Widget.h"
 #include "host/model/Selection.h"
 
+#include "DragSession.h"
 #include "KernelGlue.h"
+#include "LayoutFacets.h"
 #include "TreeViewState.h"
 #include "UIState.h"
 

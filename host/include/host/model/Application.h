@@ -107,6 +107,8 @@ public:
     // The layer new items go on in the view: the one set, else the first
     // layer after the internal one.
     UID ActiveLayer(const IDocument* doc) const;
+    // The layer chosen in the view; kInvalidUID when none is (or it is gone).
+    UID ChosenLayer(const IDocument* doc) const;
     void SetActiveLayer(IDocument* doc, UID layer);
 
     // Layout selection of the front document's view.

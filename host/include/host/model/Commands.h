@@ -332,6 +332,12 @@ std::vector<UID> States(const Database& db, UID object);
 // Makes the page current in the document's layout view (the command's item
 // list holds the page's spread); kFailure without a layout view.
 ErrorCode SetCurrentPage(IDocument* doc, UID page);
+// Makes the spread current in the document's layout view: its first page
+// becomes the current page unless the current one lies on it already.
+ErrorCode SetCurrentSpread(IDocument* doc, UID spread);
+// The root node of a scrap's page items in the scrap's own database (a
+// new-page-item command); kInvalidUID when the command failed.
+UID NewScrapRoot(Database& scrap);
 // Points the placed image's link at the file (which must exist).
 ErrorCode Relink(Database& db, UID image, const IDFile& file);
 // Placed images (and other objects) linked to the file, in UID order.
@@ -450,5 +456,9 @@ void SetTextPreferences(Database& db, const RealList& values);
 // coordinates), on a visible layer; kInvalidUID when none. Groups answer
 // for their members.
 UID HitTest(const Database& db, UID spread, const PMPoint& point);
+// The same; innermost goes on down to the item under the point: through
+// groups to their members, through a graphic frame to its placed image
+// (a group itself when the point falls between its members).
+UID HitTest(const Database& db, UID spread, const PMPoint& point, bool innermost);
 
 } // namespace host::model

@@ -4,14 +4,22 @@
 // data-exchange handlers, one per flavor, bosses of the plug-in or the host.
 #pragma once
 #include "host/CPMUnknown.h"
+#include "host/PMString.h"
 #include "host/ui/Events.h"
 #include "host/ui/UIGeometry.h"
 
 #include <vector>
 
+namespace host::model {
+class Database;
+}
+
 using PMFlavor = uint32;
 // The host's own flavor of page items from the layout.
 constexpr PMFlavor kPageItemFlavor = 0x50674974; // 'PgIt'
+// No particular flavor: internalizing "from" it takes whatever offers the
+// flavor asked for.
+constexpr PMFlavor kNoFlavor = 0;
 
 namespace DragDrop {
 enum eCommandType { kDragEnterCommand = 0, kDragMoveCommand = 1, kDropCommand = 2 };
@@ -24,12 +32,54 @@ struct TargetResponse {
     int32 f1 = 0, f2 = 0, f3 = 0, f4 = 0;
     bool16 Accepts() const { return response == kMatch; }
 };
+// The session's cursor during a drag: a cursor resource (kInvalidPlugin:
+// one of the host's own). Nothing happens when no drag is under way.
+void SetDragCursor(int32 cursorRsrc, PluginID plugin = 0);
 } // namespace DragDrop
 inline const DragDrop::TargetResponse kWontAcceptTargetResponse{};
+
+// Interfaces and implementations of the host's page-item scrap, which a
+// data-exchange handler's boss carries to hold page items.
+enum ScrapIDs : uint32 {
+    IID_IPAGEITEMSCRAPDATA = 0xF03,
+    IID_IPAGEITEMLAYERDATA = 0xF05,
+    kPageItemScrapDataImpl = 0x2F030,
+    kPageItemLayerDataImpl = 0x2F031,
+};
+
+// The page items a scrap holds. A plug-in handler's scrap has a database of
+// its own, whose root node CreateScrapStorage makes (host::model::cmd::
+// NewScrapRoot); the layout's own handler holds the dragged items of the
+// document they come from.
+class IPageItemScrapData : public IPMUnknown {
+public:
+    enum { kDefaultIID = IID_IPAGEITEMSCRAPDATA };
+    // The scrap's own database (made on first use).
+    virtual host::model::Database* GetDataBase() = 0;
+    virtual UIDRef GetRootNode() const = 0;
+    virtual void SetRootNode(const UIDRef& root) = 0;
+    // The page items held: the root node's children, or the items given by
+    // Replace.
+    virtual UIDList CreateUIDList() const = 0;
+    virtual void Replace(const UIDList& items) = 0;
+    virtual bool16 IsEmpty() const = 0;
+    virtual void Clear() = 0;
+};
+
+// The names of the layers the scrap's items came from.
+class IPageItemLayerData : public IPMUnknown {
+public:
+    enum { kDefaultIID = IID_IPAGEITEMLAYERDATA };
+    virtual const std::vector<PMString>& GetLayerNames() const = 0;
+    virtual void SetLayerNames(std::vector<PMString> names) = 0;
+    virtual void Clear() = 0;
+};
 
 class IDataExchangeHandler : public IPMUnknown {
 public:
     enum { kDefaultIID = IID_IDATAEXCHANGEHANDLER };
+    // Called by the host once, when it makes the handler for a drag.
+    virtual void CreateScrapStorage() = 0;
     virtual PMFlavor GetFlavor() const = 0;
     virtual void Clear() = 0;
     virtual bool16 IsEmpty() const = 0;
@@ -40,6 +90,7 @@ class CDataExchangeHandlerFor : public CPMUnknown<IDataExchangeHandler> {
 public:
     CDataExchangeHandlerFor(IPMUnknown* boss, PMFlavor flavor)
         : CPMUnknown<IDataExchangeHandler>(boss), fFlavor(flavor) {}
+    void CreateScrapStorage() override {}
     PMFlavor GetFlavor() const override { return fFlavor; }
     void Clear() override { fEmpty = kTrue; }
     bool16 IsEmpty() const override { return fEmpty; }
@@ -72,7 +123,8 @@ public:
     virtual IDataExchangeHandler* QuerySourceHandler() = 0;
     virtual void AddDragItem(int32 itemCount) = 0;
     virtual void AddFlavor(PMFlavor flavor, int32 item = 1) = 0;
-    // Moves the source's data into the handler of the target flavor.
+    // Moves the source's data into the handler of the target flavor; from
+    // kNoFlavor takes the handler that offers toFlavor.
     virtual ErrorCode InternalizeDrag(PMFlavor fromFlavor, PMFlavor toFlavor) = 0;
     virtual IDataExchangeHandler* QueryTargetHandler() = 0;
     virtual PMPoint GetDragMouseLocation() const = 0;

@@ -127,6 +127,8 @@ void CancelNextProgressAtStep(int32 n);
 // once it has advanced n steps; nested bars each take their own.
 void CancelProgressAtStep(int32 barsFromNow, int32 n);
 int32 WaitCursorDepth();
+// The cursor the last drag target asked for (a cursor resource; 0 for none).
+int32 LastDragCursor();
 int32 WaitCursorCount(); // times acquired
 
 // URLs opened.
