@@ -1,6 +1,6 @@
 #include "TClientText.h"
 
-#include "ServiceText.h"
+#include "ServiceUtf16.h"
 #include "TGenericText.h"
 
 #ifdef __SSE2__

@@ -1,9 +1,10 @@
 // The codec's reader of element text into a wide string or UTF-16.
 #pragma once
 
+#include "ServiceUtf16.h"
+
 #include <stdsoap2.h>
 
-#include <cstddef>
 #include <string>
 
 // Reads the character content of the element whose start tag was just read,
@@ -18,20 +19,6 @@ int ServiceReadText(struct soap* soap, std::wstring& out);
 // and refused alike (a length limit counts characters), without a wide
 // string between.
 int ServiceReadText(struct soap* soap, std::u16string& out);
-
-// One character as UTF-16 at w, which has room for two units; answers the
-// units written. A code point beyond U+10FFFF or in the surrogate range has
-// no UTF-16 form and becomes U+FFFD.
-inline size_t ServicePutUtf16(char32_t cp, char16_t* w) {
-    if (cp >= 0x10000 && cp <= 0x10FFFF) {
-        cp -= 0x10000;
-        w[0] = static_cast<char16_t>(0xD800 + (cp >> 10));
-        w[1] = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-        return 2;
-    }
-    w[0] = cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) ? u'\xFFFD' : static_cast<char16_t>(cp);
-    return 1;
-}
 
 // While it lives, the codec reads the text of the string field at `field`
 // (a member of a message about to be read on this context) into target as

@@ -41,8 +41,8 @@ grep -q "ItemReferenceID={A1B2C3D4-0000-4000-8000-000000000846}" <<<"$field" ||
     fail "the frame names no content item"
 grep -q "ItemReferenceDisplayName=Lamp" <<<"$field" || fail "no display name"
 
-headline=$(sed -n '/headline dropped/,$p' "$dir/out")
+headline=$(sed -n '/headline dropped/,/== the main panel/p' "$dir/out")
 grep -q 'text frame at 94,204 size 112x112 CorvantisFieldname=Headline .* text "Bright lamp"' \
     <<<"$headline" || fail "no new bound text frame holding the field's text"
-grep -q "MTDropHandler" "$dir/out" && fail "a drop alerted"
+sed -n '1,/== the main panel/p' "$dir/out" | grep -q "MTDropHandler" && fail "a drop alerted"
 echo "drag and drop: thumbnail placed and cached once, frame bound to the photo field, headline placed"

@@ -118,6 +118,36 @@ TEST_F(DragDropTest, CodeNineMakesTheDraggedItemTheProject) {
     EXPECT_TRUE(Alerts().empty());
 }
 
+// Codes 5 and 52 build the target into the front document: the snippet's
+// rendering is asked for (this one has none to give), the page's items are
+// built.
+TEST_F(DragDropTest, LoadCodesBuildTheTargetIntoTheDocument) {
+    struct Case {
+        int code;
+        const char* dragged;
+        const char* target;
+        const char* alert;
+        bool built;
+    } cases[] = {
+        {5, kPage2, kSnippet, "information 0x149700kMTDropHandler6StringKey", false},
+        {52, kPage2, kPage1, "information 0x149700kMTDropHandler43StringKey", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        DocumentBuilder b;
+        ASSERT_TRUE(fUser.Drag(kMTTreeWID, PMString(c.dragged)));
+        NextDropCode(c.code);
+        Forget();
+        EXPECT_TRUE(fUser.Drop(kMTTreeWID, PMString(c.target)));
+        ASSERT_FALSE(Alerts().empty());
+        EXPECT_EQ(Alerts().back(), c.alert);
+        EXPECT_EQ(RequestsOf("BuildPublishXml").size(), 1u);
+        EXPECT_EQ(!ItemsOnPage(b.DB(), b.Page(0)).empty(), c.built);
+        EXPECT_EQ(TestHost::Get("dragItemId"), "");
+        Application::Get().CloseDocument(b.Doc());
+    }
+}
+
 // Placing and threading needs a document with the dragged frame's page:
 // without one the drop fails and "dragItemId" stays for the next drag.
 TEST_F(DragDropTest, CodeTwentySixWithoutThePageFailsAndKeepsTheDraggedItem) {

@@ -96,7 +96,7 @@ TEST_F(LayoutDropTest, AFrameUnderTheDropPointRefusesTheSnippet) {
     ASSERT_TRUE(DropMasterSnippet(PMPoint(60, 60)));
     EXPECT_EQ(Alerts(), std::vector<std::string>{"information 0x149700kMTDropHandler1StringKey"});
     EXPECT_EQ(ItemsOf(b.Doc(), 0).size(), 1u);
-    EXPECT_EQ(RequestsOf("BuildXML").size(), 0u);
+    EXPECT_EQ(RequestsOf("BuildPublishXml").size(), 0u);
 }
 
 TEST_F(LayoutDropTest, TheSpreadUnderThePointBecomesCurrentFirst) {
