@@ -10,7 +10,11 @@ struct FileCloser {
 
 class FileStreamRead : public IPMStream {
 public:
-    explicit FileStreamRead(std::FILE* f) : fFile(f) {}
+    // The stream's own buffer spares the C library's allocation and its size
+    // query on the first read: most files are opened for a few bytes.
+    explicit FileStreamRead(std::FILE* f) : fFile(f) {
+        std::setvbuf(fFile.get(), fBuffer, _IOFBF, sizeof fBuffer);
+    }
     bool16 IsReading() const override { return kTrue; }
     size_t XferByte(uint8* buffer, size_t n) override {
         size_t got = std::fread(buffer, 1, n, fFile.get());
@@ -31,6 +35,7 @@ public:
     }
 
 private:
+    char fBuffer[4096]; // declared first: it outlives the FILE that uses it
     std::unique_ptr<std::FILE, FileCloser> fFile;
     bool16 fGood = kTrue;
 };
