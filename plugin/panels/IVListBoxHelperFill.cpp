@@ -62,19 +62,25 @@ public:
         for (fs::directory_iterator it(fFolder, ec), end; !ec && it != end; it.increment(ec))
             if (it->is_regular_file(ec))
                 fNames.insert(it->path().filename().string());
+        if (!fFolder.empty() && fFolder.back() != '/')
+            fFolder += '/';
     }
-    // The cached file of the base name, or an empty path.
-    fs::path Find(const std::string& base) const {
-        for (const char* extension : {".jpg", ".jpeg", ".png", ".gif"})
-            if (fNames.count(base + extension))
-                return fFolder / (base + extension);
+    // The cached file of the base name, or an empty path. The name is built
+    // in one reused buffer, and a path is made only for a hit.
+    fs::path Find(const std::string& base) {
+        for (const char* extension : {".jpg", ".jpeg", ".png", ".gif"}) {
+            fName.assign(base).append(extension);
+            if (fNames.count(fName))
+                return fs::path(fFolder + fName);
+        }
         return fs::path();
     }
     void Add(const fs::path& file) { fNames.insert(file.filename().string()); }
 
 private:
-    fs::path fFolder;
+    std::string fFolder; // with its trailing separator
     std::unordered_set<std::string> fNames;
+    std::string fName;
 };
 
 } // namespace
@@ -108,7 +114,8 @@ int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMStri
             // A cached file that is no picture (a broken earlier download) is
             // fetched again rather than shown.
             fs::path cached = cache.Find(base.GetUTF8String());
-            if (!cached.empty() && PlaceElement(IDFile(cached), record.mediaID, record.name))
+            if (!cached.empty() &&
+                PlaceElement(IDFile(std::move(cached)), record.mediaID, record.name))
                 continue;
             PMString name;
             PMString file =

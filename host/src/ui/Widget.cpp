@@ -8,6 +8,7 @@
 #include "UIState.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace host::ui {
 
@@ -556,10 +557,11 @@ Widget* Widget::AddChild(std::unique_ptr<Widget> child, int32 at) {
 }
 
 std::unique_ptr<Widget> Widget::RemoveChild(Widget* child) {
-    for (auto it = fChildren.begin(); it != fChildren.end(); ++it) {
+    // From the back: emptying a long list takes its last child each time.
+    for (auto it = fChildren.rbegin(); it != fChildren.rend(); ++it) {
         if (it->get() == child) {
             std::unique_ptr<Widget> owned = std::move(*it);
-            fChildren.erase(it);
+            fChildren.erase(std::next(it).base());
             owned->fParent = nullptr;
             return owned;
         }
