@@ -1,15 +1,18 @@
 // Drags between the item trees and the layout, by the scripted user against
 // the loopback content server: which rows take which drags, the server's
-// drop action codes, page items from the layout onto a page, a snippet or a
-// document row, and a master snippet of the library dropped onto a page.
+// drop action codes (snapshots, placing and threading frames among them),
+// page items from the layout onto a page, a snippet or a document row, a
+// master snippet of the library dropped onto a page, and InCopy's refusals.
 #include "MTPanelLinks.h"
 #include "MainPanelFixture.h"
 #include "host/Command.h"
 #include "host/model/Application.h"
+#include "host/model/Commands.h"
 #include "host/model/DocumentBuilder.h"
 #include "host/ui/LayoutView.h"
 
 using namespace host::model;
+namespace cmd = host::model::cmd;
 using host::ui::kLayoutWidgetID;
 
 namespace {
@@ -172,6 +175,112 @@ TEST_F(DragDropTest, CodeTwentySixWithoutThePageFailsAndKeepsTheDraggedItem) {
     }
 }
 
+// Codes 14 to 18 make a snapshot of the front document into the target
+// folder as the dragged item's preview: 14 and 15 of the active page, 16 to
+// 18 of all page items. Only a snapshot that was made refreshes the library
+// and says so; a whole-document snapshot of a document without page items is
+// refused and nothing follows it. Either way the drop went through.
+TEST_F(DragDropTest, SnapshotCodesPreviewTheDraggedItem) {
+    const std::string library = "LBButtonEvents::RefreshProjectContext";
+    struct Case {
+        int code;
+        bool pageItems; // the front document has a page item
+        std::vector<std::string> alerts;
+        bool uploaded;
+    } cases[] = {
+        {14, true, {"information 0x149700kMTDropHandler14StringKey"}, true},
+        {15, true, {"information 0x149700kMTDropHandler14StringKey"}, true},
+        {16, true, {"information 0x149700kMTDropHandler14StringKey"}, true},
+        {17, true, {"information 0x149700kMTDropHandler14StringKey"}, true},
+        {18, true, {"information 0x149700kMTDropHandler14StringKey"}, true},
+        {14, false, {"information 0x149700kMTDropHandler14StringKey"}, true},
+        {16, false, {"information 0x149700kMTButtonEvents26StringKey"}, false},
+        {18, false, {"information 0x149700kMTButtonEvents26StringKey"}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.pageItems ? " with page items" : " empty"));
+        DocumentBuilder b;
+        if (c.pageItems)
+            b.Rect(0, b.OnPage(0, PMRect(10, 10, 80, 80)));
+        const std::string name = "drop" + std::to_string(c.code);
+        host::ui::QueueDialogAnswer(277, [name] {
+            host::ui::ScriptedUser u;
+            u.Type(0x149718, PMString(name.c_str()));
+            u.Press(kOKButtonWidgetID);
+        });
+        ASSERT_TRUE(fUser.Drag(kMTTreeWID, PMString(kPage2)));
+        NextDropCode(c.code);
+        Forget();
+        EXPECT_TRUE(fUser.Drop(kMTTreeWID, PMString(kPages))) << fUser.Error();
+        EXPECT_EQ(Alerts(), c.alerts);
+        std::vector<std::string> refreshes;
+        for (const std::string& call : MTPanelLinks::Log())
+            if (call.find("RefreshProjectContext") != std::string::npos)
+                refreshes.push_back(call);
+        EXPECT_EQ(refreshes,
+                  c.uploaded ? std::vector<std::string>{library} : std::vector<std::string>{});
+        if (c.uploaded) {
+            EXPECT_EQ(FieldOf("AddMediaDocumentByteArray", "fileName"),
+                      std::vector<std::string>{name + ".jpg"});
+            EXPECT_EQ(FieldOf("SetDataFieldValue", "fieldname"),
+                      std::vector<std::string>{"Preview Reference"});
+            EXPECT_EQ(FieldOf("SetDataFieldValue", "itemID"),
+                      std::vector<std::string>{ItemText(0x16)});
+        } else {
+            EXPECT_EQ(Requests("AddMediaDocumentByteArray"), 0u);
+            EXPECT_EQ(Requests("SetDataFieldValue"), 0u);
+        }
+        EXPECT_EQ(TestHost::Get("dragItemId"), "");
+        Application::Get().CloseDocument(b.Doc());
+    }
+}
+
+// Code 26 with both frames' pages in the front document: the dragged frame
+// and the target are asked of the server to be built on their pages, every
+// frame of the dragged frame's flow likewise, and the target's flow is
+// threaded in its order. No alert, no refresh; "dragItemId" is emptied.
+TEST_F(DragDropTest, CodeTwentySixThreadsTheTargetsFlow) {
+    const std::string body = AddItem(
+        R"({"parent":")" + ItemText(0x16) +
+        R"(","master":"P_TextFrame","name":"Body","fields":{"FlowName":"Main","FlowOrder":"2"}})");
+    OpenProject();
+    cmd::DocumentSetup setup;
+    setup.pages = 2;
+    DocumentBuilder b(setup);
+    b.Label(b.Page(0), PMString("CorvantisID"), PMString(ItemText(0x15).c_str()));
+    b.Label(b.Page(1), PMString("CorvantisID"), PMString(ItemText(0x16).c_str()));
+    // A frame of another flow stays out of it.
+    UID other = b.TextFrame(1, b.OnPage(1, PMRect(10, 300, 100, 380)), PMString("aside"));
+    b.Label(other, PMString("FlowName"), PMString("Side"));
+    UID second = b.TextFrame(1, b.OnPage(1, PMRect(10, 10, 100, 100)), PMString("more"));
+    UID first = b.TextFrame(0, b.OnPage(0, PMRect(10, 10, 100, 100)), PMString("start"));
+    const struct {
+        UID frame;
+        std::string id;
+        const char* order;
+    } labels[] = {{first, ItemText(0x17), "1"}, {second, body, "2"}};
+    for (const auto& l : labels) {
+        b.Label(l.frame, PMString("CorvantisID"), PMString(l.id.c_str()));
+        b.Label(l.frame, PMString("FlowName"), PMString("Main"));
+        b.Label(l.frame, PMString("FlowOrder"), PMString(l.order));
+    }
+    ASSERT_NE(b.StoryOf(first), b.StoryOf(second));
+
+    ASSERT_TRUE(fUser.Drag(kMTTreeWID, PMString(kTitleFrame)));
+    NextDropCode(26);
+    Forget();
+    EXPECT_TRUE(fUser.Drop(kMTTreeWID, PMString((std::string(kPage2) + "/Body").c_str())))
+        << fUser.Error();
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_TRUE(MTPanelLinks::Log().empty());
+    EXPECT_EQ(TestHost::Get("dragItemId"), "");
+    // d, t, then the flow's frames in turn.
+    EXPECT_EQ(FieldOf("BuildPublishXml", "itemID"),
+              (std::vector<std::string>{ItemText(0x17), body, ItemText(0x17), body}));
+    EXPECT_EQ(b.StoryOf(first), b.StoryOf(second));
+    EXPECT_NE(b.StoryOf(other), b.StoryOf(first));
+}
+
 // Which rows take a drag: with "dragItemId" set by another panel's drag, the
 // item's kind in that panel's tree and the row's kind decide.
 TEST_F(DragDropTest, RowsTakeWhatTheirKindAllows) {
@@ -297,6 +406,49 @@ TEST_F(DragDropTest, InCopyRefusesASnippetOntoAPage) {
     EXPECT_FALSE(fUser.Drop(kMTTreeWID, PMString(kPage1)));
     EXPECT_EQ(Alerts(), std::vector<std::string>{"information 0x149700kMTDropHandler1StringKey"});
     EXPECT_EQ(Requests("ProcessDragAndDropCommand"), 0u);
+}
+
+// In InCopy a content-browser item goes onto a page or a snippet only when
+// the user has checked that row out; the server is asked nothing else about
+// the drop. Other items are not held to the check-out.
+TEST_F(DragDropTest, InCopyWantsTheRowCheckedOutForContent) {
+    UseEdition(kInCopyProductFS);
+    OpenProject();
+    ShowTree(kCBPanelWID, kCBTreeWID, Item(0x200), kCallerContentBrowser);
+    ASSERT_TRUE(fUser.OpenPanel(kMTPanelWID));
+    const char* checkedOut =
+        R"({"kind":"result","operation":"CheckItemIsCheckedOut","result":true})";
+    const char* notCheckedOut =
+        R"({"kind":"result","operation":"CheckItemIsCheckedOut","result":false})";
+    struct Case {
+        const char* what;
+        int dragged; // the item in "dragItemId"
+        const char* row;
+        const char* rule; // a reply the server gives first, or ""
+        size_t checkOutAsked;
+        bool dropped;
+    } cases[] = {
+        {"content onto a page not checked out", 0x201, kPage1, notCheckedOut, 1, false},
+        {"content onto a snippet not checked out", 0x201, kSnippet, notCheckedOut, 1, false},
+        {"content onto a checked-out snippet", 0x201, kSnippet, checkedOut, 1, true},
+        {"a frame onto a page", 0x17, kPage2, "", 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(fUser.Drag(kMTTreeWID, PMString(kPage2)));
+        TestHost::Set("dragItemId", ItemText(c.dragged));
+        NextDropCode(1);
+        if (*c.rule)
+            server.Fail(c.rule);
+        Forget();
+        EXPECT_EQ(fUser.Drop(kMTTreeWID, PMString(c.row)), c.dropped) << fUser.Error();
+        EXPECT_EQ(Requests("CheckItemIsCheckedOut"), c.checkOutAsked);
+        EXPECT_EQ(Requests("ProcessDragAndDropCommand"), c.dropped ? 1u : 0u);
+        EXPECT_EQ(Alerts(), c.dropped ? std::vector<std::string>{}
+                                      : std::vector<std::string>{
+                                            "information 0x149700kItemWasNotCheckedOutBefore"});
+        EXPECT_EQ(TestHost::Get("dragItemId"), c.dropped ? "" : ItemText(c.dragged));
+    }
 }
 
 } // namespace
