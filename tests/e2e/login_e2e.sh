@@ -4,15 +4,8 @@
 # a declined and a confirmed log-off. The server's record of requests tells
 # what went over the wire.
 set -euo pipefail
-hostsim=$1
-plugin=$2
-starter=$3
-dir=$(mktemp -d)
-trap 'kill "$(cat "$dir/srv/server.pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$dir"' EXIT
-/usr/bin/python3 "$starter" --dir "$dir/srv" --detach >/dev/null
-# shellcheck disable=SC1091
-. "$dir/srv/urls.env"
-url=$LAYONET_HTTP_URL
+# shellcheck source=loopback_session.sh
+. "$(dirname "$0")/loopback_session.sh"
 host=$(printf '%s' "$url" | sed -e 's|^http://||' -e 's|:||g' -e 's|/.*||')
 
 mkdir -p "$dir/data/Layonet"
@@ -37,7 +30,6 @@ alerts
 SCRIPT
 "$hostsim" --plugin "$plugin" --data-dir "$dir/data" "$dir/login.hsim" > "$dir/out" 2>&1 || { cat "$dir/out"; exit 1; }
 
-fail() { echo "FAIL: $*"; cat "$dir/out"; exit 1; }
 section() { sed -n "/== $1 ==/,/== /p" "$dir/out"; }
 section "logged in" | grep -qx '  Username = "anna"' || fail "user name not stored"
 section "logged in" | grep -qx "  URL = \"$url\"" || fail "URL not normalised to $url"

@@ -4,16 +4,9 @@
 # the fixtures' icons; selecting a page writes the session values; expanding a
 # page afterwards asks the server nothing more.
 set -euo pipefail
-hostsim=$1
-plugin=$2
-starter=$3
+# shellcheck source=loopback_session.sh
+. "$(dirname "$0")/loopback_session.sh"
 script=$4
-dir=$(mktemp -d)
-trap 'kill "$(cat "$dir/srv/server.pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$dir"' EXIT
-/usr/bin/python3 "$starter" --dir "$dir/srv" --detach >/dev/null
-# shellcheck disable=SC1091
-. "$dir/srv/urls.env"
-fail() { echo "FAIL: $*"; cat "$dir/out"; exit 1; }
 
 repo=$(cd "$(dirname "$script")/../.." && pwd)
 sed -e "s|@SERVER_URL@|$LAYONET_HTTP_URL|g" -e "s|@REPO@|$repo|g" "$script" > "$dir/main.hsim"

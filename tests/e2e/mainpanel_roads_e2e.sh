@@ -11,16 +11,8 @@
 #   again, and the title refused; bert's "Page 2" refused its check-out and
 #   its save.
 set -euo pipefail
-hostsim=$1
-plugin=$2
-starter=$3
-dir=$(mktemp -d)
-trap 'kill "$(cat "$dir/srv/server.pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$dir"' EXIT
-/usr/bin/python3 "$starter" --dir "$dir/srv" --detach >/dev/null
-# shellcheck disable=SC1091
-. "$dir/srv/urls.env"
-url=$LAYONET_HTTP_URL
-fail() { echo "FAIL: $*"; cat "$dir/out"; exit 1; }
+# shellcheck source=loopback_session.sh
+. "$(dirname "$0")/loopback_session.sh"
 item() { printf '{A1B2C3D4-0000-4000-8000-%012X}' "$1"; }
 # The server's journal since a mark, one line "operation itemID" a request.
 journal() {

@@ -6,16 +6,8 @@
 # selection that is no content item, and the trees after log-off. The
 # server's journal tells what went over the wire.
 set -euo pipefail
-hostsim=$1
-plugin=$2
-starter=$3
-dir=$(mktemp -d)
-trap 'kill "$(cat "$dir/srv/server.pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$dir"' EXIT
-/usr/bin/python3 "$starter" --dir "$dir/srv" --detach >/dev/null
-# shellcheck disable=SC1091
-. "$dir/srv/urls.env"
-url=$LAYONET_HTTP_URL
-fail() { echo "FAIL: $*"; cat "$dir/out"; exit 1; }
+# shellcheck source=loopback_session.sh
+. "$(dirname "$0")/loopback_session.sh"
 section() { sed -n "/== $1 ==/,/== /p" "$dir/out"; }
 # The given fields of every request of the operation, one request a line.
 fields() {

@@ -3,17 +3,10 @@
 # the loopback content server, as `scripts/demo/run panels` does; each panel's
 # part is checked for what it shows.
 set -euo pipefail
-hostsim=$1
-plugin=$2
-starter=$3
+# shellcheck source=loopback_session.sh
+. "$(dirname "$0")/loopback_session.sh"
 script=$4
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-dir=$(mktemp -d)
-trap 'kill "$(cat "$dir/srv/server.pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$dir"' EXIT
-/usr/bin/python3 "$starter" --dir "$dir/srv" --detach >/dev/null
-# shellcheck disable=SC1091
-. "$dir/srv/urls.env"
-fail() { echo "FAIL: $*"; cat "$dir/out"; exit 1; }
 sed -e "s|@SERVER_URL@|$LAYONET_HTTP_URL|g" -e "s|@REPO@|$repo|g" "$script" > "$dir/panels.hsim"
 "$hostsim" --plugin "$plugin" --edition indesign --data-dir "$dir/data" "$dir/panels.hsim" \
     > "$dir/out" 2>&1 || fail "hostsim failed"

@@ -6,15 +6,8 @@
 # the grid emptied by the log-off. The server's journal tells what went over
 # the wire.
 set -euo pipefail
-hostsim=$1
-plugin=$2
-starter=$3
-dir=$(mktemp -d)
-trap 'kill "$(cat "$dir/srv/server.pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$dir"' EXIT
-/usr/bin/python3 "$starter" --dir "$dir/srv" --detach >/dev/null
-# shellcheck disable=SC1091
-. "$dir/srv/urls.env"
-fail() { echo "FAIL: $*"; cat "$dir/out"; exit 1; }
+# shellcheck source=loopback_session.sh
+. "$(dirname "$0")/loopback_session.sh"
 count() {
     curl -s "${LAYONET_HTTP_URL}_test/requests?operation=$1" |
         /usr/bin/python3 -c 'import json,sys; print(len(json.load(sys.stdin)))'

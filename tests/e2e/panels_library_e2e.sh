@@ -5,17 +5,9 @@
 # loaded, saved, added and deleted through the main panel's handlers, and the
 # paste's result codes one session each, read from the server's journal.
 set -euo pipefail
-hostsim=$1
-plugin=$2
-starter=$3
+# shellcheck source=loopback_session.sh
+. "$(dirname "$0")/loopback_session.sh"
 repo=$(cd "$(dirname "$0")/../.." && pwd)
-dir=$(mktemp -d)
-trap 'kill "$(cat "$dir/srv/server.pid" 2>/dev/null)" 2>/dev/null || true; rm -rf "$dir"' EXIT
-/usr/bin/python3 "$starter" --dir "$dir/srv" --detach >/dev/null
-# shellcheck disable=SC1091
-. "$dir/srv/urls.env"
-url=$LAYONET_HTTP_URL
-fail() { echo "FAIL: $*"; cat "$dir/out"; exit 1; }
 control() { curl -s -X POST "${url}_test/$1" -d "${2:-{\}}" >/dev/null; }
 # The journal's requests of one operation: the named fields, one request a line.
 fields() {
