@@ -8,6 +8,9 @@
 #include "host/PMPoint.h"
 #include "host/PMString.h"
 
+class IControlView;
+class IPanelControlData;
+
 class IVListBoxHelper {
 public:
     struct ImageRecord {
@@ -48,4 +51,7 @@ private:
     // AddElement, answering whether the element was added: a file that cannot
     // be read, or is no picture, is not.
     static bool16 PlaceElement(const IDFile& file, const PMString& mediaID, const PMString& name);
+    // Appends the element of a file already known to be a picture.
+    static bool16 AppendElement(IControlView* container, IPanelControlData* list,
+                                const IDFile& file, const PMString& mediaID, const PMString& name);
 };

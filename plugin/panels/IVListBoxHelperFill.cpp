@@ -9,8 +9,15 @@
 #include "host/ui/Feedback.h"
 #include "host/ui/UIHost.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
-#include <unordered_set>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
 
 namespace fs = std::filesystem;
 
@@ -51,36 +58,95 @@ bool16 IVListBoxHelper::IsImageFile(const PMString& path) {
 
 namespace {
 
-// The files of the cache folder, listed once for a whole fill: a thumbnail is
-// found as IVWidgetHelper::CheckIfFileExtists finds it (".jpg", ".jpeg",
-// ".png", ".gif" in that order), without probing the file system for each
-// record of a large folder.
+struct DirCloser {
+    void operator()(DIR* d) const { closedir(d); }
+};
+
+// One descriptor, closed when it goes.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fFD(fd) {}
+    ~FileDescriptor() {
+        if (fFD >= 0)
+            close(fFD);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fFD; }
+
+private:
+    int fFD;
+};
+
+// The files of the cache folder, listed once for a whole fill and kept open:
+// a thumbnail is found as IVWidgetHelper::CheckIfFileExtists finds it (".jpg",
+// ".jpeg", ".png", ".gif" in that order) without probing the file system for
+// each record of a large folder, and its first bytes are read relative to the
+// open folder rather than through its whole path again.
 class CacheFolder {
 public:
     explicit CacheFolder(std::string folder) : fFolder(std::move(folder)) {
-        std::error_code ec;
-        for (fs::directory_iterator it(fFolder, ec), end; !ec && it != end; it.increment(ec))
-            if (it->is_regular_file(ec))
-                fNames.insert(it->path().filename().string());
         if (!fFolder.empty() && fFolder.back() != '/')
             fFolder += '/';
+        fDir.reset(opendir(fFolder.c_str()));
+        if (!fDir)
+            return;
+        while (const dirent* entry = readdir(fDir.get()))
+            if (IsFile(*entry))
+                Add(entry->d_name);
     }
-    // The cached file of the base name, or an empty path. The name is built
-    // in one reused buffer, and a path is made only for a hit.
-    fs::path Find(const std::string& base) {
-        for (const char* extension : {".jpg", ".jpeg", ".png", ".gif"}) {
-            fName.assign(base).append(extension);
-            if (fNames.count(fName))
-                return fs::path(fFolder + fName);
+    // The cached file name of the base name, or null.
+    const std::string* Find(const std::string& base) const {
+        auto it = fByBase.find(base);
+        return it == fByBase.end() ? nullptr : &it->second.name;
+    }
+    // Whether the cached file begins as a JPEG, PNG or GIF picture does.
+    bool IsPicture(const std::string& name) const {
+        if (!fDir)
+            return false;
+        FileDescriptor file(openat(dirfd(fDir.get()), name.c_str(), O_RDONLY | O_CLOEXEC));
+        if (file.Get() < 0)
+            return false;
+        unsigned char b[8] = {};
+        ssize_t got = read(file.Get(), b, sizeof b);
+        return got > 0 && IVListBoxHelper::IsImageStart(b, static_cast<size_t>(got));
+    }
+    fs::path PathOf(const std::string& name) const { return fs::path(fFolder + name); }
+    // A file downloaded during the fill, found by later records of the same
+    // media ID.
+    void Add(const std::string& name) {
+        static constexpr std::string_view kExtensions[] = {".jpg", ".jpeg", ".png", ".gif"};
+        for (int rank = 0; rank < 4; ++rank) {
+            std::string_view extension = kExtensions[rank];
+            if (name.size() <= extension.size() ||
+                name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
+                continue;
+            auto [it, added] = fByBase.try_emplace(name.substr(0, name.size() - extension.size()),
+                                                   Cached{name, rank});
+            if (!added && rank < it->second.rank)
+                it->second = Cached{name, rank};
+            return;
         }
-        return fs::path();
     }
-    void Add(const fs::path& file) { fNames.insert(file.filename().string()); }
 
 private:
+    // A regular file, or a link to one, as the listing's types leave open.
+    bool IsFile(const dirent& entry) const {
+        if (entry.d_type == DT_REG)
+            return true;
+        if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
+            return false;
+        struct stat st {};
+        return fstatat(dirfd(fDir.get()), entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+
+    struct Cached {
+        std::string name;
+        int rank;
+    };
     std::string fFolder; // with its trailing separator
-    std::unordered_set<std::string> fNames;
-    std::string fName;
+    std::unique_ptr<DIR, DirCloser> fDir;
+    std::unordered_map<std::string, Cached> fByBase;
 };
 
 } // namespace
@@ -96,10 +162,14 @@ int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMStri
         return 0;
     K2Vector<ImageRecord> records;
     int32 result = ReadImageList(reply, records);
+    IControlView* scrollPanel = IVWidgets::Find(kIVScrollPanelWID);
+    IControlView* container = IVWidgets::Find(kIVListContainerWID);
+    InterfacePtr<IPanelControlData> list(container, IID_IPANELCONTROLDATA);
     // The cache folder: a server host the guard refuses leaves every
     // thumbnail out.
     PMString folder;
-    if (PathGuard::Join(projectFolder,
+    if (list &&
+        PathGuard::Join(projectFolder,
                         {ProjectTVServer::SessionValue("ServerHost"), PMString(kIVCacheFolder)},
                         folder)) {
         std::error_code ec;
@@ -113,22 +183,22 @@ int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMStri
                 continue;
             // A cached file that is no picture (a broken earlier download) is
             // fetched again rather than shown.
-            fs::path cached = cache.Find(base.GetUTF8String());
-            if (!cached.empty() &&
-                PlaceElement(IDFile(std::move(cached)), record.mediaID, record.name))
+            const std::string* cached = cache.Find(base.GetUTF8String());
+            if (cached && cache.IsPicture(*cached)) {
+                AppendElement(container, list.get(), IDFile(cache.PathOf(*cached)), record.mediaID,
+                              record.name);
                 continue;
+            }
             PMString name;
             PMString file =
                 facade->DownloadImageThumbnail(record.mediaID, PMString(kIVCacheFolder), name);
             if (file.IsEmpty())
                 continue;
             fs::path downloaded(file.GetUTF8String());
-            cache.Add(downloaded);
+            cache.Add(downloaded.filename().string());
             PlaceElement(IDFile(downloaded), record.mediaID, name);
         }
     }
-    IControlView* scrollPanel = IVWidgets::Find(kIVScrollPanelWID);
-    IControlView* container = IVWidgets::Find(kIVListContainerWID);
     if (!scrollPanel || !container)
         return result;
     ResetScroll(scrollPanel, static_cast<int32>(container->GetFrame().Height().Value()), nullptr);
@@ -146,7 +216,7 @@ bool16 IVListBoxHelper::PlaceElement(const IDFile& file, const PMString& mediaID
                                      const PMString& name) {
     IControlView* container = IVWidgets::Find(kIVListContainerWID);
     InterfacePtr<IPanelControlData> list(container, IID_IPANELCONTROLDATA);
-    if (!IVWidgets::Panel() || !list)
+    if (!list)
         return kFalse;
     // The picture's file is read before anything is made of it.
     {
@@ -155,6 +225,12 @@ bool16 IVListBoxHelper::PlaceElement(const IDFile& file, const PMString& mediaID
         if (!stream || !IsImageStart(b, stream->XferByte(b, sizeof b)))
             return kFalse;
     }
+    return AppendElement(container, list.get(), file, mediaID, name);
+}
+
+bool16 IVListBoxHelper::AppendElement(IControlView* container, IPanelControlData* list,
+                                      const IDFile& file, const PMString& mediaID,
+                                      const PMString& name) {
     const int32 k = list->Length();
     IControlView* element = host::ui::CreateDetachedWidget(kIVElementRsrcID);
     InterfacePtr<IPanelControlData> parts(element, IID_IPANELCONTROLDATA);

@@ -43,6 +43,14 @@ char32_t DecodeUtf8(std::string_view s, size_t& i) {
     return c;
 }
 
+// Decodes one code point at s[i], advancing i; a lone surrogate yields U+FFFD.
+char32_t DecodeUtf16(std::u16string_view s, size_t& i) {
+    char32_t c = s[i++];
+    if (c >= 0xD800 && c <= 0xDBFF && i < s.size() && s[i] >= 0xDC00 && s[i] <= 0xDFFF)
+        return 0x10000 + ((c - 0xD800) << 10) + (s[i++] - 0xDC00);
+    return IsSurrogate(c) ? kReplacement : c;
+}
+
 } // namespace
 
 void AppendUtf8(std::string& out, char32_t c) {
@@ -108,25 +116,16 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
 std::u32string Utf16ToUtf32(std::u16string_view s) {
     std::u32string out;
     out.reserve(s.size());
-    for (size_t i = 0; i < s.size(); ++i) {
-        char32_t c = s[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < s.size() && s[i + 1] >= 0xDC00 &&
-            s[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
-            ++i;
-        } else if (IsSurrogate(c)) {
-            c = kReplacement;
-        }
-        out.push_back(c);
-    }
+    for (size_t i = 0; i < s.size();)
+        out.push_back(DecodeUtf16(s, i));
     return out;
 }
 
 std::string Utf16ToUtf8(std::u16string_view s) {
     std::string out;
     out.reserve(s.size());
-    for (char32_t c : Utf16ToUtf32(s))
-        AppendUtf8(out, c);
+    for (size_t i = 0; i < s.size();)
+        AppendUtf8(out, DecodeUtf16(s, i));
     return out;
 }
 

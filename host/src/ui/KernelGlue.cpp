@@ -8,7 +8,7 @@
 
 namespace host::ui::glue {
 
-std::vector<std::pair<PMIID, ImplementationID>> BossInterfaces(ClassID cls) {
+const std::vector<std::pair<PMIID, ImplementationID>>& BossInterfaces(ClassID cls) {
     return Host::Get().Objects().InterfacesOf(cls);
 }
 

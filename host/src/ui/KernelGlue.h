@@ -9,7 +9,7 @@
 namespace host::ui::glue {
 
 // The interfaces a boss class lists, with their implementations.
-std::vector<std::pair<PMIID, ImplementationID>> BossInterfaces(ClassID cls);
+const std::vector<std::pair<PMIID, ImplementationID>>& BossInterfaces(ClassID cls);
 // Creates an implementation on a boss; *memory receives what to free. Null
 // when the implementation is unknown.
 IPMUnknown* CreateImplementation(ImplementationID impl, IPMUnknown* boss, void** memory);

@@ -423,7 +423,9 @@ Widget::~Widget() {
 void Widget::CreatePlugInImplementations() {
     if (fBossClass == kInvalidClass)
         return;
-    for (const auto& [iid, impl] : glue::BossInterfaces(fBossClass)) {
+    const auto& interfaces = glue::BossInterfaces(fBossClass);
+    fImpls.reserve(interfaces.size());
+    for (const auto& [iid, impl] : interfaces) {
         void* memory = nullptr;
         IPMUnknown* face = glue::CreateImplementation(impl, this, &memory);
         if (face)

@@ -29,6 +29,10 @@ TEST(IVListBoxHelper, ReadsTheImageListReply) {
         {"{AB-1}|Chair", "{AB-1}=Chair ", 1}, // IDs kept as they came
         {"A|", "A= ", 1},                     // the final "|" dropped: no name
         {"|x;B|two", "B=two ", 2},            // no media ID: left out, still counted
+        {"A||", "A= ", 1},                    // one final "|" dropped, the empty name kept
+        {"A|b|", "A=b ", 1},
+        {"|", "", 1}, // a lone "|": a record without media ID
+        {"x;A|b", "A=b ", 2},
         {";;", "", 0},
         {"", "", 0},
     };
