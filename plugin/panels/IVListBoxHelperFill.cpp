@@ -2,6 +2,7 @@
 // deselecting the thumbnail elements of the list container.
 #include "IVListBoxHelper.h"
 
+#include "IVCacheFolder.h"
 #include "IVWidgets.h"
 #include "PathGuard.h"
 #include "ProjectTVServer.h"
@@ -9,15 +10,8 @@
 #include "host/ui/Feedback.h"
 #include "host/ui/UIHost.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <filesystem>
-#include <memory>
-#include <string_view>
-#include <unordered_map>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -56,105 +50,21 @@ bool16 IVListBoxHelper::IsImageFile(const PMString& path) {
     return stream ? IsImageStart(b, stream->XferByte(b, sizeof b)) : kFalse;
 }
 
-namespace {
-
-struct DirCloser {
-    void operator()(DIR* d) const { closedir(d); }
-};
-
-// One descriptor, closed when it goes.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fFD(fd) {}
-    ~FileDescriptor() {
-        if (fFD >= 0)
-            close(fFD);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int Get() const { return fFD; }
-
-private:
-    int fFD;
-};
-
-// The files of the cache folder, listed once for a whole fill and kept open:
-// a thumbnail is found as IVWidgetHelper::CheckIfFileExtists finds it (".jpg",
-// ".jpeg", ".png", ".gif" in that order) without probing the file system for
-// each record of a large folder, and its first bytes are read relative to the
-// open folder rather than through its whole path again.
-class CacheFolder {
-public:
-    explicit CacheFolder(std::string folder) : fFolder(std::move(folder)) {
-        if (!fFolder.empty() && fFolder.back() != '/')
-            fFolder += '/';
-        fDir.reset(opendir(fFolder.c_str()));
-        if (!fDir)
-            return;
-        while (const dirent* entry = readdir(fDir.get()))
-            if (IsFile(*entry))
-                Add(entry->d_name);
-    }
-    // The cached file name of the base name, or null.
-    const std::string* Find(const std::string& base) const {
-        auto it = fByBase.find(base);
-        return it == fByBase.end() ? nullptr : &it->second.name;
-    }
-    // Whether the cached file begins as a JPEG, PNG or GIF picture does.
-    bool IsPicture(const std::string& name) const {
-        if (!fDir)
-            return false;
-        FileDescriptor file(openat(dirfd(fDir.get()), name.c_str(), O_RDONLY | O_CLOEXEC));
-        if (file.Get() < 0)
-            return false;
-        unsigned char b[8] = {};
-        ssize_t got = read(file.Get(), b, sizeof b);
-        return got > 0 && IVListBoxHelper::IsImageStart(b, static_cast<size_t>(got));
-    }
-    fs::path PathOf(const std::string& name) const { return fs::path(fFolder + name); }
-    // A file downloaded during the fill, found by later records of the same
-    // media ID.
-    void Add(const std::string& name) {
-        static constexpr std::string_view kExtensions[] = {".jpg", ".jpeg", ".png", ".gif"};
-        for (int rank = 0; rank < 4; ++rank) {
-            std::string_view extension = kExtensions[rank];
-            if (name.size() <= extension.size() ||
-                name.compare(name.size() - extension.size(), extension.size(), extension) != 0)
-                continue;
-            auto [it, added] = fByBase.try_emplace(name.substr(0, name.size() - extension.size()),
-                                                   Cached{name, rank});
-            if (!added && rank < it->second.rank)
-                it->second = Cached{name, rank};
-            return;
-        }
-    }
-
-private:
-    // A regular file, or a link to one, as the listing's types leave open.
-    bool IsFile(const dirent& entry) const {
-        if (entry.d_type == DT_REG)
-            return true;
-        if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN)
-            return false;
-        struct stat st {};
-        return fstatat(dirfd(fDir.get()), entry.d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
-    }
-
-    struct Cached {
-        std::string name;
-        int rank;
-    };
-    std::string fFolder; // with its trailing separator
-    std::unique_ptr<DIR, DirCloser> fDir;
-    std::unordered_map<std::string, Cached> fByBase;
-};
-
-} // namespace
-
 int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMString& searchText) {
     AcquireWaitCursor wait;
     RemoveAll();
-    PMString projectFolder = ProjectTVServer::SessionValue("ProjectFolder");
+    // The cache folder, read while the server answers: a server host the
+    // guard refuses leaves every thumbnail out.
+    PMString folder;
+    std::optional<IVCacheFolder> cache;
+    if (PathGuard::Join(ProjectTVServer::SessionValue("ProjectFolder"),
+                        {ProjectTVServer::SessionValue("ServerHost"), PMString(kIVCacheFolder)},
+                        folder)) {
+        std::error_code ec;
+        fs::create_directories(fs::path(folder.GetUTF8String()), ec);
+        cache.emplace(folder.GetUTF8String());
+        cache->Start();
+    }
     TCorvantis* facade = ProjectTVServer::Facade();
     PMString reply = searchText.IsEmpty() ? facade->GetImagesIDsNames(folderID)
                                           : facade->SearchImagesIdsAndNames(folderID, searchText);
@@ -165,16 +75,8 @@ int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMStri
     IControlView* scrollPanel = IVWidgets::Find(kIVScrollPanelWID);
     IControlView* container = IVWidgets::Find(kIVListContainerWID);
     InterfacePtr<IPanelControlData> list(container, IID_IPANELCONTROLDATA);
-    // The cache folder: a server host the guard refuses leaves every
-    // thumbnail out.
-    PMString folder;
-    if (list &&
-        PathGuard::Join(projectFolder,
-                        {ProjectTVServer::SessionValue("ServerHost"), PMString(kIVCacheFolder)},
-                        folder)) {
-        std::error_code ec;
-        fs::create_directories(fs::path(folder.GetUTF8String()), ec);
-        CacheFolder cache(folder.GetUTF8String());
+    if (cache && list) {
+        cache->Finish();
         for (const ImageRecord& record : records) {
             // The media ID becomes a file name: one the guard refuses is a
             // thumbnail that cannot be had.
@@ -182,12 +84,15 @@ int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMStri
             if (!PathGuard::IsSafeComponent(base))
                 continue;
             // A cached file that is no picture (a broken earlier download) is
-            // fetched again rather than shown.
-            const std::string* cached = cache.Find(base.GetUTF8String());
-            if (cached && cache.IsPicture(*cached)) {
-                AppendElement(container, list.get(), IDFile(cache.PathOf(*cached)), record.mediaID,
-                              record.name);
-                continue;
+            // removed and fetched again rather than shown.
+            const std::string baseName = base.GetUTF8String();
+            if (IVCacheFolder::Entry* cached = cache->Find(baseName)) {
+                if (cache->IsPicture(*cached)) {
+                    AppendElement(container, list.get(), IDFile(cache->PathOf(*cached)),
+                                  record.mediaID, record.name);
+                    continue;
+                }
+                cache->Discard(baseName);
             }
             PMString name;
             PMString file =
@@ -195,7 +100,7 @@ int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMStri
             if (file.IsEmpty())
                 continue;
             fs::path downloaded(file.GetUTF8String());
-            cache.Add(downloaded.filename().string());
+            cache->Add(downloaded.filename().string());
             PlaceElement(IDFile(downloaded), record.mediaID, name);
         }
     }

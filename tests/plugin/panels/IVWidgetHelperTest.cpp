@@ -82,6 +82,21 @@ TEST_F(IVWidgetHelperTest, AMediaFolderFillsTheListFromTheCacheOnceDownloaded) {
     EXPECT_EQ(server.Requests()[0].operation, "GetImagesIDsNames");
 }
 
+TEST_F(IVWidgetHelperTest, ACachedThumbnailThatIsNoPictureIsDownloadedAgain) {
+    ASSERT_TRUE(fUser.SelectRow(kIVTreeWID, PMString("Uploads/Furniture")));
+    // A broken earlier download of the chair, and a stray file before the
+    // desk's in the lookup order.
+    std::ofstream(Cache() / (kChair + "_th.png"), std::ios::binary) << "<html>504</html>";
+    std::ofstream(Cache() / (kDesk + "_th.jpeg"), std::ios::binary) << "";
+    server.Post("_test/downloads/clear");
+    IVWidgetHelper::FillListContent();
+    // The chair fetched again shows its display name, as a first download does.
+    EXPECT_EQ(Thumbnails(), kChair + "=Armchair " + kDesk + "=desk.jpg " + kStool + "=stool ");
+    EXPECT_EQ(ThumbnailDownloads(), 1);
+    std::ifstream chair(Cache() / (kChair + "_th.png"), std::ios::binary);
+    EXPECT_EQ(chair.get(), 0x89); // a PNG again
+}
+
 TEST_F(IVWidgetHelperTest, TheListLeavesOutWhatItCannotShowAndWritesNothingOutsideTheCache) {
     server.Put("_test/files/notes.txt", "not a picture at all");
     struct Case {
