@@ -5,7 +5,7 @@
 PMString IVWidgetHelper::CheckIfFileExtists(const PMString& pathWithoutExtension) {
     if (pathWithoutExtension.IsEmpty())
         return PMString();
-    for (const char* extension : {".jpg", ".jpeg", ".png", ".gif"}) {
+    for (const char* extension : kPictureExtensions) {
         PMString candidate = pathWithoutExtension;
         candidate.Append(extension);
         std::error_code ec;

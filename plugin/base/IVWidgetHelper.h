@@ -9,8 +9,11 @@
 
 class IVWidgetHelper {
 public:
-    // The first of path + ".jpg", ".jpeg", ".png", ".gif" that exists as a
-    // file; "" when none does.
+    // A cached picture's extensions, in the order a lookup prefers them.
+    static constexpr const char* kPictureExtensions[] = {".jpg", ".jpeg", ".png", ".gif"};
+
+    // The first of path + kPictureExtensions that exists as a file; "" when
+    // none does.
     static PMString CheckIfFileExtists(const PMString& pathWithoutExtension);
 
     // Rebuilds the media-library tree (itemID empty or the root), or refreshes

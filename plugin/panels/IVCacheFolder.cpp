@@ -1,6 +1,7 @@
 #include "IVCacheFolder.h"
 
 #include "IVListBoxHelper.h"
+#include "IVWidgetHelper.h"
 
 #include <fcntl.h>
 #include <string_view>
@@ -105,17 +106,17 @@ void IVCacheFolder::Discard(const std::string& base) {
 }
 
 void IVCacheFolder::Add(const std::string& name) {
-    static constexpr std::string_view kExtensions[] = {".jpg", ".jpeg", ".png", ".gif"};
-    for (int rank = 0; rank < 4; ++rank) {
-        const std::string_view extension = kExtensions[rank];
-        if (name.size() <= extension.size() || !name.ends_with(extension))
-            continue;
-        auto [it, added] =
-            fByBase.try_emplace(name.substr(0, name.size() - extension.size()), Entry{name, rank});
-        // A file written again during the fill is read again.
-        if (!added && rank <= it->second.rank)
-            it->second = Entry{name, rank};
-        return;
+    int rank = 0;
+    for (const std::string_view extension : IVWidgetHelper::kPictureExtensions) {
+        if (name.size() > extension.size() && name.ends_with(extension)) {
+            auto [it, added] = fByBase.try_emplace(name.substr(0, name.size() - extension.size()),
+                                                   Entry{name, rank});
+            // A file written again during the fill is read again.
+            if (!added && rank <= it->second.rank)
+                it->second = Entry{name, rank};
+            return;
+        }
+        ++rank;
     }
 }
 

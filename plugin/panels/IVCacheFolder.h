@@ -36,7 +36,7 @@ public:
 
     // After Finish:
     // The thumbnail of the base name as IVWidgetHelper::CheckIfFileExtists
-    // finds one (".jpg", ".jpeg", ".png", ".gif", in that order), or null.
+    // finds one (the first of its extensions in their order), or null.
     Entry* Find(const std::string& base);
     // Whether the entry's file begins as a JPEG, PNG or GIF picture does.
     bool IsPicture(Entry& entry) const;
