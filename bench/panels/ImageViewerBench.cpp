@@ -183,8 +183,10 @@ void Reflow(benchmark::State& state) {
     IVListBoxHelper::RemoveAll();
 }
 
-BENCHMARK(FillCached)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BareListAndReads)->Unit(benchmark::kMillisecond)->Iterations(50);
+// The cached fill reads its cache folder on a second thread while the server
+// answers: the CPU time of the pair counts every thread of the process.
+BENCHMARK(FillCached)->Unit(benchmark::kMillisecond)->Iterations(50)->MeasureProcessCPUTime();
+BENCHMARK(BareListAndReads)->Unit(benchmark::kMillisecond)->Iterations(50)->MeasureProcessCPUTime();
 BENCHMARK(FillUncached)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BareDownloads)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Reflow)->Unit(benchmark::kMicrosecond)->RangeMultiplier(4)->Range(125, 2000);
