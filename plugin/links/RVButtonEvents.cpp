@@ -6,6 +6,7 @@
 #include "LayonixID.h"
 #include "MTGeneralFunctions.h"
 #include "MTObject.h"
+#include "PanelTree.h"
 #include "PathGuard.h"
 #include "ProjectTVNodeID.h"
 #include "RVDataModel.h"
@@ -21,33 +22,18 @@
 #include "host/model/Document.h"
 #include "host/model/Selection.h"
 #include "host/ui/Feedback.h"
-#include "host/ui/Panels.h"
 #include "host/ui/TreeView.h"
 
 namespace {
 
 // The panel's tree and what is on its boss, found anew on every call.
-struct Tree {
-    InterfacePtr<IProjectTVDataModel> model;
-    InterfacePtr<ITreeViewMgr> mgr;
-    InterfacePtr<ITreeViewController> controller;
+struct Tree : PanelTree {
     RVDataModel* Model() const { return dynamic_cast<RVDataModel*>(model.get()); }
-    explicit operator bool() const { return model && mgr && controller && Model(); }
+    explicit operator bool() const { return Complete() && Model(); }
 };
 
 Tree Reach() {
-    Tree t;
-    InterfacePtr<IApplication> app(QueryApplication());
-    InterfacePtr<IPanelMgr> panels(app ? app->QueryPanelManager() : nullptr);
-    IControlView* panel = panels ? panels->GetPanelFromWidgetID(kRVPanelWID) : nullptr;
-    InterfacePtr<IPanelControlData> widgets(panel, IID_IPANELCONTROLDATA);
-    IControlView* tree = widgets ? widgets->FindWidget(kRVTreeWID, 9999) : nullptr;
-    if (!tree)
-        return t;
-    t.model = InterfacePtr<IProjectTVDataModel>(tree, IID_IPROJECTTVDATAMODEL);
-    t.mgr = InterfacePtr<ITreeViewMgr>(tree, IID_ITREEVIEWMGR);
-    t.controller = InterfacePtr<ITreeViewController>(tree, IID_ITREEVIEWCONTROLLER);
-    return t;
+    return {PanelTree::Find(kRVPanelWID, kRVTreeWID)};
 }
 
 PMString SessionValue(const char* key) {

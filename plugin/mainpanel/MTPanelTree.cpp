@@ -2,22 +2,6 @@
 
 #include "ProjectTVNodeID.h"
 #include "ProjectTVServer.h"
-#include "host/ui/Panels.h"
-
-MTPanelTree MTPanelTree::Find(WidgetID panel, WidgetID tree) {
-    MTPanelTree t;
-    InterfacePtr<IApplication> app(QueryApplication());
-    InterfacePtr<IPanelMgr> mgr(app ? app->QueryPanelManager() : nullptr);
-    IControlView* panelView = mgr ? mgr->GetPanelFromWidgetID(panel) : nullptr;
-    InterfacePtr<IPanelControlData> data(panelView, IID_IPANELCONTROLDATA);
-    IControlView* treeView = data ? data->FindWidget(tree, 9999) : nullptr;
-    if (!treeView)
-        return t;
-    t.model = InterfacePtr<IProjectTVDataModel>(treeView, IID_IPROJECTTVDATAMODEL);
-    t.mgr = InterfacePtr<ITreeViewMgr>(treeView, IID_ITREEVIEWMGR);
-    t.controller = InterfacePtr<ITreeViewController>(treeView, IID_ITREEVIEWCONTROLLER);
-    return t;
-}
 
 void MTPanelTree::SelectOnly(const PMString& id) const {
     if (!controller)

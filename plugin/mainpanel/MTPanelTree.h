@@ -1,18 +1,13 @@
-// A panel's tree as the main panel's handlers reach it: the model, the tree
-// view's manager and controller on the tree widget, found by the widget pair
-// through the application's panel manager. Any part may be null.
+// A panel's tree as the main panel's handlers reach it, with the selection
+// the handlers work on. Any part may be null.
 #pragma once
-#include "IProjectTVDataModel.h"
+#include "PanelTree.h"
 #include "TCorvantis.h"
-#include "host/ui/TreeView.h"
 
-struct MTPanelTree {
-    InterfacePtr<IProjectTVDataModel> model;
-    InterfacePtr<ITreeViewMgr> mgr;
-    InterfacePtr<ITreeViewController> controller;
-
-    static MTPanelTree Find(WidgetID panel, WidgetID tree);
-    bool Complete() const { return model && mgr && controller; }
+struct MTPanelTree : PanelTree {
+    static MTPanelTree Find(WidgetID panel, WidgetID tree) {
+        return {PanelTree::Find(panel, tree)};
+    }
     // Selects the item's node alone, with notification and scrolled into view.
     void SelectOnly(const PMString& id) const;
     // The item ID of the first selected node when the model knows it; "" else.

@@ -1,40 +1,18 @@
 #include "ProjectTVHelper.h"
 
 #include "IProjectTVDataModel.h"
+#include "PanelTree.h"
 #include "ProjectTVNodeID.h"
 #include "ProjectTVServer.h"
 #include "TGeneric.h"
-#include "host/ui/Panels.h"
 #include "host/ui/TreeView.h"
 
 #include <set>
 
 namespace {
 
-// The tree of a widget pair and the interfaces on its boss, looked up anew.
-struct TreeParts {
-    InterfacePtr<IProjectTVDataModel> model;
-    InterfacePtr<ITreeViewMgr> mgr;
-    InterfacePtr<ITreeViewController> controller;
-};
-
-TreeParts Locate(WidgetID panel, WidgetID tree) {
-    TreeParts parts;
-    InterfacePtr<IApplication> app(QueryApplication());
-    InterfacePtr<IPanelMgr> mgr(app ? app->QueryPanelManager() : nullptr);
-    IControlView* panelView = mgr ? mgr->GetPanelFromWidgetID(panel) : nullptr;
-    InterfacePtr<IPanelControlData> data(panelView, IID_IPANELCONTROLDATA);
-    IControlView* treeView = data ? data->FindWidget(tree, 9999) : nullptr;
-    if (!treeView)
-        return parts;
-    parts.model = InterfacePtr<IProjectTVDataModel>(treeView, IID_IPROJECTTVDATAMODEL);
-    parts.mgr = InterfacePtr<ITreeViewMgr>(treeView, IID_ITREEVIEWMGR);
-    parts.controller = InterfacePtr<ITreeViewController>(treeView, IID_ITREEVIEWCONTROLLER);
-    return parts;
-}
-
 ProjectTVDataNode* NodeOf(const PMString& itemID, WidgetID panel, WidgetID tree) {
-    TreeParts t = Locate(panel, tree);
+    PanelTree t = PanelTree::Find(panel, tree);
     return t.model ? t.model->GetNode(itemID) : nullptr;
 }
 
@@ -68,12 +46,12 @@ void AppendLine(PMString& message, const char* key) {
 } // namespace
 
 bool16 ProjectTVHelper::IsEmpty(WidgetID panel, WidgetID tree) {
-    TreeParts t = Locate(panel, tree);
+    PanelTree t = PanelTree::Find(panel, tree);
     return t.model && t.controller ? t.model->IsEmpty() : kFalse;
 }
 
 void ProjectTVHelper::ClearTree(WidgetID panel, WidgetID tree) {
-    TreeParts t = Locate(panel, tree);
+    PanelTree t = PanelTree::Find(panel, tree);
     if (!t.model || !t.mgr)
         return;
     t.model->ClearTree();
@@ -81,7 +59,7 @@ void ProjectTVHelper::ClearTree(WidgetID panel, WidgetID tree) {
 }
 
 void ProjectTVHelper::UpdateNode(const PMString& itemID, WidgetID panel, WidgetID tree) {
-    TreeParts t = Locate(panel, tree);
+    PanelTree t = PanelTree::Find(panel, tree);
     if (!t.model || !t.mgr)
         return;
     t.model->UpdateSingleNode(itemID);
@@ -89,7 +67,7 @@ void ProjectTVHelper::UpdateNode(const PMString& itemID, WidgetID panel, WidgetI
 }
 
 void ProjectTVHelper::RemoveNode(const PMString& itemID, WidgetID panel, WidgetID tree) {
-    TreeParts t = Locate(panel, tree);
+    PanelTree t = PanelTree::Find(panel, tree);
     if (!t.model || !t.mgr || !t.controller)
         return;
     PMString parent = t.model->GetParentItemID(itemID);
@@ -100,14 +78,14 @@ void ProjectTVHelper::RemoveNode(const PMString& itemID, WidgetID panel, WidgetI
 }
 
 PMString ProjectTVHelper::GetParentID(const PMString& itemID, WidgetID panel, WidgetID tree) {
-    TreeParts t = Locate(panel, tree);
+    PanelTree t = PanelTree::Find(panel, tree);
     return t.model ? t.model->GetParentItemID(itemID) : PMString();
 }
 
 PMString ProjectTVHelper::QueryParentByTemplateName(const PMString& itemID,
                                                     const PMString& templateName, WidgetID panel,
                                                     WidgetID tree) {
-    TreeParts t = Locate(panel, tree);
+    PanelTree t = PanelTree::Find(panel, tree);
     if (!t.model)
         return PMString();
     std::set<PMString> seen;
@@ -193,32 +171,32 @@ bool16 ProjectTVHelper::CheckPrivelege(const PMString& itemID, int32 mask, Widge
 K2Vector<PMString> ProjectTVHelper::GetDescendantOfTemplate(const PMString&,
                                                             const PMString& templateName,
                                                             WidgetID panel, WidgetID tree) {
-    TreeParts t = Locate(panel, tree);
+    PanelTree t = PanelTree::Find(panel, tree);
     return t.model ? t.model->GetItemsOfTemplate(templateName) : K2Vector<PMString>();
 }
 
 bool16 ProjectTVHelper::HasDescendantOfTemplate(const PMString& itemID,
                                                 const PMString& templateName, WidgetID panel,
                                                 WidgetID tree) {
-    TreeParts t = Locate(panel, tree);
+    PanelTree t = PanelTree::Find(panel, tree);
     return t.model ? t.model->HasDescendantOfTemplate(itemID, templateName) : kFalse;
 }
 
 int32 ProjectTVHelper::GetChildCount(const PMString& itemID, WidgetID panel, WidgetID tree) {
-    TreeParts t = Locate(panel, tree);
+    PanelTree t = PanelTree::Find(panel, tree);
     return t.model ? t.model->GetChildCount(itemID) : 0;
 }
 
 PMString ProjectTVHelper::GetNthChildID(const PMString& itemID, int32 n, WidgetID panel,
                                         WidgetID tree) {
-    TreeParts t = Locate(panel, tree);
+    PanelTree t = PanelTree::Find(panel, tree);
     if (!t.model || n < 0 || n >= t.model->GetChildCount(itemID))
         return PMString();
     return t.model->GetNthChildItemID(itemID, n);
 }
 
 PMString ProjectTVHelper::GetRootNode(WidgetID panel, WidgetID tree) {
-    TreeParts t = Locate(panel, tree);
+    PanelTree t = PanelTree::Find(panel, tree);
     return t.model ? t.model->GetRootItemID() : PMString();
 }
 
@@ -227,7 +205,7 @@ PMString ProjectTVHelper::GetRootID() {
 }
 
 PMString ProjectTVHelper::GetSelectedTreeItemId(WidgetID panel, WidgetID tree) {
-    TreeParts t = Locate(panel, tree);
+    PanelTree t = PanelTree::Find(panel, tree);
     if (!t.controller)
         return PMString();
     NodeIDList selected;

@@ -1,7 +1,7 @@
-// A browser panel's tree as its handlers reach it: the model, the tree view's
-// manager and controller on the tree widget, found by the widget pair through
-// the application's panel manager (the tree at any depth). Any part may be
-// null when the panel was never opened.
+// A panel's tree as its handlers reach it: the model, the tree view's manager
+// and controller on the tree widget, found by the widget pair through the
+// application's panel manager (the tree at any depth), looked up anew on
+// every call. Any part may be null when the panel was never opened.
 #pragma once
 #include "IProjectTVDataModel.h"
 #include "host/ui/TreeView.h"
