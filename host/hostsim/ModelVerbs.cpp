@@ -211,29 +211,40 @@ void Collect(const Database& db, UID uid, std::vector<UID>& out) {
             Collect(db, c, out);
 }
 
-// KEY=VALUE: the page items of the front document whose label KEY is VALUE
-// ("name=VALUE": whose name is VALUE), selected on the layout in page order.
-std::string SelectItemsVerb(Context& ctx, const std::vector<std::string>& args) {
-    auto eq = args[0].find('=');
+// The page items of the document (groups' members too), in page order, whose
+// label KEY is VALUE, or whose name is VALUE for "name=VALUE"; none for an
+// argument without "=".
+std::vector<UID> ItemsLabelled(const Database& db, const std::string& keyValue) {
+    std::vector<UID> out;
+    auto eq = keyValue.find('=');
     if (eq == std::string::npos)
-        return "select-items wants KEY=VALUE";
-    std::string key = args[0].substr(0, eq), value = args[0].substr(eq + 1);
-    auto& app = Application::Get();
-    IDocument* doc = app.FrontDocument();
-    if (!doc)
-        return "no front document";
-    const Database& db = *doc->GetDataBase();
+        return out;
+    const std::string key = keyValue.substr(0, eq), value = keyValue.substr(eq + 1);
     std::vector<UID> all;
     for (UID spread : Spreads(db))
         for (UID item : ItemsOnSpread(db, spread))
             Collect(db, item, all);
-    UIDList selection(doc->GetDataBase());
     for (UID uid : all) {
         const Object* o = db.Find(uid);
         PMString got = key == "name" ? o->name : o->GetLabel(PMString(key));
         if (got.GetUTF8String() == value)
-            selection.Append(uid);
+            out.push_back(uid);
     }
+    return out;
+}
+
+// KEY=VALUE: the page items of the front document whose label KEY is VALUE
+// ("name=VALUE": whose name is VALUE), selected on the layout in page order.
+std::string SelectItemsVerb(Context& ctx, const std::vector<std::string>& args) {
+    if (args[0].find('=') == std::string::npos)
+        return "select-items wants KEY=VALUE";
+    auto& app = Application::Get();
+    IDocument* doc = app.FrontDocument();
+    if (!doc)
+        return "no front document";
+    UIDList selection(doc->GetDataBase());
+    for (UID uid : ItemsLabelled(*doc->GetDataBase(), args[0]))
+        selection.Append(uid);
     if (selection.IsEmpty())
         return "no page item with " + args[0];
     app.SelectItems(selection);
@@ -269,25 +280,17 @@ std::string EditTextVerb(Context&, const std::vector<std::string>& args) {
 // story of the front document's text frame whose label KEY is VALUE
 // ("name=VALUE": whose name is VALUE); without a position, at the text's end.
 std::string SelectTextVerb(Context& ctx, const std::vector<std::string>& args) {
-    auto eq = args[0].find('=');
-    if (eq == std::string::npos)
+    if (args[0].find('=') == std::string::npos)
         return "select-text wants KEY=VALUE";
-    std::string key = args[0].substr(0, eq), value = args[0].substr(eq + 1);
     auto& app = Application::Get();
     IDocument* doc = app.FrontDocument();
     if (!doc)
         return "no front document";
     const Database& db = *doc->GetDataBase();
-    std::vector<UID> all;
-    for (UID spread : Spreads(db))
-        for (UID item : ItemsOnSpread(db, spread))
-            Collect(db, item, all);
-    for (UID uid : all) {
-        const Object* o = db.Find(uid);
-        PMString got = key == "name" ? o->name : o->GetLabel(PMString(key));
+    for (UID uid : ItemsLabelled(db, args[0])) {
         UID story = StoryOf(db, uid);
         const Object* s = story != kInvalidUID ? db.Find(story) : nullptr;
-        if (got.GetUTF8String() != value || !s || !s->story)
+        if (!s || !s->story)
             continue;
         int32 end = static_cast<int32>(s->story->text.size()) - 1;
         int32 position = end, length = 0;
