@@ -11,6 +11,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,17 @@ struct ImplementationRecord {
     InterfaceFactory::DestroyFn destroy;
     InterfaceFactory::SizeOfFn sizeOf;
     InterfaceFactory::ReadWriteFn readWrite;
+
+    // The record of an implementation class made on its boss as T(boss), as
+    // CREATE_PMINTERFACE makes a plug-in's: the host's own and tests' use it.
+    template <class T> static ImplementationRecord Of() {
+        return {0,
+                [](void* memory, IPMUnknown* boss) -> IPMUnknown* {
+                    return memory ? static_cast<IPMUnknown*>(new (memory) T(boss)) : nullptr;
+                },
+                [](IPMUnknown* object) { object->~IPMUnknown(); }, []() { return sizeof(T); },
+                nullptr};
+    }
 };
 
 struct BossDefinition {

@@ -129,12 +129,6 @@ private:
     std::shared_ptr<bool> fAlive = std::make_shared<bool>(true);
 };
 
-template <class T> void RegisterHostImpl(ObjectModel& om, ImplementationID id) {
-    om.RegisterImplementation(
-        id, {0, [](void* m, IPMUnknown* boss) -> IPMUnknown* { return new (m) T(boss); },
-             [](IPMUnknown* o) { o->~IPMUnknown(); }, []() { return sizeof(T); }, nullptr});
-}
-
 // Symbolic names resources may use for the host's IDs.
 const std::map<std::string, uint32>& HostNames() {
     static const std::map<std::string, uint32> names = {
@@ -168,8 +162,8 @@ const std::map<std::string, uint32>& HostNames() {
         {"IID_IPAGEITEMLAYERDATA", 0xF05},
         {"kPageItemScrapDataImpl", 0x2F030},
         {"kPageItemLayerDataImpl", 0x2F031},
-        {"kIntDataImpl", 0x2F020},              // a 32-bit integer datum
-        {"kDefaultEventHandlerImpl", 0x2F021},  // the host's default mouse handling
+        {"kIntDataImpl", 0x2F020},             // a 32-bit integer datum
+        {"kDefaultEventHandlerImpl", 0x2F021}, // the host's default mouse handling
         {"kSessionBoss", kSessionBoss},
         {"kWorkspaceBoss", kWorkspaceBoss},
         {"kUtilsBoss", kUtilsBoss},
@@ -220,9 +214,9 @@ Host& Host::Get() {
 }
 
 Host::Host() : fState(std::make_unique<State>()) {
-    RegisterHostImpl<SessionImpl>(fObjects, kSessionImpl);
-    RegisterHostImpl<WorkspaceImpl>(fObjects, kWorkspaceImpl);
-    RegisterHostImpl<SubjectImpl>(fObjects, kCSubjectImpl);
+    fObjects.RegisterImplementation(kSessionImpl, ImplementationRecord::Of<SessionImpl>());
+    fObjects.RegisterImplementation(kWorkspaceImpl, ImplementationRecord::Of<WorkspaceImpl>());
+    fObjects.RegisterImplementation(kCSubjectImpl, ImplementationRecord::Of<SubjectImpl>());
     RegisterSessionServices(fObjects);
     fObjects.DefineBoss({kSessionBoss,
                          kInvalidClass,

@@ -112,9 +112,7 @@ public:
 };
 
 template <class T> void Register(ObjectModel& om, ImplementationID id) {
-    om.RegisterImplementation(
-        id, {0, [](void* m, IPMUnknown* boss) -> IPMUnknown* { return new (m) T(boss); },
-             [](IPMUnknown* o) { o->~IPMUnknown(); }, []() { return sizeof(T); }, nullptr});
+    om.RegisterImplementation(id, ImplementationRecord::Of<T>());
 }
 
 } // namespace

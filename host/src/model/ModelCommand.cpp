@@ -37,16 +37,6 @@ bool Registered(const ObjectModel& om) {
     return true;
 }
 
-IPMUnknown* CreateModelCommand(void* memory, IPMUnknown* boss) {
-    return memory ? static_cast<IPMUnknown*>(new (memory) ModelCommand(boss)) : nullptr;
-}
-void DestroyModelCommand(IPMUnknown* o) {
-    o->~IPMUnknown();
-}
-size_t SizeOfModelCommand() {
-    return sizeof(ModelCommand);
-}
-
 // The paste command's source: the application's own scrap.
 class PasteData final : public CPMUnknown<IPasteData> {
 public:
@@ -56,13 +46,6 @@ public:
 private:
     Source fSource{kScrapSourceClass, 0};
 };
-IPMUnknown* CreatePasteData(void* memory, IPMUnknown* boss) {
-    return memory ? static_cast<IPMUnknown*>(new (memory) PasteData(boss)) : nullptr;
-}
-size_t SizeOfPasteData() {
-    return sizeof(PasteData);
-}
-
 ErrorCode DoFit(Database& db, UID item) {
     Object* o = db.Find(item);
     if (!o || !o->geometry)
@@ -192,10 +175,8 @@ void RegisterModelCommands() {
     ObjectModel& om = Host::Get().Objects();
     if (Registered(om))
         return;
-    om.RegisterImplementation(kModelCommandImpl, {0, CreateModelCommand, DestroyModelCommand,
-                                                  SizeOfModelCommand, nullptr});
-    om.RegisterImplementation(kPasteDataImpl,
-                              {0, CreatePasteData, DestroyModelCommand, SizeOfPasteData, nullptr});
+    om.RegisterImplementation(kModelCommandImpl, ImplementationRecord::Of<ModelCommand>());
+    om.RegisterImplementation(kPasteDataImpl, ImplementationRecord::Of<PasteData>());
     for (ClassID cls : kCommandClasses) {
         BossDefinition def;
         def.id = cls;

@@ -72,28 +72,16 @@ public:
     }
 };
 
-template <class T> IPMUnknown* Create(void* memory, IPMUnknown* boss) {
-    return memory ? static_cast<IPMUnknown*>(new (memory) T(boss)) : nullptr;
-}
-void Destroy(IPMUnknown* o) {
-    o->~IPMUnknown();
-}
-template <class T> size_t SizeOf() {
-    return sizeof(T);
-}
-
 } // namespace
 
 void RegisterSelectionBosses() {
     ObjectModel& om = Host::Get().Objects();
     if (om.FindImplementation(kLayoutTargetImpl))
         return;
-    om.RegisterImplementation(kLayoutTargetImpl,
-                              {0, Create<LayoutTarget>, Destroy, SizeOf<LayoutTarget>, nullptr});
-    om.RegisterImplementation(kIntegratorTargetImpl, {0, Create<IntegratorTarget>, Destroy,
-                                                      SizeOf<IntegratorTarget>, nullptr});
-    om.RegisterImplementation(kTextVariableSuiteImpl, {0, Create<TextVariableSuite>, Destroy,
-                                                       SizeOf<TextVariableSuite>, nullptr});
+    om.RegisterImplementation(kLayoutTargetImpl, ImplementationRecord::Of<LayoutTarget>());
+    om.RegisterImplementation(kIntegratorTargetImpl, ImplementationRecord::Of<IntegratorTarget>());
+    om.RegisterImplementation(kTextVariableSuiteImpl,
+                              ImplementationRecord::Of<TextVariableSuite>());
     // DefineBoss keeps the add-ins a plug-in's resources made before.
     om.DefineBoss({kAbstractSelectionBoss,
                    kInvalidClass,

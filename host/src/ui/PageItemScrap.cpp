@@ -39,19 +39,16 @@ void PageItemScrapData::Clear() {
     }
 }
 
-namespace {
-template <class T> ImplementationRecord Record() {
-    return {0, [](void* m, IPMUnknown* boss) -> IPMUnknown* { return new (m) T(boss); },
-            [](IPMUnknown* o) { o->~IPMUnknown(); }, []() { return sizeof(T); }, nullptr};
-}
-} // namespace
+namespace {} // namespace
 
 void RegisterScrapImplementations() {
     ObjectModel& om = Host::Get().Objects();
     if (om.FindImplementation(kPageItemScrapDataImpl))
         return;
-    om.RegisterImplementation(kPageItemScrapDataImpl, Record<PageItemScrapData>());
-    om.RegisterImplementation(kPageItemLayerDataImpl, Record<PageItemLayerData>());
+    om.RegisterImplementation(kPageItemScrapDataImpl,
+                              ImplementationRecord::Of<PageItemScrapData>());
+    om.RegisterImplementation(kPageItemLayerDataImpl,
+                              ImplementationRecord::Of<PageItemLayerData>());
 }
 
 } // namespace host::ui

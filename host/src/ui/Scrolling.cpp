@@ -127,9 +127,7 @@ public:
 template <class T> void Register(host::ObjectModel& om, ImplementationID id) {
     if (om.FindImplementation(id))
         return;
-    om.RegisterImplementation(
-        id, {0, [](void* m, IPMUnknown* boss) -> IPMUnknown* { return new (m) T(boss); },
-             [](IPMUnknown* o) { o->~IPMUnknown(); }, []() { return sizeof(T); }, nullptr});
+    om.RegisterImplementation(id, host::ImplementationRecord::Of<T>());
 }
 
 constexpr ImplementationID kScrollBarPanoramaSyncImpl = 0x2F022;

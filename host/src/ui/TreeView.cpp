@@ -475,12 +475,7 @@ void RegisterTreeViewImplementations() {
     if (om.FindImplementation(kTreeNodeEventHandlerImpl))
         return;
     om.RegisterImplementation(kTreeNodeEventHandlerImpl,
-                              {0,
-                               [](void* m, IPMUnknown* boss) -> IPMUnknown* {
-                                   return new (m) TreeNodeEventHandler(boss);
-                               },
-                               [](IPMUnknown* o) { o->~IPMUnknown(); },
-                               []() { return sizeof(TreeNodeEventHandler); }, nullptr});
+                              host::ImplementationRecord::Of<TreeNodeEventHandler>());
 }
 
 } // namespace host::ui

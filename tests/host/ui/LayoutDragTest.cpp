@@ -128,9 +128,7 @@ public:
 };
 
 template <class T> void Register(ImplementationID id) {
-    host::Host::Get().Objects().RegisterImplementation(
-        id, {0, [](void* m, IPMUnknown* boss) -> IPMUnknown* { return new (m) T(boss); },
-             [](IPMUnknown* o) { o->~IPMUnknown(); }, []() { return sizeof(T); }, nullptr});
+    host::Host::Get().Objects().RegisterImplementation(id, host::ImplementationRecord::Of<T>());
 }
 
 const char* kLayout = R"(<resources>
