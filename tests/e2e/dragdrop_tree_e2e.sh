@@ -13,7 +13,6 @@ count() {
     curl -s "${LAYONET_HTTP_URL}_test/requests?operation=$1" |
         /usr/bin/python3 -c 'import json,sys; print(len(json.load(sys.stdin)))'
 }
-id() { echo "{A1B2C3D4-0000-4000-8000-000000000$1}"; }
 rule() { curl -s -d "$1" "${LAYONET_HTTP_URL}_test/fail" >/dev/null; }
 
 # Only the drop onto Page 1 is answered 0; only the snippet lacks "write".

@@ -8,8 +8,7 @@ set -euo pipefail
 . "$(dirname "$0")/loopback_session.sh"
 host=$(printf '%s' "$url" | sed -e 's|^http://||' -e 's|:||g' -e 's|/.*||')
 
-mkdir -p "$dir/data/Layonet"
-printf 'ProjectFolder=%s\nWebHosts=%s' "$dir/cache" "${url%/}" > "$dir/data/Layonet/config.ini"
+write_settings
 cat > "$dir/login.hsim" <<SCRIPT
 dialog 250 type 0x149710 anna ; type 0x149711 wrong ; choose 0x149776 "${url%/}" ; ok
 dialog 250 type 0x149710 anna ; type 0x149711 secret ; choose 0x149776 "${url%/}" ; ok
@@ -30,7 +29,6 @@ alerts
 SCRIPT
 "$hostsim" --plugin "$plugin" --data-dir "$dir/data" "$dir/login.hsim" > "$dir/out" 2>&1 || { cat "$dir/out"; exit 1; }
 
-section() { sed -n "/== $1 ==/,/== /p" "$dir/out"; }
 section "logged in" | grep -qx '  Username = "anna"' || fail "user name not stored"
 section "logged in" | grep -qx "  URL = \"$url\"" || fail "URL not normalised to $url"
 section "logged in" | grep -qx "  ServerHost = \"$host\"" || fail "server host not $host"

@@ -121,7 +121,6 @@ SCRIPT
 start=$(mark)
 "$hostsim" --plugin "$plugin" --edition incopy --data-dir "$dir/data" "$dir/incopy.hsim" \
     > "$dir/out" 2>&1 || fail "hostsim failed (incopy)"
-section() { sed -n "/== $1 ==/,/== $2 ==/p" "$dir/out"; }
 frames() { grep -c "frame CorvantisID=" <<<"$1" || true; }
 locked=$(section "loaded, not checked out" "loaded, checked out")
 [ "$(frames "$locked")" = 2 ] || fail "Page 1's frames did not arrive"

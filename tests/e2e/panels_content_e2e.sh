@@ -8,7 +8,6 @@
 set -euo pipefail
 # shellcheck source=loopback_session.sh
 . "$(dirname "$0")/loopback_session.sh"
-section() { sed -n "/== $1 ==/,/== /p" "$dir/out"; }
 # The given fields of every request of the operation, one request a line.
 fields() {
     curl -s "${url}_test/requests?operation=$1" | /usr/bin/python3 -c '
@@ -17,10 +16,8 @@ names = sys.argv[1:]
 for r in json.load(sys.stdin):
     print(" ".join(v for n, v in r["fields"] if n in names))' "${@:2}"
 }
-id() { printf '{A1B2C3D4-0000-4000-8000-000000000%s}' "$1"; }
 
-mkdir -p "$dir/data/Layonet"
-printf 'ProjectFolder=%s\nWebHosts=%s' "$dir/cache" "${url%/}" > "$dir/data/Layonet/config.ini"
+write_settings
 cat > "$dir/content.hsim" <<HSIM
 open-panel 0x149700
 open-panel 0x1497FA

@@ -10,7 +10,6 @@
 set -euo pipefail
 # shellcheck source=loopback_session.sh
 . "$(dirname "$0")/loopback_session.sh"
-section() { sed -n "/== $1 ==/,/== /p" "$dir/out"; }
 # The given fields of every request of the operation, one request a line.
 fields() {
     curl -s "${url}_test/requests?operation=$1" | /usr/bin/python3 -c '
@@ -19,12 +18,10 @@ names = sys.argv[1:]
 for r in json.load(sys.stdin):
     print("|".join(v for n, v in r["fields"] if n in names))' "${@:2}"
 }
-id() { printf '{A1B2C3D4-0000-4000-8000-000000000%s}' "$1"; }
 item() { curl -s "${url}_test/items/$(id "$1" | sed -e 's/{/%7B/' -e 's/}/%7D/')"; }
 rule() { curl -s -d "$1" "${url}_test/fail" >/dev/null; }
 
-mkdir -p "$dir/data/Layonet"
-printf 'ProjectFolder=%s\nWebHosts=%s' "$dir/cache" "${url%/}" > "$dir/data/Layonet/config.ini"
+write_settings
 paste=ProcessCopyAndPasteCommandExtensionBrowser
 # Pastes of these sources answer the codes the store never gives.
 rule '{"kind":"result","operation":"'$paste'","result":0,"fields":{"sourceId":"'"$(id 482)"'"}}'

@@ -17,7 +17,6 @@ thumbnail_downloads() {
         /usr/bin/python3 -c 'import json,sys; print(sum("thumb=1" in (d.get("query") or "") for d in json.load(sys.stdin)))'
 }
 # The lines of the output between two echoed markers.
-section() { sed -n "/== $1 ==/,/== $2 ==/p" "$dir/out"; }
 
 cat > "$dir/iv.hsim" <<HSIM
 open-panel 0x149700

@@ -27,7 +27,6 @@ print(" ".join(v for r in rows if paste and r["seq"] > paste[-1] and r["operatio
                for n, v in r["fields"] if n == "itemPath"))'
 }
 session_value() { sed -n "s/^  $1 = \"\(.*\)\"$/\1/p" "$dir/out" | tail -1; }
-id() { printf '{A1B2C3D4-0000-4000-8000-000000000%s}' "$1"; }
 
 login() {
     cat <<HSIM
@@ -109,7 +108,6 @@ files
 HSIM
 } | run library
 
-section() { sed -n "/== $1 ==/,/== /p" "$dir/out"; }
 # New folder: the selected folder's kind, the name and display name as typed.
 [ "$(fields AddLibraryFolder parentFolderItemId newItemName newDisplayName templateName)" = \
   "parentFolderItemId=$(id 104) newItemName=Spring newDisplayName=Spring shots templateName=Snapshots folder" ] ||
