@@ -147,20 +147,8 @@ TEST_F(DragSourcesTest, RootsSectionsAndFieldsWithoutAContentItemAreNotDragged) 
 // A thumbnail of a test panel whose boss carries the image viewer's
 // thumbnail source: its string data is the media item's ID.
 TEST_F(DragSourcesTest, AThumbnailIsDraggedWithItsMediaIDUnlessItHasNone) {
-    constexpr ClassID kThumbnailBoss = 0x7F0300;
-    constexpr WidgetID kPanel = 0x7300, kThumbnail = 0x7301;
-    host::Host::Get().Objects().DefineBoss({kThumbnailBoss,
-                                            kInvalidClass,
-                                            "kTestThumbnailBoss",
-                                            {{IID_IDRAGDROPSOURCE, kIVListBoxItemDragSourceImpl}}});
-    const char* texts[] = {R"(<resources><panel id="0x7300" title="Thumbnails">
-        <group id="0x7301" class="0x7F0300"><picture id="0x7302"/></group>
-      </panel></resources>)",
-                           nullptr};
-    std::string error;
-    ASSERT_TRUE(host::ui::LoadViewResources(texts, &error)) << error;
-    host::ui::AddPanel(host::ui::BuildWidget(host::ui::FindPanelView(kPanel)->root));
-    ASSERT_TRUE(fUser.OpenPanel(kPanel));
+    constexpr WidgetID kThumbnail = 0x7301;
+    OpenThumbnailPanel();
     host::ui::Widget* thumbnail = fUser.Find(kThumbnail);
     ASSERT_NE(thumbnail, nullptr);
 

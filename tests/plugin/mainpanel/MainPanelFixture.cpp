@@ -1,8 +1,10 @@
 #include "MainPanelFixture.h"
 
+#include "LayonixID.h"
 #include "MTPanelLinks.h"
 #include "MTPanelTree.h"
 #include "ProjectTVServer.h"
+#include "host/Host.h"
 #include "host/ui/UIHost.h"
 
 #include <boost/property_tree/json_parser.hpp>
@@ -11,6 +13,21 @@
 
 void MainPanelTest::SetUp() {
     TreeTest::SetUp();
+}
+
+void MainPanelTest::OpenThumbnailPanel() {
+    host::Host::Get().Objects().DefineBoss({0x7F0300,
+                                            kInvalidClass,
+                                            "kTestThumbnailBoss",
+                                            {{IID_IDRAGDROPSOURCE, kIVListBoxItemDragSourceImpl}}});
+    const char* texts[] = {R"(<resources><panel id="0x7300" title="Thumbnails">
+        <group id="0x7301" class="0x7F0300"><picture id="0x7302"/></group>
+      </panel></resources>)",
+                           nullptr};
+    std::string error;
+    ASSERT_TRUE(host::ui::LoadViewResources(texts, &error)) << error;
+    host::ui::AddPanel(host::ui::BuildWidget(host::ui::FindPanelView(0x7300)->root));
+    ASSERT_TRUE(fUser.OpenPanel(0x7300));
 }
 
 void MainPanelTest::LogIn() {

@@ -14,6 +14,9 @@ protected:
     // A panel open with its tree built from the root, as its refresh would.
     void ShowTree(WidgetID panel, WidgetID tree, const PMString& root, int32 caller);
     bool Enabled(WidgetID widget) const;
+    // A test panel (0x7300), open, with one thumbnail (0x7301) whose boss
+    // carries the image viewer's thumbnail drag source.
+    void OpenThumbnailPanel();
     // Adds an item to the server's store (fixture form); answers its ID.
     std::string AddItem(const std::string& json) const;
     // The value of a field of the operation's requests, in order.

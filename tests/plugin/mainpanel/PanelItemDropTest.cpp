@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kChair = 0x201, kTable = 0x202, kLamp = 0x846, kLampTemplate = 0x841;
 constexpr int kChairPhoto = 0x301, kTablePhoto = 0x302;
-constexpr WidgetID kThumbnailPanel = 0x7300, kThumbnail = 0x7301;
+constexpr WidgetID kThumbnail = 0x7301; // on the fixture's thumbnail panel
 const char* const kNothingDone = "information 0x149700kMTDropHandler1StringKey";
 
 class LayoutDropTest : public MainPanelTest {
@@ -35,7 +35,7 @@ protected:
         OpenProject();
         ShowTree(kCBPanelWID, kCBTreeWID, Item(0x200), kCallerContentBrowser);
         ShowTree(kEBPanelWID, kEBTreeWID, Item(0x400), kCallerExtensionsBrowser);
-        MakeThumbnailPanel();
+        OpenThumbnailPanel();
         cmd::DocumentSetup setup;
         setup.pages = 2;
         doc = Application::Get().NewDocument(setup);
@@ -47,24 +47,6 @@ protected:
     void TearDown() override {
         Application::Get().Reset();
         MainPanelTest::TearDown();
-    }
-
-    // A panel with one thumbnail whose boss carries the image viewer's
-    // thumbnail source.
-    void MakeThumbnailPanel() {
-        host::Host::Get().Objects().DefineBoss(
-            {0x7F0300,
-             kInvalidClass,
-             "kTestThumbnailBoss",
-             {{IID_IDRAGDROPSOURCE, kIVListBoxItemDragSourceImpl}}});
-        const char* texts[] = {R"(<resources><panel id="0x7300" title="Thumbnails">
-            <group id="0x7301" class="0x7F0300"><picture id="0x7302"/></group>
-          </panel></resources>)",
-                               nullptr};
-        std::string error;
-        ASSERT_TRUE(host::ui::LoadViewResources(texts, &error)) << error;
-        host::ui::AddPanel(host::ui::BuildWidget(host::ui::FindPanelView(kThumbnailPanel)->root));
-        ASSERT_TRUE(fUser.OpenPanel(kThumbnailPanel));
     }
 
     // The spread layer of a page, on the active layer.
