@@ -48,11 +48,7 @@ struct World {
 
     World() {
         server.Reset();
-        TestHost::Set("Username", "anna");
-        TestHost::Set("LanguageIndex", "1");
-        TestHost::Set("URL", server.HttpURL());
-        TestHost::Set("ProjectFolder", (host.DataDir() / "cache").string());
-        TestHost::Set("ServerHost", "127.0.0.1");
+        host.SetLoopbackSession(server.HttpURL());
         ProjectTVServer::Facade()->LogIn(PMString("secret"));
         // The image is in the image viewer's cache already.
         const auto cache = host.DataDir() / "cache" / "127.0.0.1" / "ImageViewer";

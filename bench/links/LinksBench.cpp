@@ -73,11 +73,7 @@ struct World {
                         PMString("{REF-" + std::to_string(n++ % 50) + "}"));
             }
         }
-        TestHost::Set("Username", "anna");
-        TestHost::Set("LanguageIndex", "1");
-        TestHost::Set("URL", server.HttpURL());
-        TestHost::Set("ProjectFolder", (host.DataDir() / "cache").string());
-        TestHost::Set("ServerHost", "127.0.0.1");
+        host.SetLoopbackSession(server.HttpURL());
         TCorvantis::GetInstance(TConnection::FromSession())->LogIn(PMString("secret"));
     }
 };

@@ -90,11 +90,7 @@ struct World {
     size_t replayable = 0;
 
     World() {
-        TestHost::Set("Username", "anna");
-        TestHost::Set("LanguageIndex", "1");
-        TestHost::Set("URL", server.HttpURL());
-        TestHost::Set("ProjectFolder", (host.DataDir() / "cache").string());
-        TestHost::Set("ServerHost", "127.0.0.1");
+        host.SetLoopbackSession(server.HttpURL());
         ProjectTVServer::Facade()->LogIn(PMString("secret"));
         std::ostringstream items;
         items

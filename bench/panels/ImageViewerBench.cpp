@@ -45,11 +45,7 @@ struct World {
     std::vector<std::string> ids;
 
     World() {
-        TestHost::Set("Username", "anna");
-        TestHost::Set("LanguageIndex", "1");
-        TestHost::Set("URL", server.HttpURL());
-        TestHost::Set("ProjectFolder", (host.DataDir() / "cache").string());
-        TestHost::Set("ServerHost", "127.0.0.1");
+        host.SetLoopbackSession(server.HttpURL());
         ProjectTVServer::Facade()->LogIn(PMString("secret"));
         server.Post("_test/items", R"({"id":")" + folder +
                                        R"(","parent":"{A1B2C3D4-0000-4000-8000-000000000300}",)"

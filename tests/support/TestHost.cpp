@@ -72,6 +72,14 @@ int32 TestHost::Set(const std::string& key, const std::string& value) {
     return facade ? facade->SetKeyValuePair(PMString(key), PMString(value)) : -1;
 }
 
+void TestHost::SetLoopbackSession(const std::string& url) const {
+    Set("Username", "anna");
+    Set("LanguageIndex", "1");
+    Set("URL", url);
+    Set("ProjectFolder", (fDataDir / "cache").string());
+    Set("ServerHost", "127.0.0.1");
+}
+
 std::string ReadFile(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -23,6 +23,9 @@ public:
     // The session values through the plug-in's facade.
     static std::string Get(const std::string& key);
     static int32 Set(const std::string& key, const std::string& value);
+    // The session values of the loopback server's user anna at the URL, with
+    // the cache in the data folder; logging in is left to the caller.
+    void SetLoopbackSession(const std::string& url) const;
 
 private:
     std::filesystem::path fDataDir;

@@ -20,11 +20,7 @@ std::string FixtureID(int n) {
 void LinksTest::SetUp() {
     DocsTest::SetUp();
     server.Reset();
-    TestHost::Set("Username", "anna");
-    TestHost::Set("LanguageIndex", "1");
-    TestHost::Set("URL", server.HttpURL());
-    TestHost::Set("ProjectFolder", (Host().DataDir() / "cache").string());
-    TestHost::Set("ServerHost", "127.0.0.1");
+    Host().SetLoopbackSession(server.HttpURL());
     TestHost::Set("UseHighRes", "false");
     ASSERT_TRUE(TCorvantis::GetInstance(TConnection::FromSession())->LogIn(PMString("secret")));
     server.ClearRequests();

@@ -39,11 +39,7 @@ void PagesTest::SetUp() {
     fHost = std::make_unique<TestHost>(Edition());
     host::model::Application::Get().Reset();
     MTPanelLinks::ClearLog();
-    TestHost::Set("Username", "anna");
-    TestHost::Set("LanguageIndex", "1");
-    TestHost::Set("URL", server.HttpURL());
-    TestHost::Set("ProjectFolder", (fHost->DataDir() / "cache").string());
-    TestHost::Set("ServerHost", "127.0.0.1");
+    fHost->SetLoopbackSession(server.HttpURL());
     TestHost::Set("UseHighRes", "false");
     ASSERT_TRUE(ProjectTVServer::Facade()->LogIn(PMString("secret")));
     ASSERT_TRUE(fUser.OpenPanel(0x149700));

@@ -35,11 +35,7 @@ void TreeTest::SetUp() {
     server.Reset();
     fHost = std::make_unique<TestHost>();
     MTPanelLinks::ClearLog();
-    TestHost::Set("Username", "anna");
-    TestHost::Set("LanguageIndex", "1");
-    TestHost::Set("URL", server.HttpURL());
-    TestHost::Set("ProjectFolder", (fHost->DataDir() / "cache").string());
-    TestHost::Set("ServerHost", "127.0.0.1");
+    fHost->SetLoopbackSession(server.HttpURL());
     ASSERT_TRUE(ProjectTVServer::Facade()->LogIn(PMString("secret")));
     server.ClearRequests();
 }
