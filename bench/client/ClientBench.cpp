@@ -191,10 +191,10 @@ void BareShortQuery(benchmark::State& state) {
             state.SkipWithError("bare POST failed");
 }
 
-// Every GetImagesIDsNames is answered with a reply of 1 MB of text. The
+// Every GetImagesIDsNames is answered with a reply of `mb` MB of text. The
 // server closes the connection after such a reply, and says so.
-void ServeLargeReplies(World& w) {
-    std::string text(1 << 20, 'x');
+void ServeLargeReplies(World& w, int mb = 1) {
+    std::string text(static_cast<size_t>(mb) << 20, 'x');
     for (size_t i = 0; i < text.size(); i += 64)
         text[i] = '#';
     std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -293,12 +293,15 @@ void MTTransferDownload(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kBigFile);
 }
 
-// The same file fetched by libcurl in this process, straight into a file.
+// The same file fetched by libcurl in this process, straight into a new file.
 void CurlDownload(benchmark::State& state) {
     World& w = TheWorld();
     std::string url = BigFileURL(w);
     fs::path local = w.cache / "big-curl.bin";
     for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove(local);
+        state.ResumeTiming();
         std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(local.c_str(), "wb"), &std::fclose);
         CURL* h = curl_easy_init();
         curl_easy_setopt(h, CURLOPT_URL, url.c_str());
@@ -414,17 +417,23 @@ void TurnsShortQuery(benchmark::State& state) {
         [&] { return poster.Post() != 0; });
 }
 
+// A reply of 1 or 50 MB; "facade_us_per_mb" at 50 MB against 1 MB shows
+// whether the facade's cost grows with the reply alone.
 void TurnsLargeReply(benchmark::State& state) {
     World& w = TheWorld();
+    const int mb = static_cast<int>(state.range(0));
+    const int32 chars = mb << 20;
     w.Facade()->LogIn("secret");
-    ServeLargeReplies(w);
+    ServeLargeReplies(w, mb);
     w.server.ClearRequests();
     w.Facade()->GetImagesIDsNames(kItem);
     BarePoster poster(Endpoint(w), LastRequest(w.server));
     TakeTurns(
-        state, "1 MB reply", 8,
-        [&] { return w.Facade()->GetImagesIDsNames(kItem).CharCount() == (1 << 20); },
-        [&] { return poster.Post() > (1 << 20); });
+        state, mb == 1 ? "1 MB reply" : "50 MB reply", mb == 1 ? 8 : 1,
+        [&] { return w.Facade()->GetImagesIDsNames(kItem).CharCount() == chars; },
+        [&] { return poster.Post() > static_cast<size_t>(chars); });
+    state.counters["facade_us_per_mb"] = state.counters["facade_us"] / mb;
+    ServeLargeReplies(w);
 }
 
 void TurnsDownload(benchmark::State& state) {
@@ -440,6 +449,9 @@ void TurnsDownload(benchmark::State& state) {
                    fs::file_size(local) == static_cast<uintmax_t>(kBigFile);
         },
         [&] {
+            // A fresh file, as the transfer writes: truncating the last one
+            // would spare the file system the new file's allocation.
+            fs::remove(bare);
             std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(bare.c_str(), "wb"),
                                                        &std::fclose);
             CURL* h = curl_easy_init();
@@ -473,7 +485,8 @@ BENCHMARK(CurlDownload)->Unit(benchmark::kMillisecond)->Iterations(10);
 // The pairs, after the benchmarks alone.
 BENCHMARK(TurnsLogIn)->UseManualTime()->Iterations(61)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TurnsShortQuery)->UseManualTime()->Iterations(61)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TurnsLargeReply)->UseManualTime()->Iterations(61)->Unit(benchmark::kMillisecond);
+BENCHMARK(TurnsLargeReply)->Arg(1)->UseManualTime()->Iterations(61)->Unit(benchmark::kMillisecond);
+BENCHMARK(TurnsLargeReply)->Arg(50)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(TurnsDownload)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

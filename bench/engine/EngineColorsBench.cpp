@@ -2,8 +2,8 @@
 // - GetColorUID on n distinct colour texts (a third swatch names, a third
 //   CMYK values, a third RGB values) against the model's own commands making
 //   the same colours;
-// - PrintColors of n swatches against pugixml building and serialising the
-//   same "Colors" tree.
+// - PrintColors of n swatches against appending its finished text to a
+//   string.
 // The "per_colour" counter is the time for one colour; compare it at 1,000
 // and 10,000 colours.
 #include "TFunctions.h"
@@ -136,40 +136,26 @@ void BM_PrintColors(benchmark::State& state) {
     PerColour(state, n);
 }
 
-struct StringWriter : pugi::xml_writer {
-    std::string out;
-    void write(const void* data, size_t size) override {
-        out.append(static_cast<const char*>(data), size);
-    }
-};
-
-// The yardstick: pugixml building the same tree from the same swatches and
-// writing it out (raw, no indentation, as the writer does).
-void BM_PugixmlColors(benchmark::State& state) {
+// The yardstick: the finished text appended to a new string, one swatch's
+// piece at a time, the least any printer of the same text must do. The
+// pieces are cut from PrintColors' own text beforehand.
+void BM_AppendFinishedText(benchmark::State& state) {
     int n = static_cast<int>(state.range(0));
     auto db = Swatched(n);
-    static const char* const kCMYK[] = {"Cyan", "Magenta", "Yellow", "Key"};
-    static const char* const kRGB[] = {"Red", "Green", "Blue"};
+    const std::u16string text = WPColorPrinter(UIDRef(db.get(), db->RootUID())).PrintColors().Raw();
+    std::vector<std::u16string> pieces;
+    for (size_t at = 0; at < text.size();) {
+        size_t next = text.find(u"<Swatch", at + 1);
+        if (next == std::u16string::npos)
+            next = text.size();
+        pieces.push_back(text.substr(at, next - at));
+        at = next;
+    }
     for (auto _ : state) {
-        pugi::xml_document doc;
-        pugi::xml_node colors = doc.append_child("Colors");
-        for (UID uid : Swatches(*db)) {
-            const Object* s = db->Find(uid);
-            auto space = static_cast<ColorSpace>(s->attrs.GetOr<int32>(prop::kColorSpace, 0));
-            if (space != ColorSpace::kCMYK && space != ColorSpace::kRGB)
-                continue;
-            const RealList& c = *s->attrs.Get<RealList>(prop::kColorComponents);
-            pugi::xml_node sw = colors.append_child("Swatch");
-            sw.append_attribute("Name") = s->name.GetUTF8String().c_str();
-            bool cmyk = space == ColorSpace::kCMYK;
-            sw.append_child("Mode").text() = cmyk ? "CMYK" : "RGB";
-            for (size_t i = 0; i < (cmyk ? 4u : 3u); ++i)
-                sw.append_child(cmyk ? kCMYK[i] : kRGB[i]).text() =
-                    static_cast<int>(c[i] * (cmyk ? 100 : 255) + 0.5);
-        }
-        StringWriter w;
-        doc.save(w, "", pugi::format_raw | pugi::format_no_declaration);
-        benchmark::DoNotOptimize(w.out);
+        WideString out;
+        for (const std::u16string& piece : pieces)
+            out.Raw() += piece;
+        benchmark::DoNotOptimize(out);
     }
     PerColour(state, n);
 }
@@ -179,6 +165,6 @@ void BM_PugixmlColors(benchmark::State& state) {
 BENCHMARK(BM_GetColorUID)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelCommands)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PrintColors)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PugixmlColors)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AppendFinishedText)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

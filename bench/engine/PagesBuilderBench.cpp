@@ -71,9 +71,10 @@ void FromXML(benchmark::State& state) {
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::kIs1000);
 }
 
-// The same pages and shapes, each change one model command as the builder
-// makes it: page, shape, fill, stroke colour and weight, line ends, rotation
-// and the name label.
+// The same pages and shapes through the model's commands, as a well-written
+// peer makes them: page, shape, rotation, the shape's graphic attributes
+// (fill, stroke colour and weight, line ends) applied as one list, and the
+// name label.
 void Direct(benchmark::State& state) {
     static Session session;
     int pages = static_cast<int>(state.range(0));
@@ -100,19 +101,17 @@ void Direct(benchmark::State& state) {
                 PMPoint c = BoundsInPasteboard(db, item).GetCenter();
                 cmd::TransformItems(one, Transform::kPasteboardCoordinates, c,
                                     Transform::kPasteboardCoordinates, PMMatrix().Rotate(i * 4));
-                for (auto [key, value] : {std::pair<ClassID, AttrValue>{prop::kStrokeWeight, 0.5},
-                                          {prop::kStrokeColor, FindSwatch(db, "Black")},
-                                          {prop::kFillColor, FindSwatch(db, Fill(i))},
-                                          {prop::kLineCap, int32(0)},
-                                          {prop::kLineJoin, int32(0)},
-                                          {prop::kMiterLimit, 0.0},
-                                          {prop::kStrokeAlignment, int32(0)},
-                                          {prop::kArrowEnd, ClassValue{}},
-                                          {prop::kArrowStart, ClassValue{}}}) {
-                    AttributeList attrs;
-                    attrs.Set(key, value);
-                    cmd::ApplyGraphicAttributes(one, attrs);
-                }
+                AttributeList attrs;
+                attrs.Set(prop::kStrokeWeight, 0.5);
+                attrs.Set(prop::kStrokeColor, FindSwatch(db, "Black"));
+                attrs.Set(prop::kFillColor, FindSwatch(db, Fill(i)));
+                attrs.Set(prop::kLineCap, int32(0));
+                attrs.Set(prop::kLineJoin, int32(0));
+                attrs.Set(prop::kMiterLimit, 0.0);
+                attrs.Set(prop::kStrokeAlignment, int32(0));
+                attrs.Set(prop::kArrowEnd, ClassValue{});
+                attrs.Set(prop::kArrowStart, ClassValue{});
+                cmd::ApplyGraphicAttributes(one, attrs);
                 cmd::SetLabel(one, "Name", PMString("s" + std::to_string(i)));
             }
         }

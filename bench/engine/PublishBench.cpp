@@ -1,8 +1,10 @@
 // The publishing run against the model's own commands: a job of one
-// 200-page document (20 shapes a page) published to a saved document and a
-// PDF, and the same pages and shapes made through the model's commands with
-// the same save and export. The steps of the run are timed apart too (split,
-// import, build, save, export), so that their shares of the run show.
+// document of 200 or 2,000 pages (20 shapes a page) published to a saved
+// document and a PDF, and the same pages and shapes made through the model's
+// commands with the same save and export. The counter "per_page" compares
+// the cost of a page at 2,000 pages with that at 200. The steps of the run
+// are timed apart too (split, import, build, save, export), on 200 pages, so
+// that their shares of the run show.
 #include "PELogWriter.h"
 #include "TDocumentBuilder.h"
 #include "TPublisher.h"
@@ -49,9 +51,9 @@ const char* Fill(int i) {
     return fills[i % 4];
 }
 
-std::string DocumentXML() {
+std::string DocumentXML(int pages = kPages) {
     std::string xml = "<Document Name=\"bench\" CorvantisID=\"1\"><Pages>";
-    for (int p = 1; p <= kPages; ++p) {
+    for (int p = 1; p <= pages; ++p) {
         xml += "<Page Number=\"" + std::to_string(p) + "\">";
         for (int i = 0; i < kItemsPerPage; ++i)
             xml += std::string("<Rectangle Z-Index=\"") + std::to_string(i) + "\" X=\"" +
@@ -62,22 +64,27 @@ std::string DocumentXML() {
     return xml + "</Pages></Document>";
 }
 
-const std::string& Job() {
-    static const std::string job =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Project Units=\"mm\"><Books>"
-        "<Book ExportPDF=\"True\"><Documents>" +
-        DocumentXML() + "</Documents></Book></Books></Project>";
-    return job;
+std::string Job(int pages = kPages) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Project Units=\"mm\"><Books>"
+           "<Book ExportPDF=\"True\"><Documents>" +
+           DocumentXML(pages) + "</Documents></Book></Books></Project>";
 }
 
-fs::path JobFile() {
+fs::path JobFile(int pages) {
     fs::path p = S().dir / "job" / "job.xml";
-    std::ofstream(p, std::ios::binary) << Job();
+    std::ofstream(p, std::ios::binary) << Job(pages);
     return p;
 }
 
+void PerPage(benchmark::State& state, int pages) {
+    state.counters["pages"] = pages;
+    state.counters["per_page"] = benchmark::Counter(
+        pages, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void Publish(benchmark::State& state) {
-    fs::path job = JobFile();
+    const int pages = static_cast<int>(state.range(0));
+    fs::path job = JobFile(pages);
     for (auto _ : state) {
         TPublisher publisher;
         PMString result = publisher.Publish(PMString(job.string()), 0, "", "", 0);
@@ -86,21 +93,22 @@ void Publish(benchmark::State& state) {
         Application::Get().Reset();
         state.ResumeTiming();
     }
-    state.counters["pages"] = kPages;
+    PerPage(state, pages);
 }
 
 // The same pages and shapes through the model's commands (the attributes the
-// builder's recipe leaves, one command each), saved and exported as the run
-// saves and exports.
+// builder's recipe leaves, applied to each shape as one list), saved and
+// exported as the run saves and exports.
 void Direct(benchmark::State& state) {
     S();
+    const int pages = static_cast<int>(state.range(0));
     constexpr double mm = 72.0 / 25.4;
     for (auto _ : state) {
         IDocument* doc = Application::Get().NewDocument();
         Database& db = *doc->GetDataBase();
         Application::Get().SaveDocumentAs(doc, IDFile(S().dir / "direct.indd"));
         UID art = cmd::NewLayer(db, "Art", true, false);
-        for (int p = 0; p < kPages; ++p) {
+        for (int p = 0; p < pages; ++p) {
             UID page = p == 0 ? Pages(db).front() : cmd::NewPage(db);
             UID layer = SpreadLayerFor(db, db.Find(page)->parent, art);
             PMPoint origin = BoundsInSpread(db, page).LeftTop();
@@ -112,20 +120,16 @@ void Direct(benchmark::State& state) {
                                           origin.X() + x + 4 * mm, origin.Y() + y + 10 * mm));
                 UIDList one(&db);
                 one.Append(item);
-                // The attributes the builder's recipe leaves on a rectangle,
-                // each one command as the builder makes it.
-                for (auto [key, value] :
-                     {std::pair<ClassID, AttrValue>{prop::kFillColor, FindSwatch(db, Fill(i))},
-                      {prop::kLineCap, int32(0)},
-                      {prop::kLineJoin, int32(0)},
-                      {prop::kMiterLimit, 0.0},
-                      {prop::kStrokeAlignment, int32(0)},
-                      {prop::kArrowEnd, ClassValue{}},
-                      {prop::kArrowStart, ClassValue{}}}) {
-                    AttributeList attrs;
-                    attrs.Set(key, value);
-                    cmd::ApplyGraphicAttributes(one, attrs);
-                }
+                // The attributes the builder's recipe leaves on a rectangle.
+                AttributeList attrs;
+                attrs.Set(prop::kFillColor, FindSwatch(db, Fill(i)));
+                attrs.Set(prop::kLineCap, int32(0));
+                attrs.Set(prop::kLineJoin, int32(0));
+                attrs.Set(prop::kMiterLimit, 0.0);
+                attrs.Set(prop::kStrokeAlignment, int32(0));
+                attrs.Set(prop::kArrowEnd, ClassValue{});
+                attrs.Set(prop::kArrowStart, ClassValue{});
+                cmd::ApplyGraphicAttributes(one, attrs);
             }
         }
         Application::Get().SaveDocument(doc);
@@ -134,14 +138,15 @@ void Direct(benchmark::State& state) {
         Application::Get().Reset();
         state.ResumeTiming();
     }
-    state.counters["pages"] = kPages;
+    PerPage(state, pages);
 }
 
 // The steps of the run, one by one.
 void StepSplit(benchmark::State& state) {
     fs::path file = S().dir / "job" / "tmpDocXml1.xml";
+    const std::string job = Job();
     for (auto _ : state) {
-        TPublisher::JobParts parts = TPublisher::SplitJob(Job());
+        TPublisher::JobParts parts = TPublisher::SplitJob(job);
         std::ofstream(file, std::ios::binary) << parts.declaration << parts.documents.front();
     }
 }
@@ -209,8 +214,10 @@ void StepExport(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(Publish)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(Direct)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Publish)->Arg(kPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Direct)->Arg(kPages)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(Publish)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Direct)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(StepSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(StepImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(StepBuild)->Unit(benchmark::kMillisecond)->Iterations(3);

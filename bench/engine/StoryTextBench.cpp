@@ -1,9 +1,12 @@
 // Filling a story of 500 and 5,000 paragraphs from imported story XML with
-// SetText, against the same inserts and style applications made straight
-// through the model's commands. Each paragraph holds 60 characters: plain
-// text, a character-style run, a "Format" and a special character. The
-// counter "ns_per_paragraph" is the time of the fill alone (the import and
-// the new document are left out).
+// SetText, against two yardsticks made straight through the model's
+// commands: a lean peer, as a well-written filler would make the same story
+// (one insert per paragraph and the style applications the paragraph needs;
+// checked once to give the same story), and the inserts and applications
+// piece by piece, as the text arrives. Each paragraph holds 60 characters:
+// plain text, a character-style run, a "Format" and a special character.
+// The counter "ns_per_paragraph" is the time of the fill alone (the import
+// and the new document are left out).
 #include "TPagesBuilder.h"
 
 #include "host/Host.h"
@@ -15,8 +18,6 @@
 #include "host/model/XMLStructure.h"
 
 #include <benchmark/benchmark.h>
-
-#include <chrono>
 
 using namespace host::model;
 
@@ -60,32 +61,143 @@ void Done(Fresh& f) {
     host::Host::Get().CommandLog().clear();
 }
 
-using Clock = std::chrono::steady_clock;
+// A value of local formatting as text, for comparing stories.
+std::string ValueText(const AttrValue& v) {
+    if (const auto* d = std::get_if<double>(&v))
+        return std::to_string(*d);
+    if (const auto* t = std::get_if<PMString>(&v))
+        return t->GetPlatformString();
+    if (const auto* n = std::get_if<int32>(&v))
+        return std::to_string(*n);
+    if (const auto* b = std::get_if<bool>(&v))
+        return *b ? "true" : "false";
+    return "#" + std::to_string(v.index());
+}
+
+// The story of a frame as names and values, character by character: its
+// text, and the paragraph style, character style and local formatting that
+// apply to each character. Two stories that print alike read the same.
+std::string StoryPrint(Fresh& f) {
+    const Database& db = f.b.DB();
+    const StoryData& story = *db.Find(f.b.StoryOf(f.frame))->story;
+    const UID rootParagraph = RootStyle(db, Kind::kParagraphStyle);
+    const UID rootCharacter = RootStyle(db, Kind::kCharacterStyle);
+    auto name = [&](UID style) { return db.Find(style)->name.GetPlatformString(); };
+    std::string out;
+    for (int32 i = 0; i < static_cast<int32>(story.text.size()); ++i) {
+        out += std::to_string(static_cast<uint32_t>(story.text[size_t(i)])) + " " +
+               name(story.paragraphStyles.At(i, rootParagraph)) + " " +
+               name(story.characterStyles.At(i, rootCharacter));
+        const int32 list = story.overrides.At(i, -1);
+        if (list >= 0)
+            for (const auto& [key, value] : story.overrideLists[size_t(list)].Entries())
+                out += " " + std::to_string(key) + "=" + ValueText(value);
+        out += "\n";
+    }
+    return out;
+}
 
 void BM_SetText(benchmark::State& state) {
     int paragraphs = static_cast<int>(state.range(0));
     std::string xml = StoryXML(paragraphs);
     for (auto _ : state) {
+        state.PauseTiming();
         Fresh f = NewDocument(xml);
         TPagesBuilder builder(kFalse, kFalse, PMString());
-        auto t0 = Clock::now();
+        state.ResumeTiming();
         builder.SetText(f.b.Ref(f.frame), f.element);
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        state.PauseTiming();
         Done(f);
+        state.ResumeTiming();
     }
     state.counters["ns_per_paragraph"] = benchmark::Counter(
         paragraphs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-// The yardstick: the same commands, with the styles and attributes at hand.
+// The lean peer's fill: one insert per paragraph, then the paragraph's
+// style, its character-style run and its local formatting.
+void FillLean(Fresh& f, int paragraphs) {
+    Database& db = f.b.DB();
+    const UID story = f.b.StoryOf(f.frame);
+    const UID body = cmd::NewStyle(db, Kind::kParagraphStyle, "Body", kInvalidUID, {});
+    const UID em = cmd::NewStyle(db, Kind::kCharacterStyle, "Em", kInvalidUID, {});
+    AttributeList format;
+    format.Set(attr::kTextAttrFontStyle, PMString("Bold"));
+    format.Set(attr::kTextAttrPointSize, 11.0);
+    const std::u32string lead = unicode::Utf8ToUtf32(kLead), run = unicode::Utf8ToUtf32(kRun),
+                         middle = unicode::Utf8ToUtf32(kMiddle),
+                         formatted = unicode::Utf8ToUtf32(kFormatted);
+    const std::u32string last =
+        lead + run + middle + formatted + U"\u2013" + unicode::Utf8ToUtf32(kTail);
+    const std::u32string paragraph = last + U"\r";
+    const auto runAt = static_cast<int32>(lead.size());
+    const auto formattedAt = static_cast<int32>(lead.size() + run.size() + middle.size());
+    auto i = static_cast<int32>(db.Find(story)->story->text.size()) - 1;
+    for (int p = 0; p < paragraphs; ++p) {
+        const std::u32string& text = p + 1 < paragraphs ? paragraph : last;
+        const auto n = static_cast<int32>(text.size());
+        cmd::InsertText(db, story, i, text);
+        cmd::ApplyParagraphStyle(db, story, i, n, body);
+        cmd::ApplyCharacterStyle(db, story, i + runAt, static_cast<int32>(run.size()), em);
+        cmd::ApplyTextAttributes(db, story, i + formattedAt, static_cast<int32>(formatted.size()),
+                                 format);
+        i += n;
+    }
+}
+
+// The first line where two printed stories differ, for the message.
+std::string FirstDifference(const std::string& a, const std::string& b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    const size_t line = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at) + 1;
+    return "SetText: " + a.substr(line, a.find('\n', line) - line) +
+           " | peer: " + b.substr(line, b.find('\n', line) - line);
+}
+
+// The lean peer, checked once to make the story SetText makes.
+void BM_LeanPeer(benchmark::State& state) {
+    int paragraphs = static_cast<int>(state.range(0));
+    std::string xml = StoryXML(paragraphs);
+    {
+        Fresh byText = NewDocument(xml);
+        TPagesBuilder(kFalse, kFalse, PMString())
+            .SetText(byText.b.Ref(byText.frame), byText.element);
+        Fresh byPeer = NewDocument(xml);
+        FillLean(byPeer, paragraphs);
+        const std::string a = StoryPrint(byText), b = StoryPrint(byPeer);
+        Done(byText);
+        Done(byPeer);
+        if (a != b) {
+            state.SkipWithError(
+                ("the lean peer's story differs: " + FirstDifference(a, b)).c_str());
+            return;
+        }
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fresh f = NewDocument(xml);
+        state.ResumeTiming();
+        FillLean(f, paragraphs);
+        state.PauseTiming();
+        Done(f);
+        state.ResumeTiming();
+    }
+    state.counters["ns_per_paragraph"] = benchmark::Counter(
+        paragraphs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The inserts and applications piece by piece, as the text arrives, with the
+// styles and attributes at hand.
 void BM_DirectCommands(benchmark::State& state) {
     int paragraphs = static_cast<int>(state.range(0));
     std::string xml = StoryXML(paragraphs);
     for (auto _ : state) {
+        state.PauseTiming();
         Fresh f = NewDocument(xml);
         Database& db = f.b.DB();
         UID story = f.b.StoryOf(f.frame);
-        auto t0 = Clock::now();
+        state.ResumeTiming();
         UID body = cmd::NewStyle(db, Kind::kParagraphStyle, "Body", kInvalidUID, {});
         UID em = cmd::NewStyle(db, Kind::kCharacterStyle, "Em", kInvalidUID, {});
         UID base = RootStyle(db, Kind::kCharacterStyle);
@@ -121,8 +233,9 @@ void BM_DirectCommands(benchmark::State& state) {
                 ++i;
             }
         }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
+        state.PauseTiming();
         Done(f);
+        state.ResumeTiming();
     }
     state.counters["ns_per_paragraph"] = benchmark::Counter(
         paragraphs, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -130,6 +243,7 @@ void BM_DirectCommands(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SetText)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DirectCommands)->Arg(500)->Arg(5000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SetText)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LeanPeer)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectCommands)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

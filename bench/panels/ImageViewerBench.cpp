@@ -19,11 +19,14 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -98,6 +101,26 @@ void FillCached(benchmark::State& state) {
     PerImage(state);
 }
 
+// A file's bytes in one plain read, as a well-written reader takes a file
+// whose size it knows.
+std::string ReadWhole(const fs::path& file) {
+    struct Fd {
+        int fd;
+        ~Fd() {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    } in{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
+    std::string data;
+    struct stat st {};
+    if (in.fd >= 0 && ::fstat(in.fd, &st) == 0 && st.st_size > 0) {
+        data.resize(static_cast<size_t>(st.st_size));
+        const ssize_t got = ::read(in.fd, data.data(), data.size());
+        data.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    }
+    return data;
+}
+
 // Its yardstick: the list call and reading each cached file.
 void BareListAndReads(benchmark::State& state) {
     World& w = TheWorld();
@@ -109,12 +132,8 @@ void BareListAndReads(benchmark::State& state) {
         PMString reply = ProjectTVServer::Facade()->GetImagesIDsNames(PMString(w.folder));
         benchmark::DoNotOptimize(reply);
         size_t bytes = 0;
-        for (const auto& f : files) {
-            std::ifstream in(f, std::ios::binary);
-            std::string data((std::istreambuf_iterator<char>(in)),
-                             std::istreambuf_iterator<char>());
-            bytes += data.size();
-        }
+        for (const auto& f : files)
+            bytes += ReadWhole(f).size();
         benchmark::DoNotOptimize(bytes);
     }
     PerImage(state);

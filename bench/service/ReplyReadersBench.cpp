@@ -1,11 +1,11 @@
-// Reading replies: the codec against three yardsticks on the same bytes, the
+// Reading replies: the codec against four yardsticks on the same bytes, the
 // codec also with its result text read straight into UTF-16 (as the facade
-// reads it). The
-// stock reader is the code soapcpp2 generates for the same messages
-// (StockReplies.h), on the same runtime; a bare pugixml parse is the floor;
-// a pugixml parse whose text is then converted to wide strings does the
-// codec's whole job. The readers take turns within each repetition, in a
-// rotating order, so that a change of the machine's pace hits all of them
+// reads it). The stock reader is the code soapcpp2 generates for the same
+// messages (StockReplies.h), on the same runtime; a bare pugixml parse; a
+// pugixml parse whose text is then converted to wide strings does the
+// codec's whole job; and the floor, the least any reader does: the bytes
+// copied in, the tags found and the text between them copied out. The readers take turns within
+// each repetition, in a rotating order, so that a change of the machine's pace hits all of them
 // alike; the figures are medians of the ratios taken within each repetition,
 // with their quartiles as the spread. The page faults per read are counted
 // too.
@@ -114,6 +114,30 @@ bool PugiWide(const std::string& xml) {
     return !message.empty();
 }
 
+// The floor: the bytes copied in (as from a socket), every tag found and
+// the text between the tags copied out.
+bool Floor(const std::string& xml) {
+    static std::string in, text;
+    in.assign(xml);
+    text.clear();
+    const char* p = in.data();
+    const char* const end = p + in.size();
+    while (p < end) {
+        const auto* lt = static_cast<const char*>(std::memchr(p, '<', size_t(end - p)));
+        if (!lt)
+            lt = end;
+        text.append(p, size_t(lt - p));
+        if (lt == end)
+            break;
+        const auto* gt = static_cast<const char*>(std::memchr(lt, '>', size_t(end - lt)));
+        if (!gt)
+            return false;
+        p = gt + 1;
+    }
+    benchmark::DoNotOptimize(text.data());
+    return !text.empty() || in.size() > 0;
+}
+
 std::string Reply(const std::string& name, const std::string& fields) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<soap12env:Envelope "
            "xmlns:soap12env=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:tns=\"" +
@@ -131,9 +155,9 @@ std::string Record(int i) {
            "|Page|0|1|2026-12-12T10:00:00|anna.berg|&lt;none&gt;|3|0|0|1|x|y|z\n";
 }
 
-enum Reader { kCodec, kStock, kPugi, kPugiWide, kCodec16, kReaders };
-constexpr std::array<const char*, kReaders> kReaderNames = {"codec", "stock", "pugixml",
-                                                            "pugixml+wide", "codec-utf16"};
+enum Reader { kCodec, kStock, kPugi, kPugiWide, kCodec16, kFloor, kReaders };
+constexpr std::array<const char*, kReaders> kReaderNames = {
+    "codec", "stock", "pugixml", "pugixml+wide", "codec-utf16", "floor"};
 
 struct ReplyCase {
     std::string xml;
@@ -170,6 +194,8 @@ void ReadReplies(benchmark::State& state, const char* label, const ReplyCase& c)
             return PugiParse(c.xml);
         case kCodec16:
             return c.codec16(soap, src);
+        case kFloor:
+            return Floor(c.xml);
         default:
             return PugiWide(c.xml);
         }
@@ -219,7 +245,8 @@ void ReadReplies(benchmark::State& state, const char* label, const ReplyCase& c)
     const Pair pairs[] = {
         {kCodec, kPugi, "codec/pugixml"},          {kCodec, kStock, "codec/stock"},
         {kCodec, kPugiWide, "codec/pugixml+wide"}, {kStock, kPugi, "stock/pugixml"},
-        {kCodec16, kPugi, "codec-utf16/pugixml"},  {kCodec16, kStock, "codec-utf16/stock"}};
+        {kCodec16, kPugi, "codec-utf16/pugixml"},  {kCodec16, kStock, "codec-utf16/stock"},
+        {kCodec, kFloor, "codec/floor"},           {kPugiWide, kFloor, "pugixml+wide/floor"}};
     std::fprintf(stderr, "%-14s", label);
     for (int r = 0; r < kReaders; ++r)
         std::fprintf(stderr, " %s %.1f us,", kReaderNames[r], Median(seconds[r]) * 1e6);
