@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Starts the loopback content server for tests and demos with one command.
 
-  /usr/bin/python3 server/run_test_server.py --dir DIR [--detach] [--san SAN] [-- server options]
+  /usr/bin/python3 server/run_test_server.py --dir DIR [--cert-dir CDIR] [--detach] [--san SAN] [-- server options]
 
-Makes a test CA and a server certificate in DIR with openssl (subject alternative
-names IP:127.0.0.1 and DNS:localhost unless --san says otherwise), starts the server
+Makes a test CA and a server certificate in DIR (or CDIR) with openssl (subject
+alternative names IP:127.0.0.1 and DNS:localhost unless --san says otherwise), or
+takes those made there by an earlier start while they are young, starts the server
 on free ports of 127.0.0.1 and writes DIR/urls.env:
 
   LAYONET_HTTP_URL=http://127.0.0.1:PORT/
@@ -34,6 +35,7 @@ from layonet.testserver import TestServer  # noqa: E402
 def main():
     parser = argparse.ArgumentParser(description="Start the loopback content server on free ports.")
     parser.add_argument("--dir", required=True, help="folder for certificates, logs and the URL files")
+    parser.add_argument("--cert-dir", help="folder for the certificates, kept from one start to the next (default: --dir)")
     parser.add_argument("--fixtures", help="fixture folder (default: server/fixtures)")
     parser.add_argument("--san", default="IP:127.0.0.1,DNS:localhost", help="subjectAltName of the server certificate")
     parser.add_argument("--detach", action="store_true", help="leave the server running and return")
@@ -41,7 +43,7 @@ def main():
     parser.add_argument("server_args", nargs="*", help="further options for layonet_server.py (after --)")
     args = parser.parse_args()
 
-    server = TestServer(args.dir, args.fixtures, args.san, args.server_args)
+    server = TestServer(args.dir, args.fixtures, args.san, args.server_args, args.cert_dir)
     server.start(stdin=sys.stdin if args.stop_on_stdin_eof else None)
     lines = [
         "LAYONET_HTTP_URL=" + server.http_url,

@@ -48,5 +48,5 @@ bool PELogWriter::WriteFile(const std::filesystem::path& path) const {
     for (const PMString& line : fLines)
         text += line.GetUTF8String();
     text += "</log>\n";
-    return FileUtils::ReplaceFileContents(path, text);
+    return FileUtils::ReplaceFileContents(path, text, FileUtils::Durability::kRebuiltAnyway);
 }

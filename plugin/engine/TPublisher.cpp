@@ -192,7 +192,7 @@ K2Vector<PMString> TPublisher::WriteTempFiles(const JobParts& parts, const PMStr
         std::string content;
         content.reserve(parts.declaration.size() + document.size());
         content.append(parts.declaration).append(document);
-        if (!FileUtils::ReplaceFileContents(file, content)) {
+        if (!FileUtils::ReplaceFileContents(file, content, FileUtils::Durability::kRebuiltAnyway)) {
             Info("Error opening temp file");
             break;
         }

@@ -227,6 +227,31 @@ class ProcessTest(unittest.TestCase):
             with socket.create_connection(("127.0.0.1", port), timeout=10) as sock:
                 context.wrap_socket(sock, server_hostname="wrong.example").close()
 
+    def test_certificates_are_made_once_per_folder(self):
+        certs = os.path.join(self.folder, "certs")
+
+        def start_and_read(san="IP:127.0.0.1,DNS:localhost"):
+            with TestServer(os.path.join(self.folder, "run"), subject_alt_names=san, cert_folder=certs) as server:
+                self.assertEqual(Client(server.https_url, server.ca_file).log_in().result(), "0")
+                with open(server.cert_file, "rb") as f, open(server.ca_file, "rb") as g:
+                    return f.read(), g.read()
+
+        first, ca = start_and_read()
+        self.assertEqual(start_and_read(), (first, ca))  # taken again, CA and all
+        # A certificate for other names, or one made a day ago, is made anew under the same CA.
+        other, other_ca = start_and_read("IP:127.0.0.1,DNS:localhost,DNS:other.example")
+        self.assertNotEqual(other, first)
+        self.assertEqual(other_ca, ca)
+        day_ago = time.time() - 25 * 3600
+        os.utime(os.path.join(certs, "server.pem"), (day_ago, day_ago))
+        renewed, _ = start_and_read("IP:127.0.0.1,DNS:localhost,DNS:other.example")
+        self.assertNotEqual(renewed, other)
+        # An old CA is made anew, and the certificates with it.
+        os.utime(os.path.join(certs, "ca.pem"), (day_ago, day_ago))
+        fresh, fresh_ca = start_and_read("IP:127.0.0.1,DNS:localhost,DNS:other.example")
+        self.assertNotEqual(fresh_ca, ca)
+        self.assertNotEqual(fresh, renewed)
+
     def test_server_stops_when_its_standard_input_closes(self):
         read_end, write_end = os.pipe()
         server = TestServer(self.folder)

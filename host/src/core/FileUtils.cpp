@@ -113,7 +113,8 @@ int CreateTemporary(const fs::path& folder, fs::path& name, mode_t mode) {
 
 } // namespace
 
-bool16 ReplaceFileContents(const fs::path& target, std::string_view bytes) {
+bool16 ReplaceFileContents(const fs::path& target, std::string_view bytes, Durability durability) {
+    const bool sync = durability == Durability::kSynced;
     if (target.empty() || !target.has_filename())
         return kFalse;
     fs::path folder = target.parent_path();
@@ -145,15 +146,17 @@ bool16 ReplaceFileContents(const fs::path& target, std::string_view bytes) {
     // the old file allowed.
     if (existed && ::fchmod(fd.Get(), old.st_mode & 07777) != 0)
         return discard();
-    if (!WriteAll(fd.Get(), bytes) || ::fsync(fd.Get()) != 0 || !fd.Close())
+    if (!WriteAll(fd.Get(), bytes) || (sync && ::fsync(fd.Get()) != 0) || !fd.Close())
         return discard();
     if (::rename(tmp.c_str(), target.c_str()) != 0)
         return discard();
 
     // The rename itself reaches the disk with the folder's entry.
-    FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (dir.Get() >= 0)
-        ::fsync(dir.Get());
+    if (sync) {
+        FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (dir.Get() >= 0)
+            ::fsync(dir.Get());
+    }
     return kTrue;
 }
 

@@ -173,7 +173,9 @@ ErrorCode ExportPDF(IDocument* doc, const IDFile& file, const PDFOptions& option
     RenderOptions ro{options.includeHiddenLayers, options.includeNonPrintingLayers};
     if (!RenderPDF(pages, ro, bytes))
         return kFailure;
-    return FileUtils::ReplaceFileContents(file.Path(), bytes) ? kSuccess : kFailure;
+    return FileUtils::ReplaceFileContents(file.Path(), bytes, FileUtils::Durability::kRebuiltAnyway)
+               ? kSuccess
+               : kFailure;
 }
 
 namespace {
@@ -209,7 +211,10 @@ ErrorCode ExportBookPDF(const Book& book, const IDFile& file) {
         std::string bytes;
         if (!RenderPDF(pages, ro, bytes))
             return kFailure;
-        return FileUtils::ReplaceFileContents(file.Path(), bytes) ? kSuccess : kFailure;
+        return FileUtils::ReplaceFileContents(file.Path(), bytes,
+                                              FileUtils::Durability::kRebuiltAnyway)
+                   ? kSuccess
+                   : kFailure;
     });
 }
 
@@ -226,7 +231,9 @@ ErrorCode Spool(const std::vector<PageRef>& pages, const PMString& name, const P
     int32 n = static_cast<int32>(Log().size()) + 1;
     IDFile target(folder / ("print-" + std::to_string(n) + ".pdf"));
     std::string bytes;
-    if (!RenderPDF(pages, {}, bytes) || !FileUtils::ReplaceFileContents(target.Path(), bytes))
+    if (!RenderPDF(pages, {}, bytes) ||
+        !FileUtils::ReplaceFileContents(target.Path(), bytes,
+                                        FileUtils::Durability::kRebuiltAnyway))
         return kFailure;
     Log().push_back({name, preset, target, static_cast<int32>(pages.size())});
     if (spooled)
@@ -454,7 +461,7 @@ ErrorCode ExportSWF(IDocument* doc, const IDFile& file, const SWFOptions& option
     for (int i = 0; i < 4; ++i)
         swf.push_back(static_cast<char>((length >> (8 * i)) & 0xFF));
     swf += body;
-    if (!FileUtils::ReplaceFileContents(file.Path(), swf))
+    if (!FileUtils::ReplaceFileContents(file.Path(), swf, FileUtils::Durability::kRebuiltAnyway))
         return kFailure;
     State().lastSWF = options;
     return kSuccess;

@@ -105,32 +105,38 @@ TEST_F(FileWriterTest, CasesOfTheTargetAndItsFolder) {
          [&](const fs::path& t, const fs::path&) { fs::create_directory(t); }, false, 0},
         {"new file", [](const fs::path&, const fs::path&) {}, true, 0},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        fs::remove_all(folder);
-        fs::remove_all(root / "outside");
-        fs::create_directories(folder);
-        fs::create_directories(root / "outside");
-        WriteRaw(root / "outside" / "victim", "untouched");
-        fs::path target = folder / "config.ini";
-        c.arrange(target, root / "outside");
-        std::set<std::string> before = Names(folder);
-        before.insert("config.ini");
-        bool isFolder = fs::is_directory(target);
-        std::string oldContent = isFolder ? "" : ReadAll(target);
+    // A file rebuilt anyway skips the syncs only: every case holds alike.
+    for (const auto durability :
+         {FileUtils::Durability::kSynced, FileUtils::Durability::kRebuiltAnyway})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(durability == FileUtils::Durability::kSynced ? "synced"
+                                                                      : "rebuilt anyway");
+            fs::remove_all(folder);
+            fs::remove_all(root / "outside");
+            fs::create_directories(folder);
+            fs::create_directories(root / "outside");
+            WriteRaw(root / "outside" / "victim", "untouched");
+            fs::path target = folder / "config.ini";
+            c.arrange(target, root / "outside");
+            std::set<std::string> before = Names(folder);
+            before.insert("config.ini");
+            bool isFolder = fs::is_directory(target);
+            std::string oldContent = isFolder ? "" : ReadAll(target);
 
-        EXPECT_EQ(bool(FileUtils::ReplaceFileContents(target, newBytes)), c.written);
+            EXPECT_EQ(bool(FileUtils::ReplaceFileContents(target, newBytes, durability)),
+                      c.written);
 
-        if (!isFolder)
-            EXPECT_EQ(ReadAll(target), c.written ? newBytes : oldContent);
-        if (c.mode)
-            EXPECT_EQ(ModeOf(target), c.mode);
-        EXPECT_FALSE(fs::is_symlink(target));
-        // Nothing reached the outside folder and no temporary stayed.
-        EXPECT_EQ(ReadAll(root / "outside" / "victim"), "untouched");
-        EXPECT_FALSE(fs::exists(root / "outside" / "victim2"));
-        EXPECT_EQ(Names(folder), before);
-    }
+            if (!isFolder)
+                EXPECT_EQ(ReadAll(target), c.written ? newBytes : oldContent);
+            if (c.mode)
+                EXPECT_EQ(ModeOf(target), c.mode);
+            EXPECT_FALSE(fs::is_symlink(target));
+            // Nothing reached the outside folder and no temporary stayed.
+            EXPECT_EQ(ReadAll(root / "outside" / "victim"), "untouched");
+            EXPECT_FALSE(fs::exists(root / "outside" / "victim2"));
+            EXPECT_EQ(Names(folder), before);
+        }
 }
 
 TEST_F(FileWriterTest, ANewFileTakesTheUsualMode) {
