@@ -152,7 +152,9 @@ void BM_AppendFinishedText(benchmark::State& state) {
         at = next;
     }
     for (auto _ : state) {
+        // Room for the whole text at once, as PrintColors makes room.
         WideString out;
+        out.Raw().reserve(text.size());
         for (const std::u16string& piece : pieces)
             out.Raw() += piece;
         benchmark::DoNotOptimize(out);

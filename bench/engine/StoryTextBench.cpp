@@ -82,12 +82,16 @@ std::string StoryPrint(Fresh& f) {
     const StoryData& story = *db.Find(f.b.StoryOf(f.frame))->story;
     const UID rootParagraph = RootStyle(db, Kind::kParagraphStyle);
     const UID rootCharacter = RootStyle(db, Kind::kCharacterStyle);
-    auto name = [&](UID style) { return db.Find(style)->name.GetPlatformString(); };
+    // No style and the root style read alike: both leave the text unstyled.
+    auto name = [&](UID style, UID root) {
+        const Object* o = style == root ? nullptr : db.Find(style);
+        return o ? o->name.GetPlatformString() : std::string("(root)");
+    };
     std::string out;
     for (int32 i = 0; i < static_cast<int32>(story.text.size()); ++i) {
         out += std::to_string(static_cast<uint32_t>(story.text[size_t(i)])) + " " +
-               name(story.paragraphStyles.At(i, rootParagraph)) + " " +
-               name(story.characterStyles.At(i, rootCharacter));
+               name(story.paragraphStyles.At(i, rootParagraph), rootParagraph) + " " +
+               name(story.characterStyles.At(i, rootCharacter), rootCharacter);
         const int32 list = story.overrides.At(i, -1);
         if (list >= 0)
             for (const auto& [key, value] : story.overrideLists[size_t(list)].Entries())
