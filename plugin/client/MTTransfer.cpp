@@ -19,6 +19,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -273,8 +274,13 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
     fs::path folder = fs::path(xmlPath.GetUTF8String()).parent_path();
     PMString folderText(folder.string());
 
+    // A job names the same file on every document or image that uses it:
+    // each link is fetched once in a run.
+    std::unordered_set<std::string> seen;
     auto fetchAll = [&](const char* attribute, bool onlyWhenMissing) {
         for (const std::string& raw : FindAttributeValues(text, attribute)) {
+            if (!seen.insert(raw).second)
+                continue;
             PMString value(raw);
             std::error_code ec;
             // Only the link's place in the cache is looked at: the server's

@@ -27,7 +27,8 @@ public:
     // says, HighResSrc="..." or LowResSrc="...", and fetches each named file
     // through the server's print-cache handler into the XML's folder. Names
     // the path guard refuses are skipped; a high- or low-resolution file
-    // already in the folder is kept. Reports nothing.
+    // already in the folder is kept. A value named again (by any of the
+    // attributes) is not fetched again. Reports nothing.
     void DownloadInternalLinks(const PMString& xmlPath, const PMString& serverURL,
                                int16 useHighRes);
 

@@ -171,7 +171,7 @@ void TDocumentBuilder::SetTheNumber_page(const XMLReference& pageElement, const 
     bool continues = contNr && Text(*contNr) != PMString("False");
     int32 start = TGeneric::ToInt32(WideString(number));
     Database* db = engine::DocumentDB(document);
-    if (number.IsEmpty() || start <= 0 || !db)
+    if (number.IsEmpty() || start <= 0 || start > kMaxPageNumber || !db)
         return;
     // The model's document always has its first section.
     direct::SetSectionStart(*db, start);

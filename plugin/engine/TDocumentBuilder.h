@@ -36,9 +36,13 @@ public:
     void Build(const UIDRef& document, const XMLReference& element, int16 iaLayerVisibility);
 
     // The first section starts at the first page element's "Number" (with
-    // its "ContNr" continuation).
+    // its "ContNr" continuation). A number outside 1 to kMaxPageNumber is
+    // refused: the section keeps its start.
     void SetStartPageNumber(const XMLReference& documentElement, const UIDRef& document);
     void SetTheNumber_page(const XMLReference& pageElement, const UIDRef& document);
+    // The highest page number a section may start at, as the host's page
+    // numbering allows.
+    static constexpr int32 kMaxPageNumber = 999999;
     // "Shuffle" ("True", any case) sets the page-shuffle preference.
     void SetShufflePref(const XMLReference& element, const UIDRef& document);
     // The superscript and subscript preferences of every "Preferences"

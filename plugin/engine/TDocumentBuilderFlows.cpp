@@ -67,12 +67,11 @@ void TDocumentBuilder::DoFlows(const UIDRef& document, const XMLReference& eleme
             if (!TagIs(flow, u"Flow"))
                 continue;
             Database* db = engine::DocumentDB(document);
-            std::vector<UID> pages = db ? Pages(*db) : std::vector<UID>();
-            if (pages.empty())
+            if (!db || db->PageOrder().empty())
                 continue;
             UID page = kInvalidUID;
             if (!firstHandled)
-                page = pages.front();
+                page = db->PageOrder().front();
             else
                 page = TCommands::CreatePage(document, -1, UIDRef());
             firstHandled = true;
@@ -199,8 +198,10 @@ void TDocumentBuilder::DoFlowOverrunNew(const UIDRef& document, const UIDRef& fr
         if (UnshownText(*db, story) >= unshown)
             return;
         // Next page: the one after this, or a page still to be added.
-        std::vector<UID> pages = Pages(*db);
-        auto it = std::find(pages.begin(), pages.end(), currentPage);
-        currentPage = it == pages.end() || it + 1 == pages.end() ? kInvalidUID : *(it + 1);
+        const std::vector<UID>& pages = db->PageOrder();
+        int32 at = db->PageIndexOf(currentPage);
+        currentPage = at < 0 || static_cast<size_t>(at) + 1 >= pages.size()
+                          ? kInvalidUID
+                          : pages[static_cast<size_t>(at) + 1];
     }
 }

@@ -135,32 +135,26 @@ UID TPagesBuilder::PageStringToUID(const UIDRef& document, const PMString& pageS
     if (!db)
         return kInvalidUID;
     const std::vector<UID>& pages = PageList(*db);
-    // The host's page strings are its page numbers in decimal, counted from
-    // the start page number: a number names its one candidate page, and a
-    // text that is no number matches no page. So the look-up does not grow
-    // with the document; the scan stays for a text the number reading refuses.
-    bool ok = false;
-    int32 n = pageString.GetAsNumber(&ok);
-    if (ok) {
-        int64 index = int64(n) - FirstPageNumber(*db);
-        if (index >= 0 && index < static_cast<int64>(pages.size()) &&
-            PageString(*db, pages[static_cast<size_t>(index)]) == pageString)
-            return pages[static_cast<size_t>(index)];
-        return kInvalidUID;
+    // The first page whose own page string is the text. Each page's string
+    // is asked once and kept while the pages stay in their order; pages
+    // added at the end since are asked on the next look-up.
+    int32 first = FirstPageNumber(*db);
+    if (pageStrings.epoch != db->PageOrderEpoch() || pageStrings.first != first) {
+        pageStrings.byString.clear();
+        pageStrings.covered = 0;
+        pageStrings.epoch = db->PageOrderEpoch();
+        pageStrings.first = first;
     }
-    for (UID p : pages)
-        if (PageString(*db, p) == pageString)
-            return p;
-    return kInvalidUID;
+    for (; pageStrings.covered < pages.size(); ++pageStrings.covered) {
+        UID page = pages[pageStrings.covered];
+        pageStrings.byString.emplace(PageString(*db, page).Raw(), page);
+    }
+    auto it = pageStrings.byString.find(pageString.Raw());
+    return it == pageStrings.byString.end() ? kInvalidUID : it->second;
 }
 
 const std::vector<UID>& TPagesBuilder::PageList(const Database& db) {
-    if (pageListDB != &db || pageListVersion != db.PageVersion()) {
-        pageList = Pages(db);
-        pageListDB = &db;
-        pageListVersion = db.PageVersion();
-    }
-    return pageList;
+    return db.PageOrder();
 }
 
 void TPagesBuilder::SetCorvantisIDs(const UIDRef& target, const XMLReference& element) {

@@ -30,6 +30,8 @@
 #include "host/model/XMLStructure.h"
 
 #include <map>
+#include <string>
+#include <unordered_map>
 
 class TPagesBuilder {
 public:
@@ -274,13 +276,17 @@ private:
     // An "Inline" or "Table" child of story text at index; the index after it
     // (index itself for any other tag).
     int32 AppendAnchored(const UIDRef& story, const XMLReference& child, int32 index);
-    // The document's pages in order, kept while the document's pages stay
-    // as they are, so that finding a page by its string does not grow with
-    // the number of pages.
+    // The document's pages in order, as the host keeps them (appending a
+    // page does not make the host list them again).
     const std::vector<UID>& PageList(const host::model::Database& db);
-    std::vector<UID> pageList;
-    const host::model::Database* pageListDB = nullptr;
-    uint64 pageListVersion = 0;
+    // The pages by page string (the first page of each string), for the
+    // pages of the order with that epoch and start page number up to covered.
+    struct PageStrings {
+        std::unordered_map<std::u16string, UID> byString;
+        size_t covered = 0;
+        uint64 epoch = 0;
+        int32 first = 0;
+    } pageStrings;
 
     PMString baseFolder;
     int16 mmFlag;

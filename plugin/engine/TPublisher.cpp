@@ -1,4 +1,5 @@
 #include "TPublisher.h"
+#include "TJobLimits.h"
 
 #include "HostEdition.h"
 #include "PELogWriter.h"
@@ -236,12 +237,21 @@ PMString TPublisher::Run(const PMString& xmlPath, short snapshot, const PMString
         Info("file empty");
         return none;
     }
+    // A job beyond the limits is refused whole, before a document is made.
+    if (const char* refusal = TJobLimits::SizeRefusal(static_cast<std::uintmax_t>(size))) {
+        Error(refusal);
+        return none;
+    }
     Info("Loading file in buffer");
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     in.close();
     PMString bufferLine("buffer size: ");
     bufferLine.AppendNumber(static_cast<int32>(bytes.size()));
     Info(bufferLine);
+    if (const char* refusal = TJobLimits::Refusal(bytes)) {
+        Error(refusal);
+        return none;
+    }
 
     // The job's characters as text: names, values and positions of the
     // attribute reads all refer to it.

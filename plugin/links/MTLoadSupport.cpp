@@ -1,12 +1,34 @@
 #include "MTLoadSupport.h"
 
 #include "ProjectTVServer.h"
+#include "TJobLimits.h"
+#include "host/Alert.h"
 #include "host/FileUtils.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 int16 MTLoadSupport::UseHighRes() {
     return ProjectTVServer::SessionValue("UseHighRes").Compare(kFalse, PMString("true")) == 0
                ? kTrue
                : kFalse;
+}
+
+bool MTLoadSupport::WithinLimits(const IDFile& rendering) {
+    std::error_code ec;
+    std::uintmax_t size = std::filesystem::file_size(rendering.Path(), ec);
+    const char* refusal = ec ? nullptr : TJobLimits::SizeRefusal(size);
+    if (!ec && !refusal) {
+        std::ifstream in(rendering.Path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        refusal = TJobLimits::Refusal(text);
+    }
+    if (!refusal)
+        return true;
+    CAlert::WarningAlert(PMString("0x149700kRenderingTooLargeStringKey"));
+    return false;
 }
 
 bool MTLoadSupport::DownloadedFile(const PMString& path, IDFile& file) {

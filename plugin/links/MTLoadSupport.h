@@ -13,6 +13,10 @@ public:
     // The file at the local path a download answered; false when the path
     // is empty or no file is there.
     static bool DownloadedFile(const PMString& path, IDFile& file);
+    // Whether the rendering stays within the builders' limits (pages, items
+    // on a page, size); when not, the user is told, and the caller builds
+    // nothing and keeps what the document holds.
+    static bool WithinLimits(const IDFile& rendering);
     static PMString FolderOf(const IDFile& file);
     // The element's tag; empty for an element that cannot be instantiated.
     static WideString TagOf(const XMLReference& element);

@@ -50,7 +50,7 @@ struct Rendering {
 bool Render(const PMString& itemID, Rendering& out) {
     out.highRes = MTLoadSupport::UseHighRes();
     PMString path = ProjectTVServer::Facade()->BuildXML(itemID, out.highRes, 1);
-    return MTLoadSupport::DownloadedFile(path, out.file);
+    return MTLoadSupport::DownloadedFile(path, out.file) && MTLoadSupport::WithinLimits(out.file);
 }
 
 } // namespace

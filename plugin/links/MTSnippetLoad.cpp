@@ -97,7 +97,8 @@ bool16 MTSnippet::Load(PMString snippetID, WidgetID panel, WidgetID tree) {
     // The old frames stay until the rendering has arrived with page items.
     int16 highRes = MTLoadSupport::UseHighRes();
     IDFile file;
-    if (!MTLoadSupport::DownloadedFile(facade->BuildXML(snippetID, highRes, 1), file))
+    if (!MTLoadSupport::DownloadedFile(facade->BuildXML(snippetID, highRes, 1), file) ||
+        !MTLoadSupport::WithinLimits(file))
         return kFalse;
     MTTempXMLElement temporary(document);
     if (!temporary.IsValid())

@@ -489,7 +489,9 @@ ErrorCode Application::UpdateBookNumbering(Book* book) {
         return kFailure;
     RealList options = book->db->Root().attrs.GetOr<RealList>(prop::kBookNumbering, {});
     int32 order = options.empty() ? 1 : static_cast<int32>(options[0]);
-    int32 next = 1;
+    // Counted wide: a member numbered near the top of the range must not
+    // make the next one wrap.
+    int64 next = 1;
     bool first = true;
     for (UID entry : OfKind(*book->db, book->db->RootUID(), Kind::kBookContent)) {
         IDFile file(
@@ -503,21 +505,22 @@ ErrorCode Application::UpdateBookNumbering(Book* book) {
         }
         if (!db)
             continue;
-        int32 start = next;
-        if (!first && ((order == 1 && start % 2 == 0) || (order == 2 && start % 2 == 1)))
-            ++start;
+        int64 wide = next;
+        if (!first && ((order == 1 && wide % 2 == 0) || (order == 2 && wide % 2 == 1)))
+            ++wide;
         first = false;
         // A member whose first section starts its own numbering keeps it;
         // the next member continues after its last page.
         if (!db->Root().attrs.GetOr<bool>(prop::kSectionContinues, true))
-            start = db->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1);
+            wide = db->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1);
+        int32 start = static_cast<int32>(std::min<int64>(wide, INT32_MAX));
         if (db->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1) != start) {
             db->Root().attrs.Set(prop::kStartPageNumber, start);
             db->Touch();
             if (read && !WriteDatabaseFile(*db, file.Path()))
                 return kFailure;
         }
-        next = start + static_cast<int32>(Pages(*db).size());
+        next = int64(start) + static_cast<int64>(db->PageOrder().size());
     }
     return kSuccess;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 
 namespace host::model {
 
@@ -184,6 +185,7 @@ const Cell* TableData::CellAt(int32 row, int32 column) const {
 }
 
 Database::Database(Kind rootKind, PMString name) : fName(std::move(name)) {
+    InvalidatePageOrder();
     Create(rootKind, kInvalidUID);
     fModified = false;
 }
@@ -363,7 +365,89 @@ void Database::Attach(UID child, UID parent, int32 position) {
         list.insert(list.begin() + position, child);
     if (parent == RootUID())
         IndexAttached(*c, appended);
+    if (c->kind == Kind::kPage || c->kind == Kind::kSpread)
+        PageAttached(*c, *p, appended);
     Touch();
+}
+
+void Database::PageAttached(const Object& child, const Object& parent, bool appended) {
+    if (!fPageOrderValid)
+        return;
+    const auto& spreads = RootChildren(Kind::kSpread);
+    if (child.kind == Kind::kPage) {
+        if (parent.kind != Kind::kSpread || parent.parent != RootUID())
+            return; // a master page, or a spread not in the document
+        // A page appended to the last spread comes last; any other place
+        // moves the pages after it on.
+        if (appended && !spreads.empty() && spreads.back() == parent.uid) {
+            int32 index = static_cast<int32>(fPageOrder.size());
+            fPageIndex[child.uid.Get()] = index;
+            fPageOrder.push_back(child.uid);
+            fSectionStart.push_back(child.attrs.Has(prop::kSectionStart) ? index
+                                    : index > 0                          ? fSectionStart.back()
+                                                                         : -1);
+            return;
+        }
+        InvalidatePageOrder();
+        return;
+    }
+    if (parent.uid != RootUID())
+        return;
+    // An empty spread at the end changes no page's place.
+    bool empty = std::none_of(child.children.begin(), child.children.end(), [&](UID u) {
+        const Object* o = Find(u);
+        return o && o->kind == Kind::kPage;
+    });
+    if (!appended || !empty)
+        InvalidatePageOrder();
+}
+
+const std::vector<UID>& Database::PageOrder() const {
+    if (!fPageOrderValid) {
+        fPageOrder.clear();
+        fSectionStart.clear();
+        fPageIndex.clear();
+        int32 section = -1;
+        for (UID s : RootChildren(Kind::kSpread))
+            if (const Object* so = Find(s))
+                for (UID c : so->children)
+                    if (const Object* o = Find(c); o && o->kind == Kind::kPage) {
+                        int32 index = static_cast<int32>(fPageOrder.size());
+                        if (o->attrs.Has(prop::kSectionStart))
+                            section = index;
+                        fPageIndex[c.Get()] = index;
+                        fPageOrder.push_back(c);
+                        fSectionStart.push_back(section);
+                    }
+        fPageOrderValid = true;
+    }
+    return fPageOrder;
+}
+
+int32 Database::SectionStartOf(int32 index) const {
+    PageOrder();
+    return index >= 0 && static_cast<size_t>(index) < fSectionStart.size()
+               ? fSectionStart[static_cast<size_t>(index)]
+               : -1;
+}
+
+void Database::InvalidatePageOrder() {
+    // One count for every database, so that no two share an epoch.
+    static std::atomic<uint64> epochs{0};
+    fPageOrderValid = false;
+    fPageOrderEpoch = ++epochs;
+}
+
+void Database::PagesRenumbered() {
+    InvalidatePageOrder();
+    ++fPageVersion;
+    Touch();
+}
+
+int32 Database::PageIndexOf(UID page) const {
+    PageOrder();
+    auto it = fPageIndex.find(page.Get());
+    return it == fPageIndex.end() ? -1 : it->second;
 }
 
 void Database::IndexAttached(const Object& child, bool appended) {
@@ -448,14 +532,17 @@ void Database::Reindex() {
             fRootByKind[static_cast<size_t>(o->kind)].push_back(u);
     for (uint64& v : fKindVersion)
         ++v;
+    InvalidatePageOrder();
 }
 
 void Database::Detach(UID child) {
     Object* c = Find(child);
     if (!c || c->parent == kInvalidUID)
         return;
-    if (c->kind == Kind::kPage || c->kind == Kind::kSpread)
+    if (c->kind == Kind::kPage || c->kind == Kind::kSpread) {
         ++fPageVersion;
+        InvalidatePageOrder();
+    }
     if (Object* p = Find(c->parent)) {
         auto& list = p->children;
         list.erase(std::remove(list.begin(), list.end(), child), list.end());
@@ -486,8 +573,10 @@ void Database::Delete(UID uid) {
             continue;
         for (UID c : x->children)
             pending.push_back(c);
-        if (x->kind == Kind::kPage || x->kind == Kind::kSpread)
+        if (x->kind == Kind::kPage || x->kind == Kind::kSpread) {
             ++fPageVersion;
+            InvalidatePageOrder();
+        }
         fObjects[u.Get() - 1].reset();
         fSubjects.erase(u);
         fPlugIns.erase(u);

@@ -83,11 +83,7 @@ std::vector<UID> PagesOfSpread(const Database& db, UID spread) {
     return OfKind(db, spread, Kind::kPage);
 }
 std::vector<UID> Pages(const Database& db) {
-    std::vector<UID> out;
-    for (UID s : Spreads(db))
-        for (UID p : PagesOfSpread(db, s))
-            out.push_back(p);
-    return out;
+    return db.PageOrder();
 }
 std::vector<UID> Layers(const Database& db) {
     return OfKind(db, db.RootUID(), Kind::kDocumentLayer);
@@ -191,9 +187,7 @@ int32 PageIndexInSpread(const Database& db, UID page) {
 }
 
 int32 PageNumber(const Database& db, UID page) {
-    auto pages = Pages(db);
-    auto it = std::find(pages.begin(), pages.end(), page);
-    return it == pages.end() ? 0 : static_cast<int32>(it - pages.begin()) + 1;
+    return db.PageIndexOf(page) + 1;
 }
 
 UID MasterPageOf(const Database& db, UID page) {
@@ -212,34 +206,18 @@ UID MasterPageOf(const Database& db, UID page) {
 }
 
 PMString PageString(const Database& db, UID page) {
-    const Object* p = db.Find(page);
-    if (!p || p->kind != Kind::kPage)
-        return PMString();
-    // Counted over the spreads without building the page list: page look-ups
-    // by string run once per page a job builds.
-    int32 index = -1, before = 0;
-    for (UID s : db.RootChildren(Kind::kSpread)) {
-        const Object* so = db.Find(s);
-        if (s == p->parent) {
-            for (UID c : so->children) {
-                if (c == page) {
-                    index = before;
-                    break;
-                }
-                if (db.Find(c)->kind == Kind::kPage)
-                    ++before;
-            }
-            break;
-        }
-        for (UID c : so->children)
-            if (db.Find(c)->kind == Kind::kPage)
-                ++before;
-    }
+    int32 index = db.PageIndexOf(page);
     if (index < 0)
-        return PMString(); // a master page
-    PMString text;
-    text.AppendNumber(FirstPageNumber(db) + index);
-    return text;
+        return PMString(); // a master page, or no page
+    // Counted from the start of the page's section; wide, so that a start
+    // number near the top of the range does not wrap.
+    int32 section = db.SectionStartOf(index);
+    int64 number = int64(FirstPageNumber(db)) + index;
+    if (section >= 0)
+        number = int64(db.Find(db.PageOrder()[static_cast<size_t>(section)])
+                           ->attrs.GetOr<int32>(prop::kSectionStart, 1)) +
+                 (index - section);
+    return PMString(std::to_string(number));
 }
 
 int32 PagePositionCode(const Database& db, UID page) {

@@ -9,21 +9,49 @@ namespace host::model {
 
 namespace {
 
-void RestackSpreads(Database& db) {
-    double y = 0;
-    auto stack = [&](const std::vector<UID>& spreads, double sign) {
-        for (UID s : spreads) {
-            double h = 0;
-            for (UID p : PagesOfSpread(db, s))
+// Stacks the spreads of one list down (sign 1) or up (sign -1) the
+// pasteboard from the one at index from on; those before it stay. Each
+// spread starts where the one before ends, read from that one's place, so
+// a restack from any spread gives what a restack from the first gives.
+void StackSpreads(Database& db, const std::vector<UID>& spreads, double sign, size_t from) {
+    auto height = [&](UID s) {
+        double h = 0;
+        for (UID p : db.Find(s)->children)
+            if (const Object* o = db.Find(p); o && o->kind == Kind::kPage)
                 h = std::max<double>(h, Bounds(db, p).Height());
-            Object* o = db.Find(s);
-            o->geometry->toParent = PMMatrix(1, 0, 0, 1, 0, sign * (y + h / 2));
-            y += h + kSpreadGap;
-        }
+        return h;
     };
-    stack(Spreads(db), 1);
-    y = 0;
-    stack(MasterSpreads(db), -1);
+    double before = from > 0 && from <= spreads.size() ? height(spreads[from - 1]) : 0;
+    if (from > spreads.size())
+        from = 0;
+    for (size_t i = from; i < spreads.size(); ++i) {
+        double y = 0;
+        if (i > 0)
+            y = sign * db.Find(spreads[i - 1])->geometry->toParent.Ty() + before / 2 + kSpreadGap;
+        double h = height(spreads[i]);
+        db.Find(spreads[i])->geometry->toParent = PMMatrix(1, 0, 0, 1, 0, sign * (y + h / 2));
+        before = h;
+    }
+}
+
+void RestackSpreads(Database& db) {
+    StackSpreads(db, db.RootChildren(Kind::kSpread), 1, 0);
+    StackSpreads(db, db.RootChildren(Kind::kMasterSpread), -1, 0);
+}
+
+// Restacks after a change to one spread's pages: the spreads before it
+// keep their places, so a page added at the end costs one spread's work.
+void RestackFrom(Database& db, UID spread) {
+    const Object* s = db.Find(spread);
+    bool master = s && s->kind == Kind::kMasterSpread;
+    const auto& list = db.RootChildren(master ? Kind::kMasterSpread : Kind::kSpread);
+    auto it = !list.empty() && list.back() == spread ? list.end() - 1
+                                                     : std::find(list.begin(), list.end(), spread);
+    if (it == list.end()) {
+        RestackSpreads(db);
+        return;
+    }
+    StackSpreads(db, list, master ? -1 : 1, static_cast<size_t>(it - list.begin()));
 }
 
 // Places a spread's pages about its binding.
@@ -44,7 +72,7 @@ void LayoutSpread(Database& db, UID spread) {
 UID MakeSpread(Database& db, Kind kind, int32 position) {
     // Spreads go among the root's children before the spread now at position.
     Object& root = db.Root();
-    auto existing = OfKind(db, db.RootUID(), kind);
+    const auto& existing = db.RootChildren(kind);
     int32 at = -1;
     if (position >= 0 && position < static_cast<int32>(existing.size())) {
         auto it = std::find(root.children.begin(), root.children.end(), existing[position]);
@@ -74,10 +102,8 @@ UID MakePage(Database& db, UID spread, int32 indexInSpread, UID master) {
         page.attrs.Set(prop::kMasterSpread, master);
     // Pages come first among the spread's children.
     Object& s = *db.Find(spread);
-    auto pages = OfKind(db, spread, Kind::kPage);
     std::stable_partition(s.children.begin(), s.children.end(),
                           [&](UID c) { return db.Find(c)->kind == Kind::kPage; });
-    (void)pages;
     LayoutSpread(db, spread);
     return page.uid;
 }
@@ -168,7 +194,7 @@ ErrorCode SetUpDocument(Database& db, const DocumentSetup& setup) {
             MakePage(db, master, -1, kInvalidUID);
         for (int32 i = 0; i < setup.pages; ++i) {
             // Facing pages: the first page alone, then pairs.
-            auto spreads = Spreads(db);
+            const auto& spreads = db.RootChildren(Kind::kSpread);
             UID spread;
             if (setup.facingPages && spreads.size() > 1 &&
                 PagesOfSpread(db, spreads.back()).size() == 1)
@@ -218,7 +244,7 @@ UID NewPage(Database& db, int32 position, UID master) {
     }
     return RunCreating(kNewPageCmdBoss, db, [&](UID& out) -> ErrorCode {
         bool facing = db.Root().attrs.GetOr<bool>(prop::kFacingPages, false);
-        auto spreads = Spreads(db);
+        const auto& spreads = db.RootChildren(Kind::kSpread);
         UID spread;
         if (facing && position < 0 && spreads.size() > 1 &&
             PagesOfSpread(db, spreads.back()).size() == 1)
@@ -227,7 +253,7 @@ UID NewPage(Database& db, int32 position, UID master) {
             // position counts pages; the new spread goes before the page's spread.
             int32 spreadPos = -1;
             if (position >= 0) {
-                auto pages = Pages(db);
+                const auto& pages = db.PageOrder();
                 if (position < static_cast<int32>(pages.size())) {
                     UID s = db.Find(pages[position])->parent;
                     spreadPos = static_cast<int32>(std::find(spreads.begin(), spreads.end(), s) -
@@ -237,7 +263,7 @@ UID NewPage(Database& db, int32 position, UID master) {
             spread = MakeSpread(db, Kind::kSpread, spreadPos);
         }
         out = MakePage(db, spread, -1, master);
-        RestackSpreads(db);
+        RestackFrom(db, spread);
         return kSuccess;
     });
 }
@@ -449,7 +475,7 @@ void SetPageBounds(Database& db, UID page, const PMRect& bounds) {
         return;
     o->geometry->bounds = bounds;
     LayoutSpread(db, o->parent);
-    RestackSpreads(db);
+    RestackFrom(db, o->parent);
     db.Touch();
 }
 } // namespace direct

@@ -34,6 +34,17 @@ void SetSectionStart(Database& db, int32 start) {
     db.Touch();
 }
 
+void StartSection(Database& db, UID page, int32 start) {
+    Object* o = Need(db, page, Kind::kPage);
+    if (!o)
+        return;
+    if (start >= 1)
+        o->attrs.Set(prop::kSectionStart, start);
+    else
+        o->attrs.Remove(prop::kSectionStart);
+    db.PagesRenumbered();
+}
+
 void SetSectionContinues(Database& db, bool continues) {
     db.Root().attrs.Set(prop::kSectionContinues, continues);
     db.Touch();

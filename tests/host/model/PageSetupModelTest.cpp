@@ -6,11 +6,14 @@
 #include "host/model/DocumentFile.h"
 #include "host/output/Output.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <numbers>
 
 using namespace host::model;
+namespace fs = std::filesystem;
 
 namespace {
 IDocument* NewDoc(bool facing, int32 pages) {
@@ -30,6 +33,120 @@ TEST_F(ModelTest, PageStringsCountFromTheStartPageNumber) {
     EXPECT_EQ(PageString(db, pages[1]), PMString("8"));
     EXPECT_EQ(PageString(db, MasterSpreads(db)[0]), PMString());
     EXPECT_EQ(PageString(db, PagesOfSpread(db, MasterSpreads(db)[0])[0]), PMString());
+    // Numbers past the top of the range go on counting rather than wrap.
+    db.Root().attrs.Set(prop::kStartPageNumber, int32(2147483647));
+    EXPECT_EQ(PageString(db, pages[2]), PMString("2147483649"));
+}
+
+TEST_F(ModelTest, ASectionRestartsThePageStrings) {
+    Database& db = *NewDoc(false, 5)->GetDataBase();
+    auto strings = [&] {
+        std::vector<std::string> out;
+        for (UID p : Pages(db))
+            out.push_back(PageString(db, p).GetUTF8String());
+        return out;
+    };
+    auto pages = Pages(db);
+    direct::StartSection(db, pages[2], 20);
+    EXPECT_EQ(strings(), (std::vector<std::string>{"1", "2", "20", "21", "22"}));
+    cmd::NewPage(db);
+    direct::StartSection(db, pages[4], 1);
+    EXPECT_EQ(strings(), (std::vector<std::string>{"1", "2", "20", "21", "1", "2"}));
+    // A page inserted before a section's start joins the section before it.
+    cmd::NewPage(db, 2);
+    EXPECT_EQ(strings(), (std::vector<std::string>{"1", "2", "3", "20", "21", "1", "2"}));
+    direct::StartSection(db, pages[2], 0);
+    EXPECT_EQ(strings(), (std::vector<std::string>{"1", "2", "3", "4", "5", "1", "2"}));
+    // Kept in the file.
+    fs::path file = fs::temp_directory_path() / "layonix-sections.indd";
+    ASSERT_TRUE(WriteDatabaseFile(db, file));
+    std::unique_ptr<Database> read = ReadDatabaseFile(file);
+    fs::remove(file);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(PageString(*read, Pages(*read).back()), PMString("2"));
+}
+
+namespace {
+// The page order, numbers and spread places worked out afresh from the
+// structure, to hold the model's kept ones against (the places only where a
+// command laid the spreads out).
+void ExpectPagesAsWorkedOut(const Database& db, const char* step, bool places = true) {
+    SCOPED_TRACE(step);
+    std::vector<UID> pages;
+    double y = 0;
+    for (UID s : db.Root().children) {
+        const Object* so = db.Find(s);
+        if (so->kind != Kind::kSpread)
+            continue;
+        double h = 0;
+        for (UID c : so->children)
+            if (db.Find(c)->kind == Kind::kPage) {
+                pages.push_back(c);
+                h = std::max<double>(h, Bounds(db, c).Height());
+            }
+        if (places)
+            EXPECT_NEAR(so->geometry->toParent.Ty(), y + h / 2, 1e-6);
+        y += h + kSpreadGap;
+    }
+    EXPECT_EQ(db.PageOrder(), pages);
+    EXPECT_EQ(Pages(db), pages);
+    for (size_t i = 0; i < pages.size(); ++i) {
+        EXPECT_EQ(db.PageIndexOf(pages[i]), static_cast<int32>(i));
+        EXPECT_EQ(PageNumber(db, pages[i]), static_cast<int32>(i + 1));
+        PMString number;
+        number.AppendNumber(FirstPageNumber(db) + static_cast<int32>(i));
+        EXPECT_EQ(PageString(db, pages[i]), number);
+    }
+    for (UID m : MasterSpreads(db))
+        for (UID p : PagesOfSpread(db, m)) {
+            EXPECT_EQ(db.PageIndexOf(p), -1);
+            EXPECT_EQ(PageNumber(db, p), 0);
+        }
+}
+} // namespace
+
+TEST_F(ModelTest, PagesKeepTheirOrderNumbersAndPlacesThroughEveryChange) {
+    for (bool facing : {false, true}) {
+        SCOPED_TRACE(facing ? "facing" : "single");
+        IDocument* doc = NewDoc(facing, 3);
+        Database& db = *doc->GetDataBase();
+        ExpectPagesAsWorkedOut(db, "new");
+        for (int i = 0; i < 4; ++i)
+            cmd::NewPage(db);
+        ExpectPagesAsWorkedOut(db, "appended");
+        UID inserted = cmd::NewPage(db, 2);
+        ASSERT_NE(inserted, kInvalidUID);
+        // A new spread goes before the spread of the page at the place.
+        EXPECT_EQ(Pages(db)[facing ? 1 : 2], inserted);
+        ExpectPagesAsWorkedOut(db, "inserted");
+        direct::SetPageBounds(db, Pages(db)[1], PMRect(0, 0, 300, 1000));
+        ExpectPagesAsWorkedOut(db, "taller page in the middle");
+        direct::SetPageBounds(db, Pages(db).back(), PMRect(0, 0, 300, 400));
+        cmd::NewPage(db);
+        ExpectPagesAsWorkedOut(db, "last page resized, then one more");
+        cmd::DeletePage(db, Pages(db)[3]);
+        ExpectPagesAsWorkedOut(db, "deleted");
+        UID master = cmd::NewMasterSpread(db, "B", "Second", 2);
+        direct::SetPageBounds(db, PagesOfSpread(db, master)[0], PMRect(0, 0, 200, 200));
+        cmd::NewPage(db, -1, master);
+        ExpectPagesAsWorkedOut(db, "master made and used");
+        // A page moved into the first spread moves every later page on.
+        UID last = Pages(db).back();
+        db.Attach(last, Spreads(db).front());
+        ExpectPagesAsWorkedOut(db, "moved", false);
+        db.Root().attrs.Set(prop::kStartPageNumber, int32(40));
+        ExpectPagesAsWorkedOut(db, "renumbered", false);
+        // Read back from a file, the order is worked out again.
+        fs::path file = fs::temp_directory_path() / "layonix-page-order.indd";
+        ASSERT_TRUE(WriteDatabaseFile(db, file));
+        std::unique_ptr<Database> read = ReadDatabaseFile(file);
+        fs::remove(file);
+        ASSERT_TRUE(read);
+        ExpectPagesAsWorkedOut(*read, "read back", false);
+        cmd::DeletePage(*read, Pages(*read)[1]);
+        cmd::NewPage(*read);
+        ExpectPagesAsWorkedOut(*read, "read back, then changed");
+    }
 }
 
 TEST_F(ModelTest, PagePositionCodesFollowTheSpreadLayout) {

@@ -157,7 +157,8 @@ TEST_F(ClientTest, InternalLinksOfADownloadedJob) {
     MTTransfer().DownloadInternalLinks(PMString(xml.string()), PMString(server.HttpURL()), 0);
 
     const std::string handler = "PrintCacheHandler.ashx";
-    EXPECT_EQ(CountDownloads(server, "Master%20A.indd"), 2u);
+    // Named twice, fetched once.
+    EXPECT_EQ(CountDownloads(server, "Master%20A.indd"), 1u);
     EXPECT_EQ(CountDownloads(server, "images/chair.png"), 1u);
     EXPECT_EQ(CountDownloads(server, "hires"), 0u);
     EXPECT_EQ(CountDownloads(server, "images/table.jpg"), 0u);
@@ -172,6 +173,22 @@ TEST_F(ClientTest, InternalLinksOfADownloadedJob) {
     EXPECT_FALSE(fs::exists(folder / "passwd"));
     // The job, the table kept, and the four fetched files.
     EXPECT_EQ(FileCount(folder), 6u);
+}
+
+TEST_F(ClientTest, ALinkNamedManyTimesIsFetchedOnce) {
+    fs::path folder = cache / "many";
+    fs::path xml = folder / "job.xml";
+    std::string job = "<Job>";
+    for (int i = 0; i < 400; ++i)
+        job += "<Document MasterFilename=\"masters/Master A.indd\"/>"
+               "<Image LowResSrc=\"images/chair.png\"/>";
+    Write(xml, job + "<Image LowResSrc=\"masters/Master A.indd\"/></Job>");
+    server.Post("_test/downloads/clear");
+    MTTransfer().DownloadInternalLinks(PMString(xml.string()), PMString(server.HttpURL()), 0);
+    EXPECT_EQ(CountDownloads(server, "Master%20A.indd"), 1u);
+    EXPECT_EQ(CountDownloads(server, "images/chair.png"), 1u);
+    EXPECT_EQ(server.Downloads().size(), 2u);
+    EXPECT_TRUE(fs::exists(folder / "Master A.indd"));
 }
 
 TEST_F(ClientTest, DownloadsNameTheirFilesByTheCacheRules) {

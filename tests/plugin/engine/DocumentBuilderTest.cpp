@@ -158,6 +158,11 @@ TEST_F(DocumentBuilderTest, FirstSectionFromTheFirstPage) {
         // "false" is not "False": the section continues the numbering (of
         // a book, whose numbering would set its start).
         {"<Page Number=\"7\" ContNr=\"false\"/>", 7, 1, true},
+        // Numbers beyond what the host numbers pages with are refused.
+        {"<Page Number=\"999999\"/>", 999999, -1, true},
+        {"<Page Number=\"1000000\"/>", 1, -1, false},
+        {"<Page Number=\"2147483647\"/>", 1, -1, false},
+        {"<Page Number=\"-2147483648\"/>", 1, -1, false},
     };
     for (const Case& c : cases) {
         Restart();

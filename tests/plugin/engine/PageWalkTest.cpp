@@ -83,6 +83,36 @@ TEST_F(PageWalkTest, NumberIsComparedWithTheHostsPageString) {
     EXPECT_EQ(Obj(pages[1])->GetLabel("CorvantisID"), PMString("second"));
 }
 
+TEST_F(PageWalkTest, NumberFindsThePageWhoseOwnStringItIs) {
+    // Four pages, the numbering restarting at 10 on the second: 1, 10, 11, 12.
+    for (int i = 0; i < 3; ++i)
+        B().AddPage();
+    direct::StartSection(DB(), B().Page(1), 10);
+    BuildPages("<Pages><Page Number=\"11\" CorvantisID=\"eleven\"/>"
+               "<Page Number=\"2\" CorvantisID=\"two\"/>"       // none: a new page, 13
+               "<Page Number=\"13\" CorvantisID=\"thirteen\"/>" // the page just made
+               "<Page Number=\"1\" CorvantisID=\"one\"/>"
+               "<Page Number=\"2147483647\" CorvantisID=\"huge\"/></Pages>");
+    auto pages = Pages(DB());
+    ASSERT_EQ(pages.size(), 6u);
+    std::vector<std::string> strings, labels;
+    for (UID p : pages) {
+        strings.push_back(PageString(DB(), p).GetUTF8String());
+        labels.push_back(Obj(p)->GetLabel("CorvantisID").GetUTF8String());
+    }
+    EXPECT_EQ(strings, (std::vector<std::string>{"1", "10", "11", "12", "13", "14"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"one", "", "eleven", "", "thirteen", "huge"}));
+
+    // Two sections numbered alike: the first page of the string is taken.
+    Restart();
+    for (int i = 0; i < 3; ++i)
+        B().AddPage();
+    direct::StartSection(DB(), B().Page(2), 1);
+    BuildPages("<Pages><Page Number=\"2\" CorvantisID=\"two\"/></Pages>");
+    EXPECT_EQ(Obj(B().Page(1))->GetLabel("CorvantisID"), PMString("two"));
+    EXPECT_EQ(Obj(B().Page(3))->GetLabel("CorvantisID"), PMString());
+}
+
 TEST_F(PageWalkTest, AfterAFlowNumberNoLongerFindsPages) {
     B().AddPage();
     BuildPages("<Root><Pages><Flow/><Page Number=\"1\" CorvantisID=\"after\"/></Pages>"

@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 
 #include "PELogWriter.h"
+#include "TJobLimits.h"
 #include "TPublisher.h"
 
 #include "host/model/DocumentFile.h"
@@ -247,6 +248,89 @@ TEST_F(PublishRunTest, ScriptsAndPageCountRunForEachDocument) {
     ASSERT_TRUE(Open("a_1.indd"));
     EXPECT_EQ(Pages(*Open("a_1.indd")->GetDataBase()).size(), 2u);
     EXPECT_EQ(Pages(*Open("b_2.indd")->GetDataBase()).size(), 1u);
+}
+
+TEST_F(PublishRunTest, JobsBeyondTheLimitsAreRefusedWhole) {
+    auto pages = [](size_t n, const std::string& page) {
+        std::string xml = "<Pages>";
+        for (size_t i = 0; i < n; ++i)
+            xml += page;
+        return xml + "</Pages>";
+    };
+    std::string crowded = "<Page>";
+    for (int i = 0; i < 20000; ++i)
+        crowded += "<Rectangle Z-Index=\"" + std::to_string(i) +
+                   "\" X=\"10\" Y=\"10\" Width=\"5\" Height=\"5\"/>";
+    crowded += "</Page>";
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* line;
+    } cases[] = {
+        {"100,000 pages", pages(100000, "<Page/>"), "more pages"},
+        {"20,000 items on a page", pages(1, crowded), "more items"},
+        // Padded past the limit at the end, where no reader would get to.
+        {"too many bytes", "", "larger"},
+    };
+    const size_t open = Application::Get().Documents().size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string books = "<Book CreateBook=\"True\" ExportPDF=\"True\"><Documents>" +
+                            Doc("big", "1", "Type=\"Dynamic\"", c.body.c_str()) +
+                            "</Documents></Book>";
+        PMString result;
+        if (c.body.empty()) {
+            std::ofstream(job / "job.xml", std::ios::binary)
+                << "<?xml version=\"1.0\"?>\n<Project><Books>" << books << "</Books></Project>";
+            fs::resize_file(job / "job.xml", TJobLimits::kMaxJobBytes + 1);
+            result = publisher.Publish(PMString((job / "job.xml").string()), 0, "", "", 0);
+        } else {
+            result = Run(books);
+        }
+        EXPECT_EQ(result, PMString());
+        EXPECT_TRUE(HasLine(log.GetErrorLines(), c.line));
+        // Nothing made half-way: no document, no book, no temporary file.
+        EXPECT_EQ(Application::Get().Documents().size(), open);
+        EXPECT_FALSE(fs::exists(job / "big_1.indd"));
+        EXPECT_FALSE(fs::exists(job / "tmpDocXml1.xml"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(job), fs::directory_iterator()), 2)
+            << "the job and its log only";
+    }
+}
+
+TEST_F(PublishRunTest, TheLimitsCountPagesAndEachPagesItems) {
+    auto repeat = [](size_t n, const std::string& s) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    const size_t pages = TJobLimits::kMaxPages, items = TJobLimits::kMaxItemsPerPage;
+    struct Case {
+        const char* name;
+        std::string text;
+        bool refused;
+    } cases[] = {
+        {"pages at the limit", repeat(pages, "<Page Number=\"1\"/>"), false},
+        {"one page more", repeat(pages, "<Page/>") + "<Page>", true},
+        {"Pages elements are no pages", repeat(pages, "<Page/>") + "<Pages/><PageX/>", false},
+        {"items at the limit", "<Page>" + repeat(items, "<R Z-Index=\"1\"/>"), false},
+        {"one item more", "<Page>" + repeat(items, "<R Z-Index=\"1\"/>") + "<R Z-Index =\"1\"/>",
+         true},
+        {"each page counts its own",
+         repeat(3, "<Page>" + repeat(items, "<R Z-Index=\"1\"/>") + "</Page>"), false},
+        {"a flow counts its own",
+         "<Page>" + repeat(items, "<R Z-Index=\"1\"/>") + "<Flow>" +
+             repeat(items, "<R Z-Index=\"1\"/>"),
+         false},
+        {"items before any page", repeat(items + 1, "<R Z-Index=\"1\"/>"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TJobLimits::Refusal(c.text) != nullptr, c.refused);
+    }
+    EXPECT_EQ(TJobLimits::SizeRefusal(TJobLimits::kMaxJobBytes), nullptr);
+    EXPECT_NE(TJobLimits::SizeRefusal(TJobLimits::kMaxJobBytes + 1), nullptr);
 }
 
 TEST_F(PublishRunTest, SnapshotModeMakesNoBookAndNoExports) {

@@ -231,6 +231,9 @@ constexpr ClassID kDatabaseMode = kPropertyBase + 0x5A; // int32, as last set (r
 constexpr ClassID kSectionContinues = kPropertyBase + 0x45;
 constexpr ClassID kAllowPageShuffle = kPropertyBase + 0x46; // bool, true in a new document
 constexpr ClassID kPageOrientation = kPropertyBase + 0x47;  // int32: 0 tall, 1 wide
+// A page that starts a section of its own: the section's first page number
+// (int32). Set through direct::StartSection, which renumbers.
+constexpr ClassID kSectionStart = kPropertyBase + 0x4E;
 // Text-frame defaults new frames copy: RealList column count, gutter.
 constexpr ClassID kTextFrameDefaults = kPropertyBase + 0x56;
 // Styles

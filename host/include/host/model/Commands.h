@@ -445,6 +445,9 @@ void SetPageBounds(Database& db, UID page, const PMRect& bounds);
 // numbering of the book (prop::kStartPageNumber, prop::kSectionContinues).
 void SetSectionStart(Database& db, int32 start);
 void SetSectionContinues(Database& db, bool continues);
+// Starts a section at the page, numbered from start (prop::kSectionStart);
+// a start below 1 ends the page's section, which joins the one before.
+void StartSection(Database& db, UID page, int32 start);
 // The page-shuffle preference: whether pages may move between spreads.
 void SetAllowPageShuffle(Database& db, bool allow);
 // The text preferences: superscript position and size, subscript position

@@ -321,6 +321,23 @@ public:
     // Changes whenever a page or spread is made, moved or deleted; lets
     // readers keep a page list while it holds.
     uint64 PageVersion() const { return fPageVersion; }
+    // The document's pages in page order (the spreads' pages, spread by
+    // spread) and a page's index in it (-1 when not a document page). Kept
+    // as pages are appended, rebuilt after any other change, so that making
+    // pages one after another and asking for their places stays linear.
+    const std::vector<UID>& PageOrder() const;
+    int32 PageIndexOf(UID page) const;
+    // The index of the page that starts the section of the page at index
+    // (the last one at or before it with prop::kSectionStart); -1 in the
+    // document's first section.
+    int32 SectionStartOf(int32 index) const;
+    // Changes whenever the page order changes other than by a page added at
+    // the end, and when sections change (PagesRenumbered); what a reader
+    // worked out from the order and the page strings holds while it stays.
+    // Two databases never share a value.
+    uint64 PageOrderEpoch() const { return fPageOrderEpoch; }
+    // A section started or ended on a page: the page strings change.
+    void PagesRenumbered();
 
     // Objects that may carry a link to the URI (prop::kLinkURI), in UID
     // order: those the link setters noted with it and those found by a look
@@ -358,6 +375,8 @@ public:
 
 private:
     void IndexAttached(const Object& child, bool appended);
+    // The page order learns of a page or spread attached to parent.
+    void PageAttached(const Object& child, const Object& parent, bool appended);
     std::vector<std::unique_ptr<Object>> fObjects; // index = UID - 1
     std::vector<std::vector<UID>> fRootByKind =
         std::vector<std::vector<UID>>(static_cast<size_t>(Kind::kCount));
@@ -367,6 +386,12 @@ private:
     bool fModified = false;
     uint64 fChangeCount = 0;
     uint64 fPageVersion = 0;
+    void InvalidatePageOrder();
+    mutable std::vector<UID> fPageOrder;
+    mutable std::vector<int32> fSectionStart; // per page: SectionStartOf
+    mutable std::unordered_map<uint32, int32> fPageIndex;
+    mutable bool fPageOrderValid = false;
+    uint64 fPageOrderEpoch = 0;
     IDocument* fDocument = nullptr;
     mutable std::unordered_map<std::u16string, std::set<UID>> fLinkCandidates;
     mutable size_t fLinkLooked = 0; // objects looked over for links
