@@ -166,21 +166,24 @@ void TPagesBuilder::SetCorvantisIDs(const UIDRef& target, const XMLReference& el
 
 // Items ----------------------------------------------------------------------
 
-void TPagesBuilder::DoItems(const UIDRef& document, UID page, const XMLReference& element) {
+int32 TPagesBuilder::DoItems(const UIDRef& document, UID page, const XMLReference& element) {
     Element e = Instantiate(element);
     if (!e)
-        return;
+        return 0;
     pageItems.clear();
     for (int32 i = 0, n = e->GetChildCount(); i < n; ++i)
         GetPageItem(e->GetNthChild(i));
     std::stable_sort(pageItems.begin(), pageItems.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second < b.second;
     });
+    int32 made = 0;
     for (const auto& [z, ref] : pageItems) {
         if (!Instantiate(ref))
             break;
-        CreatePageItem(document, page, ref);
+        if (CreatePageItem(document, page, ref).ExistsInDB())
+            ++made;
     }
+    return made;
 }
 
 void TPagesBuilder::GetPageItem(const XMLReference& element) {

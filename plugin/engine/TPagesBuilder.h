@@ -52,8 +52,8 @@ public:
     // Link label "CorvantisID" of a page or page item from its element.
     void SetCorvantisIDs(const UIDRef& target, const XMLReference& element);
     // Builds the item children of element (through "Grid" containers) on the
-    // page, by ascending "Z-Index".
-    void DoItems(const UIDRef& document, UID page, const XMLReference& element);
+    // page, by ascending "Z-Index"; answers how many items it made.
+    int32 DoItems(const UIDRef& document, UID page, const XMLReference& element);
     void GetPageItem(const XMLReference& element);
     // The new item, made by the creator its element's tag names;
     // kInvalidUIDRef for any other tag.

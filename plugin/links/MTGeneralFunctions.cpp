@@ -135,19 +135,31 @@ UIDList MTGeneralFunctions::GetListOfAllItems(const UIDRef& document, bool16 all
     return out;
 }
 
-UIDList MTGeneralFunctions::GetListOfItemsOnPage(UID page, const UIDRef& document,
-                                                 bool16 resolveGroups) {
+namespace {
+
+UIDList ItemsOnPageResolved(UID page, const UIDRef& document, bool resolveGroups, bool guides) {
     UIDList out(document.GetDataBase());
     Database* db = ModelDB(document);
     if (!db || page == kInvalidUID)
         return out;
-    for (UID item : ItemsOnPage(*db, page)) {
+    for (UID item : ItemsOnPage(*db, page, guides)) {
         if (resolveGroups && IsGroup(*db, item))
             AppendLeaves(*db, item, out, 0);
         else
             out.Append(item);
     }
     return out;
+}
+
+} // namespace
+
+UIDList MTGeneralFunctions::GetListOfItemsOnPage(UID page, const UIDRef& document,
+                                                 bool16 resolveGroups) {
+    return ItemsOnPageResolved(page, document, resolveGroups, false);
+}
+
+UIDList MTGeneralFunctions::GetListOfItemsAndGuidesOnPage(UID page, const UIDRef& document) {
+    return ItemsOnPageResolved(page, document, true, true);
 }
 
 K2Vector<PMString> MTGeneralFunctions::GetAllPagesOnDocument(IDocument* document) {

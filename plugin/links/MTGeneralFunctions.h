@@ -29,6 +29,9 @@ public:
     UIDList GetListOfItemsOnPage(UID page, const UIDRef& document) {
         return GetListOfItemsOnPage(page, document, kTrue);
     }
+    // The page's items as the two-argument form lists them, and the page's
+    // guides in their places in the spread's order.
+    UIDList GetListOfItemsAndGuidesOnPage(UID page, const UIDRef& document);
     K2Vector<PMString> GetAllPagesOnDocument(IDocument* document);
 
     // The nearest item of the template in a panel's tree, the item itself

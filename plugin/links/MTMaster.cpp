@@ -176,7 +176,12 @@ void MTMaster::Save(WidgetID panel, WidgetID tree) {
             masterAvailable ? kFalse : kTrue, kFalse))
         return;
     if (saveMaster) {
-        SaveMasterItem(facade->GetItemNameByID(master), master, false);
+        // A master that did not reach the server ends the save: nothing more
+        // is sent and nothing says it saved.
+        if (SaveMasterItem(facade->GetItemNameByID(master), master, false).IsEmpty()) {
+            CAlert::InformationAlert(PMString("0x149700kMTButtonEvents16StringKey"));
+            return;
+        }
         SaveDocumentItemSpecs(front, item);
         if (!saveDocuments)
             CAlert::InformationAlert(PMString("0x149700kMTID1StringKey"));

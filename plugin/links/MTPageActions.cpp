@@ -111,7 +111,8 @@ bool16 MTPage::UnlockPageItems(PMString pageItemID, int16 lock, PMReal opacity) 
     UID page = general.SelectPageByItemId(pageItemID);
     if (page == kInvalidUID)
         return kFalse;
-    UIDList items = general.GetListOfItemsOnPage(page, doc->GetDocWorkSpace(), kTrue);
+    // Guides are locked and unlocked with the page's items.
+    UIDList items = general.GetListOfItemsAndGuidesOnPage(page, doc->GetDocWorkSpace());
     bool16 result = kFalse;
     for (int32 i = 0; i < items.Length(); ++i)
         result = general.SetInsertLock(items.GetRef(i), lock, 1, opacity);

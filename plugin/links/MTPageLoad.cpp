@@ -86,12 +86,8 @@ void MTPage::ClearPageItems(PMString pageItemID, WidgetID, WidgetID) {
     UID page = general.SelectPageByItemId(pageItemID);
     if (page == kInvalidUID)
         return;
-    Database& db = *front->GetDataBase();
-    UIDList items = general.GetListOfItemsOnPage(page, front->GetDocWorkSpace(), kTrue);
     // The page's guides go too: the rendering brings the page's own.
-    for (UID u : ItemsOnPage(db, page, true))
-        if (db.Find(u)->kind == Kind::kGuide)
-            items.Append(u);
+    UIDList items = general.GetListOfItemsAndGuidesOnPage(page, front->GetDocWorkSpace());
     if (!items.IsEmpty())
         general.DeleteFrames(&items);
 }

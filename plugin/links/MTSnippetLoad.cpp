@@ -36,24 +36,6 @@ PMString Attr(IIDXMLElement* e, const char16_t* name) {
     return PMString(e->GetAttributeValue(WideString(name)));
 }
 
-// Whether the imported rendering holds page items for the builder: an item
-// element itself, or a "Grid" holding one.
-bool HoldsItems(const XMLReference& root) {
-    InterfacePtr<IIDXMLElement> e(root.Instantiate());
-    if (!e)
-        return false;
-    if (e->HasAttribute(WideString(u"Z-Index")))
-        return true;
-    if (e->GetTagString() != WideString(u"Grid"))
-        return false;
-    for (int32 i = 0, n = e->GetChildCount(); i < n; ++i) {
-        InterfacePtr<IIDXMLElement> child(e->GetNthChild(i).Instantiate());
-        if (child && child->HasAttribute(WideString(u"Z-Index")))
-            return true;
-    }
-    return false;
-}
-
 // The old frames' outermost groups by child ID, and whether the builder's
 // grouping by "GroupID" is wanted after all.
 struct Groups {
@@ -105,30 +87,39 @@ bool16 MTSnippet::Load(PMString snippetID, WidgetID panel, WidgetID tree) {
         return kFalse;
     MTObject object;
     object.ImportXML(document, file, temporary.GetReference());
-    if (!HoldsItems(temporary.GetFirstChild()))
-        return kFalse;
 
+    // The old frames are found and their groups remembered now, but deleted
+    // only once the builder has made at least one item of the rendering: a
+    // rendering it builds nothing of leaves the document as it was.
     Groups groups;
     MTGeneralFunctions general;
     bool inCopy = IsHostEdition(kInCopyProductFS);
+    UIDList all = general.GetListOfAllItems(document, kTrue);
+    UIDList old(document.GetDataBase());
     for (const PMString& child : ChildIDs(snippetID, panel, tree)) {
         if (!inCopy) {
             // Only a child linked to exactly one page item is looked at.
-            UIDRef old = general.GetCvPageItemUidRef(child);
-            if (!old.GetDataBase())
+            UIDRef item = general.GetCvPageItemUidRef(child);
+            if (!item.GetDataBase())
                 continue;
-            PMString group = object.GetRootGroupID(old);
+            PMString group = object.GetRootGroupID(item);
             bool numeric = false;
             int32 uid = group.IsEmpty() ? 0 : group.GetAsNumber(&numeric);
             if (numeric && uid > 0)
                 groups.remembered[child.Raw()] = UID(static_cast<uint32>(uid));
         }
-        object.DeleteFrameOfItem(child);
+        const K2Vector<PMString> ids{child};
+        UIDList linked = general.FilterCorvantisFrames(&all, &ids);
+        for (UID u : linked)
+            if (old.Location(u) < 0)
+                old.Append(u);
     }
     groups.regroup = groups.remembered.empty();
 
     TPagesBuilder builder(1, highRes, MTLoadSupport::FolderOf(file));
-    builder.DoItems(document, general.GetActivePageUID(), temporary.GetReference());
+    if (builder.DoItems(document, general.GetActivePageUID(), temporary.GetReference()) == 0)
+        return kFalse;
+    general.DeleteFrames(&old);
 
     InterfacePtr<IIDXMLElement> tmp(temporary.GetReference().Instantiate());
     for (int32 i = 0, n = tmp ? tmp->GetChildCount() : 0; i < n; ++i) {

@@ -183,15 +183,17 @@ bool16 EditTextFrame(TCorvantis* server, const PMString& id, const PMString& nam
     bool16 newFit = fitOut != 0;
     bool listChanged = !(newFlowName == flowName) || !(newFlowOrder == flowOrder) || newFit != fit;
     std::array<PMString, 3> list = {newFlowName, newFlowOrder, FlagWord(newFit, "True", "False")};
-    if (listChanged && HoldsSeparator(list)) {
-        RefuseSeparator();
-        return kFalse;
-    }
     Writer w(server, id);
     if (!w.Names(name, newName, display, newDisplay))
         return kFalse;
     if (!listChanged)
         return w.Written();
+    // The names stay written; only the list is refused, and the frames stay
+    // in their flow.
+    if (HoldsSeparator(list)) {
+        RefuseSeparator();
+        return kFalse;
+    }
     bool16 ok = w.List("FlowName|FlowOrder|FitFrame", list);
     if (newFlowName.IsEmpty())
         MTGeneralLinks::Functions().DisconnectTextFrames(id);
@@ -220,15 +222,16 @@ bool16 EditContentMerge(TCorvantis* server, const PMString& id, const PMString& 
     out[4] = FlagWord(singleOut != 0, "1", "0");
     bool listChanged = !(out[0] == v[0]) || !(out[1] == v[1]) || !(out[2] == v[2]) ||
                        (childrenOut != 0) != children || (singleOut != 0) != single;
-    if (listChanged && HoldsSeparator(out)) {
-        RefuseSeparator();
-        return kFalse;
-    }
     Writer w(server, id);
     if (!w.Names(name, newName, display, newDisplay))
         return kFalse;
     if (!listChanged)
         return w.Written();
+    // The names stay written; only the list is refused.
+    if (HoldsSeparator(out)) {
+        RefuseSeparator();
+        return kFalse;
+    }
     return w.List("Image scaling|Path|Field|Child items|Single table", out);
 }
 

@@ -8,6 +8,7 @@
 #include "host/model/DocumentFile.h"
 
 #include <algorithm>
+#include <map>
 
 namespace host::model {
 
@@ -136,6 +137,52 @@ ErrorCode ApplyTextAttributes(Database& db, UID story, int32 position, int32 len
     });
 }
 
+namespace {
+
+// Sets [base, base + length) of into to what [0, length) of from holds, values
+// mapped by map; what from leaves uncovered gets the fallback.
+template <class T, class Map>
+void CarryRuns(RunStrand<T>& into, const RunStrand<T>& from, int32 base, int32 length,
+               const T& fallback, Map map) {
+    into.Apply(base, base + length, fallback, fallback);
+    for (size_t i = 0; i < from.runs.size() && from.runs[i].first < length; ++i) {
+        int32 end = i + 1 < from.runs.size() ? std::min(from.runs[i + 1].first, length) : length;
+        T v = map(from.runs[i].second);
+        if (!(v == fallback))
+            into.Apply(base + from.runs[i].first, base + end, v, fallback);
+    }
+}
+
+// The second story's text, final mark included, now sits in the first from
+// base up to the first's final mark: it takes along every run it had, so
+// the joined story keeps each frame's paragraph styles, character styles and
+// overrides. The final mark ends the second's last paragraph, so it takes
+// that paragraph's formatting.
+void CarryFormatting(StoryData& first, const StoryData& second, int32 base) {
+    int32 length = static_cast<int32>(second.text.size());
+    auto same = [](const auto& v) { return v; };
+    CarryRuns(first.paragraphStyles, second.paragraphStyles, base, length, kInvalidUID, same);
+    CarryRuns(first.characterStyles, second.characterStyles, base, length, kInvalidUID, same);
+    // Override lists are indexed per story: each list the second story uses
+    // gets the first's index of an equal list, or is added.
+    std::map<int32, int32> index;
+    CarryRuns(first.overrides, second.overrides, base, length, int32(-1), [&](int32 i) -> int32 {
+        if (i < 0 || i >= static_cast<int32>(second.overrideLists.size()))
+            return -1;
+        auto [it, fresh] = index.try_emplace(i, -1);
+        if (fresh) {
+            auto& lists = first.overrideLists;
+            auto found = std::find(lists.begin(), lists.end(), second.overrideLists[i]);
+            it->second = static_cast<int32>(found - lists.begin());
+            if (found == lists.end())
+                lists.push_back(second.overrideLists[i]);
+        }
+        return it->second;
+    });
+}
+
+} // namespace
+
 ErrorCode LinkFrames(Database& db, UID firstColumns, UID secondColumns) {
     Object* a = Need(db, firstColumns, Kind::kTextColumns);
     Object* b = Need(db, secondColumns, Kind::kTextColumns);
@@ -171,10 +218,7 @@ ErrorCode LinkFrames(Database& db, UID firstColumns, UID secondColumns) {
                         db.Attach(uid, s1);
                     }
                 second->ownedItems.clear();
-                for (auto& [pos, st] : second->paragraphStyles.runs)
-                    if (pos < static_cast<int32>(moved.size()))
-                        first->paragraphStyles.Apply(
-                            base + pos, base + static_cast<int32>(moved.size()), st, kInvalidUID);
+                CarryFormatting(*first, *second, base);
             }
             // The second frame brings the rest of its thread along.
             std::vector<UID> others = second->frames;

@@ -233,6 +233,51 @@ TEST_F(ModelTest, LinkingFramesMergesStoriesAndUnlinkingSplitsThem) {
     EXPECT_EQ(db.Find(sc2), nullptr);
 }
 
+TEST_F(ModelTest, LinkingKeepsTheFormattingOfBothStories) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    UID head = cmd::NewStyle(db, Kind::kParagraphStyle, "Head", kInvalidUID, {});
+    UID em = cmd::NewStyle(db, Kind::kCharacterStyle, "Em", kInvalidUID, {});
+    UID a = b.TextFrame(0, PMRect(0, 0, 100, 50), "First");
+    UID c = b.TextFrame(0, PMRect(0, 100, 100, 150), "Bold second");
+    UID sa = b.StoryOf(a), sc = b.StoryOf(c);
+    AttributeList small, large;
+    small.Set(attr::kTextAttrPointSize, 12.0);
+    large.Set(attr::kTextAttrPointSize, 30.0);
+    ASSERT_EQ(cmd::ApplyParagraphStyle(db, sa, 0, 1, head), kSuccess);
+    ASSERT_EQ(cmd::ApplyTextAttributes(db, sa, 0, 2, small), kSuccess);
+    ASSERT_EQ(cmd::ApplyCharacterStyle(db, sc, 0, 4, em), kSuccess);
+    ASSERT_EQ(cmd::ApplyTextAttributes(db, sc, 0, 4, large), kSuccess);
+    UID basic = db.Find(sc)->story->paragraphStyles.At(0, kInvalidUID);
+    ASSERT_NE(basic, head);
+    ASSERT_EQ(cmd::LinkFrames(db, b.ColumnsOf(a), b.ColumnsOf(c)), kSuccess);
+    const StoryData& s = *db.Find(sa)->story;
+    ASSERT_EQ(s.text, U32("First\rBold second\r"));
+    auto size = [&](int32 i) {
+        int32 list = s.overrides.At(i, -1);
+        return list < 0 ? 0.0 : s.overrideLists[list].GetOr<double>(attr::kTextAttrPointSize, 0.0);
+    };
+    // The first story's text keeps its own formatting.
+    EXPECT_EQ(s.paragraphStyles.At(0, kInvalidUID), head);
+    EXPECT_EQ(size(0), 12.0);
+    EXPECT_EQ(size(2), 0.0);
+    EXPECT_EQ(s.characterStyles.At(0, kInvalidUID), kInvalidUID);
+    // "Bold" (from 6) keeps its character style and its own override list,
+    // though the first story's list 0 is another one; " second" has neither.
+    // The moved paragraph keeps its own paragraph style, not the first's.
+    for (int32 i = 6; i < 10; ++i) {
+        EXPECT_EQ(s.characterStyles.At(i, kInvalidUID), em) << i;
+        EXPECT_EQ(size(i), 30.0) << i;
+    }
+    for (int32 i = 10; i < static_cast<int32>(s.text.size()); ++i) {
+        EXPECT_EQ(s.characterStyles.At(i, kInvalidUID), kInvalidUID) << i;
+        EXPECT_EQ(size(i), 0.0) << i;
+    }
+    for (int32 i = 6; i < static_cast<int32>(s.text.size()); ++i)
+        EXPECT_EQ(s.paragraphStyles.At(i, kInvalidUID), basic) << i;
+    EXPECT_EQ(db.Find(sc), nullptr);
+}
+
 TEST_F(ModelTest, GroupsResolveBoundsAndUngroupKeepsPlaces) {
     DocumentBuilder b;
     Database& db = b.DB();

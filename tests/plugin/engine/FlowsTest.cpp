@@ -3,7 +3,10 @@
 // page items grouped by "GroupID" per spread once all pages are built.
 #include "PagesFixture.h"
 #include "TFunctions.h"
+#include "WPPagesPrinter.h"
 #include "host/model/Composition.h"
+
+#include <pugixml.hpp>
 
 using namespace host::model;
 
@@ -58,6 +61,26 @@ TEST_F(FlowsTest, FramesAreThreadedByOrderAcrossPages) {
     EXPECT_EQ(Thread("zero"), (Names{"minus", "zero"}));
     // The texts of a thread join the first frame's story in thread order.
     EXPECT_EQ(B().Text(Named("one")).substr(0, 4), U"text");
+}
+
+TEST_F(FlowsTest, ThreadedFramesKeepTheirOwnFormatting) {
+    BuildPages(
+        "<Pages><Page>" + TextFrame("one", "FlowName=\"A\" FlowOrder=\"1\"", "plain") +
+        TextFrame("two", "FlowName=\"A\" FlowOrder=\"2\"", "<Format Bold=\"True\">bold</Format>") +
+        "</Page></Pages>");
+    ASSERT_EQ(Thread("two"), (Names{"one", "two"}));
+    // The writer writes the joined story once, from its first frame: each
+    // text in the "Format" run of its own frame.
+    WideString out;
+    WPPagesPrinter(DocRef(), 1).CollectContent(UIDRef(DocRef().GetDataBase(), Named("one")), &out);
+    std::string markup = "<r>" + PMString(out).GetUTF8String() + "</r>";
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(markup.c_str())) << markup;
+    std::map<std::string, std::string> boldOf;
+    for (pugi::xpath_node n : doc.select_nodes("//Format"))
+        boldOf[n.node().text().get()] = n.node().attribute("Bold").value();
+    EXPECT_EQ(boldOf["bold"], "True") << markup;
+    EXPECT_NE(boldOf["plain"], "True") << markup;
 }
 
 TEST_F(FlowsTest, EqualOrdersFollowUIDsAndNamesDifferInCase) {

@@ -208,3 +208,44 @@ TEST_F(MasterTest, SavingTheDocumentsPagesStopsWhereTheUserCancels) {
     EXPECT_EQ(RequestsOf("SaveMediaDocumentByteArray").size(), 1u);
     EXPECT_EQ(Alerts(), std::vector<std::string>{"information 0x149700kMTID1StringKey"});
 }
+
+TEST_F(MasterTest, AMasterThatDidNotUploadEndsTheSave) {
+    struct Row {
+        const char* what;
+        std::function<void(MasterTest&)> setup;
+        std::vector<std::string> alerts;
+    } rows[] = {
+        {"upload fault", [](MasterTest& t) { t.NextFault("SaveMediaDocumentByteArray"); }, {}},
+        {"empty upload reply",
+         [](MasterTest& t) { t.NextResult("SaveMediaDocumentByteArray", "\"\""); },
+         {}},
+        {"name refused",
+         [](MasterTest& t) { t.NextResult("GetItemNameByID", "\"a/b\""); },
+         {"warning 0x149700kNoValidNameStringKey"}},
+    };
+    for (bool docs : {false, true})
+        for (const Row& r : rows) {
+            SCOPED_TRACE(std::string(r.what) + (docs ? ", documents on" : ", documents off"));
+            DocumentBuilder b({.pages = 2});
+            b.Label(b.Page(0), "CorvantisID", PMString(FixtureItem(0x604)));
+            TestHost::Set("SelectedItemID", FixtureItem(0x602));
+            ClearAlerts();
+            server.ClearRequests();
+            r.setup(*this);
+            Answer(kMTSaveItemDialogRsrcID, [docs](ScriptedUser& u) {
+                u.Check(kMTSaveCheck1WidgetID, true);
+                u.Check(kMTSaveCheck2WidgetID, docs);
+                u.Press(kOKButtonWidgetID);
+            });
+            MTMaster().Save(kPanel, kTree);
+            // Nothing after the failed upload reached the server: no specs of
+            // the master or the document item, no page.
+            EXPECT_TRUE(RequestsOf("SetAttributesByXml").empty());
+            EXPECT_TRUE(RequestsOf("SetDataFieldsValues").empty());
+            EXPECT_TRUE(RequestsOf("SetItemsByXml").empty());
+            std::vector<std::string> alerts = r.alerts;
+            alerts.push_back("information 0x149700kMTButtonEvents16StringKey");
+            EXPECT_EQ(Alerts(), alerts);
+            Application::Get().Reset();
+        }
+}

@@ -7,6 +7,8 @@
 #include "PagesFixture.h"
 #include "ProjectTVHelper.h"
 #include "host/model/Application.h"
+#include "host/model/Commands.h"
+#include "host/model/Document.h"
 #include "host/ui/UIHost.h"
 #include "host/ui/Widget.h"
 
@@ -57,6 +59,11 @@ struct LinkedPage {
         b.Group({g1, g2});
         items.push_back(g1);
         items.push_back(g2);
+        // A guide of the page is locked and unlocked with its items.
+        Database& db = b.DB();
+        items.push_back(
+            cmd::NewGuide(db, SpreadLayerFor(db, b.Spread(0), FindLayer(db, "Layer 1"), true), 0,
+                          80.0, b.Page(0)));
     }
     // Insert lock and opacity of every item: "locked@40" or "open@100".
     std::vector<std::string> States() const {
@@ -74,8 +81,9 @@ struct LinkedPage {
     std::vector<UID> items;
 };
 
-std::vector<std::string> Four(const char* s) {
-    return std::vector<std::string>(4, s);
+// The same state for every item of the page, its guide included.
+std::vector<std::string> Each(const char* s) {
+    return std::vector<std::string>(5, s);
 }
 
 } // namespace
@@ -162,14 +170,14 @@ TEST_F(PageActionsTest, CheckOutThenCheckIn) {
     EXPECT_TRUE(fPages.CheckOutPageItem());
     EXPECT_EQ(Stored(fPage1).get("checkedOutBy", ""), "anna");
     EXPECT_EQ(OwnerLine(), "Owned by anna");
-    EXPECT_EQ(doc.States(), Four("open@100"));
+    EXPECT_EQ(doc.States(), Each("open@100"));
     EXPECT_EQ(Alerts(), std::vector<std::string>{"information 0x149700kItemSuccesfullyCheckedOut"});
 
     ClearAlerts();
     EXPECT_TRUE(fPages.CheckInPageItem());
     EXPECT_EQ(Stored(fPage1).get("checkedOutBy", "?"), "");
     EXPECT_EQ(OwnerLine(), "Owned by nobody");
-    EXPECT_EQ(doc.States(), Four("locked@40"));
+    EXPECT_EQ(doc.States(), Each("locked@40"));
     EXPECT_EQ(Alerts(), std::vector<std::string>{"information 0x149700kItemSuccesfullyCheckedIn"});
 }
 
@@ -179,7 +187,7 @@ TEST_F(PageActionsTest, RefusedCheckOutChangesNothingRefusedCheckInStillLocks) {
     NextResult("CheckOutPageItem", "false");
     EXPECT_FALSE(fPages.CheckOutPageItem());
     EXPECT_EQ(OwnerLine(), "");
-    EXPECT_EQ(doc.States(), Four("open@100"));
+    EXPECT_EQ(doc.States(), Each("open@100"));
     EXPECT_EQ(Alerts(), std::vector<std::string>{"information 0x149700kItemCouldNotBeCheckedOut"});
     EXPECT_TRUE(RequestsOf("FetchOwnerOfItem").empty());
 
@@ -187,7 +195,7 @@ TEST_F(PageActionsTest, RefusedCheckOutChangesNothingRefusedCheckInStillLocks) {
     NextFault("CheckInPageItem");
     EXPECT_FALSE(fPages.CheckInPageItem());
     EXPECT_EQ(OwnerLine(), "");
-    EXPECT_EQ(doc.States(), Four("locked@40"));
+    EXPECT_EQ(doc.States(), Each("locked@40"));
     EXPECT_EQ(Alerts(), std::vector<std::string>{"information 0x149700kItemCouldNotBeCheckedIn"});
 }
 
@@ -203,9 +211,9 @@ TEST_F(PageActionsTest, NoDocumentOrNoLinkedPage) {
     ClearAlerts();
     LinkedPage doc("{OTHER}");
     EXPECT_TRUE(fPages.CheckOutPageItem());
-    EXPECT_EQ(doc.States(), Four("open@100"));
+    EXPECT_EQ(doc.States(), Each("open@100"));
     EXPECT_FALSE(fPages.UnlockPageItems(PMString(fPage1), 1, 40.0));
-    EXPECT_EQ(doc.States(), Four("open@100"));
+    EXPECT_EQ(doc.States(), Each("open@100"));
 }
 
 TEST_F(PageActionsTest, DeletePagesFolderTakesTheDirectChildrensPagesOnly) {

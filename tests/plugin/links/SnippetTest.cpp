@@ -158,6 +158,59 @@ TEST_F(SnippetTest, ARenderingThatCannotBeHadChangesNothing) {
     EXPECT_TRUE(Alerts().empty());
 }
 
+TEST_F(SnippetTest, OldFramesGoOnlyWhenTheRenderingBuildsAnItem) {
+    // Each rendering holds the child's new frame as the element the
+    // placeholder names; {id} is the child's ID.
+    const std::string box = "X=\"10\" Y=\"10\" Width=\"20\" Height=\"20\" CorvantisID=\"{id}\"";
+    struct Row {
+        const char* what;
+        std::string rendering;
+        bool replaced;
+    } rows[] = {
+        {"empty Z-Index", "<Grid><Rectangle Z-Index=\"\" " + box + "/></Grid>", false},
+        {"negative Z-Index", "<Grid><Rectangle Z-Index=\"-1\" " + box + "/></Grid>", false},
+        {"unknown tag", "<Grid><Note Z-Index=\"0\" " + box + "/></Grid>", false},
+        {"only bad items",
+         "<Grid><Note Z-Index=\"0\"/><Rectangle Z-Index=\"-3\" " + box + "/></Grid>", false},
+        {"nested grids", "<Grid><Grid><Rectangle Z-Index=\"0\" " + box + "/></Grid></Grid>", true},
+        {"one good among bad",
+         "<Grid><Note Z-Index=\"0\"/><Rectangle Z-Index=\"\"/><Rectangle Z-Index=\"-2\"/>"
+         "<Rectangle Z-Index=\"4\" " +
+             box + "/></Grid>",
+         true},
+        {"an item as the root", "<Rectangle Z-Index=\"0\" " + box + "/>", true},
+    };
+    TestHost::Set("ProjectItemID", fProject);
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::string file = "render/snippet-load-case-" + std::to_string(++n) + ".xml";
+        std::string snippet =
+            AddItem(fProject, "P_Snippet", r.what, "{\"publish\": \"" + file + "\"}");
+        std::string child = AddItem(snippet, "P_Rectangle", "Box");
+        std::string xml = r.rendering;
+        xml.replace(xml.find("{id}"), 4, child);
+        PutFile(file, xml);
+        RefreshTree();
+        DocumentBuilder b;
+        UID old = b.Rect(0, PMRect(100, 100, 140, 140));
+        b.Label(old, "CorvantisID", PMString(child));
+        EXPECT_EQ(MTSnippet().Load(PMString(snippet), kPanel, kTree), r.replaced);
+        std::vector<UID> linked;
+        b.DB().ForEach([&](const Object& o) {
+            if (IsPageItemKind(o.kind) && Str(o.GetLabel("CorvantisID")) == child)
+                linked.push_back(o.uid);
+        });
+        EXPECT_EQ(linked.size(), 1u);
+        if (linked.size() == 1 && r.replaced)
+            EXPECT_NE(linked[0], old);
+        else if (linked.size() == 1)
+            EXPECT_EQ(linked[0], old);
+        Application::Get().Reset();
+    }
+    EXPECT_TRUE(Alerts().empty());
+}
+
 TEST_F(InCopySnippetTest, InCopyDeletesWithoutRememberingAndRegroups) {
     OldSnippet old(true);
     EXPECT_TRUE(MTSnippet().Load(kSnippet, kPanel, kTree));

@@ -220,11 +220,13 @@ const DialogCase kCases[] = {
      265,
      [](User& u) {
          u.Type(kName, PMString("Heading"));
+         u.Type(kDisplay, PMString("Head line"));
          u.Type(0x1497AA, PMString("Main|2"));
          Ok(u);
      },
      {},
-     {},
+     // The names are written all the same; only the list is refused.
+     {"SetItemName Heading", "SetItemDisplayName Head line"},
      {"error 0x149700kMTSeparatorInValueStringKey"},
      {}},
     {"TextFrameEmptyReplyNoDialog",
@@ -315,15 +317,18 @@ TEST_F(TreeMouseTest, ContentMergeListWrite) {
     ASSERT_NE(reply.find("ids"), std::string::npos) << reply;
     MTPanelLinks::Call(MTPanelCall::kMTRefreshProjectContext, PMString());
     server.ClearRequests();
-    // Typing the separator into the path is refused before anything is written.
+    // Typing the separator into the path refuses the list; the display name
+    // typed in the same dialog is written.
     Answer(275, [](User& u) {
         EXPECT_EQ(Str(u.TextOf(0x14990F)), "Picture");
         EXPECT_TRUE(u.Find(0x149911)->TriState() != 0);
+        u.Type(kDisplay, PMString("Merged pictures"));
         u.Type(0x14990D, PMString("a|b"));
         Ok(u);
     });
     ASSERT_TRUE(fUser.ClickRow(kTree, "Merge list", IEvent::kRButtonDn));
-    EXPECT_TRUE(Writes().empty());
+    EXPECT_EQ(Writes(), std::vector<std::string>{"SetItemDisplayName Merged pictures"});
+    server.ClearRequests();
     EXPECT_EQ(Alerts(), std::vector<std::string>{"error 0x149700kMTSeparatorInValueStringKey"});
     host::Host::Get().Alerts().clear();
     Answer(275, [](User& u) {

@@ -102,8 +102,9 @@ ErrorCode PageSetup(Database& db, double width, double height, const RealList& b
 // with facing pages (the first page alone).
 UID NewPage(Database& db, int32 position = -1, UID master = kInvalidUID);
 ErrorCode DeletePage(Database& db, UID page);
-// margins: top, left, bottom, right. A page's "Margin" text a|b|c|d reaches
-// it as top a, left c, bottom b, right d (the page writer reverses that).
+// margins: top, left, bottom, right. A page's "Margin" text is
+// left|right|top|bottom, the order the page writer writes and the page builder
+// reads, so the builder passes a|b|c|d as top c, left a, bottom d, right b.
 ErrorCode SetMargins(Database& db, UID page, const RealList& margins);
 // The page transition of a spread: the transition's class (kInvalidClass for
 // none), its direction code and its speed. Kept as placed; nothing draws it.
