@@ -62,7 +62,8 @@ public:
     bool16 LogOut();
     // The log-out at quit: the same call, given at most the seconds to
     // connect, to send and to receive, so that a stalled server cannot hold
-    // the host at quit. Calls during a session have no such limit.
+    // the host at quit. Calls during a session have only the proxy's idle
+    // limit, which holds again afterwards.
     bool16 LogOutWithin(int seconds);
 
 #define FACADE_METHOD(Method, Operation, Result, Parameters, Arguments)                            \
