@@ -131,6 +131,9 @@ private:
     void RestartContext();
     void DropCookies();
     void ReplayCookies();
+    // Removes what the runtime stored as cookies from a "Set-Cookie" line's
+    // attributes (a "SameSite=Lax" or "HttpOnly" is no cookie).
+    void DropAttributeCookies();
     void KeepNewestCookies();
 
     // Fills the request's fields (user name and languageIndex from the
