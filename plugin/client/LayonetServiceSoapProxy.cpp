@@ -1,5 +1,6 @@
 #include "LayonetServiceSoapProxy.h"
 
+#include "ReplyLengthGuard.h"
 #include "ServiceReplyGuard.h"
 
 #include <array>
@@ -39,8 +40,20 @@ void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap
     rcvbuf = 0;
     active_endpoint = nullptr;
     soap_set_namespaces(this, namespaces);
-    // Every reply is checked as it arrives, before the parser reads it.
+    // Every reply is checked as it arrives, before the parser reads it, and
+    // ends where its declared length ends.
     ServiceReplyGuard::Install(this);
+    ReplyLengthGuard::Install(this);
+    // A call gives up when its connection moves no byte for the idle limit;
+    // a slow reply that keeps coming is read to its end.
+    recv_timeout = fIdleSeconds;
+    send_timeout = fIdleSeconds;
+}
+
+void LayonetServiceSoapProxy::SetIdleLimit(int seconds) {
+    fIdleSeconds = seconds;
+    recv_timeout = seconds;
+    send_timeout = seconds;
 }
 
 void LayonetServiceSoapProxy::destroy() {

@@ -18,7 +18,13 @@ public:
     LayonetServiceSoapProxy(const LayonetServiceSoapProxy&) = delete;
     LayonetServiceSoapProxy& operator=(const LayonetServiceSoapProxy&) = delete;
 
-    // Sets the modes, forgets the endpoint and installs the namespace table.
+    // A call fails when its connection moves no byte for this long: a
+    // stalled server cannot hold the host for good, and a slow reply that
+    // keeps coming is never cut.
+    static constexpr int kDefaultIdleSeconds = 120;
+
+    // Sets the modes, forgets the endpoint, installs the namespace table and
+    // sets the idle limit on receiving and sending.
     virtual void LayonetServiceSoapProxy_init(soap_mode imode, soap_mode omode);
     // Deletes the objects the context made while reading and frees its
     // per-message memory.
@@ -26,6 +32,9 @@ public:
     // Ends the context and starts it afresh: cookies, TLS set-up and the
     // endpoint are gone afterwards.
     virtual void reset();
+    // Sets the idle limit in seconds, from now on and after every reset.
+    void SetIdleLimit(int seconds);
+    int IdleLimit() const { return fIdleSeconds; }
 
     virtual void soap_noheader();
     virtual const SOAP_ENV__Header* soap_header();
@@ -59,6 +68,8 @@ public:
 #include "ServiceOperations.def"
 
 private:
+    int fIdleSeconds = kDefaultIdleSeconds;
+
     template <class Wrapper, class Request, class Response>
     int Exchange(const char* endpoint, const char* soapAction, int number, const char* requestTag,
                  const char* replyTag, Request* request, Response& response,

@@ -36,6 +36,19 @@ std::string EndpointOf(const PMString& serverURL) {
     return serverURL.GetUTF8String() + kServicePath;
 }
 
+// The attributes a "Set-Cookie" line may carry after its cookie. The runtime
+// knows only some of them and takes the others ("SameSite=Lax", "HttpOnly")
+// for cookies of their own, which would then go back to the server.
+bool IsCookieAttribute(const char* name) {
+    static const char* const kAttributes[] = {"SameSite", "HttpOnly", "Secure",
+                                              "Max-Age",  "Expires",  "Path",
+                                              "Domain",   "Priority", "Partitioned"};
+    for (const char* attribute : kAttributes)
+        if (strcasecmp(name, attribute) == 0)
+            return true;
+    return false;
+}
+
 template <class Response> const auto& ResultField() {
     return ServiceMessageTraits<Response>::kFields[0];
 }
@@ -126,6 +139,25 @@ void TCorvantis::ReplayCookies() {
     }
 }
 
+void TCorvantis::DropAttributeCookies() {
+    // Each pass removes the first one found; the store holds no more of
+    // them than it held at the start.
+    size_t passes = 0;
+    for (const struct soap_cookie* c = fProxy.cookies; c; c = c->next)
+        ++passes;
+    while (passes-- > 0) {
+        const struct soap_cookie* found = fProxy.cookies;
+        while (found && !(found->name && IsCookieAttribute(found->name)))
+            found = found->next;
+        if (!found)
+            return;
+        const std::string name = found->name;
+        const std::string domain = found->domain ? found->domain : "";
+        const std::string path = found->path ? found->path : "";
+        soap_clr_cookie(&fProxy, name.c_str(), domain.c_str(), path.c_str());
+    }
+}
+
 void TCorvantis::KeepNewestCookies() {
     // A reply may renew a session cookie; the renewed value is the one to
     // replay from now on. The replayed copies hold the stored value, so a
@@ -203,6 +235,7 @@ int TCorvantis::Call(int (LayonetServiceSoapProxy::*operation)(const char*, cons
     }
     ReplayCookies();
     int rc = (fProxy.*operation)(nullptr, nullptr, &request, response);
+    DropAttributeCookies();
     KeepNewestCookies();
     // The response holds its values by itself; what the runtime took for
     // this message is released now rather than at log-out.

@@ -62,7 +62,8 @@ public:
     bool16 LogOut();
     // The log-out at quit: the same call, given at most the seconds to
     // connect, to send and to receive, so that a stalled server cannot hold
-    // the host at quit. Calls during a session have no such limit.
+    // the host at quit. Calls during a session have only the proxy's idle
+    // limit, which holds again afterwards.
     bool16 LogOutWithin(int seconds);
 
 #define FACADE_METHOD(Method, Operation, Result, Parameters, Arguments)                            \
@@ -130,6 +131,9 @@ private:
     void RestartContext();
     void DropCookies();
     void ReplayCookies();
+    // Removes what the runtime stored as cookies from a "Set-Cookie" line's
+    // attributes (a "SameSite=Lax" or "HttpOnly" is no cookie).
+    void DropAttributeCookies();
     void KeepNewestCookies();
 
     // Fills the request's fields (user name and languageIndex from the

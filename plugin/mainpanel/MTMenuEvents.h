@@ -45,6 +45,6 @@ public:
     // "http://" or "https://" (case-sensitive), "/" at the end.
     static PMString ServerURL(const PMString& server);
     // The server text as the name of its cache folder: lower case, without
-    // the scheme and every ":", cut before the first "/".
+    // the scheme, each ":" written as "+", cut before the first "/".
     static PMString ServerHost(const PMString& server);
 };

@@ -15,15 +15,17 @@ PMString MTMenuEvents::ServerURL(const PMString& server) {
     return url;
 }
 
-// The cache sub-folder of a server: lower case, no scheme, no ":", nothing
-// from the first "/" on.
+// The cache sub-folder of a server: lower case, no scheme, nothing from the
+// first "/" on, and each ":" written as "+". A host name never holds a "+",
+// so the port stays apart from the host ("10.0.0.1:2345" and "10.0.0.12:345"
+// get folders of their own) and the name is one safe path component.
 PMString MTMenuEvents::ServerHost(const PMString& server) {
     PMString host(server);
     host.ToLower();
     for (const char* scheme : {"http://", "https://"})
         if (host.BeginsWith(scheme))
             host.Remove(0, PMString(scheme).CharCount());
-    TGenericText::ReplaceString(host, ":", "");
+    TGenericText::ReplaceString(host, ":", "+");
     int32 slash = host.IndexOfCharacter(u'/');
     return slash < 0 ? host : host.Substring(0, slash);
 }

@@ -180,16 +180,16 @@ TEST_F(ClientTest, HostileRepliesFailTheCall) {
 
 // A server that stalls the log-out at quit: the call gives up at its limit
 // (the server would answer after 20 s, which would make it succeed), and
-// the session's calls afterwards have no limit again.
+// the session's calls afterwards have their usual idle limit again.
 TEST_F(ClientTest, AStalledLogOutAtQuitGivesUp) {
     ASSERT_TRUE(LogIn());
     server.Fail(R"({"kind":"delay","seconds":20,"operation":"LogOut"})");
     TCorvantis* f = Facade();
     EXPECT_FALSE(f->LogOutWithin(1));
     EXPECT_NE(f->GetLastCallResult(), 0);
-    EXPECT_EQ(f->GetProxy().recv_timeout, 0);
+    EXPECT_EQ(f->GetProxy().recv_timeout, LayonetServiceSoapProxy::kDefaultIdleSeconds);
     EXPECT_EQ(f->GetProxy().connect_timeout, 0);
-    EXPECT_EQ(f->GetProxy().send_timeout, 0);
+    EXPECT_EQ(f->GetProxy().send_timeout, LayonetServiceSoapProxy::kDefaultIdleSeconds);
     // The next session works as before.
     ASSERT_TRUE(LogIn());
     EXPECT_TRUE(f->LogOut());

@@ -183,3 +183,46 @@ TEST_F(ClientTest, AServerAddressOutsideASCIIReachesTheServerAsUTF8) {
               "/zweigstelle-\xC3\x83\xC2\xBC/pressvane/services/layonetservice.asmx");
     EXPECT_EQ(server.LastRequest().operation, "LogIn");
 }
+
+// The attributes of a "Set-Cookie" line are no cookies: the next request
+// carries the session cookie alone, the session goes on, and the recorded
+// collection names only the session cookie.
+TEST_F(ClientTest, CookieAttributesAreNeverStoredAsCookies) {
+    ASSERT_TRUE(LogIn());
+    TCorvantis* f = Facade();
+    f->GetItemNameByID(kItem);
+    const std::string token = SessionCookies(server.LastRequest()).at(0);
+    const std::string session = "LayonetSession=" + token;
+    const std::string lines[] = {
+        session + "; Path=/; SameSite=Lax; HttpOnly",
+        session + "; Max-Age=3600; Expires=Wed, 21 Oct 2037 07:28:00 GMT; Priority=High; "
+                  "Partitioned",
+        session + "; path=/; samesite=Strict; httponly; domain=127.0.0.1; priority=low",
+        session + "; Secure; SameSite=None",
+    };
+    const std::string body =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+        "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body>"
+        "<ns1:LogInResponse><ns1:LogInResult>0</ns1:LogInResult></ns1:LogInResponse>"
+        "</env:Body></env:Envelope>";
+    for (const std::string& line : lines) {
+        SCOPED_TRACE(line);
+        server.Fail(R"({"kind":"raw","status":200,"operation":"LogIn","headers":[)"
+                    R"(["Content-Type","application/soap+xml"],["Set-Cookie",)" +
+                    JsonString(line) + "]],\"body\":" + JsonString(body) + "}");
+        ASSERT_TRUE(LogIn());
+        EXPECT_EQ(TestHost::Get("CookiesCollection").find(','),
+                  TestHost::Get("CookiesCollection").rfind(','));
+        EXPECT_EQ(TestHost::Get("CookiesCollection").rfind("LayonetSession", 0), 0u);
+        for (int call = 0; call < 2; ++call) {
+            EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+            RecordedRequest r = server.LastRequest();
+            ASSERT_FALSE(r.cookies.empty());
+            for (const auto& [name, value] : r.cookies) {
+                EXPECT_EQ(name, "LayonetSession");
+                EXPECT_EQ(value, token);
+            }
+        }
+    }
+}

@@ -3,6 +3,7 @@
 // loopback server and real folders.
 #include "MTMenuEvents.h"
 #include "MainPanelFixture.h"
+#include "PathGuard.h"
 #include "TConfigFileHandler.h"
 #include "host/Menu.h"
 #include "host/model/Application.h"
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 namespace fs = std::filesystem;
@@ -17,7 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Python's urllib.parse, a URL parser apart from ours: the host name and port
-// of a server text, read with "http://" in front when it names no scheme.
+// of a server text, read with "http://" in front when it names no scheme, the
+// port after a "+".
 std::vector<std::string> PythonHosts(const std::vector<std::string>& texts) {
     fs::path script = fs::temp_directory_path() / "mainpanel_hosts.py";
     {
@@ -26,7 +29,7 @@ std::vector<std::string> PythonHosts(const std::vector<std::string>& texts) {
                "for t in sys.stdin.read().split('\\n')[:-1]:\n"
                "    u = t if t.lower().startswith(('http://', 'https://')) else 'http://' + t\n"
                "    p = urllib.parse.urlsplit(u)\n"
-               "    print((p.hostname or '') + (str(p.port) if p.port else ''))\n";
+               "    print((p.hostname or '') + ('+' + str(p.port) if p.port else ''))\n";
     }
     fs::path input = fs::temp_directory_path() / "mainpanel_hosts.txt";
     {
@@ -58,6 +61,9 @@ TEST(ServerText, TheURLAndTheCacheFolderNameAgreeWithAnotherParser) {
         {"http://cms.example.com/", "http://cms.example.com/"},
         {"https://cms.example.com", "https://cms.example.com/"},
         {"Host:8080/p/", "http://Host:8080/p/"},
+        // Two servers whose host and port run together without the ":".
+        {"10.0.0.1:2345", "http://10.0.0.1:2345/"},
+        {"10.0.0.12:345", "http://10.0.0.12:345/"},
         // The scheme test is case-sensitive; the cache name is not.
         {"HTTPS://X", "http://HTTPS://X/"},
     };
@@ -70,7 +76,13 @@ TEST(ServerText, TheURLAndTheCacheFolderNameAgreeWithAnotherParser) {
         SCOPED_TRACE(texts[i]);
         EXPECT_EQ(Str(MTMenuEvents::ServerURL(PMString(texts[i]))), cases[i].url);
         EXPECT_EQ(Str(MTMenuEvents::ServerHost(PMString(texts[i]))), hosts[i]);
+        EXPECT_TRUE(PathGuard::IsSafeComponent(MTMenuEvents::ServerHost(PMString(texts[i]))));
     }
+    // No two of the servers share a cache folder.
+    std::set<std::string> folders;
+    for (const char* text : {"10.0.0.1:2345", "10.0.0.12:345", "10.0.0.123:45", "10.0.0.1234:5"})
+        folders.insert(Str(MTMenuEvents::ServerHost(PMString(text))));
+    EXPECT_EQ(folders.size(), 4u);
 }
 
 TEST(LanguageList, AFinalBarAddsNoEntryAndEmptyOnesKeepPositions) {

@@ -1,0 +1,308 @@
+// Replies on a connection the server keeps open, from a small raw server in
+// the test: a reply cut short by its declared length or by an early last
+// chunk fails the call at once, a reply that stops coming fails it at the
+// idle limit and drops the connection, and a slow reply that keeps coming is
+// read to its end.
+#include "ClientTestSupport.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/select.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+const PMString kItem("{A1B2C3D4-0000-4000-8000-000000000013}");
+
+std::string NameReply() {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+           "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body>"
+           "<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult>Catalogue"
+           "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse></env:Body></env:Envelope>";
+}
+
+std::string Header(const std::string& framing) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\n" + framing +
+           "\r\n\r\n";
+}
+
+std::string LengthHeader(size_t n) {
+    return Header("Content-Length: " + std::to_string(n));
+}
+
+std::string Chunk(const std::string& bytes) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", bytes.size());
+    return size + bytes + "\r\n";
+}
+
+// One step of a reply: bytes to send, then a pause.
+struct Step {
+    std::string bytes;
+    std::chrono::milliseconds pause{0};
+};
+
+// A server on 127.0.0.1 that answers every request of a connection with the
+// steps given, and keeps each connection open until the client closes it or
+// the test ends. It records the requests per connection and whether the
+// client closed them.
+class RawServer {
+public:
+    explicit RawServer(std::vector<Step> steps) : fSteps(std::move(steps)) {
+        fListener = socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        setsockopt(fListener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length);
+        fPort = ntohs(address.sin_port);
+        listen(fListener, 8);
+        fAcceptor = std::thread([this] { Accept(); });
+    }
+    ~RawServer() {
+        fStopping = true;
+        shutdown(fListener, SHUT_RDWR);
+        fAcceptor.join();
+        for (auto& t : fConnections)
+            t.join();
+        close(fListener);
+    }
+    std::string URL() const { return "http://127.0.0.1:" + std::to_string(fPort) + "/"; }
+    // Requests answered per connection, in the order the connections came.
+    std::vector<int> RequestsPerConnection() const {
+        std::lock_guard<std::mutex> lock(fMutex);
+        return fRequests;
+    }
+    // Whether the client has closed every connection so far.
+    bool ClientClosedAll() const {
+        std::lock_guard<std::mutex> lock(fMutex);
+        return fClosed == fRequests.size();
+    }
+
+private:
+    void Accept() {
+        for (;;) {
+            int fd = accept(fListener, nullptr, nullptr);
+            if (fd < 0)
+                return;
+            size_t index;
+            {
+                std::lock_guard<std::mutex> lock(fMutex);
+                index = fRequests.size();
+                fRequests.push_back(0);
+            }
+            fConnections.emplace_back([this, fd, index] { Serve(fd, index); });
+        }
+    }
+    // Reads one request; false when the client closed or the test ends.
+    bool ReadRequest(int fd, std::string& pending) {
+        for (;;) {
+            size_t end = pending.find("\r\n\r\n");
+            if (end != std::string::npos) {
+                size_t at = pending.find("Content-Length: ");
+                size_t body =
+                    at == std::string::npos || at > end ? 0 : std::stoul(pending.substr(at + 16));
+                if (pending.size() >= end + 4 + body) {
+                    pending.erase(0, end + 4 + body);
+                    return true;
+                }
+            }
+            if (!Read(fd, pending))
+                return false;
+        }
+    }
+    // Waits for bytes, a little at a time so that the test's end is seen.
+    bool Read(int fd, std::string& pending) {
+        while (!fStopping) {
+            timeval wait{0, 100000};
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(fd, &set);
+            if (select(fd + 1, &set, nullptr, nullptr, &wait) <= 0)
+                continue;
+            char buffer[4096];
+            ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return false;
+            pending.append(buffer, static_cast<size_t>(n));
+            return true;
+        }
+        return false;
+    }
+    // Pauses, watching for the client to close the connection meanwhile;
+    // false when it did or the test ends.
+    bool Pause(int fd, std::chrono::milliseconds pause) {
+        for (auto until = Clock::now() + pause; Clock::now() < until;) {
+            if (fStopping)
+                return false;
+            timeval wait{0, 10000};
+            fd_set set;
+            FD_ZERO(&set);
+            FD_SET(fd, &set);
+            char byte;
+            if (select(fd + 1, &set, nullptr, nullptr, &wait) > 0 &&
+                recv(fd, &byte, 1, MSG_PEEK) <= 0)
+                return false;
+        }
+        return true;
+    }
+    void Serve(int fd, size_t index) {
+        std::string pending;
+        bool open = true;
+        while (open && ReadRequest(fd, pending)) {
+            {
+                std::lock_guard<std::mutex> lock(fMutex);
+                ++fRequests[index];
+            }
+            for (const Step& step : fSteps) {
+                send(fd, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL);
+                if (!Pause(fd, step.pause)) {
+                    open = false;
+                    break;
+                }
+            }
+        }
+        if (!fStopping) {
+            std::lock_guard<std::mutex> lock(fMutex);
+            ++fClosed;
+        }
+        close(fd);
+    }
+
+    std::vector<Step> fSteps;
+    int fListener = -1;
+    int fPort = 0;
+    std::atomic<bool> fStopping{false};
+    std::thread fAcceptor;
+    std::vector<std::thread> fConnections;
+    mutable std::mutex fMutex;
+    std::vector<int> fRequests;
+    size_t fClosed = 0;
+};
+
+// The facade pointed at the raw server with the idle limit given, set back
+// to the usual one at the end.
+class IdleLimit {
+public:
+    IdleLimit(TCorvantis* facade, int seconds) : fFacade(facade) {
+        facade->GetProxy().SetIdleLimit(seconds);
+    }
+    ~IdleLimit() { fFacade->GetProxy().SetIdleLimit(LayonetServiceSoapProxy::kDefaultIdleSeconds); }
+
+private:
+    TCorvantis* fFacade;
+};
+
+} // namespace
+
+// Cut replies on a kept connection fail at once, long before the server
+// would give up on them, and the connection is not used again.
+TEST_F(ClientTest, AReplyCutShortOnAKeptConnectionFailsAtOnce) {
+    const std::string reply = NameReply();
+    const std::string cut = reply.substr(0, 150);
+    struct CutCase {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const CutCase cases[] = {
+        {"declared length ends early", {{LengthHeader(150) + cut}}},
+        {"declared length, the cut part sent in two",
+         {{LengthHeader(150) + cut.substr(0, 60), 200ms}, {cut.substr(60)}}},
+        {"last chunk early", {{Header("Transfer-Encoding: chunked") + Chunk(cut) + Chunk("")}}},
+        {"declared length of nothing", {{LengthHeader(0)}}},
+    };
+    for (const CutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawServer raw(c.steps);
+        TCorvantis* f = Facade(raw.URL());
+        // The idle limit is far off: only the reply's own end can stop the call.
+        IdleLimit limit(f, 60);
+        const auto start = Clock::now();
+        PMString name = f->GetItemNameByID(kItem);
+        EXPECT_LT(Clock::now() - start, 10s);
+        EXPECT_TRUE(name.IsEmpty()) << Text(name);
+        EXPECT_TRUE(f->LastCallFailed());
+        // The next call starts on a new connection.
+        f->GetItemNameByID(kItem);
+        EXPECT_EQ(raw.RequestsPerConnection(), (std::vector<int>{1, 1}));
+    }
+}
+
+// Whole replies on a kept connection, by length and in chunks, are read and
+// the connection serves the next call too.
+TEST_F(ClientTest, WholeRepliesKeepTheirConnection) {
+    const std::string reply = NameReply();
+    const std::vector<Step> framings[] = {
+        {{LengthHeader(reply.size()) + reply}},
+        {{Header("Transfer-Encoding: chunked") + Chunk(reply.substr(0, 100)) +
+          Chunk(reply.substr(100)) + Chunk("")}},
+    };
+    for (const auto& steps : framings) {
+        RawServer raw(steps);
+        TCorvantis* f = Facade(raw.URL());
+        IdleLimit limit(f, 60);
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+        EXPECT_EQ(raw.RequestsPerConnection(), (std::vector<int>{2}));
+    }
+}
+
+// A reply that stops coming fails the call at the idle limit and the
+// connection is dropped; one that keeps coming, more slowly than the whole
+// limit allows but never pausing as long, is read to its end.
+TEST_F(ClientTest, TheIdleLimitCutsAStallButNotASlowReply) {
+    const std::string reply = NameReply();
+    {
+        RawServer raw({{LengthHeader(reply.size()) + reply.substr(0, 150), 60s}});
+        TCorvantis* f = Facade(raw.URL());
+        IdleLimit limit(f, 1);
+        const auto start = Clock::now();
+        EXPECT_TRUE(f->GetItemNameByID(kItem).IsEmpty());
+        EXPECT_TRUE(f->LastCallFailed());
+        EXPECT_LT(Clock::now() - start, 20s);
+        // The client has let the connection go.
+        for (auto until = Clock::now() + 5s; !raw.ClientClosedAll() && Clock::now() < until;)
+            std::this_thread::sleep_for(20ms);
+        EXPECT_TRUE(raw.ClientClosedAll());
+    }
+    {
+        // Ten pieces 400 ms apart: four seconds in all against a limit of two.
+        std::vector<Step> steps{{LengthHeader(reply.size()), 400ms}};
+        const size_t piece = reply.size() / 10 + 1;
+        for (size_t at = 0; at < reply.size(); at += piece)
+            steps.push_back({reply.substr(at, piece), 400ms});
+        RawServer raw(steps);
+        TCorvantis* f = Facade(raw.URL());
+        IdleLimit limit(f, 2);
+        const auto start = Clock::now();
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+        EXPECT_FALSE(f->LastCallFailed());
+        EXPECT_GT(Clock::now() - start, 3s);
+    }
+}
+
+// Session calls carry the idle limit from the start, and it survives the
+// context's restart at log-out.
+TEST_F(ClientTest, SessionCallsHaveTheIdleLimit) {
+    TCorvantis* f = Facade();
+    EXPECT_EQ(f->GetProxy().recv_timeout, LayonetServiceSoapProxy::kDefaultIdleSeconds);
+    EXPECT_EQ(f->GetProxy().send_timeout, LayonetServiceSoapProxy::kDefaultIdleSeconds);
+    ASSERT_TRUE(LogIn());
+    EXPECT_TRUE(f->LogOut());
+    EXPECT_EQ(f->GetProxy().recv_timeout, LayonetServiceSoapProxy::kDefaultIdleSeconds);
+}
