@@ -22,7 +22,11 @@ void MTButtonEvents::RefreshProjectContext(PMString itemId) {
     } else {
         TCorvantis* facade = MTFacade();
         if (facade->CheckIfItemExist(itemId)) {
-            t.SelectOnly(itemId);
+            // Selected already, and the selection's session value names it:
+            // selecting it again would only have the tree's observer check
+            // the item and the buttons fetch its owner a second time.
+            if (!t.IsOnlySelected(itemId) || MTSessionValue("SelectedItemID") != itemId)
+                t.SelectOnly(itemId);
             t.model->PrepareNodeForRefresh(itemId);
             t.mgr->NodeChanged(ProjectTVNodeID::Create(itemId), kTrue, 0);
             ExpandTreeItems(kMTPanelWID, kMTTreeWID, itemId, "P_Page");

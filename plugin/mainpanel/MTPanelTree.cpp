@@ -10,6 +10,15 @@ void MTPanelTree::SelectOnly(const PMString& id) const {
     controller->Select(ProjectTVNodeID::Create(id), kTrue, kTrue);
 }
 
+bool MTPanelTree::IsOnlySelected(const PMString& id) const {
+    if (!controller)
+        return false;
+    NodeIDList selected;
+    controller->GetSelectedItems(selected);
+    PMString first;
+    return selected.size() == 1 && ProjectTVNodeID::IDOf(selected.front(), first) && first == id;
+}
+
 PMString MTPanelTree::FirstSelected() const {
     if (!controller || !model)
         return PMString();

@@ -10,6 +10,8 @@ struct MTPanelTree : PanelTree {
     }
     // Selects the item's node alone, with notification and scrolled into view.
     void SelectOnly(const PMString& id) const;
+    // The item's node is the one selected node.
+    bool IsOnlySelected(const PMString& id) const;
     // The item ID of the first selected node when the model knows it; "" else.
     PMString FirstSelected() const;
 };

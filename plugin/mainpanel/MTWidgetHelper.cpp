@@ -3,6 +3,7 @@
 #include "HostEdition.h"
 #include "MTPanelTree.h"
 #include "ProjectTVHelper.h"
+#include "ProjectTVNodeID.h"
 #include "TGeneric.h"
 #include "WBWidgetHelper.h"
 #include "host/Locale.h"
@@ -100,6 +101,15 @@ bool Rule(Cell cell, const PMString& id) {
     return false;
 }
 
+// The selected node has a row the user sees: a hidden node has no owner to show.
+bool RowShown(const PMString& id) {
+    MTPanelTree t = MTPanelTree::Find(kMTPanelWID, kMTTreeWID);
+    if (!t.mgr)
+        return false;
+    InterfacePtr<IControlView> row(t.mgr->QueryWidgetFromNode(ProjectTVNodeID::Create(id)));
+    return row != nullptr;
+}
+
 PMString Key(const char* key) {
     PMString t(key);
     t.Translate();
@@ -113,7 +123,7 @@ void MTWidgetHelper::EnableControlsOfMaster(PMString templateName) {
     PMString user = MTSessionValue("Username");
 
     PMString owner;
-    if (!selectedId.IsEmpty()) {
+    if (!selectedId.IsEmpty() && RowShown(selectedId)) {
         PMString name = MTFacade()->FetchOwnerOfItem(selectedId);
         owner = Key("0x149700kMTOwnedBy");
         owner.Append(" ");

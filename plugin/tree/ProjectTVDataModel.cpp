@@ -150,6 +150,21 @@ int32 ProjectTVDataModel::GetChildCount(const PMString& id) {
     return node ? node->ChildCount() : 0;
 }
 
+int32 ProjectTVDataModel::CountChildrenToShow(const PMString& id) {
+    ProjectTVDataNode* node = GetNode(id);
+    if (!node)
+        return 0;
+    if (node->ChildCount() > 0)
+        return node->ChildCount();
+    // A node marked for refresh may have gained children: its list is old.
+    if (node->IsForPartialRefresh())
+        return GetChildCount(id);
+    int32 named = 0;
+    for (const PMString& part : node->GetChildIdParts())
+        named += part.IsEmpty() ? 0 : 1;
+    return named;
+}
+
 void ProjectTVDataModel::GetChildren(const PMString& id) {
     WidgetID tree = kInvalidWidgetID;
     if (!TreeWidgetID(tree))
@@ -212,12 +227,14 @@ void ProjectTVDataModel::LoadChildrenFrom(const PMString& id, const PMString& re
             // A record naming this node or one above it would make a cycle.
             if (IsSelfOrAncestor(node, existing))
                 continue;
-            // The same item elsewhere in the tree: it moves here, without
-            // what was loaded below it.
-            if (ProjectTVDataNode* oldParent =
-                    const_cast<ProjectTVDataNode*>(existing->GetParent()))
-                oldParent->RemoveChild(*existing);
-            RemoveSubtree(childID);
+            // The same item listed by another loaded parent: one node, kept
+            // where it is with what was loaded below it, and named here too,
+            // so that neither parent's list asks for it again.
+            list.Append(childID);
+            list.Append("|");
+            ++count;
+            node->AddChild(*existing);
+            continue;
         }
         auto child = std::make_unique<ProjectTVDataNode>();
         FillNode(*child, record, Fill::kAll);

@@ -5,10 +5,11 @@
 // Server data cannot break the model: a fetched record naming the loading node
 // or one of its ancestors is skipped, as is a second record of the same ID in
 // one reply; a record replacing a map entry first drops that node's loaded
-// descendants and unlinks it from its old parent; removal takes the entry out
-// before it walks on, and only into nodes whose parent it removed. A failed
-// call is not an empty answer: the node stays as it was and the next
-// expansion asks again.
+// descendants; an item that another loaded parent lists too stays that
+// parent's node, and this parent's list names it without loading it again;
+// removal takes the entry out before it walks on, and only into nodes whose
+// parent it removed. A failed call is not an empty answer: the node stays as
+// it was and the next expansion asks again.
 #pragma once
 #include "IProjectTVDataModel.h"
 #include "MTDataCollector.h"
@@ -28,6 +29,7 @@ public:
     ProjectTVDataNode* GetNodeByPath(const PMString& path) const override;
     PMString GetParentItemID(const PMString& id) const override;
     int32 GetChildCount(const PMString& id) override;
+    int32 CountChildrenToShow(const PMString& id) override;
     bool16 HasDescendantOfTemplate(const PMString& id, const PMString& templateName) override;
     K2Vector<PMString> GetItemsOfTemplate(const PMString& templateName) override;
     PMString GetNthChildItemID(const PMString& id, int32 n) override;

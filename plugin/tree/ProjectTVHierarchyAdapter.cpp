@@ -27,7 +27,9 @@ int32 ProjectTVHierarchyAdapter::GetNumChildren(const NodeID& node) const {
     if (!ProjectTVNodeID::IDOf(node, id))
         return 0;
     InterfacePtr<IProjectTVDataModel> model(this, IID_IPROJECTTVDATAMODEL);
-    return model ? model->GetChildCount(id) : 0;
+    // Whether a row can open is known from the child list; the children are
+    // asked of the server when the row opens (GetNthChild).
+    return model ? model->CountChildrenToShow(id) : 0;
 }
 
 NodeID_rv ProjectTVHierarchyAdapter::GetNthChild(const NodeID& node, const int32& nth) const {

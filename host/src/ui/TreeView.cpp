@@ -99,9 +99,15 @@ void TreeView::ChangeRoot(bool16 keepSelection) {
         fRoot.reset();
         return;
     }
-    if (fShowRoot)
+    // The adapter's generic node stands for no item at all: an empty tree
+    // shows no row for it.
+    const bool rootRow = fShowRoot && !(fRoot->id == adapter->GetGenericNodeID());
+    if (rootRow)
         MakeRow(*fRoot);
     LoadChildren(*fRoot);
+    // The root's row learns only now whether it has children to show.
+    if (rootRow)
+        ApplyData(*fRoot, 0);
     for (const auto& id : kept)
         if (Find(id))
             fSelection.push_back(id);
@@ -334,7 +340,7 @@ std::vector<TreeView::Node*> TreeView::ShownNodes() const {
     std::vector<Node*> out;
     if (!fRoot)
         return out;
-    if (fShowRoot)
+    if (fRoot->row)
         out.push_back(fRoot.get());
     Collect(*fRoot, out);
     return out;

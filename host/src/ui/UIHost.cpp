@@ -96,6 +96,7 @@ bool ReadWidget(const pugi::xml_node& n, WidgetSpec& spec, std::string& error) {
     spec.value = n.attribute("value").as_double(0.0);
     spec.checked = n.attribute("checked").as_bool(false) ? 2 : 0;
     spec.selected = n.attribute("selected").as_int(-1);
+    spec.showRoot = n.attribute("showroot").as_bool(false) ? kTrue : kFalse;
     uint32 picture = 0;
     if (!ReadID(n.attribute("picture"), picture, error))
         return false;
@@ -167,6 +168,8 @@ void ApplySpec(Widget& w, const WidgetSpec& spec) {
     w.SetPictureID(spec.picture);
     w.SetFrame(spec.frame);
     w.fFrameBinding = spec.binding;
+    if (w.Tree())
+        w.Tree()->fShowRoot = spec.showRoot;
 }
 
 void DestroyPanels() {

@@ -287,6 +287,8 @@ TEST_F(DragDropTest, RowsTakeWhatTheirKindAllows) {
     ShowTree(kCBPanelWID, kCBTreeWID, Item(0x200), kCallerContentBrowser);
     ShowTree(kEBPanelWID, kEBTreeWID, Item(0x400), kCallerExtensionsBrowser);
     ShowTree(kLBPanelWID, kLBTreeWID, Item(0x100), kCallerLibraryBrowser);
+    // A library row is dragged from where the user sees it.
+    ASSERT_TRUE(fUser.ExpandRow(kLBTreeWID, PMString("Master documents")));
     ASSERT_TRUE(fUser.OpenPanel(kMTPanelWID));
     struct Case {
         const char* dragged; // "" leaves "dragItemId" empty

@@ -99,6 +99,33 @@ TEST_F(WidgetHelperTest, NothingSelectedDisablesEveryButtonAndEmptiesTheOwnerLin
     EXPECT_EQ(Marks(), "000000000000000");
 }
 
+TEST_F(WidgetHelperTest, ARefreshOfTheSelectedPageChecksItAndFetchesItsOwnerOnce) {
+    OpenProject();
+    ASSERT_TRUE(
+        fUser.SelectRow(kMTTreeWID, "Catalogue Book/Documents/Catalogue (EN)/Pages/Page 1"));
+    server.ClearRequests();
+    ASSERT_TRUE(fUser.Press(0x149708));
+    EXPECT_EQ(RequestsOf("CheckIfItemExist").size(), 1u);
+    EXPECT_EQ(RequestsOf("FetchOwnerOfItem").size(), 1u);
+    EXPECT_FALSE(fUser.TextOf(0x149789).IsEmpty());
+    EXPECT_EQ(TestHost::Get("SelectedItemID"), ItemText(0x15));
+}
+
+TEST_F(WidgetHelperTest, TheProjectRowRefreshesTheWholeTree) {
+    OpenProject();
+    // Once a row was clicked the refresh is that row's; the project's row,
+    // the first, brings the whole tree back.
+    ASSERT_TRUE(fUser.SelectRow(kMTTreeWID, "Snippets"));
+    ASSERT_EQ(Rows(kMTTreeWID).front(), "- Summer Catalogue 2027 [icon 301]");
+    ASSERT_TRUE(fUser.SelectRow(kMTTreeWID, "Summer Catalogue 2027"));
+    EXPECT_TRUE(Enabled(0x149708));
+    EXPECT_FALSE(Str(fUser.TextOf(0x149789)).empty());
+    server.ClearRequests();
+    ASSERT_TRUE(fUser.Press(0x149708));
+    EXPECT_TRUE(RequestsOf("CheckIfItemExist").empty());
+    EXPECT_EQ(CollectRequests().front(), ItemText(0x10));
+}
+
 TEST_F(WidgetHelperTest, ASelectionInTheTreeSetsTheButtonsThroughTheRefresh) {
     OpenProject();
     ASSERT_TRUE(fUser.SelectRow(kMTTreeWID, "Snippets"));

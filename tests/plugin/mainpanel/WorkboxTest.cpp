@@ -175,6 +175,18 @@ TEST_F(WorkboxTest, TemplatesThatOpenAProject) {
     EXPECT_FALSE(Enabled(kRefresh));
 }
 
+TEST_F(WorkboxTest, TheWholeRefreshAsksForTheRootAndTheRowsItShows) {
+    server.ClearRequests();
+    MTPanelLinks::Call(MTPanelCall::kWBRefreshProjectContext, PMString());
+    // The root's record, then its children; the projects' own lists wait
+    // until a project is opened.
+    EXPECT_EQ(CollectRequests().size(), 2u);
+    ASSERT_TRUE(fUser.SelectRow(kWBTreeWID, "Summer Catalogue 2027"));
+    server.ClearRequests();
+    ASSERT_TRUE(fUser.ExpandRow(kWBTreeWID, "Summer Catalogue 2027"));
+    EXPECT_EQ(CollectRequests().size(), 1u);
+}
+
 TEST_F(WorkboxTest, LoggedOffTheRefreshEmptiesTheTree) {
     ASSERT_FALSE(fUser.RowsOf(kWBTreeWID).empty());
     TestHost::Set("Username", "");

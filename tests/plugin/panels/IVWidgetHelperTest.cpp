@@ -386,3 +386,31 @@ TEST_F(IVWidgetHelperTest, RefreshWhileLoggedOffEmptiesTheTreeAndTheList) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IVWidgetHelperTest, AStartFolderHoldingImagesListsThemWhenItsRowIsSelected) {
+    // A media library whose start folder holds its images itself, no subfolder.
+    server.Fail(R"({"kind":"result","operation":"GetImagesLibraryStartNodeId",)"
+                R"("result":"{A1B2C3D4-0000-4000-8000-000000000800}"})");
+    IVWidgetHelper::RefreshTV(PMString());
+    const std::vector<std::string> rows = Rows(kIVTreeWID);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), "Furniture [icon 300]"); // the start folder is a row of its own
+    EXPECT_TRUE(W(kIVListContainerWID)->Children().empty());
+
+    server.ClearRequests();
+    ASSERT_TRUE(fUser.SelectRow(kIVTreeWID, PMString("Furniture")));
+    EXPECT_EQ(RequestsOf("GetImagesIDsNames").size(), 1u);
+    EXPECT_EQ(Thumbnails(),
+              kChair + "=Armchair " + kDesk + "=desk.jpg " + kStool + "=Kitchen stool ");
+    EXPECT_TRUE(W(kIVFindButtonWID)->IsEnabledSelf());
+
+    // Its refresh is the whole tree's.
+    server.ClearRequests();
+    ASSERT_TRUE(fUser.Press(kIVRefreshButtonWID));
+    EXPECT_EQ(RequestsOf("GetImagesLibraryStartNodeId").size(), 1u);
+    EXPECT_TRUE(RequestsOf("CheckIfItemExist").empty());
+}
+
+} // namespace

@@ -101,8 +101,8 @@ TEST_F(LBButtonEventsTest, TheWholeTreeIsBuiltFromTheLibraryRootForNothingAndFor
         EXPECT_EQ(FieldOf("CollectDataStringCaller", "caller").front(), "6");
         EXPECT_EQ(CollectRequests().front(), ItemText(0x100));
         EXPECT_TRUE(RequestsOf("CheckIfItemExist").empty());
-        EXPECT_EQ(Shown(), (std::vector<std::string>{"Master documents", "Snapshots", "Soft texts",
-                                                     "Master snippets"}));
+        EXPECT_EQ(Shown(), (std::vector<std::string>{"Libraries", "Master documents", "Snapshots",
+                                                     "Soft texts", "Master snippets"}));
     }
     // The refresh button with nothing selected does the same.
     server.ClearRequests();
@@ -131,8 +131,8 @@ TEST_F(LBButtonEventsTest, AFolderIsReloadedWhileTheServerHasItElseItsParentIsSe
     EXPECT_EQ(Selected(), "Snapshots");
     EXPECT_EQ(TestHost::Get("SelectedItemID"), ItemText(0x104));
     EXPECT_EQ(TestHost::Get("SelectedMaster"), "Snapshots folder");
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"Master documents", "Snapshots", "Soft texts",
-                                                 "Master snippets"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{"Libraries", "Master documents", "Snapshots",
+                                                 "Soft texts", "Master snippets"}));
     EXPECT_TRUE(Alerts().empty());
 }
 
@@ -293,9 +293,9 @@ TEST_F(LBPasteTest, ThePasteSendsSourceTargetAndCommandInOrder) {
     EXPECT_EQ(Alerts(), std::vector<std::string>{"information 0x149700kLBButtonEvents11StringKey"});
     EXPECT_EQ(Clipboard(), " ");
     ASSERT_TRUE(fUser.ExpandRow(kLBTreeWID, PMString("Soft texts")));
-    EXPECT_EQ(Shown(), (std::vector<std::string>{"Master documents", "  Master without file",
-                                                 "Snapshots", "Soft texts", "  Welcome text",
-                                                 "  Master A (A4)", "Master snippets"}));
+    EXPECT_EQ(Shown(), (std::vector<std::string>{
+                           "Libraries", "Master documents", "  Master without file", "Snapshots",
+                           "Soft texts", "  Welcome text", "  Master A (A4)", "Master snippets"}));
 }
 
 // Every result code: its alert, whether both items are refreshed (the

@@ -252,7 +252,7 @@ TEST_F(ProjectTVDataModelTest, RecordsNamingTheNodeOrAnAncestorAreSkipped) {
     EXPECT_TRUE(M()->IsSound());
 }
 
-TEST_F(ProjectTVDataModelTest, AnItemFoundUnderAnotherParentMovesWithoutItsSubtree) {
+TEST_F(ProjectTVDataModelTest, AnItemListedUnderTwoParentsIsOneNodeLoadedOnce) {
     BuildProject();
     M()->GetChildCount(Item(0x10));
     M()->GetChildCount(Item(0x11));
@@ -261,9 +261,28 @@ TEST_F(ProjectTVDataModelTest, AnItemFoundUnderAnotherParentMovesWithoutItsSubtr
     // The snippets folder answers with the documents folder as its child.
     NextReply(Record(ItemText(0x12), "Documents", "Documents folder", ItemText(0x13)));
     EXPECT_EQ(M()->GetChildCount(Item(0x20)), 1);
-    EXPECT_FALSE(M()->GetNode(Item(0x13))); // loaded below the old node: gone
+    EXPECT_EQ(ChildIDs(Item(0x20)), std::vector<std::string>{ItemText(0x12)});
+    // One node, where it was first loaded, with what was loaded below it.
+    EXPECT_TRUE(M()->GetNode(Item(0x13)));
+    EXPECT_EQ(M()->GetParentItemID(Item(0x12)), Item(0x11));
+    EXPECT_EQ(ChildIDs(Item(0x11)), std::vector<std::string>{ItemText(0x12)});
+    EXPECT_TRUE(M()->IsSound());
+
+    // Both parents' lists name it without asking the server again.
+    server.ClearRequests();
+    for (int parent : {0x11, 0x20, 0x11, 0x20}) {
+        EXPECT_EQ(M()->GetChildCount(Item(parent)), 1) << parent;
+        EXPECT_EQ(M()->GetNthChildItemID(Item(parent), 0), Item(0x12)) << parent;
+        EXPECT_EQ(M()->GetChildCount(Item(0x12)), 1) << parent;
+    }
+    EXPECT_TRUE(CollectRequests().empty());
+
+    // Its first parent refreshed: the second parent's list loads it anew, once.
+    M()->PrepareNodeForRefresh(Item(0x11));
+    EXPECT_FALSE(M()->GetNode(Item(0x12)));
+    EXPECT_EQ(M()->GetNthChildItemID(Item(0x20), 0), Item(0x12));
     EXPECT_EQ(M()->GetParentItemID(Item(0x12)), Item(0x20));
-    EXPECT_TRUE(ChildIDs(Item(0x11)).empty());
+    EXPECT_EQ(CollectRequests(), std::vector<std::string>{ItemText(0x12) + "|"});
     EXPECT_TRUE(M()->IsSound());
     // Nothing in the map points at a destroyed node.
     M()->ClearTree();

@@ -21,7 +21,7 @@ PMString IDOf(const NodeID& n) {
 
 using ProjectTVHierarchyAdapterTest = TreeTest;
 
-TEST_F(ProjectTVHierarchyAdapterTest, AnswersFromTheModelAndLoadsOnce) {
+TEST_F(ProjectTVHierarchyAdapterTest, AnswersFromTheModelAndLoadsOnceWhenARowOpens) {
     ITreeViewHierarchyAdapter* a = Adapter();
     ASSERT_TRUE(a);
     // An empty tree: a root without an ID and without children.
@@ -34,14 +34,40 @@ TEST_F(ProjectTVHierarchyAdapterTest, AnswersFromTheModelAndLoadsOnce) {
     NodeID root = a->GetRootNode();
     EXPECT_EQ(IDOf(root), Item(0x10));
     EXPECT_FALSE(a->GetParentNode(root).IsValid());
+    // Whether the row can open comes from the child list: nothing is asked.
     EXPECT_EQ(a->GetNumChildren(root), 2);
     EXPECT_EQ(a->GetNumChildren(root), 2);
-    EXPECT_EQ(CollectRequests().size(), 1u);
+    EXPECT_TRUE(CollectRequests().empty());
+    // Opening it asks for its children once.
     NodeID snippets = a->GetNthChild(root, 1);
     EXPECT_EQ(IDOf(snippets), Item(0x20));
+    EXPECT_EQ(IDOf(a->GetNthChild(root, 0)), Item(0x11));
+    EXPECT_EQ(a->GetNumChildren(root), 2);
+    EXPECT_EQ(CollectRequests().size(), 1u);
     EXPECT_TRUE(a->ShouldAddNthChild(root, 1));
     EXPECT_EQ(IDOf(a->GetParentNode(snippets)), Item(0x10));
     EXPECT_EQ(a->GetChildIndex(root, snippets), 1);
+}
+
+TEST_F(ProjectTVHierarchyAdapterTest, AShownTreeAsksOnlyForTheLevelsItShowsOpen) {
+    Model()->Rebuild(Item(0x10), false, false, 0, false);
+    InterfacePtr<ITreeViewMgr> mgr(Tree(), IID_ITREEVIEWMGR);
+    ASSERT_TRUE(mgr);
+    server.ClearRequests();
+    // The root open: its children's rows, each closed, its expander from the list.
+    mgr->ChangeRoot(kFalse);
+    EXPECT_EQ(CollectRequests().size(), 1u);
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"- Summer Catalogue 2027 [icon 301]",
+                                        "+ Catalogue Book [icon 303]", "+ Snippets [icon 302]"}));
+    EXPECT_FALSE(Model()->GetNode(Item(0x12))); // the book's children are not asked
+    // Opening the book asks for its children, once.
+    server.ClearRequests();
+    mgr->ExpandNode(ProjectTVNodeID::Create(Item(0x11)), kFalse);
+    EXPECT_EQ(CollectRequests(), std::vector<std::string>{ItemText(0x12)});
+    mgr->CollapseNode(ProjectTVNodeID::Create(Item(0x11)), kFalse);
+    mgr->ExpandNode(ProjectTVNodeID::Create(Item(0x11)), kFalse);
+    EXPECT_EQ(CollectRequests().size(), 1u);
 }
 
 TEST_F(ProjectTVHierarchyAdapterTest, RefusesNodesOfOtherTrees) {

@@ -83,7 +83,9 @@ TEST_F(RowsTest, RefreshOpensTheProjectDownToItsPages) {
     ASSERT_TRUE(fUser.OpenPanel(0x149700));
     TestHost::Set("ProjectItemID", ItemText(0x10));
     MTPanelLinks::Call(MTPanelCall::kMTRefreshProjectContext, PMString());
+    // The project's own row first: it is the one a whole refresh selects.
     EXPECT_EQ(Rows(), (std::vector<std::string>{
+                          "- Summer Catalogue 2027 [icon 301]",
                           "- Catalogue Book [icon 303]",
                           "  - Documents [icon 302]",
                           "    - Catalogue (EN) [icon 304]",
@@ -97,7 +99,7 @@ TEST_F(RowsTest, RefreshOpensTheProjectDownToItsPages) {
     server.ClearRequests();
     ASSERT_TRUE(fUser.ExpandRow(0x149709, "Page 1"));
     EXPECT_TRUE(CollectRequests().empty());
-    EXPECT_EQ(Rows()[5], "          + Title [icon 313]");
+    EXPECT_EQ(Rows()[6], "          + Title [icon 313]");
 
     // A page refreshed alone; then one the server no longer has goes, and its
     // parent is selected.

@@ -32,6 +32,7 @@ struct WidgetSpec {
     RsrcID picture = 0;
     PMRect frame;
     int32 binding = kBindNone; // WidgetFrameBinding bits
+    bool16 showRoot = kFalse;  // a tree view that shows its root as a row
     std::vector<WidgetSpec> children;
 };
 
