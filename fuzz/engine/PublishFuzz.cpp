@@ -1,6 +1,7 @@
 // Runs the publishing run on fuzzed bytes as a job file in a folder of its
 // own, then checks that every file the run names lies inside that folder
-// and exists, and that nothing was written beside the folder.
+// and exists, that the job itself was not overwritten, and that nothing was
+// written beside the folder.
 #include "PELogWriter.h"
 #include "PathGuard.h"
 #include "TPublisher.h"
@@ -13,7 +14,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -70,13 +73,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             std::abort();
         }
         std::string path = all.substr(start, end - start);
-        // A name holding ";" splits into pieces that need not exist.
-        if (path.find('/') != std::string::npos &&
-            !PathGuard::IsInside(PMString(dir.string()), PMString(path))) {
+        // No name holds ";", so each piece is one file the run wrote.
+        if (!PathGuard::IsInside(PMString(dir.string()), PMString(path))) {
             std::fprintf(stderr, "output outside the job folder: %s\n", path.c_str());
             std::abort();
         }
+        if (!fs::is_regular_file(fs::path(path), ec)) {
+            std::fprintf(stderr, "output listed but not written: %s\n", path.c_str());
+            std::abort();
+        }
         start = end + 1;
+    }
+    {
+        std::ifstream in(job, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (bytes != std::string_view(reinterpret_cast<const char*>(data), size)) {
+            std::fprintf(stderr, "the run overwrote its job\n");
+            std::abort();
+        }
     }
     if (!OnlyExpectedEntries(session.base)) {
         std::fprintf(stderr, "the run wrote beside its job folder\n");

@@ -72,16 +72,18 @@ void TCommands::AddDocToBook(const IDFile& bookFile, const UIDRef& book, const U
 
 // Import ---------------------------------------------------------------------
 
-void TCommands::ImportDocContent(const IDFile& xmlFile, const UIDRef& document) {
+bool16 TCommands::ImportDocContent(const IDFile& xmlFile, const UIDRef& document) {
     Database* db = engine::DocumentDB(document);
     if (!db || !Exists(xmlFile))
-        return;
+        return kFalse;
+    ErrorCode imported = kFailure;
     {
         engine::Transaction transaction(*db);
-        ImportXMLFile(*db, xmlFile);
+        imported = ImportXMLFile(*db, xmlFile);
     }
     std::error_code ec;
     std::filesystem::remove(xmlFile.Path(), ec);
+    return imported == kSuccess ? kTrue : kFalse;
 }
 
 // Pages and masters ----------------------------------------------------------

@@ -26,8 +26,9 @@ public:
     // Import -----------------------------------------------------------------
 
     // Imports the XML file into the document's XML structure and deletes the
-    // file once the import ran. Callers pass only temporary files of their own.
-    static void ImportDocContent(const IDFile& xmlFile, const UIDRef& document);
+    // file once the import ran; true when the file's elements were imported.
+    // Callers pass only temporary files of their own.
+    static bool16 ImportDocContent(const IDFile& xmlFile, const UIDRef& document);
 
     // Pages and masters ------------------------------------------------------
 

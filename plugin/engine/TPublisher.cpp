@@ -184,6 +184,11 @@ void TPublisher::Error(const PMString& text) {
         fLogWriter->WriteError("Publish", text);
 }
 
+void TPublisher::Failure(const char* text) {
+    ++fFailureCount;
+    Error(text);
+}
+
 K2Vector<PMString> TPublisher::WriteTempFiles(const JobParts& parts, const PMString& xmlPath) {
     K2Vector<PMString> files;
     fs::path folder = fs::path(xmlPath.GetUTF8String()).parent_path();
@@ -222,7 +227,7 @@ PMString TPublisher::Run(const PMString& xmlPath, short snapshot, const PMString
     Info("Start of publishing instance");
     std::ifstream in(xmlPath.GetUTF8String(), std::ios::binary);
     if (!in) {
-        Error("Xml-File not found");
+        Failure("Xml-File not found");
         return none;
     }
     Info("Obtaining file size");

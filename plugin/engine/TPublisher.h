@@ -9,6 +9,8 @@
 #include "host/UID.h"
 #include "host/output/Output.h"
 
+#include <set>
+#include <string>
 #include <string_view>
 
 class PELogWriter;
@@ -24,6 +26,10 @@ public:
     // "<job name>.log" beside the job.
     PMString Publish(PMString xmlPath, short snapshot, PMString snapPath, PMString snapResolution,
                      short snapPageMode);
+    // How many times the runs of this publisher refused or skipped part of
+    // their job (a name, a master, a document, a script), with or without a
+    // log writer: each is one error line in the log.
+    int32 GetFailureCount() const { return fFailureCount; }
 
     // The value of the attribute in the start tag of the element that begins
     // at or after from: the whole name must match, the value is decoded
@@ -44,7 +50,8 @@ public:
     // (else a random UUID) of the start tag at position, and the extension.
     // A Book lacking them takes its first Document's. Empty, with the error
     // line "Output file name refused.", when the name would not be one safe
-    // file name inside the folder.
+    // file name inside the folder. The run refuses an output path too when
+    // it names a file the run reads or holds ";" (see CheckedOutput).
     PMString CompileFileName(const PMString& text, const PMString& folder, int32 position,
                              const PMString& extension);
     // folder, separator and the file-name part of name: output always goes to
@@ -114,6 +121,17 @@ private:
     void Info(const PMString& text);
     void Error(const char* text);
     void Error(const PMString& text);
+    // An error line for a part of the job that was refused or skipped.
+    void Failure(const char* text);
+    // The files the run reads from the job folder: the job, its temporary
+    // document files and every master, image and script the job names.
+    static std::set<std::u16string> ReadFiles(const PMString& jobText, const PMString& xmlPath,
+                                              const K2Vector<PMString>& tempFiles,
+                                              size_t documentCount);
+    // The output path as it stands, or the empty text with the refusal line
+    // when writing it would replace a file the run reads, or when it holds
+    // ";", which separates the names of the run's result.
+    PMString CheckedOutput(const BookRun& run, const PMString& path);
     // Writes one temporary document file per Document element beside the
     // job; answers their paths, stopping at the first that cannot be written.
     K2Vector<PMString> WriteTempFiles(const JobParts& parts, const PMString& xmlPath);
@@ -130,4 +148,5 @@ private:
     int32 PresetIndex(int32 found, int32 count, const PMString& name, const char* tag);
 
     PELogWriter* fLogWriter = nullptr;
+    int32 fFailureCount = 0;
 };

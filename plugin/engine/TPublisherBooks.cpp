@@ -82,7 +82,7 @@ PMString TPublisher::CompileFileName(const PMString& text, const PMString& folde
     file.Append(extension);
     PMString result;
     if (!PathGuard::Join(folder, {file}, result)) {
-        Error("Output file name refused.");
+        Failure("Output file name refused.");
         return Plain(PMString());
     }
     PMString line("compiled filename: ");
@@ -98,10 +98,73 @@ PMString TPublisher::GetFullPath(const PMString& name, const PMString& folder) {
     PMString file(fs::path(name.GetUTF8String()).filename().string());
     PMString result;
     if (!PathGuard::Join(folder, {file}, result)) {
-        Error("Output file name refused.");
+        Failure("Output file name refused.");
         return Plain(PMString());
     }
     return Plain(result);
+}
+
+namespace {
+
+// A path as the run compares it: normal form, and in lower case, since the
+// file system may not tell the cases apart.
+std::u16string FileKey(const fs::path& path) {
+    PMString key(path.lexically_normal().string());
+    key.ToLower();
+    return key.Raw();
+}
+
+// The last part of a name given with "/" or "\\" separators.
+std::string LeafOf(const std::string& name) {
+    size_t cut = name.find_last_of("/\\");
+    return cut == std::string::npos ? name : name.substr(cut + 1);
+}
+
+} // namespace
+
+std::set<std::u16string> TPublisher::ReadFiles(const PMString& jobText, const PMString& xmlPath,
+                                               const K2Vector<PMString>& tempFiles,
+                                               size_t documentCount) {
+    const fs::path job(xmlPath.GetUTF8String());
+    const fs::path folder = job.parent_path();
+    std::set<std::u16string> files{FileKey(job)};
+    for (const PMString& temp : tempFiles)
+        files.insert(FileKey(fs::path(temp.GetUTF8String())));
+    for (size_t n = 1; n <= documentCount; ++n)
+        files.insert(FileKey(folder / ("tmpDocXml" + std::to_string(n) + ".xml")));
+    // Every value of the attributes, wherever the job gives them: the links
+    // lie in the job folder under the last part of their names.
+    const std::u16string& text = jobText.Raw();
+    for (const char* name : {"MasterFilename", "HighResSrc", "LowResSrc", "ScriptFilename"}) {
+        PMString key(name);
+        size_t lastTag = std::u16string::npos;
+        for (int32 at = jobText.IndexOfString(key); at >= 0;
+             at = jobText.IndexOfString(key, at + 1)) {
+            size_t tag = text.rfind(u'<', static_cast<size_t>(at));
+            if (tag == std::u16string::npos || tag == lastTag)
+                continue; // each start tag is read once
+            lastTag = tag;
+            std::string value =
+                GetAttributeValue(&jobText, key, static_cast<int>(tag)).GetUTF8String();
+            if (value.empty())
+                continue;
+            files.insert(FileKey(folder / LeafOf(value)));
+            files.insert(FileKey(folder / fs::path(value).filename()));
+        }
+    }
+    return files;
+}
+
+PMString TPublisher::CheckedOutput(const BookRun& run, const PMString& path) {
+    if (path.IsEmpty())
+        return path;
+    // The result joins the names with ";": one inside a name would split it.
+    if (path.Contains(PMString(";")) ||
+        (run.readFiles && run.readFiles->count(FileKey(fs::path(path.GetUTF8String()))))) {
+        Failure("Output file name refused.");
+        return Plain(PMString());
+    }
+    return path;
 }
 
 bool16 TPublisher::IsFileAlreadyOpen(const IDFile& file, UIDRef* document) {
@@ -140,7 +203,7 @@ void TPublisher::RunScript(const UIDRef& document, const XMLReference& element,
     if (!fs::exists(file, ec))
         return;
     if (!inside(file)) {
-        Error("Script file refused.");
+        Failure("Script file refused.");
         return;
     }
     TGeneric::SetJobFolder(IDFile(root));
@@ -230,6 +293,8 @@ K2Vector<PMString> TPublisher::PublishAllBooks(const PMString& jobText, short sn
     K2Vector<PMString> results;
     std::set<std::u16string> used;
     std::vector<int32> positions = DocumentPositions(jobText);
+    const std::set<std::u16string> readFiles =
+        ReadFiles(jobText, xmlPath, tempFiles, positions.size());
     int32 books = jobText.IndexOfString("<Books", std::max<int32>(projectPosition, 0));
     if (books < 0)
         return results;
@@ -248,6 +313,7 @@ K2Vector<PMString> TPublisher::PublishAllBooks(const PMString& jobText, short sn
         run.documentPositions = &positions;
         run.results = &results;
         run.usedOutputs = &used;
+        run.readFiles = &readFiles;
         run.position = FindElement(jobText, u"<Book", search);
         if (run.position < 0)
             break;
@@ -280,14 +346,15 @@ void TPublisher::SetUpBook(BookRun& run) {
     if (IsTrue(read("CreateBook"))) {
         run.createBook = kTrue;
         PMString name = read("BookFilename");
-        run.bookPath = name.IsEmpty() ? CompileFileName(text, run.jobFolder, run.position, ".indb")
-                                      : GetFullPath(name, run.jobFolder);
+        run.bookPath = CheckedOutput(
+            run, name.IsEmpty() ? CompileFileName(text, run.jobFolder, run.position, ".indb")
+                                : GetFullPath(name, run.jobFolder));
         if (IsTrue(read("ExportPDF"))) {
-            run.exportBookPDF = kTrue;
             PMString pdf = read("PDFFilename");
-            run.bookPDFPath = pdf.IsEmpty()
-                                  ? CompileFileName(text, run.jobFolder, run.position, ".pdf")
-                                  : GetFullPath(pdf, run.jobFolder);
+            run.bookPDFPath = CheckedOutput(
+                run, pdf.IsEmpty() ? CompileFileName(text, run.jobFolder, run.position, ".pdf")
+                                   : GetFullPath(pdf, run.jobFolder));
+            run.exportBookPDF = run.bookPDFPath.IsEmpty() ? kFalse : kTrue;
         }
     }
     run.pdfName = read("PDFFilename");
@@ -335,8 +402,9 @@ void TPublisher::MakeDocument(BookRun& run, int32 position) {
 
     PMString masterValue = read("MasterFilename"), docValue = read("DocFilename");
     PMString masterPath = GetFullPath(masterValue, run.jobFolder);
-    PMString docPath = docValue.IsEmpty() ? CompileFileName(text, run.jobFolder, position, ".indd")
-                                          : GetFullPath(docValue, run.jobFolder);
+    PMString docPath = CheckedOutput(
+        run, docValue.IsEmpty() ? CompileFileName(text, run.jobFolder, position, ".indd")
+                                : GetFullPath(docValue, run.jobFolder));
     if (docPath.IsEmpty() || (!masterValue.IsEmpty() && masterPath.IsEmpty()))
         return; // a refused name, said in the log
     PMString line("document filename: ");
@@ -344,7 +412,7 @@ void TPublisher::MakeDocument(BookRun& run, int32 position) {
     Info(line);
     IDFile docFile = FileOf(docPath);
     if (IsFileAlreadyOpen(docFile, nullptr)) {
-        Error("Document of DocFilename attribute is already open.");
+        Failure("Document of DocFilename attribute is already open.");
         return;
     }
     Info("Opening master document");
@@ -358,17 +426,17 @@ void TPublisher::MakeDocument(BookRun& run, int32 position) {
         IDFile masterFile = FileOf(masterPath);
         std::error_code ec;
         if (!fs::is_regular_file(masterFile.Path(), ec)) {
-            Error("Document of MasterFilename attribute not found.");
+            Failure("Document of MasterFilename attribute not found.");
             return;
         }
         if (IsFileAlreadyOpen(masterFile, nullptr)) {
-            Error("Document of MasterFilename attribute is already open.");
+            Failure("Document of MasterFilename attribute is already open.");
             return;
         }
         // A copy: the master file stays as it is.
         doc = app.OpenDocument(masterFile, true);
         if (!doc) {
-            Error("Document of MasterFilename attribute could not be opened.");
+            Failure("Document of MasterFilename attribute could not be opened.");
             return;
         }
     }
@@ -377,23 +445,37 @@ void TPublisher::MakeDocument(BookRun& run, int32 position) {
     Database& db = *doc->GetDataBase();
     UIDRef document = doc->GetRef();
     if (IsHostEdition(kInDesignProductFS) || IsHostEdition(kInCopyProductFS))
-        cmd::SetDatabaseMode(db, db.Root().attrs.GetOr<int32>(prop::kDatabaseMode, 0));
-    if (app.SaveDocumentAs(doc, docFile) == kSuccess)
-        run.AddResult(docPath);
-    else
-        Error("Document could not be saved.");
-
-    if (number == 0 || number > run.tempFiles->size())
+        cmd::SetDatabaseMode(db, db.Root().attrs.GetOr<int32>(prop::kDatabaseMode, 0), kFalse);
+    // A document the run opened and could not finish is closed again; the
+    // book's other documents still run.
+    auto fail = [&](const char* line) {
+        Failure(line);
+        app.CloseDocument(doc);
+    };
+    if (app.SaveDocumentAs(doc, docFile) != kSuccess) {
+        fail("Document could not be saved.");
         return;
-    TCommands::ImportDocContent(FileOf((*run.tempFiles)[number - 1]), document);
+    }
+    run.AddResult(docPath);
+
+    if (number == 0 || number > run.tempFiles->size()) {
+        fail("Document without its XML file.");
+        return;
+    }
+    if (!TCommands::ImportDocContent(FileOf((*run.tempFiles)[number - 1]), document)) {
+        fail("XML file could not be imported.");
+        return;
+    }
     Info("XML file imported");
     // The imported Document, the last element under the structure's root.
     XMLReference root;
     if (const Object* r = db.Find(XMLRootElement(db)); r && !r->children.empty())
         root = XMLReference(&db, r->children.back());
     InterfacePtr<IIDXMLElement> element(root.Instantiate());
-    if (!element)
-        return; // this document only: the book's others still run
+    if (!element) {
+        fail("XML file could not be imported.");
+        return;
+    }
     WideString typeValue = element->GetAttributeValue(WideString("Type"));
     PMString type = typeValue.empty() ? PMString("Dynamic") : PMString(typeValue);
     auto is = [&](const char* word) { return type.Compare(false, PMString(word)) == 0; };

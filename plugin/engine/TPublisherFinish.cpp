@@ -134,7 +134,7 @@ void TPublisher::FinishBook(BookRun& run) {
                 PMString path = given.IsEmpty()
                                     ? CompileFileName(text, run.jobFolder, d.position, extension)
                                     : GetFullPath(given, run.jobFolder);
-                return UnusedOutputPath(run, path);
+                return CheckedOutput(run, UnusedOutputPath(run, path));
             };
             if (wants("ExportPDF")) {
                 PMString pdf = output(run.pdfName, ".pdf");

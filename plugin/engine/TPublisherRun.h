@@ -26,6 +26,7 @@ struct TPublisher::BookRun {
     const std::vector<int32>* documentPositions = nullptr;
     K2Vector<PMString>* results = nullptr;
     std::set<std::u16string>* usedOutputs = nullptr;
+    const std::set<std::u16string>* readFiles = nullptr; // see TPublisher::ReadFiles
 
     // The book
     int32 position = -1;

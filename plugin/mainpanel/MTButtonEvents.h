@@ -25,7 +25,9 @@ public:
     static void LoadSelectedItem(WidgetID panel, WidgetID tree);
     // Publishes "SelectedItemID" unless an open document is linked to a
     // document item of the main tree; renames the open documents after the
-    // items they are linked to. The argument has no effect.
+    // items they are linked to. A job whose links did not arrive, or a run
+    // that produced nothing or refused or skipped part of the job, ends with
+    // the load's failure alert. The argument has no effect.
     static void LoadProject(bool);
     // InCopy: locks the items of the front document's pages that the user
     // has not checked out (40 per cent), unlocks the others (100 per cent).
@@ -90,7 +92,11 @@ private:
     // New master documents and master snippets, by the object model.
     static void AddMaster(const PMString& master, const PMString& folderId, WidgetID panel,
                           WidgetID tree);
-    // The loads into the front document; false for a template no loader serves.
-    static bool LoadIntoDocument(const PMString& master, const PMString& itemId, WidgetID panel,
-                                 WidgetID tree);
+    // What a load into the front document came to.
+    enum class LoadResult { kDenied, kLoaded, kFailed };
+    // The loads into the front document: kDenied for a template no loader
+    // serves, else the loader's answer. A page or folder of pages that
+    // loaded refreshes the document links panel.
+    static LoadResult LoadIntoDocument(const PMString& master, const PMString& itemId,
+                                       WidgetID panel, WidgetID tree);
 };

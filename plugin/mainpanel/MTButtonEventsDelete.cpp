@@ -37,6 +37,14 @@ const DeleteRow kRows[] = {
 };
 // clang-format on
 
+// The item's children in the tree: a node never opened loads them from the
+// server, which no longer has them once the item is deleted.
+void LoadChildren(const PMString& itemId, WidgetID panel, WidgetID tree) {
+    int32 count = ProjectTVHelper::GetChildCount(itemId, panel, tree);
+    for (int32 i = 0; i < count; ++i)
+        ProjectTVHelper::GetNthChildID(itemId, i, panel, tree);
+}
+
 const DeleteRow* RowOf(const PMString& master) {
     for (const DeleteRow& row : kRows)
         for (const char* name : row.templates)
@@ -72,6 +80,10 @@ void MTButtonEvents::DeleteSelectedItem(WidgetID panel, WidgetID tree) {
     }
     if (CAlert::ModalAlert(question, kOKString, kCancelString, kNullString, 2, 4) == 2)
         return;
+    // The snippet's frames and the folder's pages are found through the
+    // item's children, read before the server deletes them with the item.
+    if (row->step == Step::kSnippetFrames || row->step == Step::kPagesFolder)
+        LoadChildren(itemId, panel, tree);
     // The server's deletion comes first: the document loses nothing unless
     // the item is gone on the server too.
     if (facade->DeleteItem(itemId).IsEmpty()) {

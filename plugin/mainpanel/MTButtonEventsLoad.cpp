@@ -7,10 +7,13 @@
 #include "MTTransfer.h"
 #include "PathGuard.h"
 #include "ProjectTVHelper.h"
+#include "RVButtonEvents.h"
 #include "TFunctions.h"
 #include "TPublisher.h"
 #include "host/Alert.h"
 #include "host/model/Application.h"
+#include "host/model/Commands.h"
+#include "host/model/Document.h"
 #include "host/ui/Feedback.h"
 
 #include <filesystem>
@@ -21,6 +24,11 @@ namespace fs = std::filesystem;
 using host::model::Application;
 
 namespace {
+
+// A load that built or published nothing, or only part of what was asked.
+void LoadFailed() {
+    CAlert::WarningAlert(PMString("0x149700kMTLoadFailedStringKey"));
+}
 
 IDocument* FrontDocument() {
     return Application::Get().FrontDocument();
@@ -93,8 +101,17 @@ void MTButtonEvents::LoadSelectedItem(WidgetID panel, WidgetID tree) {
                 SameTemplate(master, "P_Snippet")) &&
                !front) {
         CAlert::InformationAlert(PMString("0x149700kMTButtonEvents10StringKey"));
-    } else if (!LoadIntoDocument(master, itemId, panel, tree)) {
-        CAlert::WarningAlert(PMString("0x149700kLevelDeniedStringKey"));
+    } else {
+        switch (LoadIntoDocument(master, itemId, panel, tree)) {
+        case LoadResult::kDenied:
+            CAlert::WarningAlert(PMString("0x149700kLevelDeniedStringKey"));
+            break;
+        case LoadResult::kFailed:
+            LoadFailed();
+            break;
+        case LoadResult::kLoaded:
+            break;
+        }
     }
     RefreshProjectContext(itemId);
 }
@@ -124,14 +141,27 @@ void MTButtonEvents::LoadProject(bool) {
     bool fromLibrary = SameTemplate(MTSessionValue("fromLibraryBrowser"), "true");
     PMString job = MTFacade()->BuildXML(selected, highRes, fromLibrary);
     std::error_code ec;
-    if (job.IsEmpty() || !fs::is_regular_file(fs::path(job.GetUTF8String()), ec) ||
-        !JobLinksArrived(job, highRes))
+    // A job the server did not build or deliver: nothing to publish, and
+    // nothing to say.
+    if (job.IsEmpty() || !fs::is_regular_file(fs::path(job.GetUTF8String()), ec))
         return;
+    if (!JobLinksArrived(job, highRes)) {
+        LoadFailed();
+        return;
+    }
     TPublisher publisher;
-    publisher.Publish(job, 0, PMString(), PMString(), 0);
+    if (publisher.Publish(job, 0, PMString(), PMString(), 0).IsEmpty() ||
+        publisher.GetFailureCount() > 0)
+        LoadFailed();
 
-    // Open documents linked to an item of the tree take its display name.
+    if (IDocument* front = FrontDocument())
+        RVButtonEvents().RefreshProjectContext(front);
+    // Every open document gets its database mode again, with the flag on;
+    // those linked to an item of the tree take its display name.
     for (IDocument* doc : Application::Get().Documents()) {
+        host::model::Database& db = *doc->GetDataBase();
+        host::model::cmd::SetDatabaseMode(
+            db, db.Root().attrs.GetOr<int32>(host::model::prop::kDatabaseMode, 0), kTrue);
         PMString label = DocumentLabel(doc);
         if (label.IsEmpty())
             continue;

@@ -13,43 +13,44 @@
 #include "MTSnippet.h"
 #include "MTSoftTextObject.h"
 #include "ProjectTVHelper.h"
+#include "RVButtonEvents.h"
 #include "host/Alert.h"
 #include "host/model/Application.h"
 #include "host/ui/Feedback.h"
 
-bool MTButtonEvents::LoadIntoDocument(const PMString& master, const PMString& itemId,
-                                      WidgetID panel, WidgetID tree) {
+MTButtonEvents::LoadResult MTButtonEvents::LoadIntoDocument(const PMString& master,
+                                                            const PMString& itemId, WidgetID panel,
+                                                            WidgetID tree) {
     IDocument* front = host::model::Application::Get().FrontDocument();
+    auto answer = [](bool16 loaded) { return loaded ? LoadResult::kLoaded : LoadResult::kFailed; };
     if (SameTemplate(master, "Pages folder") && front) {
-        MTPage().LoadPagesFolder(itemId, panel, tree); // never locked
-        return true;
+        bool16 loaded = MTPage().LoadPagesFolder(itemId, panel, tree); // never locked
+        if (loaded)
+            RVButtonEvents().RefreshProjectContext(front);
+        return answer(loaded);
     }
     if (SameTemplate(master, "P_Page") && front) {
-        MTPage().LoadPage(itemId, panel, tree);
+        bool16 loaded = MTPage().LoadPage(itemId, panel, tree);
+        if (loaded)
+            RVButtonEvents().RefreshProjectContext(front);
         if (IsHostEdition(kInCopyProductFS))
             LockItemsInUncheckedPages();
-        return true;
+        return answer(loaded);
     }
     if (SameTemplate(master, "File") || SameTemplate(master, "P_MasterDocument")) {
-        MTMaster().Load(panel, tree);
-        return true;
+        MTMaster().Load(panel, tree); // tells the user itself
+        return LoadResult::kLoaded;
     }
     if (!front)
-        return false;
+        return LoadResult::kDenied;
     // A master snippet lives in the library: its load reads the library's tree.
-    if (SameTemplate(master, "P_MasterSnippet")) {
-        MTSnippet().Load(itemId, kLBPanelWID, kLBTreeWID);
-        return true;
-    }
-    if (SameTemplate(master, "P_Text")) {
-        MTSoftTextObject().Load(itemId);
-        return true;
-    }
-    if (SameTemplate(master, "P_Snippet")) {
-        MTSnippet().Load(itemId, panel, tree);
-        return true;
-    }
-    return false;
+    if (SameTemplate(master, "P_MasterSnippet"))
+        return answer(MTSnippet().Load(itemId, kLBPanelWID, kLBTreeWID));
+    if (SameTemplate(master, "P_Text"))
+        return answer(MTSoftTextObject().Load(itemId));
+    if (SameTemplate(master, "P_Snippet"))
+        return answer(MTSnippet().Load(itemId, panel, tree));
+    return LoadResult::kDenied;
 }
 
 bool MTButtonEvents::SaveObjectItem(const PMString& master, const PMString& itemId, WidgetID panel,

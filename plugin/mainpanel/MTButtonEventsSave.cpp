@@ -11,6 +11,7 @@
 #include "MTPage.h"
 #include "MTPanelTree.h"
 #include "ProjectTVHelper.h"
+#include "RVButtonEvents.h"
 #include "host/Alert.h"
 #include "host/model/Application.h"
 #include "host/ui/Feedback.h"
@@ -59,6 +60,7 @@ void SavePage(const PMString& itemId) {
     }
     if (content)
         CAlert::InformationAlert(PMString("0x149700kItemsSavedRemindMasterStringKey"));
+    RVButtonEvents().RefreshProjectContext(front);
 }
 
 // The attribute lists of every frame in the front document linked to a
@@ -128,6 +130,7 @@ void MTButtonEvents::SaveSelectedItem(WidgetID panel, WidgetID tree) {
     }
     if (SameTemplate(master, "P_Document")) {
         MTMaster().Save(panel, tree);
+        RVButtonEvents().RefreshProjectContext(FrontDocument());
     } else if (SameTemplate(master, "File") || SameTemplate(master, "P_MasterDocument")) {
         PMString name = facade->GetItemNameByID(itemId);
         if (!MTMaster().SaveMasterItem(name, itemId, false).IsEmpty())

@@ -127,9 +127,10 @@ WatermarkSettings GetWatermark(const Database& db) {
     return w;
 }
 
-ErrorCode SetDatabaseMode(Database& db, int32 mode) {
+ErrorCode SetDatabaseMode(Database& db, int32 mode, bool16 flag) {
     return RunCommand(kSetDatabaseModeCmdBoss, One(db, db.RootUID()), [&] {
         db.Root().attrs.Set(prop::kDatabaseMode, mode);
+        db.Root().attrs.Set(prop::kDatabaseModeFlag, static_cast<bool>(flag));
         return kSuccess;
     });
 }

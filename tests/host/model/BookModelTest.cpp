@@ -114,8 +114,10 @@ TEST_F(ModelTest, MissingFontsAreTheFamiliesTheFontTableLacks) {
 
 TEST_F(ModelTest, DatabaseModeAndTheAfterBuildCommandAreRecorded) {
     DocumentBuilder b;
-    ASSERT_EQ(cmd::SetDatabaseMode(b.DB(), 3), kSuccess);
+    ASSERT_EQ(cmd::SetDatabaseMode(b.DB(), 3, kTrue), kSuccess);
     EXPECT_EQ(b.DB().Root().attrs.GetOr<int32>(prop::kDatabaseMode, 0), 3);
+    EXPECT_TRUE(b.DB().Root().attrs.GetOr<bool>(prop::kDatabaseModeFlag, false));
+    ASSERT_EQ(cmd::SetDatabaseMode(b.DB(), 3, kFalse), kSuccess);
     InterfacePtr<ICommand> c(CmdUtils::CreateCommand(kXMLAfterBuildCmdBoss));
     ASSERT_TRUE(c);
     c->SetItemList(UIDList(UIDRef(&b.DB(), b.DB().RootUID())));

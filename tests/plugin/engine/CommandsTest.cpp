@@ -176,12 +176,12 @@ TEST_F(CommandsTest, TextAndDeletion) {
 TEST_F(CommandsTest, ImportDocContent) {
     IDFile missing(Dir() / "missing.xml");
     uint64 before = DB().ChangeCount();
-    TCommands::ImportDocContent(missing, DocRef());
+    EXPECT_FALSE(TCommands::ImportDocContent(missing, DocRef()));
     EXPECT_EQ(before, DB().ChangeCount());
 
     IDFile file(Dir() / "job.xml");
     std::ofstream(file.Path()) << "<Document><Colors/></Document>";
-    TCommands::ImportDocContent(file, DocRef());
+    EXPECT_TRUE(TCommands::ImportDocContent(file, DocRef()));
     EXPECT_FALSE(std::filesystem::exists(file.Path()));
     EXPECT_EQ(0, DB().TransactionDepth());
     const Object* root = Obj(XMLRootElement(DB()));
@@ -192,7 +192,8 @@ TEST_F(CommandsTest, ImportDocContent) {
     // Truncated XML: nothing imported.
     IDFile bad(Dir() / "bad.xml");
     std::ofstream(bad.Path()) << "<Document><Colors>";
-    TCommands::ImportDocContent(bad, DocRef());
+    EXPECT_FALSE(TCommands::ImportDocContent(bad, DocRef()));
+    EXPECT_FALSE(std::filesystem::exists(bad.Path()));
     EXPECT_EQ(1u, Obj(XMLRootElement(DB()))->children.size());
     EXPECT_EQ(0, DB().TransactionDepth());
 }

@@ -362,3 +362,113 @@ TEST_F(PublishRunTest, ACreatedBookIsNumberedPrintedAndClosed) {
     ASSERT_TRUE(second);
     EXPECT_EQ(second->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1), 3);
 }
+
+// An output name that would replace a file the run reads (a master, an image
+// or a script the job names, the run's own temporary files, the job itself),
+// in any letter case, or that holds ";", the separator of the result's
+// names, is refused with the refusal line; what the run reads keeps its
+// bytes, and the rest of the job still runs.
+TEST_F(PublishRunTest, AnOutputNamedAfterAFileTheRunReadsIsRefused) {
+    struct Case {
+        const char* name;
+        std::string books;
+        std::vector<std::string> results;
+    } cases[] = {
+        {"a document named after its own master",
+         "<Book><Documents>" +
+             Doc("a", "1",
+                 "Type=\"Static\" DocFilename=\"master.indd\" MasterFilename=\"m/master.indd\"") +
+             "</Documents></Book>",
+         {}},
+        {"a document named after the master of the next",
+         "<Book><Documents>" + Doc("a", "1", "Type=\"Static\" DocFilename=\"Master.INDD\"") +
+             Doc("b", "2", "Type=\"Static\" MasterFilename=\"master.indd\"") +
+             "</Documents></Book>",
+         {"b_2.indd"}},
+        {"a document named after the next one's temporary file",
+         "<Book><Documents>" + Doc("a", "1", "Type=\"Static\" DocFilename=\"tmpDocXml2.xml\"") +
+             Doc("b", "2", "Type=\"Static\"", "<Marker Id=\"2\"/>") + "</Documents></Book>",
+         {"b_2.indd"}},
+        {"a PDF named after the job",
+         "<Book ExportPDF=\"True\" PDFFilename=\"job.xml\"><Documents>" + Doc("a", "1") +
+             "</Documents></Book>",
+         {"a_1.indd"}},
+        {"an SWF named after an image",
+         "<Book ExportSWF=\"True\" SWFFilename=\"pic.png\"><Documents>" +
+             Doc("a", "1", "Type=\"Static\"", "<Image LowResSrc=\"images/pic.png\"/>") +
+             "</Documents></Book>",
+         {"a_1.indd"}},
+        {"a book named after a script",
+         "<Book CreateBook=\"True\" BookFilename=\"fix.jsx\"><Documents>" +
+             Doc("a", "1", "Type=\"Static\" ScriptFilename=\"fix.jsx\"") + "</Documents></Book>",
+         {"a_1.indd"}},
+        {"a document name holding the result's separator",
+         "<Book><Documents>" + Doc("a", "1", "Type=\"Static\" DocFilename=\".;.\"") +
+             Doc("b;c", "2") + Doc("d", "3") + "</Documents></Book>",
+         {"d_3.indd"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application::Get().Reset();
+        fs::remove_all(job);
+        fs::create_directories(job);
+        {
+            DocumentBuilder master({.pages = 2});
+            ASSERT_EQ(Application::Get().SaveDocumentAs(master.Doc(), IDFile(job / "master.indd")),
+                      kSuccess);
+            Application::Get().CloseDocument(master.Doc());
+        }
+        std::ofstream(job / "pic.png", std::ios::binary) << "picture bytes";
+        std::ofstream(job / "fix.jsx") << "// fix";
+        const std::string master = Slurp(job / "master.indd");
+        log = PELogWriter();
+        const int32 failures = publisher.GetFailureCount();
+        PMString result = Run(c.books, "RequestSender=\"1\"");
+        EXPECT_EQ(Names(result), c.results);
+        EXPECT_TRUE(HasLine(log.GetErrorLines(), "Output file name refused."));
+        EXPECT_GT(publisher.GetFailureCount(), failures);
+        // What the run read is as it was, and every name it lists was written.
+        EXPECT_EQ(Slurp(job / "master.indd"), master);
+        EXPECT_EQ(Slurp(job / "pic.png"), "picture bytes");
+        EXPECT_EQ(Slurp(job / "fix.jsx"), "// fix");
+        EXPECT_EQ(Slurp(job / "job.xml").rfind("<?xml", 0), 0u);
+        for (const std::string& name : c.results)
+            EXPECT_TRUE(fs::is_regular_file(job / name)) << name;
+    }
+    // The document after the refused one was built from its own file.
+    Application::Get().Reset();
+    Run("<Book><Documents>" + Doc("a", "1", "Type=\"Static\" DocFilename=\"tmpDocXml2.xml\"") +
+            Doc("b", "2", "Type=\"Static\"", "<Marker Id=\"2\"/>") + "</Documents></Book>",
+        "RequestSender=\"1\"");
+    IDocument* b = Open("b_2.indd");
+    ASSERT_TRUE(b);
+    Database& db = *b->GetDataBase();
+    const Object* root = db.Find(XMLRootElement(db));
+    ASSERT_TRUE(root && !root->children.empty());
+    InterfacePtr<IIDXMLElement> document(XMLReference(&db, root->children.back()).Instantiate());
+    ASSERT_TRUE(document && document->GetChildCount() == 1);
+}
+
+// A document whose content cannot be imported (not XML, cut off, nested
+// deeper than a structure may be) is closed again with an error line; the
+// book's other documents are made and stay open as the job asks.
+TEST_F(PublishRunTest, ADocumentTheRunCouldNotFinishIsClosed) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i)
+        deep += "<Group>";
+    for (int i = 0; i < 100000; ++i)
+        deep += "</Group>";
+    const int32 before = publisher.GetFailureCount();
+    PMString result = Run("<Book><Documents>" + Doc("a", "1", "Type=\"Dynamic\"", deep.c_str()) +
+                              Doc("b", "2") + "</Documents></Book>",
+                          "RequestSender=\"1\"");
+    EXPECT_EQ(Names(result), (std::vector<std::string>{"a_1.indd", "b_2.indd"}));
+    EXPECT_TRUE(HasLine(log.GetErrorLines(), "XML file could not be imported."));
+    EXPECT_EQ(publisher.GetFailureCount(), before + 1);
+    EXPECT_FALSE(Open("a_1.indd"));
+    EXPECT_TRUE(Open("b_2.indd"));
+    // A run without a fault counts none.
+    Application::Get().Reset();
+    Run("<Book><Documents>" + Doc("c", "3") + "</Documents></Book>", "RequestSender=\"1\"");
+    EXPECT_EQ(publisher.GetFailureCount(), before + 1);
+}

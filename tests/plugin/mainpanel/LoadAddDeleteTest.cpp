@@ -65,7 +65,9 @@ TEST_F(RoadsTest, LoadWithoutADocumentPublishesOrAsksForOne) {
          false},
         {"Catalogue Book/Documents/Catalogue (EN)/Pages", "{A1B2C3D4-0000-4000-8000-000000000014}",
          "", true},
-        {kPage1, "{A1B2C3D4-0000-4000-8000-000000000015}", "", true},
+        // The page's "job" is a page rendering: the run makes nothing of it.
+        {kPage1, "{A1B2C3D4-0000-4000-8000-000000000015}", "warning 0x149700kMTLoadFailedStringKey",
+         true},
         {"Snippets/Price tag", "", "information 0x149700kMTButtonEvents10StringKey", true},
         {"Catalogue Book/Documents/Catalogue (EN)/Pages/Page 1/Title", "",
          "warning 0x149700kLevelDeniedStringKey", true},
@@ -89,13 +91,14 @@ TEST_F(RoadsTest, LoadWithoutADocumentPublishesOrAsksForOne) {
 }
 
 // With a front document the object model builds the item into it: nothing is
-// published, and a snippet is asked for by its own ID.
+// published, and a snippet is asked for by its own ID. The server has no
+// rendering of this snippet to give, so the load says it failed.
 TEST_F(RoadsTest, LoadWithADocumentBuildsIntoIt) {
     Application::Get().NewDocument();
     Select(kMTTreeWID, "Snippets/Price tag");
     MTButtonEvents::LoadSelectedItem(kMTPanelWID, kMTTreeWID);
     EXPECT_EQ(Published(), std::vector<std::string>{ItemText(0x21)}); // the snippet's render
-    EXPECT_TRUE(Alerts().empty()) << testing::PrintToString(Alerts());
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"warning 0x149700kMTLoadFailedStringKey"});
     // A soft text from the library: its pattern is fetched.
     Select(kLBTreeWID, "Soft texts/Welcome text");
     MTButtonEvents::LoadSelectedItem(kLBPanelWID, kLBTreeWID);

@@ -225,6 +225,8 @@ constexpr ClassID kTOCStyles = kPropertyBase + 0x57;
 constexpr ClassID kTOCEntryStyles = kPropertyBase + 0x58;
 constexpr ClassID kTOCIncludeBook = kPropertyBase + 0x59;
 constexpr ClassID kDatabaseMode = kPropertyBase + 0x5A; // int32, as last set (recorded)
+// The flag the mode was last set with (bool, recorded); false when never set.
+constexpr ClassID kDatabaseModeFlag = kPropertyBase + 0xEA;
 // Whether the first section continues the numbering of the document before
 // it in a book (true in a new document); a book's numbering sets the start
 // page number only of members whose first section continues.

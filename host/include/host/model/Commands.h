@@ -406,8 +406,9 @@ struct WatermarkSettings {
 };
 ErrorCode SetWatermark(Database& db, const WatermarkSettings& watermark);
 WatermarkSettings GetWatermark(const Database& db);
-// The document database's mode; the stand-in only records it.
-ErrorCode SetDatabaseMode(Database& db, int32 mode);
+// The document database's mode and the flag it is set with; the stand-in
+// only records both.
+ErrorCode SetDatabaseMode(Database& db, int32 mode, bool16 flag);
 // Replaces a variable instance by the variable's text.
 ErrorCode ConvertVariableToText(Database& db, UID instance);
 
