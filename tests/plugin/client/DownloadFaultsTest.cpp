@@ -112,17 +112,20 @@ TEST_F(ClientTest, WhatAKilledDownloadLeftIsClearedOnTheNextFetch) {
         Download(url, local);
         ::_exit(0);
     }
+    // It is killed once the server holds its request: its temporary file
+    // exists then, and the delay is the child's, not the next fetch's.
     std::string leftover;
-    for (int i = 0; i < 500 && leftover.empty(); ++i) {
+    for (int i = 0; i < 2000 && (leftover.empty() || CountDownloads(server, "job.xml") == 0); ++i) {
         for (const auto& name : Names(folder))
             if (!others.count(name))
                 leftover = name;
-        if (leftover.empty())
-            ::usleep(10000);
+        ::usleep(10000);
     }
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     ASSERT_FALSE(leftover.empty());
+    ASSERT_EQ(CountDownloads(server, "job.xml"), 1u);
+    server.Post("_test/fail/clear"); // however soon the server took the delay
     EXPECT_LT(leftover.size(), 32u); // short, whatever the file's name
     EXPECT_TRUE(fs::exists(folder / leftover));
 
