@@ -191,7 +191,8 @@ TEST_F(ClientTest, OnlyARegularFileCountsAsDownloaded) {
         c.make(local, outside);
         server.Post("_test/downloads/clear");
         EXPECT_TRUE(Download(url, local));
-        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(local)));
+        // Read only once it is a file: reading a FIFO would wait for good.
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(local)));
         EXPECT_EQ(Slurp(local), "PNG bytes");
         EXPECT_EQ(CountDownloads(server, "photo.png"), 1u);
         EXPECT_EQ(Names(folder), std::set<std::string>{"photo.png"});

@@ -216,6 +216,7 @@ TEST_F(IVWidgetHelperTest, AFifoOrAFolderInAThumbnailsPlaceIsReplacedByTheThumbn
     watchdog.join();
     EXPECT_EQ(Thumbnails(), kChair + "=Armchair " + kDesk + "=desk.jpg " + kStool + "=stool ");
     EXPECT_EQ(ThumbnailDownloads(), 2);
+    ASSERT_EQ(W(kIVListContainerWID)->Children().size(), 3u);
     for (const fs::path& p : {fifo, folder}) {
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(p))) << p;
         EXPECT_FALSE(W(kIVListContainerWID)
