@@ -157,6 +157,36 @@ CURLcode AddCAFile(CURL*, void* sslContext, void* caFile) {
     return CURLE_OK;
 }
 
+// What stands at a download's local path.
+enum class AtTarget { kNothing, kFile, kOther };
+
+// Only a regular file counts as downloaded. The path is opened without
+// following a link and without waiting for a writer (a FIFO would block the
+// host for good), and the open descriptor says what it is.
+AtTarget Inspect(const fs::path& target) {
+    const int fd = open(target.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0) {
+        struct stat st {};
+        const bool file = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        close(fd);
+        return file ? AtTarget::kFile : AtTarget::kOther;
+    }
+    struct stat st {};
+    if (lstat(target.c_str(), &st) != 0)
+        return AtTarget::kNothing;
+    // A regular file that cannot be read is replaced by the rename like any
+    // file fetched again; anything else has to go first.
+    return S_ISREG(st.st_mode) ? AtTarget::kNothing : AtTarget::kOther;
+}
+
+// Removes what stands at the path itself: a link goes as a link and a
+// folder with what it holds, never following a link out of it.
+bool RemoveEntry(const fs::path& target) {
+    std::error_code ec;
+    fs::remove_all(target, ec);
+    return !ec;
+}
+
 } // namespace
 
 PMString MTTransfer::LinkFileName(const PMString& value) {
@@ -197,9 +227,13 @@ bool16 MTTransfer::Download(const PMString& url, const PMString& localPath) {
     std::string ext = target.extension().string();
     if (!ext.empty())
         ext.erase(0, 1);
-    std::error_code ec;
-    if (fs::exists(target, ec) && !EqualsNoCase(ext, "xml") && !EqualsNoCase(ext, "indd"))
+    const AtTarget at = Inspect(target);
+    if (at == AtTarget::kFile && !EqualsNoCase(ext, "xml") && !EqualsNoCase(ext, "indd"))
         return kTrue;
+    // A folder, FIFO, link or device in the file's place is no download: it
+    // is taken away and the file fetched again.
+    if (at == AtTarget::kOther && !RemoveEntry(target))
+        return kFalse;
 
     RemoveStaleTemporaries(target);
     TemporaryFile temp(target);
@@ -282,13 +316,12 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
             if (!seen.insert(raw).second)
                 continue;
             PMString value(raw);
-            std::error_code ec;
             // Only the link's place in the cache is looked at: the server's
             // text names no local path of its own.
             PMString local;
             if (!PathGuard::Join(folderText, {LinkFileName(value)}, local))
                 continue;
-            if (onlyWhenMissing && fs::exists(fs::path(local.GetUTF8String()), ec))
+            if (onlyWhenMissing && Inspect(fs::path(local.GetUTF8String())) == AtTarget::kFile)
                 continue;
             PMString link = serverURL;
             link.Append(kPrintCacheHandler);

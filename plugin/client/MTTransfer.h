@@ -12,8 +12,11 @@
 class MTTransfer {
 public:
     // Copies the URL (http or https only, TLS verified) into the local file.
-    // A file already there is kept without a request unless its extension is
-    // "xml" or "indd". The body goes to a temporary file beside the target and
+    // A regular file already there is kept without a request unless its
+    // extension is "xml" or "indd"; anything else at the local path (a folder,
+    // a FIFO, a link) is removed, as the entry itself, and the file fetched
+    // again, so callers name a place inside their cache. The body goes to a
+    // temporary file beside the target and
     // is renamed over it once complete; a failed or empty transfer, or any
     // final reply but a 2xx, leaves no file at the local path. Temporary files
     // an earlier, broken-off download of the same file left are removed.
@@ -26,8 +29,8 @@ public:
     // Scans the downloaded XML for MasterFilename="..." and, as useHighRes
     // says, HighResSrc="..." or LowResSrc="...", and fetches each named file
     // through the server's print-cache handler into the XML's folder. Names
-    // the path guard refuses are skipped; a high- or low-resolution file
-    // already in the folder is kept. A value named again (by any of the
+    // the path guard refuses are skipped; a high- or low-resolution regular
+    // file already in the folder is kept. A value named again (by any of the
     // attributes) is not fetched again. Reports nothing.
     void DownloadInternalLinks(const PMString& xmlPath, const PMString& serverURL,
                                int16 useHighRes);

@@ -23,6 +23,8 @@ public:
     bool16 SetLanguage() override;
     // Shows the language's name and flag in the main panel.
     void SetLanguageWidgets(int32 languageIndex) override;
+    // Takes the language's name and flag off the main panel (at log-off).
+    void ClearLanguageWidgets();
     // After the user's confirmation: logs out, resets the user's session
     // values and every panel; false when the user declined.
     bool16 DoLogOff() override;

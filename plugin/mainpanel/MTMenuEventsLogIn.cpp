@@ -121,6 +121,9 @@ bool16 MTMenuEvents::DoLogOff() {
         SetSessionValue(key,
                         it != std::end(kSessionKeyDefaults) && it->atLogOff ? it->atLogOff : "");
     }
+    // The language went back to its default with the session values: its
+    // name and flag go with it.
+    ClearLanguageWidgets();
 
     for (MTPanelCall refresh :
          {MTPanelCall::kMTRefreshProjectContext, MTPanelCall::kLBRefreshProjectContext,

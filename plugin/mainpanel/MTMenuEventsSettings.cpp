@@ -151,6 +151,22 @@ void MTMenuEvents::SetLanguageWidgets(int32 languageIndex) {
     }
 }
 
+void MTMenuEvents::ClearLanguageWidgets() {
+    if (IControlView* flag = MainPanelWidget(kFlagWidgetID)) {
+        InterfacePtr<ISysFileData> file(flag, IID_ISYSFILEDATA);
+        if (file)
+            file->Set(IDFile());
+        flag->Invalidate();
+    }
+    if (IControlView* label = MainPanelWidget(kLanguageWidgetID)) {
+        InterfacePtr<ITextControlData> text(label, IID_ITEXTCONTROLDATA);
+        PMString none;
+        none.SetTranslatable(kFalse);
+        if (text)
+            text->SetString(none, kTrue, kTrue);
+    }
+}
+
 void MTMenuEvents::WipeCachedFiles() {
     InterfacePtr<IApplication> app(QueryApplication());
     if (app && app->GetOpenDocumentCount() > 0) {

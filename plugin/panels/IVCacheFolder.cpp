@@ -93,7 +93,11 @@ bool IVCacheFolder::IsPicture(Entry& entry) const {
 }
 
 std::filesystem::path IVCacheFolder::PathOf(const Entry& entry) const {
-    return std::filesystem::path(fFolder + entry.name);
+    return PathOf(entry.name);
+}
+
+std::filesystem::path IVCacheFolder::PathOf(const std::string& name) const {
+    return std::filesystem::path(fFolder + name);
 }
 
 void IVCacheFolder::Discard(const std::string& base) {
@@ -134,8 +138,10 @@ bool IVCacheFolder::IsFile(const dirent& entry) const {
 bool IVCacheFolder::ReadsAsPicture(const std::string& name) const {
     if (!fDir)
         return false;
-    FileDescriptor file(openat(dirfd(fDir.get()), name.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.Get() < 0)
+    // Without waiting: a FIFO put in a listed file's place never blocks.
+    FileDescriptor file(openat(dirfd(fDir.get()), name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    struct stat st {};
+    if (file.Get() < 0 || fstat(file.Get(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     unsigned char b[8] = {};
     const ssize_t got = read(file.Get(), b, sizeof b);

@@ -41,6 +41,8 @@ public:
     // Whether the entry's file begins as a JPEG, PNG or GIF picture does.
     bool IsPicture(Entry& entry) const;
     std::filesystem::path PathOf(const Entry& entry) const;
+    // The path of a name in the folder.
+    std::filesystem::path PathOf(const std::string& name) const;
     // Removes the base name's file: a broken download, to be fetched again
     // (a download keeps a file it finds in place).
     void Discard(const std::string& base);

@@ -21,8 +21,11 @@ public:
     // Fills the list for the folder, or with the folder's hits of the search
     // text; answers ReadImageList's result for the server's reply. A media ID
     // the cache refuses as a file name, and a thumbnail neither cached nor
-    // downloaded as a picture, are left out.
+    // downloaded, are left out. A thumbnail that is no picture keeps its
+    // element, with an empty picture; it is fetched again once in a log-in.
     static int32 FillThumbnailsList(const PMString& folderID, const PMString& searchText);
+    // Forgets which thumbnails were fetched again (at log-off).
+    static void ForgetFetched();
     // Appends one element (the flag is unused) at the next place of the grid.
     static void AddElement(const IDFile& file, const PMString& mediaID, const PMString& name,
                            int16 flag);
@@ -49,9 +52,10 @@ public:
 
 private:
     // AddElement, answering whether the element was added: a file that cannot
-    // be read, or is no picture, is not.
+    // be read is not; one that is no picture gets an empty picture.
     static bool16 PlaceElement(const IDFile& file, const PMString& mediaID, const PMString& name);
-    // Appends the element of a file already known to be a picture.
+    // Appends the element of a file already known to be a picture, or with an
+    // empty picture for an empty file.
     static bool16 AppendElement(IControlView* container, IPanelControlData* list,
                                 const IDFile& file, const PMString& mediaID, const PMString& name);
 };

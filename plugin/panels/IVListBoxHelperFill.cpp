@@ -10,14 +10,47 @@
 #include "host/ui/Feedback.h"
 #include "host/ui/UIHost.h"
 
+#include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr double kGap = 5;
+
+// The thumbnails, by their cache path without extension, that came from the
+// server during this log-in and are no picture: such a thumbnail is fetched
+// again once per log-in, not at every fill.
+std::unordered_set<std::string>& FetchedNoPicture() {
+    static std::unordered_set<std::string> fetched;
+    return fetched;
+}
+
+// What a thumbnail file holds, read without waiting: a FIFO or a folder in
+// its place gives no stream.
+enum class Content { kUnreadable, kPicture, kOther };
+
+Content Read(const IDFile& file) {
+    const int fd = open(file.Path().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Content::kUnreadable;
+    struct stat st {};
+    unsigned char b[8] = {};
+    ssize_t got = -1;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        got = read(fd, b, sizeof b);
+    close(fd);
+    if (got < 0)
+        return Content::kUnreadable;
+    return IVListBoxHelper::IsImageStart(b, static_cast<size_t>(got)) ? Content::kPicture
+                                                                      : Content::kOther;
+}
 
 PMString WithSuffix(const PMString& base, const char* suffix) {
     PMString s = base;
@@ -83,13 +116,19 @@ int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMStri
             PMString base = WithSuffix(record.mediaID, "_th");
             if (!PathGuard::IsSafeComponent(base))
                 continue;
-            // A cached file that is no picture (a broken earlier download) is
-            // removed and fetched again rather than shown.
             const std::string baseName = base.GetUTF8String();
+            const std::string basePath = cache->PathOf(baseName).string();
             if (IVCacheFolder::Entry* cached = cache->Find(baseName)) {
                 if (cache->IsPicture(*cached)) {
                     AppendElement(container, list.get(), IDFile(cache->PathOf(*cached)),
                                   record.mediaID, record.name);
+                    continue;
+                }
+                // A cached file that is no picture (a broken earlier download)
+                // is fetched again once in a log-in; after that the item stays
+                // in the list with an empty picture.
+                if (!FetchedNoPicture().insert(basePath).second) {
+                    AppendElement(container, list.get(), IDFile(), record.mediaID, record.name);
                     continue;
                 }
                 cache->Discard(baseName);
@@ -101,7 +140,14 @@ int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMStri
                 continue;
             fs::path downloaded(file.GetUTF8String());
             cache->Add(downloaded.filename().string());
-            PlaceElement(IDFile(downloaded), record.mediaID, name);
+            const Content content = Read(IDFile(downloaded));
+            if (content == Content::kUnreadable)
+                continue;
+            if (content == Content::kOther)
+                FetchedNoPicture().insert(basePath);
+            AppendElement(container, list.get(),
+                          content == Content::kPicture ? IDFile(downloaded) : IDFile(),
+                          record.mediaID, name);
         }
     }
     if (!scrollPanel || !container)
@@ -123,14 +169,18 @@ bool16 IVListBoxHelper::PlaceElement(const IDFile& file, const PMString& mediaID
     InterfacePtr<IPanelControlData> list(container, IID_IPANELCONTROLDATA);
     if (!list)
         return kFalse;
-    // The picture's file is read before anything is made of it.
-    {
-        auto stream = StreamUtil::CreateFileStreamRead(file, 1, kAnyFileType, kAnyFileType);
-        unsigned char b[8] = {};
-        if (!stream || !IsImageStart(b, stream->XferByte(b, sizeof b)))
-            return kFalse;
-    }
-    return AppendElement(container, list.get(), file, mediaID, name);
+    // The picture's file is read before anything is made of it: one that
+    // cannot be read leaves the element out, one that is no picture shows an
+    // empty picture.
+    const Content content = Read(file);
+    if (content == Content::kUnreadable)
+        return kFalse;
+    return AppendElement(container, list.get(), content == Content::kPicture ? file : IDFile(),
+                         mediaID, name);
+}
+
+void IVListBoxHelper::ForgetFetched() {
+    FetchedNoPicture().clear();
 }
 
 bool16 IVListBoxHelper::AppendElement(IControlView* container, IPanelControlData* list,

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <set>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,4 +157,59 @@ TEST_F(ClientTest, LinkValuesNamingLocalPathsAreFetchedIntoTheCache) {
     MTTransfer().DownloadInternalLinks(PMString(xml.string()), PMString(server.HttpURL()), 0);
     EXPECT_EQ(CountDownloads(server, "secret.png"), 0u);
     EXPECT_EQ(Slurp(folder / "secret.png"), "cached");
+}
+
+TEST_F(ClientTest, OnlyARegularFileCountsAsDownloaded) {
+    server.Put("_test/files/t/photo.png", "PNG bytes");
+    const std::string url = server.HttpURL() + "pressvane/files/t/photo.png";
+    // What lies outside the cache and must survive whatever stood in it.
+    const fs::path outside = host.DataDir() / "outside";
+    Write(outside / "kept.png", "outside file");
+    struct Case {
+        const char* what;
+        void (*make)(const fs::path& local, const fs::path& outside);
+    } cases[] = {
+        {"a FIFO",
+         [](const fs::path& local, const fs::path&) { ASSERT_EQ(mkfifo(local.c_str(), 0600), 0); }},
+        {"a folder",
+         [](const fs::path& local, const fs::path& outside) {
+             Write(local / "inner.txt", "x");
+             fs::create_directory_symlink(outside, local / "link");
+         }},
+        {"a link to a file outside",
+         [](const fs::path& local, const fs::path& outside) {
+             fs::create_symlink(outside / "kept.png", local);
+         }},
+        {"a dangling link",
+         [](const fs::path& local, const fs::path& outside) {
+             fs::create_symlink(outside / "missing.png", local);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = cache / "in-place";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path local = folder / "photo.png";
+        c.make(local, outside);
+        server.Post("_test/downloads/clear");
+        EXPECT_TRUE(Download(url, local));
+        // Read only once it is a file: reading a FIFO would wait for good.
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(local)));
+        EXPECT_EQ(Slurp(local), "PNG bytes");
+        EXPECT_EQ(CountDownloads(server, "photo.png"), 1u);
+        EXPECT_EQ(Names(folder), std::set<std::string>{"photo.png"});
+        EXPECT_EQ(Slurp(outside / "kept.png"), "outside file");
+    }
+
+    // The same for a job's image links, which are otherwise kept when there.
+    server.Put("_test/files/low.png", "low bytes");
+    const fs::path folder = cache / "links-in-place";
+    Write(folder / "job.xml", "<Job><Image LowResSrc=\"low.png\"/></Job>");
+    ASSERT_EQ(mkfifo((folder / "low.png").c_str(), 0600), 0);
+    server.Post("_test/downloads/clear");
+    MTTransfer().DownloadInternalLinks(PMString((folder / "job.xml").string()),
+                                       PMString(server.HttpURL()), 0);
+    EXPECT_EQ(CountDownloads(server, "low.png"), 1u);
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "low.png")));
 }

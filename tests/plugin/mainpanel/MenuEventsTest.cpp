@@ -181,6 +181,19 @@ TEST_F(MenuEventsTest, TheChosenLanguageShowsItsNameAndFlag) {
     EXPECT_EQ(TestHost::Get("LanguageIndex"), "2");
 }
 
+TEST_F(MenuEventsTest, LogOffTakesTheLanguagesNameAndFlagAway) {
+    ASSERT_TRUE(fUser.OpenPanel(kMTPanelWID));
+    MTMenuEvents menu;
+    menu.SetLanguageWidgets(2);
+    ASSERT_EQ(Str(fUser.TextOf(0x149734)), "Deutsch");
+    ASSERT_FALSE(fUser.Find(0x149733)->fFileData.Path().empty());
+    host::Host::Get().QueueModalAnswer(1);
+    ASSERT_TRUE(menu.DoLogOff());
+    EXPECT_EQ(TestHost::Get("LanguageIndex"), "0");
+    EXPECT_EQ(Str(fUser.TextOf(0x149734)), "");
+    EXPECT_TRUE(fUser.Find(0x149733)->fFileData.Path().empty());
+}
+
 TEST_F(MenuEventsTest, ConfigValuesAreReadAndWrittenWithTheFileMadeWhenMissing) {
     fs::remove(fs::path(GetConfigFilePath().GetUTF8String()));
     EXPECT_EQ(Str(MTMenuEvents::ReadValueFromConfig("WebHosts")), "");

@@ -13,8 +13,14 @@
 #include "host/Host.h"
 #include "host/ui/UIHost.h"
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -99,20 +105,25 @@ TEST_F(IVWidgetHelperTest, ACachedThumbnailThatIsNoPictureIsDownloadedAgain) {
 
 TEST_F(IVWidgetHelperTest, TheListLeavesOutWhatItCannotShowAndWritesNothingOutsideTheCache) {
     server.Put("_test/files/notes.txt", "not a picture at all");
+    const std::string others = kDesk + "=desk.jpg " + kStool + "=Kitchen stool ";
     struct Case {
         const char* what;
         std::string rule; // for the thumbnail's download
+        std::string shown;
     } cases[] = {
-        {"404", R"({"kind":"http","status":404,"scope":"files","path":"MediaHandler"})"},
-        {"cut off", R"({"kind":"truncate","scope":"files","path":"MediaHandler"})"},
-        {"not an image", R"({"kind":"result","operation":"DownloadMediaItemThumbNail","result":")" +
-                             server.HttpURL() + R"(pressvane/files/notes.txt"})"},
+        // The first thumbnail failed; the other two came.
+        {"404", R"({"kind":"http","status":404,"scope":"files","path":"MediaHandler"})", others},
+        {"cut off", R"({"kind":"truncate","scope":"files","path":"MediaHandler"})", others},
+        // A file that is no picture still makes an item, with an empty picture.
+        {"not an image",
+         R"({"kind":"result","operation":"DownloadMediaItemThumbNail","result":")" +
+             server.HttpURL() + R"(pressvane/files/notes.txt"})",
+         kChair + "=Armchair " + others},
     };
     for (const Case& c : cases) {
         server.Fail(c.rule);
         IVListBoxHelper::FillThumbnailsList(Item(0x800), PMString());
-        // The first thumbnail failed; the other two came.
-        EXPECT_EQ(Thumbnails(), kDesk + "=desk.jpg " + kStool + "=Kitchen stool ") << c.what;
+        EXPECT_EQ(Thumbnails(), c.shown) << c.what;
         server.Post("_test/fail/clear");
         fs::remove_all(Cache());
     }
@@ -127,6 +138,93 @@ TEST_F(IVWidgetHelperTest, TheListLeavesOutWhatItCannotShowAndWritesNothingOutsi
     EXPECT_EQ(Thumbnails(), "");
     for (const std::string& f : Files())
         EXPECT_TRUE(f.rfind("cache/", 0) != 0) << f;
+}
+
+TEST_F(IVWidgetHelperTest, AThumbnailThatIsNoPictureStaysAnItemFetchedOncePerLogIn) {
+    server.Put("_test/files/notes.txt", "not a picture at all");
+    // The chair's thumbnail is a text file, however often it is asked for.
+    const std::string notPicture =
+        R"({"kind":"result","operation":"DownloadMediaItemThumbNail","count":100,)"
+        R"("fields":{"mediaID":")" +
+        kChair + R"("},"result":")" + server.HttpURL() + R"(pressvane/files/notes.txt"})";
+    server.Fail(notPicture);
+    auto notesDownloads = [this] {
+        int n = 0;
+        for (const auto& [path, status] : server.Downloads())
+            n += path.find("notes.txt") != std::string::npos;
+        return n;
+    };
+    auto chair = [this] { return W(kIVListContainerWID)->Children()[0].get(); };
+    ASSERT_TRUE(fUser.SelectRow(kIVTreeWID, PMString("Uploads/Furniture")));
+    for (int fill = 2; fill <= 3; ++fill)
+        IVWidgetHelper::FillListContent();
+    // Three fills: fetched once, and an item every time, with an empty
+    // picture; the others keep theirs.
+    EXPECT_EQ(notesDownloads(), 1);
+    ASSERT_EQ(W(kIVListContainerWID)->Children().size(), 3u);
+    EXPECT_EQ(chair()->fStringData.GetUTF8String(), kChair);
+    EXPECT_EQ(Str(chair()->Find(kIVElementLabelWID)->Text()), "armchair.png");
+    EXPECT_TRUE(chair()->Find(kIVElementPictureWID)->fFileData.Path().empty());
+    EXPECT_FALSE(W(kIVListContainerWID)
+                     ->Children()[1]
+                     ->Find(kIVElementPictureWID)
+                     ->fFileData.Path()
+                     .empty());
+
+    // A click selects it and shows its information lines.
+    ASSERT_TRUE(fUser.Click(kIVElementWID, IEvent::kLButtonDn, kNoModifiers, 0, 0));
+    EXPECT_TRUE(chair()->Find(kIVElementLabelWID)->Highlighted());
+    EXPECT_EQ(Str(W(kIVNameLineWID)->Text()), "Name: armchair.png");
+    EXPECT_EQ(Str(W(kIVDisplayNameLineWID)->Text()), "Display name: Armchair");
+    EXPECT_EQ(notesDownloads(), 1);
+
+    // After a log-off and a new log-in it is fetched once more.
+    TestHost::Set("Username", "");
+    IVWidgetHelper::RefreshTV(PMString());
+    TestHost::Set("Username", "anna");
+    ShowTree(kIVPanelWID, kIVTreeWID, Item(0x300), kCallerImageViewer);
+    ASSERT_TRUE(fUser.SelectRow(kIVTreeWID, PMString("Uploads/Furniture")));
+    IVWidgetHelper::FillListContent();
+    EXPECT_EQ(notesDownloads(), 2);
+    EXPECT_EQ(W(kIVListContainerWID)->Children().size(), 3u);
+}
+
+TEST_F(IVWidgetHelperTest, AFifoOrAFolderInAThumbnailsPlaceIsReplacedByTheThumbnail) {
+    ASSERT_TRUE(fUser.SelectRow(kIVTreeWID, PMString("Uploads/Furniture")));
+    const fs::path fifo = Cache() / (kChair + "_th.png");
+    const fs::path folder = Cache() / (kDesk + "_th.jpg");
+    fs::remove(fifo);
+    fs::remove(folder);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_directories(folder / "inner");
+    // Should the fill open the FIFO and wait for a writer, a writer comes
+    // after a while and goes at once, so the test ends (and fails) rather
+    // than hangs.
+    std::atomic<bool> done{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 300 && !done; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            struct stat st {};
+            if (i >= 50 && lstat(fifo.c_str(), &st) == 0 && S_ISFIFO(st.st_mode))
+                if (int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0)
+                    close(fd);
+        }
+    });
+    server.Post("_test/downloads/clear");
+    IVWidgetHelper::FillListContent();
+    done = true;
+    watchdog.join();
+    EXPECT_EQ(Thumbnails(), kChair + "=Armchair " + kDesk + "=desk.jpg " + kStool + "=stool ");
+    EXPECT_EQ(ThumbnailDownloads(), 2);
+    ASSERT_EQ(W(kIVListContainerWID)->Children().size(), 3u);
+    for (const fs::path& p : {fifo, folder}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(p))) << p;
+        EXPECT_FALSE(W(kIVListContainerWID)
+                         ->Children()[p == fifo ? 0 : 1]
+                         ->Find(kIVElementPictureWID)
+                         ->fFileData.Path()
+                         .empty());
+    }
 }
 
 TEST_F(IVWidgetHelperTest, FindShowsTheFolderHitsOrSaysNothingMatched) {
