@@ -134,7 +134,7 @@ again=$(section "checked in" "bert's page")
 [ "$(grep "frame CorvantisID=" <<<"$again" | grep -c '\[locked\] opacity 40%')" = 2 ] ||
     fail "the check-in did not lock the page"
 alerts=$(sed -n '/^alerts:/,$p' "$dir/out")
-for a in "information 0x149700kItemSuccesfullyCheckedOut" "modal 0x149700kMTButtonEvents36StringKey answered 1" \
+for a in "information 0x149700kItemSuccesfullyCheckedOut" "modal 0x149700kMTButtonEvents36StringKey (Save the page's text to the server?) answered 1" \
          "information 0x149700kItemsSavedRemindMasterStringKey" "information 0x149700kItemSuccesfullyCheckedIn" \
          "error 0x149700kNoPermissionStringKey" "information 0x149700kItemCouldNotBeCheckedOut" \
          "warning 0x149700kItemCantBeEdited"; do
