@@ -86,7 +86,11 @@ void TreeView::ChangeRoot(bool16 keepSelection) {
         DropRows(*fRoot);
     fRoot.reset();
     fSelection.clear();
-    fBuilt = true;
+    // A tree in a closed panel asks its adapter nothing: the rows are built
+    // when the panel is shown (EnsureBuilt), as the host draws them then.
+    fBuilt = OwnerShown();
+    if (!fBuilt)
+        return;
     ITreeViewHierarchyAdapter* adapter = Adapter();
     if (!adapter)
         return;
@@ -111,6 +115,12 @@ void TreeView::ChangeRoot(bool16 keepSelection) {
     for (const auto& id : kept)
         if (Find(id))
             fSelection.push_back(id);
+}
+
+bool TreeView::OwnerShown() const {
+    // A tree outside any panel or dialog (a test's own widget) counts as shown.
+    Widget* top = fOwner.Root();
+    return top == &fOwner || top->fWindowOpen;
 }
 
 void TreeView::LoadChildren(Node& n) {

@@ -73,6 +73,8 @@ private:
     ITreeViewHierarchyAdapter* Adapter() const;
     ITreeViewWidgetMgr* WidgetMgr() const;
     void EnsureStyles();
+    // The panel or dialog holding the tree is open.
+    bool OwnerShown() const;
     void LoadChildren(Node& n);
     void MakeRow(Node& n);
     void ApplyData(Node& n, int32 message);

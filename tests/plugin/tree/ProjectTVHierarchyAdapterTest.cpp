@@ -54,8 +54,12 @@ TEST_F(ProjectTVHierarchyAdapterTest, AShownTreeAsksOnlyForTheLevelsItShowsOpen)
     InterfacePtr<ITreeViewMgr> mgr(Tree(), IID_ITREEVIEWMGR);
     ASSERT_TRUE(mgr);
     server.ClearRequests();
-    // The root open: its children's rows, each closed, its expander from the list.
+    // A closed panel's tree asks nothing; the rows come when the panel opens.
     mgr->ChangeRoot(kFalse);
+    EXPECT_TRUE(CollectRequests().empty());
+    EXPECT_TRUE(Rows().empty());
+    // The root open: its children's rows, each closed, its expander from the list.
+    ASSERT_TRUE(fUser.OpenPanel(0x149700));
     EXPECT_EQ(CollectRequests().size(), 1u);
     EXPECT_EQ(Rows(),
               (std::vector<std::string>{"- Summer Catalogue 2027 [icon 301]",
