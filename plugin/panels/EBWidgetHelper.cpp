@@ -56,9 +56,13 @@ void EBWidgetHelper::EnableControlsOfMaster(PMString templateName) {
             break;
         }
     if (!row) {
+        // An item the model lacks has an empty parent: a folder anywhere else.
+        // The root's own row, a content-merge folder too, keeps its place as
+        // the folders below it do: it is not deleted, cut or moved.
+        const bool top = parent.Compare(kTrue, root) == 0 ||
+                         (!root.IsEmpty() && selected.Compare(kTrue, root) == 0);
         if (Same(templateName, kMergeFolder))
-            // An item the model lacks has an empty parent: a folder anywhere else.
-            row = parent.Compare(kTrue, root) == 0 ? &kTopMergeFolderRow : &kMergeFolderRow;
+            row = top ? &kTopMergeFolderRow : &kMergeFolderRow;
         else
             row = templateName.IsEmpty() ? &kEmptyRow : &kOtherRow;
     }

@@ -48,6 +48,7 @@ const Browser kBrowsers[] = {
     {"library", kLBPanelWID, kLBTreeWID, kCallerLibraryBrowser, 0x100},
     {"image viewer", kIVPanelWID, kIVTreeWID, kCallerImageViewer, 0x300},
     {"content", kCBPanelWID, kCBTreeWID, kCallerContentBrowser, 0x200},
+    {"extensions", kEBPanelWID, kEBTreeWID, kCallerExtensionsBrowser, 0x400},
 };
 
 TEST_F(BrowserRefreshTest, AClosedPanelAsksForItsRootAloneAndItsLevelWhenItOpens) {

@@ -75,6 +75,34 @@ TEST_F(EBWidgetHelperTest, AFolderTheModelLacksIsAFolderAnywhereElse) {
     EXPECT_EQ(Buttons(), "00000000000000");
 }
 
+TEST_F(EBWidgetHelperTest, TheRootsRowRefreshesTheWholeTree) {
+    // The root is the first row: with any row clicked, it is the one whose
+    // refresh brings the whole tree back.
+    ASSERT_EQ(Rows(kEBTreeWID).front(), "- Extensions [icon 300]");
+    ASSERT_TRUE(fUser.SelectRow(kEBTreeWID, PMString("Export task")));
+    ASSERT_TRUE(fUser.SelectRow(kEBTreeWID, PMString("Extensions")));
+    EXPECT_EQ(TestHost::Get("SelectedItemID"), ItemText(0x400));
+    EXPECT_EQ(Buttons(), "10000000000000"); // a plain folder: refresh only
+    server.ClearRequests();
+    ASSERT_TRUE(fUser.Press(0x1497BE)) << fUser.Error();
+    EXPECT_EQ(RequestsOf("GetLibrariesSettingsItemId").size(), 1u);
+    EXPECT_TRUE(RequestsOf("CheckIfItemExist").empty());
+    ASSERT_FALSE(CollectRequests().empty());
+    EXPECT_EQ(CollectRequests().front(), ItemText(0x400));
+    EXPECT_EQ(Rows(kEBTreeWID).front(), "- Extensions [icon 300]");
+}
+
+TEST_F(EBWidgetHelperTest, ARootThatIsAContentMergeFolderIsNeitherDeletedNorMoved) {
+    ShowTree(kEBPanelWID, kEBTreeWID, Item(0x4A0), kCallerExtensionsBrowser);
+    // The root's row (named by the panel's title) takes the buttons of a
+    // folder directly below it.
+    for (const char* row : {"Extensions", "Inner merges"}) {
+        SCOPED_TRACE(row);
+        ASSERT_TRUE(fUser.SelectRow(kEBTreeWID, PMString(row))) << fUser.Error();
+        EXPECT_EQ(Buttons(), "10011001100000");
+    }
+}
+
 TEST_F(EBWidgetHelperTest, RowsShowTheBareNameAndTheExtensionsIcons) {
     std::vector<std::string> rows = Rows(kEBTreeWID);
     auto has = [&](const std::string& row) {
