@@ -10,6 +10,7 @@
 #include "TestHost.h"
 #include "host/ui/ScriptedUser.h"
 #include "host/ui/TreeView.h"
+#include "host/ui/UIHost.h"
 #include "host/ui/Widget.h"
 
 #include <benchmark/benchmark.h>
@@ -84,6 +85,12 @@ struct World {
         Model()->Rebuild(PMString(root), kFalse, kFalse, 0, kFalse);
         Mgr()->ChangeRoot();
     }
+    // The same, and the rows it replaced freed, as the host does between two
+    // user actions.
+    void ShowAndRelease(const std::string& root) {
+        Show(root);
+        host::ui::ReleaseRetired();
+    }
     ITreeViewHierarchyAdapter* Adapter() {
         host::ui::Widget* t = host::ui::FindPanel(kPanel)->Find(kTree);
         return static_cast<ITreeViewHierarchyAdapter*>(
@@ -127,7 +134,7 @@ void TreeFirstPass(benchmark::State& state) {
     state.counters["server_calls"] = double(w.Requests([&] { w.Show(w.leafRoot); }));
     auto before = w.user.CountsOf(kTree);
     for (auto _ : state)
-        w.Show(w.leafRoot);
+        w.ShowAndRelease(w.leafRoot);
     Fills(state, kLeaves, before);
     state.counters["rows"] = kLeaves;
 }
@@ -182,8 +189,10 @@ void TreeSecondPass(benchmark::State& state) {
     w.Show(w.leafRoot);
     state.counters["server_calls"] = double(w.Requests([&] { w.Mgr()->ChangeRoot(); }));
     auto before = w.user.CountsOf(kTree);
-    for (auto _ : state)
+    for (auto _ : state) {
         w.Mgr()->ChangeRoot();
+        host::ui::ReleaseRetired();
+    }
     Fills(state, kLeaves, before);
     state.counters["per_row"] =
         benchmark::Counter(double(kLeaves) * double(state.iterations()),
@@ -196,7 +205,7 @@ void TreeFolders(benchmark::State& state) {
     state.counters["server_calls"] = double(w.Requests([&] { w.Show(w.folderRoot); }));
     auto before = w.user.CountsOf(kTree);
     for (auto _ : state)
-        w.Show(w.folderRoot);
+        w.ShowAndRelease(w.folderRoot);
     Fills(state, kFolders, before);
     state.counters["per_row"] =
         benchmark::Counter(double(kFolders) * double(state.iterations()),

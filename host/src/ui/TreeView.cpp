@@ -70,9 +70,15 @@ void TreeView::ClearTree(bool16 clearRoot) {
     fSelection.clear();
 }
 
+void TreeView::DropChildRows(Node& n) {
+    // Last made first: a row sits after its parent's and its elder siblings'
+    // rows, and the owner finds the child it removes from the back.
+    for (auto c = n.children.rbegin(); c != n.children.rend(); ++c)
+        DropRows(**c);
+}
+
 void TreeView::DropRows(Node& n) {
-    for (auto& c : n.children)
-        DropRows(*c);
+    DropChildRows(n);
     if (n.row) {
         Retire(fOwner.RemoveChild(n.row));
         n.row = nullptr;
@@ -214,8 +220,7 @@ void TreeView::NodeChanged(const NodeID& node, bool16 recursive, int32 message) 
     n->id = node; // the plug-in may hand in a fresher copy
     if (recursive && (n->expanded || n == fRoot.get())) {
         NodeIDList kept = fSelection;
-        for (auto& c : n->children)
-            DropRows(*c);
+        DropChildRows(*n);
         LoadChildren(*n);
         std::erase_if(fSelection, [&](const NodeID& s) { return !Find(s); });
         if (fSelection.size() != kept.size())
@@ -224,8 +229,7 @@ void TreeView::NodeChanged(const NodeID& node, bool16 recursive, int32 message) 
         ITreeViewHierarchyAdapter* adapter = Adapter();
         ++fChildCountCalls;
         n->hasChildren = adapter && adapter->GetNumChildren(n->id) > 0;
-        for (auto& c : n->children)
-            DropRows(*c);
+        DropChildRows(*n);
         n->children.clear();
         n->childrenKnown = false;
     }
@@ -275,8 +279,7 @@ void TreeView::NodeAdded(const NodeID& node) {
     if (!parent)
         return;
     if (parent->expanded || parent == fRoot.get()) {
-        for (auto& c : parent->children)
-            DropRows(*c);
+        DropChildRows(*parent);
         LoadChildren(*parent);
     } else {
         parent->hasChildren = true;
@@ -314,8 +317,7 @@ void TreeView::CollapseNode(const NodeID& node, bool16 recursive) {
                 return true;
         return false;
     });
-    for (auto& c : n->children)
-        DropRows(*c);
+    DropChildRows(*n);
     n->children.clear();
     n->childrenKnown = false;
     (void)recursive;

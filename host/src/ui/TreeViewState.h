@@ -79,6 +79,7 @@ private:
     void MakeRow(Node& n);
     void ApplyData(Node& n, int32 message);
     void DropRows(Node& n);
+    void DropChildRows(Node& n);
     void RemoveNode(Node* n);
     void Collect(const Node& n, std::vector<Node*>& out) const;
     Node* FindIn(Node& n, const NodeID& id) const;
