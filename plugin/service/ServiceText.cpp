@@ -14,10 +14,14 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cwchar>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
+#endif
+#ifdef __linux__
+#include <sys/mman.h>
 #endif
 
 static_assert(sizeof(wchar_t) == 4, "text is decoded to UCS-4 wide characters");
@@ -251,9 +255,26 @@ private:
             if (left > 0 && left <= ServiceReplyGuard::kMaxReplyBytes && want > out_.capacity()) {
                 out_.reserve(want);
                 grown_ = true;
+                AskForLargePages(out_.data() + out_.size(), out_.capacity() - out_.size());
             }
         }
         out_.append(units, n);
+    }
+
+    // Room of many megabytes, fresh from the system, is faulted in page by
+    // page as it is first written: with 4 KB pages a 50 MB reply's text took
+    // 25,600 faults. Where the kernel offers large pages on request, the
+    // whole 2 MB blocks inside the room ask for them (a hint: without them
+    // the room is the same).
+    static void AskForLargePages([[maybe_unused]] Unit* room, [[maybe_unused]] size_t units) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        constexpr uintptr_t kLarge = uintptr_t{2} << 20;
+        const auto from = reinterpret_cast<uintptr_t>(room);
+        const uintptr_t first = (from + kLarge - 1) & ~(kLarge - 1);
+        const uintptr_t last = (from + units * sizeof(Unit)) & ~(kLarge - 1);
+        if (last > first)
+            madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#endif
     }
 
     void Put(char32_t c) {
