@@ -10,6 +10,8 @@
 #include "host/model/Composition.h"
 #include "host/model/Document.h"
 
+#include <optional>
+
 using namespace host::model;
 using namespace docbuilder;
 
@@ -23,17 +25,45 @@ UID StoryOfFrame(const Database& db, const UIDRef& frame) {
     return columns == kInvalidUID ? kInvalidUID : StoryOf(db, columns);
 }
 
-// How many characters of the story no frame shows. An overrun pass that
-// leaves this unchanged placed nothing: a frame too small for a line, or a
-// page without a frame to take the text. Such a pass ends the overrun.
-int32 UnshownText(const Database& db, UID story) {
-    const Object* o = db.Find(story);
-    if (!o || !o->story)
-        return 0;
-    Composition c = Compose(db, story);
-    int32 shown = c.frameRanges.empty() ? 0 : c.frameRanges.back().second;
-    return static_cast<int32>(o->story->text.size()) - shown;
-}
+// The text of a flow as its overrun adds frames to the end of its thread:
+// each question composes only the frames added since the last, so an
+// overrun of many pages stays linear. Nothing else changes the story while
+// the overrun runs.
+class OverrunText {
+public:
+    explicit OverrunText(const Database& db) : fDB(db) {}
+
+    // Whether the story of the frame is overset (as TCommands::IsOverset).
+    bool Overset(const UIDRef& frame) {
+        UID story = StoryOfFrame(fDB, frame);
+        return story != kInvalidUID && Of(story).overset;
+    }
+
+    // How many characters of the story no frame shows. An overrun pass that
+    // leaves this unchanged placed nothing: a frame too small for a line, or
+    // a page without a frame to take the text. Such a pass ends the overrun.
+    int32 Unshown(UID story) {
+        const Object* o = fDB.Find(story);
+        if (!o || !o->story)
+            return 0;
+        const Composition& c = Of(story);
+        int32 shown = c.frameRanges.empty() ? 0 : c.frameRanges.back().second;
+        return static_cast<int32>(o->story->text.size()) - shown;
+    }
+
+private:
+    const Composition& Of(UID story) {
+        if (!fComposer || fStory != story) {
+            fComposer.emplace(fDB, story);
+            fStory = story;
+        }
+        return fComposer->Update();
+    }
+
+    const Database& fDB;
+    UID fStory = kInvalidUID;
+    std::optional<StoryComposer> fComposer;
+};
 
 // The flow's master: both attributes present (empty values pass, and then
 // name no master).
@@ -97,16 +127,17 @@ void TDocumentBuilder::DoFlowOverrun(const UIDRef& document, const UIDRef& frame
     Database* db = engine::DocumentDB(document);
     if (!db)
         return;
+    OverrunText text(*db);
     UIDRef current = frame;
     for (int32 added = 0; added < kMaxOverrunPages; ++added) {
         UID story = StoryOfFrame(*db, current);
-        if (story == kInvalidUID || !TCommands::IsOverset(current))
+        if (story == kInvalidUID || !text.Overset(current))
             return;
         Element flow = Instantiate(flowElement);
         PMString prefix, baseName;
         if (!FlowMaster(flow, prefix, baseName))
             return;
-        int32 unshown = UnshownText(*db, story);
+        int32 unshown = text.Unshown(story);
         UID page = TCommands::CreatePage(document, -1, UIDRef());
         if (page == kInvalidUID)
             return;
@@ -115,7 +146,7 @@ void TDocumentBuilder::DoFlowOverrun(const UIDRef& document, const UIDRef& frame
         if (StoryOfFrame(*db, next) == kInvalidUID)
             return; // the master has no frame on "flow": the page stays without one
         TCommands::LinkFrames(current, next);
-        if (UnshownText(*db, story) >= unshown)
+        if (text.Unshown(story) >= unshown)
             return;
         current = next;
     }
@@ -130,13 +161,14 @@ void TDocumentBuilder::DoFlowOverrunNew(const UIDRef& document, const UIDRef& fr
     if (!flow || !db)
         return;
     TFunctions functions;
+    OverrunText text(*db);
     UIDRef current = frame;
     UID currentPage = page;
     for (int32 pass = 0; pass < kMaxOverrunPages; ++pass) {
         UID story = StoryOfFrame(*db, current);
-        if (story == kInvalidUID || !TCommands::IsOverset(current))
+        if (story == kInvalidUID || !text.Overset(current))
             return;
-        int32 unshown = UnshownText(*db, story);
+        int32 unshown = text.Unshown(story);
         if (currentPage == kInvalidUID) {
             currentPage = TCommands::CreatePage(document, -1, masterSpread);
             if (currentPage == kInvalidUID)
@@ -162,7 +194,7 @@ void TDocumentBuilder::DoFlowOverrunNew(const UIDRef& document, const UIDRef& fr
                 UIDRef next(db, o);
                 TCommands::DeleteTextContent(next);
                 TCommands::LinkFrames(current, next);
-                if (!TCommands::IsOverset(current))
+                if (!text.Overset(current))
                     break;
                 current = next;
             }
@@ -190,12 +222,12 @@ void TDocumentBuilder::DoFlowOverrunNew(const UIDRef& document, const UIDRef& fr
                     break;
                 functions.CopyTextFrameProperties(UIDRef(db, source), next);
                 TCommands::LinkFrames(current, next);
-                if (!TCommands::IsOverset(current))
+                if (!text.Overset(current))
                     break;
                 current = next;
             }
         }
-        if (UnshownText(*db, story) >= unshown)
+        if (text.Unshown(story) >= unshown)
             return;
         // Next page: the one after this, or a page still to be added.
         const std::vector<UID>& pages = db->PageOrder();

@@ -126,58 +126,93 @@ double PointSizeAt(const Database& db, UID story, int32 index) {
     return v && *v > 0 ? *v : kDefaultPointSize;
 }
 
-Composition Compose(const Database& db, UID story) {
-    Composition out;
-    const Object* o = db.Find(story);
-    if (!o || !o->story)
-        return out;
+StoryComposer::StoryComposer(const Database& db, UID story) : fDB(db), fStory(story) {}
+
+void StoryComposer::Restart() {
+    fFrames.clear();
+    fLines.clear();
+    fNext = 0;
+    fLastWidth = -1;
+    fPlacedUpTo = 0;
+    fOut = Composition();
+}
+
+// Places the lines that fit into one more frame of the thread, breaking the
+// rest of the story again when its columns are not as wide as the last.
+void StoryComposer::Place(const StoryData& s, UID columns) {
+    const Frame fr = FrameMetrics(fDB, columns);
+    if (fr.colWidth != fLastWidth) {
+        std::vector<ComposedLine> rest = BreakLines(fDB, s, fr.colWidth);
+        fLines.resize(fNext);
+        for (auto& l : rest)
+            if (l.start >= fPlacedUpTo)
+                fLines.push_back(l);
+        fLastWidth = fr.colWidth;
+    }
+    const auto index = static_cast<int32>(fOut.frameRanges.size());
+    int32 frameStart = fPlacedUpTo;
+    for (int32 col = 0; col < fr.columns && fNext < fLines.size(); ++col) {
+        double y = 0;
+        while (fNext < fLines.size() && y + fLines[fNext].height <= fr.colHeight + 1e-9) {
+            fLines[fNext].frame = index;
+            fLines[fNext].column = col;
+            fLines[fNext].top = y;
+            y += fLines[fNext].height;
+            fPlacedUpTo = fLines[fNext].end;
+            ++fNext;
+        }
+    }
+    fOut.frameRanges.emplace_back(frameStart, fPlacedUpTo);
+}
+
+const Composition& StoryComposer::Update() {
+    const Object* o = fDB.Find(fStory);
+    if (!o || !o->story) {
+        Restart();
+        fTextLength = -1;
+        return fOut;
+    }
     const StoryData& s = *o->story;
-    std::vector<Frame> frames;
-    for (UID c : s.frames)
-        if (db.Find(c))
-            frames.push_back(FrameMetrics(db, c));
-    // Lines are broken once per frame width; frames of one thread usually agree.
-    size_t next = 0; // first line not yet placed
-    int32 textLen = static_cast<int32>(s.text.size());
-    std::vector<ComposedLine> lines;
-    double lastWidth = -1;
-    int32 placedUpTo = 0; // story index where the next frame starts
-    for (size_t f = 0; f < frames.size(); ++f) {
-        const Frame& fr = frames[f];
-        if (fr.colWidth != lastWidth) {
-            // Re-break the rest of the story for this width.
-            std::vector<ComposedLine> rest = BreakLines(db, s, fr.colWidth);
-            lines.resize(next);
-            for (auto& l : rest)
-                if (l.start >= placedUpTo)
-                    lines.push_back(l);
-            lastWidth = fr.colWidth;
-        }
-        int32 frameStart = placedUpTo;
-        for (int32 col = 0; col < fr.columns && next < lines.size(); ++col) {
-            double y = 0;
-            while (next < lines.size() && y + lines[next].height <= fr.colHeight + 1e-9) {
-                lines[next].frame = static_cast<int32>(f);
-                lines[next].column = col;
-                lines[next].top = y;
-                y += lines[next].height;
-                placedUpTo = lines[next].end;
-                ++next;
-            }
-        }
-        out.frameRanges.emplace_back(frameStart, placedUpTo);
+    const auto textLen = static_cast<int32>(s.text.size());
+    // What was composed holds while the text keeps its length and the thread
+    // still begins with the frames composed before.
+    if (textLen != fTextLength || s.frames.size() < fFrames.size() ||
+        !std::equal(fFrames.begin(), fFrames.end(), s.frames.begin()))
+        Restart();
+    fTextLength = textLen;
+    for (size_t f = fFrames.size(); f < s.frames.size(); ++f) {
+        fFrames.push_back(s.frames[f]);
+        if (fDB.Find(s.frames[f]))
+            Place(s, s.frames[f]);
     }
-    if (frames.empty())
-        lines = BreakLines(db, s, 0);
-    for (size_t i = next; i < lines.size(); ++i) {
-        const ComposedLine& l = lines[i];
-        bool onlyFinalMark = l.start == textLen - 1 && l.end == textLen;
-        if (!onlyFinalMark)
-            ++out.oversetLines;
+    if (fOut.frameRanges.empty() && fLastWidth < 0) {
+        // No frame shows the story: all of it is broken at no width, to be
+        // broken again at the first frame's.
+        fLines = BreakLines(fDB, s, 0);
+        fNext = 0;
     }
-    out.overset = out.oversetLines > 0;
-    out.lines = std::move(lines);
+    // Lines come in story order, so a line holding only the final paragraph
+    // mark can only be among the last.
+    auto overset = static_cast<int32>(fLines.size() - fNext);
+    for (size_t i = fLines.size(); i > fNext && fLines[i - 1].start >= textLen - 1; --i)
+        if (fLines[i - 1].start == textLen - 1 && fLines[i - 1].end == textLen)
+            --overset;
+    fOut.oversetLines = overset;
+    fOut.overset = overset > 0;
+    return fOut;
+}
+
+Composition StoryComposer::Take() {
+    Update();
+    Composition out = std::move(fOut);
+    out.lines = std::move(fLines);
+    Restart();
+    fTextLength = -1;
     return out;
+}
+
+Composition Compose(const Database& db, UID story) {
+    return StoryComposer(db, story).Take();
 }
 
 double ContentHeight(const Database& db, UID columns) {

@@ -73,3 +73,51 @@ TEST_F(ModelTest, TablesTakeALinePerRow) {
     EXPECT_EQ(comp.lines.size(), 5u);
     EXPECT_EQ(comp.oversetLines, 1);
 }
+
+// A composer kept while frames of different widths join the end of the
+// thread answers what a fresh composition answers at every step, and starts
+// over when the text's length changes or the thread is reordered.
+TEST_F(ModelTest, AComposerKeptWhileTheThreadGrowsAgreesWithAFreshComposition) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    UID first = b.TextFrame(0, PMRect(0, 0, 60, 30),
+                            "aaaa bbbb cccc dddd eeee\rffffffffffffffff gggg\r\rhhhh iiii jjjj kk");
+    UID s = b.StoryOf(first);
+    StoryComposer composer(db, s);
+    auto same = [&](const char* step) {
+        const Composition& kept = composer.Update();
+        Composition fresh = Compose(db, s);
+        EXPECT_EQ(kept.frameRanges, fresh.frameRanges) << step;
+        EXPECT_EQ(kept.overset, fresh.overset) << step;
+        EXPECT_EQ(kept.oversetLines, fresh.oversetLines) << step;
+    };
+    same("one frame");
+    // Widths 60, 60, 90, 30 (one line of 5), 132 in two columns, then a frame
+    // too small for a line.
+    const PMRect boxes[] = {PMRect(0, 100, 60, 130), PMRect(0, 200, 90, 230),
+                            PMRect(0, 300, 30, 315), PMRect(0, 400, 132, 430),
+                            PMRect(0, 500, 60, 505)};
+    UID last = first;
+    std::vector<UID> added;
+    for (const PMRect& box : boxes) {
+        UID next = b.TextFrame(0, box, {}, {}, box.Width() > 100 ? 2 : 1);
+        ASSERT_EQ(cmd::LinkFrames(db, b.ColumnsOf(last), b.ColumnsOf(next)), kSuccess);
+        same("a frame added");
+        added.push_back(next);
+        last = next;
+    }
+    EXPECT_FALSE(composer.Update().overset);
+    // Linking a frame with text of its own lengthens the story.
+    UID texted = b.TextFrame(0, PMRect(0, 600, 60, 615), "zz");
+    ASSERT_EQ(cmd::LinkFrames(db, b.ColumnsOf(last), b.ColumnsOf(texted)), kSuccess);
+    same("text brought along");
+    // A frame of the thread linked again right after the first.
+    ASSERT_EQ(cmd::LinkFrames(db, b.ColumnsOf(first), b.ColumnsOf(added[2])), kSuccess);
+    same("the thread reordered");
+    // Without the story, nothing is composed.
+    StoryComposer none(db, kInvalidUID);
+    EXPECT_TRUE(none.Update().frameRanges.empty());
+    EXPECT_FALSE(none.Update().overset);
+    // Taking the composition gives the lines as Compose does.
+    EXPECT_EQ(composer.Take().lines.size(), Compose(db, s).lines.size());
+}

@@ -40,6 +40,35 @@ struct Composition {
 
 // Composes the story through its frames.
 Composition Compose(const Database& db, UID story);
+
+// A story's composition kept while frames are added to the end of its
+// thread, as a flow running onto new pages does: each Update composes only
+// the frames added since the last. It composes the whole story again when
+// the text's length has changed or the thread no longer begins with the
+// frames composed before; any other change to the text, its styles or the
+// frames composed already is the caller's to announce by making a new one.
+// The composition it answers has no lines (Compose has them).
+class StoryComposer {
+public:
+    StoryComposer(const Database& db, UID story);
+    const Composition& Update();
+    // The whole composition, lines included; the composer starts over.
+    Composition Take();
+
+private:
+    void Restart();
+    void Place(const StoryData& story, UID columns);
+
+    const Database& fDB;
+    UID fStory;
+    int32 fTextLength = -1;
+    std::vector<UID> fFrames; // the thread's frames composed so far
+    std::vector<ComposedLine> fLines;
+    size_t fNext = 0; // the first line not placed yet
+    double fLastWidth = -1;
+    int32 fPlacedUpTo = 0; // the story index where the next frame starts
+    Composition fOut;
+};
 // The point size at a story index (the rule above).
 double PointSizeAt(const Database& db, UID story, int32 index);
 // The index (in the story's frame list) of the frame that shows the story
