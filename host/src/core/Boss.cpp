@@ -1,5 +1,9 @@
 #include "Boss.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
 #include <new>
 
 namespace host {
@@ -7,9 +11,22 @@ namespace host {
 Boss::Boss(ClassID cls, IDataBase* db, UID uid, bool ownedByDatabase)
     : fClass(cls), fDB(db), fUID(uid), fOwnedByDatabase(ownedByDatabase) {
     auto& objects = Host::Get().Objects();
-    // A copy: an implementation made below may define bosses.
-    const auto faces = objects.InterfacesOf(cls);
-    for (auto [iid, implID] : faces) {
+    // A copy: an implementation made below may define bosses. Most bosses
+    // have a few interfaces (a command has one), so the copy stays on the
+    // stack and making a boss costs one allocation per implementation.
+    const auto& listed = objects.InterfacesOf(cls);
+    using Face = std::pair<PMIID, ImplementationID>;
+    std::array<Face, 8> few;
+    std::vector<Face> many;
+    const Face* faces = few.data();
+    const size_t count = listed.size();
+    if (count <= few.size())
+        std::copy(listed.begin(), listed.end(), few.begin());
+    else
+        faces = (many = listed).data();
+    fSlots.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const auto [iid, implID] = faces[i];
         const ImplementationRecord* rec = objects.FindImplementation(implID);
         if (!rec)
             continue; // the boss simply lacks an implementation nobody registered
@@ -19,15 +36,13 @@ Boss::Boss(ClassID cls, IDataBase* db, UID uid, bool ownedByDatabase)
             ::operator delete(memory);
             continue;
         }
-        fSlots.push_back({iid, implID, memory, object});
+        fSlots.push_back({iid, implID, memory, object, rec});
     }
 }
 
 Boss::~Boss() {
-    auto& objects = Host::Get().Objects();
     for (auto it = fSlots.rbegin(); it != fSlots.rend(); ++it) {
-        if (const ImplementationRecord* rec = objects.FindImplementation(it->impl))
-            rec->destroy(it->object);
+        it->record->destroy(it->object);
         ::operator delete(it->memory);
     }
 }

@@ -46,6 +46,9 @@ public:
         ImplementationID impl;
         void* memory;
         IPMUnknown* object;
+        // The implementation's record: the object model keeps every record
+        // it was given (a new registration replaces one in place).
+        const ImplementationRecord* record;
     };
     const std::vector<Slot>& Slots() const { return fSlots; }
 

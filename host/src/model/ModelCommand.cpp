@@ -20,20 +20,23 @@ constexpr ClassID kCommandClasses[] = {
 
 // Whether the implementation and every command class are known to the host.
 bool Registered(const ObjectModel& om) {
-    if (!om.FindImplementation(kModelCommandImpl))
-        return false;
     // Every command asks; looking up every class each time would cost more
     // than most commands do, so the full check is redone only when the
-    // host's list of bosses has changed since it last passed.
+    // host's lists of bosses or implementations have changed since it last
+    // passed (neither list ever loses an entry).
     static const ObjectModel* checked = nullptr;
-    static size_t checkedBosses = 0;
-    if (&om == checked && om.BossCount() == checkedBosses && om.FindBoss(kCommandClasses[0]))
+    static size_t checkedBosses = 0, checkedImplementations = 0;
+    if (&om == checked && om.BossCount() == checkedBosses &&
+        om.RegistrationOrder().size() == checkedImplementations)
         return true;
+    if (!om.FindImplementation(kModelCommandImpl))
+        return false;
     for (ClassID cls : kCommandClasses)
         if (!om.FindBoss(cls))
             return false;
     checked = &om;
     checkedBosses = om.BossCount();
+    checkedImplementations = om.RegistrationOrder().size();
     return true;
 }
 
