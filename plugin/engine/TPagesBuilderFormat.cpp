@@ -9,7 +9,10 @@
 #include "host/model/Commands.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -20,28 +23,53 @@ using Element = InterfacePtr<IIDXMLElement>;
 // Sizes below this become 1 point; a size between it and 1 stays.
 constexpr double kSmallestSize = 0.99999999;
 
-PMString Attr(const Element& e, const char* name) {
-    PMString v(e->GetAttributeValue(WideString(name)));
+PMString Attr(const Element& e, const WideString& name) {
+    PMString v(e->GetAttributeValue(name));
     v.SetTranslatable(kFalse);
     return v;
 }
 
 // A flag is on when its text holds "True", case as written.
-bool16 Flag(const Element& e, const char* name) {
-    return e->HasAttribute(WideString(name)) && Attr(e, name).Contains(PMString("True"));
+bool16 Flag(const Element& e, const WideString& name) {
+    static const PMString kTrueText("True");
+    return e->HasAttribute(name) && Attr(e, name).Contains(kTrueText);
 }
 
 // The real-valued attributes after the size, in the order they are added.
 struct RealAttribute {
-    const char* name;
+    std::u16string_view name;
     ClassID cls;
 };
 constexpr RealAttribute kRealAttributes[] = {
-    {"Track", attr::kTextAttrTracking},  {"LSpacing", attr::kTextAttrLetterSpacing},
-    {"Skew", attr::kTextAttrSkew},       {"BLShift", attr::kTextAttrBaselineShift},
-    {"Leading", attr::kTextAttrLeading}, {"HScale", attr::kTextAttrXScale},
-    {"VScale", attr::kTextAttrYScale},
+    {u"Track", attr::kTextAttrTracking},  {u"LSpacing", attr::kTextAttrLetterSpacing},
+    {u"Skew", attr::kTextAttrSkew},       {u"BLShift", attr::kTextAttrBaselineShift},
+    {u"Leading", attr::kTextAttrLeading}, {u"HScale", attr::kTextAttrXScale},
+    {u"VScale", attr::kTextAttrYScale},
 };
+constexpr size_t kRealCount = std::size(kRealAttributes);
+
+WideString NameOf(std::u16string_view name) {
+    return WideString(std::u16string(name));
+}
+
+// The names a "Format" element is read for, made once (every run of
+// formatted text asks for all of them).
+struct FormatNames {
+    WideString bold = NameOf(u"Bold"), italic = NameOf(u"Italic"), underline = NameOf(u"Underline"),
+               superscript = NameOf(u"SuperScript"), subscript = NameOf(u"SubScript"),
+               font = NameOf(u"Font"), fontSize = NameOf(u"FontSize"), strike = NameOf(u"Strike"),
+               allCaps = NameOf(u"ACaps"), smallCaps = NameOf(u"SCaps");
+    std::array<WideString, kRealCount> reals = [] {
+        std::array<WideString, kRealCount> out;
+        for (size_t i = 0; i < kRealCount; ++i)
+            out[i] = NameOf(kRealAttributes[i].name);
+        return out;
+    }();
+};
+const FormatNames& Names() {
+    static const FormatNames names;
+    return names;
+}
 
 } // namespace
 
@@ -75,12 +103,13 @@ void TPagesBuilder::ApplyFormatting(const UIDRef& story, int32 start, int32 end,
     if (!s || s->kind != Kind::kStory || !e)
         return;
 
-    const bool16 bold = Flag(e, "Bold"), italic = Flag(e, "Italic");
-    const bool16 underline = Flag(e, "Underline"), superscript = Flag(e, "SuperScript"),
-                 subscript = Flag(e, "SubScript");
-    const PMString font = Attr(e, "Font"), fontSize = Attr(e, "FontSize");
-    const bool16 strike = Flag(e, "Strike"), allCaps = Flag(e, "ACaps"),
-                 smallCaps = Flag(e, "SCaps");
+    const FormatNames& n = Names();
+    const bool16 bold = Flag(e, n.bold), italic = Flag(e, n.italic);
+    const bool16 underline = Flag(e, n.underline), superscript = Flag(e, n.superscript),
+                 subscript = Flag(e, n.subscript);
+    const PMString font = Attr(e, n.font), fontSize = Attr(e, n.fontSize);
+    const bool16 strike = Flag(e, n.strike), allCaps = Flag(e, n.allCaps),
+                 smallCaps = Flag(e, n.smallCaps);
 
     AttributeBossList list;
     SnpTextAttrHelper helper;
@@ -125,12 +154,12 @@ void TPagesBuilder::ApplyFormatting(const UIDRef& story, int32 start, int32 end,
     if (subscript && !add(helper.CreateTextAttribute<ITextAttrPositionMode>(
                          attr::kTextAttrPosition, IDrawingStyle::kPositionSubscript)))
         return;
-    for (const RealAttribute& a : kRealAttributes) {
-        PMString text = Attr(e, a.name);
+    for (size_t i = 0; i < kRealCount; ++i) {
+        PMString text = Attr(e, n.reals[i]);
         if (text.IsEmpty())
             continue;
         PMReal value = TGeneric::ToPMReal(WideString(text));
-        if (!add(helper.CreateTextAttribute<ITextAttrRealNumber>(a.cls, value)))
+        if (!add(helper.CreateTextAttribute<ITextAttrRealNumber>(kRealAttributes[i].cls, value)))
             return;
     }
     if (strike && !add(helper.CreateTextBool16Attribute(attr::kTextAttrStrikethru, kTrue)))

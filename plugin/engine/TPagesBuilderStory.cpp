@@ -9,6 +9,8 @@
 #include "host/Unicode.h"
 #include "host/model/Commands.h"
 
+#include <string_view>
+
 namespace {
 
 using namespace host::model;
@@ -87,14 +89,27 @@ PMString Text(const WideString& w) {
     return s;
 }
 
-bool TagIs(const Element& e, const char* tag) {
-    return e && e->GetTagString() == WideString(tag);
+// Asked for every element of a story: the tag is compared as it is, with no
+// text made for it.
+bool TagIs(const Element& e, std::u16string_view tag) {
+    return e && e->GetTagString().Raw() == tag;
+}
+
+// The attribute names read here, made once.
+struct AttributeNames {
+    WideString style{std::u16string(u"Style")}, type{std::u16string(u"Type")},
+        name{std::u16string(u"Name")}, value{std::u16string(u"Value")},
+        insertLock{std::u16string(u"InsLck")};
+};
+const AttributeNames& Names() {
+    static const AttributeNames names;
+    return names;
 }
 
 // The "Style" attribute's name, "Default" when it is missing or empty.
 WideString StyleName(const Element& e) {
-    WideString name = e->GetAttributeValue(WideString("Style"));
-    return name.empty() ? WideString("Default") : name;
+    WideString name = e->GetAttributeValue(Names().style);
+    return name.empty() ? WideString(std::u16string(u"Default")) : name;
 }
 
 // Walks the element's content: text piece k, then child k, for as many
@@ -153,9 +168,9 @@ void TPagesBuilder::SetText(const UIDRef& frame, const XMLReference& frameElemen
 void TPagesBuilder::SetInsertLock(const UIDRef& story, const XMLReference& frameElement) {
     StoryRef s = FindStory(story);
     Element e(frameElement.Instantiate());
-    if (!s || !e || !e->HasAttribute(WideString("InsLck")))
+    if (!s || !e || !e->HasAttribute(Names().insertLock))
         return;
-    if (Text(e->GetAttributeValue(WideString("InsLck"))).Contains(PMString("True"))) {
+    if (Text(e->GetAttributeValue(Names().insertLock)).Contains(PMString("True"))) {
         UIDList items(s.db);
         items.Append(s.uid);
         cmd::SetLocks(items, true, false);
@@ -165,7 +180,7 @@ void TPagesBuilder::SetInsertLock(const UIDRef& story, const XMLReference& frame
 int32 TPagesBuilder::AppendParagraph(const UIDRef& story, const XMLReference& paragraphElement,
                                      int32 index) {
     Element e(paragraphElement.Instantiate());
-    if (!TagIs(e, "ParagraphStyle"))
+    if (!TagIs(e, u"ParagraphStyle"))
         return index;
     StoryRef s = FindDocumentStory(story);
     if (!s)
@@ -189,19 +204,19 @@ int32 TPagesBuilder::AppendParagraph(const UIDRef& story, const XMLReference& pa
         },
         [&](const XMLReference& child, int32 at) {
             Element c(child.Instantiate());
-            if (TagIs(c, "CharacterStyle"))
+            if (TagIs(c, u"CharacterStyle"))
                 return AppendCharacter(story, child, paragraphStyle, formatStarts, formatEnds,
                                        formatElements, at);
-            if (TagIs(c, "Format")) {
+            if (TagIs(c, u"Format")) {
                 formatStarts.push_back(static_cast<uint32>(at));
                 formatElements.push_back(child);
                 at = AppendFormat(story, child, paragraphStyle, at);
                 formatEnds.push_back(static_cast<uint32>(at));
                 return at;
             }
-            if (TagIs(c, "SpecialCharacter"))
+            if (TagIs(c, u"SpecialCharacter"))
                 return AppendSpecialCharacter(story, child, paragraphStyle, charStyle, at);
-            if (TagIs(c, "InsertVar"))
+            if (TagIs(c, u"InsertVar"))
                 return AppendTextVar(story, child, paragraphStyle, charStyle, at);
             return AppendAnchored(story, child, at);
         });
@@ -215,12 +230,12 @@ int32 TPagesBuilder::AppendParagraph(const UIDRef& story, const XMLReference& pa
 
 int32 TPagesBuilder::AppendAnchored(const UIDRef& story, const XMLReference& child, int32 index) {
     Element c(child.Instantiate());
-    if (TagIs(c, "Inline")) {
+    if (TagIs(c, u"Inline")) {
         InsertAnchorChar(story, index);
         TInlineBuilder inlineBuilder{mmFlag, useHighRes, baseFolder};
         return inlineBuilder.BuildInlineFrame(story, child, index + 1);
     }
-    if (TagIs(c, "Table")) {
+    if (TagIs(c, u"Table")) {
         TTableBuilder tableBuilder{mmFlag, useHighRes, baseFolder};
         return tableBuilder.CreateTable(story, child, index);
     }
@@ -232,7 +247,7 @@ int32 TPagesBuilder::AppendCharacter(const UIDRef& story, const XMLReference& ch
                                      K2Vector<uint32>& formatEnds,
                                      K2Vector<XMLReference>& formatElements, int32 index) {
     Element e(characterElement.Instantiate());
-    if (!TagIs(e, "CharacterStyle"))
+    if (!TagIs(e, u"CharacterStyle"))
         return index;
     StoryRef s = FindDocumentStory(story);
     if (!s)
@@ -252,16 +267,16 @@ int32 TPagesBuilder::AppendCharacter(const UIDRef& story, const XMLReference& ch
         },
         [&](const XMLReference& child, int32 at) {
             Element c(child.Instantiate());
-            if (TagIs(c, "Format")) {
+            if (TagIs(c, u"Format")) {
                 formatStarts.push_back(static_cast<uint32>(at));
                 formatElements.push_back(child);
                 at = AppendFormat(story, child, paragraphStyle, at);
                 formatEnds.push_back(static_cast<uint32>(at));
                 return at;
             }
-            if (TagIs(c, "SpecialCharacter"))
+            if (TagIs(c, u"SpecialCharacter"))
                 return AppendSpecialCharacter(story, child, paragraphStyle, charStyle, at);
-            if (TagIs(c, "InsertVar"))
+            if (TagIs(c, u"InsertVar"))
                 return AppendTextVar(story, child, paragraphStyle, charStyle, at);
             return AppendAnchored(story, child, at);
         });
@@ -281,9 +296,9 @@ int32 TPagesBuilder::AppendFormat(const UIDRef& story, const XMLReference& forma
         },
         [&](const XMLReference& child, int32 at) {
             Element c(child.Instantiate());
-            if (TagIs(c, "SpecialCharacter"))
+            if (TagIs(c, u"SpecialCharacter"))
                 return AppendSpecialCharacter(story, child, paragraphStyle, kInvalidUID, at);
-            if (TagIs(c, "InsertVar"))
+            if (TagIs(c, u"InsertVar"))
                 return AppendTextVar(story, child, paragraphStyle, kInvalidUID, at);
             return AppendAnchored(story, child, at);
         });
@@ -337,9 +352,9 @@ int32 TPagesBuilder::AppendSpecialCharacter(const UIDRef& story, const XMLRefere
                                             const UID& paragraphStyle, const UID& characterStyle,
                                             int32 index) {
     Element e(element.Instantiate());
-    if (!TagIs(e, "SpecialCharacter") || !e->HasAttribute(WideString("Type")))
+    if (!TagIs(e, u"SpecialCharacter") || !e->HasAttribute(Names().type))
         return index;
-    PMString type = Text(e->GetAttributeValue(WideString("Type")));
+    PMString type = Text(e->GetAttributeValue(Names().type));
     if (specialCharacters.empty())
         FillSpecialCharacters();
     for (const auto& [code, replacement] : specialCharacters)
@@ -362,12 +377,12 @@ int32 TPagesBuilder::AppendTextVar(const UIDRef& story, const XMLReference& elem
                                    const UID& paragraphStyle, const UID& characterStyle,
                                    int32 index) {
     Element e(element.Instantiate());
-    if (!TagIs(e, "InsertVar"))
+    if (!TagIs(e, u"InsertVar"))
         return index;
-    PMString name = Text(e->GetAttributeValue(WideString("Name")));
+    PMString name = Text(e->GetAttributeValue(Names().name));
     if (name.IsEmpty())
         return index;
-    PMString value = Text(e->GetAttributeValue(WideString("Value")));
+    PMString value = Text(e->GetAttributeValue(Names().value));
     StoryRef s = FindDocumentStory(story);
     if (!s)
         return index;

@@ -32,10 +32,21 @@ WideString Ascii(const char* s) {
     return WideString(std::u16string(s, s + std::char_traits<char>::length(s)));
 }
 
+// Whether the wide text is the ASCII text, compared as it is.
+bool SameAscii(const std::u16string& wide, const char* ascii) {
+    const size_t n = std::char_traits<char>::length(ascii);
+    if (wide.size() != n)
+        return false;
+    for (size_t i = 0; i < n; ++i)
+        if (wide[i] != static_cast<unsigned char>(ascii[i]))
+            return false;
+    return true;
+}
+
 struct Element {
     InterfacePtr<IIDXMLElement> e;
     explicit Element(const XMLReference& r) : e(r.Instantiate()) {}
-    bool Is(const char* tag) const { return e && e->GetTagString() == Ascii(tag); }
+    bool Is(const char* tag) const { return e && SameAscii(e->GetTagString().Raw(), tag); }
     // The attribute's value, also when empty; fallback when it is missing.
     WideString Attr(const char* name, WideString fallback = {}) const {
         WideString n = Ascii(name);
