@@ -149,6 +149,28 @@ FAILURE_KINDS = ("fault", "http", "close", "empty", "delay", "raw")
 REPLY_VARIANTS = ("truncate", "header", "soap11", "chunked", "result")
 
 
+def _raw_message(rule):
+    """The whole reply, head and body, that a raw rule sends."""
+    status = int(rule.get("status", 200))
+    if "body_base64" in rule:
+        body = base64.b64decode(rule["body_base64"])
+    else:
+        body = rule.get("body", "").encode("utf-8")
+    headers = list(rule.get("headers", []))
+    if "fill" in rule:
+        body = body.replace(b"{{fill}}", _fill(rule["fill"], int(rule.get("fill_count", 1))))
+    if rule.get("gzip"):
+        body = gzip.compress(body, compresslevel=6)
+        headers.append(["Content-Encoding", "gzip"])
+    # The connection closes after a raw reply; a client that keeps
+    # connections is told so, unless the rule sets the header itself.
+    if not any(str(n).lower() == "connection" for n, _ in headers):
+        headers.append(["Connection", "close"])
+    head = "HTTP/1.1 %d %s\r\n" % (status, rule.get("reason", "Reply"))
+    head += "".join("%s: %s\r\n" % (n, v) for n, v in headers)
+    return head.encode("latin-1") + b"\r\n" + body
+
+
 class FailureRules:
     """Injected failures: each rule acts on the next matching request(s) and is then used up."""
 
@@ -162,6 +184,14 @@ class FailureRules:
         rule.setdefault("count", 1)
         if rule.get("kind") not in FAILURE_KINDS + REPLY_VARIANTS:
             raise ValueError("unknown failure kind %r" % rule.get("kind"))
+        if rule["kind"] == "raw":
+            # Made once for every reply the rule gives (one may serve a body
+            # of many megabytes a million times); a reply that cannot be made
+            # fails when it is due, as before.
+            try:
+                rule["_raw_message"] = _raw_message(rule)
+            except Exception:
+                pass
         with self.lock:
             self.rules.append(rule)
 
@@ -519,24 +549,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return self._send(int(rule.get("status", 200)), b"", rule.get("content_type", "application/soap+xml; charset=utf-8"))
         if kind == "raw":
             self.close_connection = True
-            status = int(rule.get("status", 200))
-            if "body_base64" in rule:
-                body = base64.b64decode(rule["body_base64"])
-            else:
-                body = rule.get("body", "").encode("utf-8")
-            headers = list(rule.get("headers", []))
-            if "fill" in rule:
-                body = body.replace(b"{{fill}}", _fill(rule["fill"], int(rule.get("fill_count", 1))))
-            if rule.get("gzip"):
-                body = gzip.compress(body, compresslevel=6)
-                headers.append(["Content-Encoding", "gzip"])
-            # The connection closes after a raw reply; a client that keeps
-            # connections is told so, unless the rule sets the header itself.
-            if not any(str(n).lower() == "connection" for n, _ in headers):
-                headers.append(["Connection", "close"])
-            head = "HTTP/1.1 %d %s\r\n" % (status, rule.get("reason", "Reply"))
-            head += "".join("%s: %s\r\n" % (n, v) for n, v in headers)
-            self.wfile.write(head.encode("latin-1") + b"\r\n" + body)
+            message = rule.get("_raw_message")
+            self.wfile.write(message if message is not None else _raw_message(rule))
             return
 
     def _truncate(self, status, headers, reply, rule):
