@@ -94,21 +94,58 @@ bool StockRead(struct soap* soap, MemorySource& src, const char* tag) {
     return EndReply(soap);
 }
 
+// pugixml parses the reply in place, in a buffer it reuses, as a reader
+// takes a reply into its own receive buffer (the codec's context keeps its
+// buffers too): a fresh copy of a large reply each time would cost the page
+// faults of new memory, not the parse.
+bool PugiLoad(pugi::xml_document& doc, const std::string& xml) {
+    static std::string in;
+    in.assign(xml);
+    return doc.load_buffer_inplace(in.data(), in.size());
+}
+
 bool PugiParse(const std::string& xml) {
     pugi::xml_document doc;
-    const bool ok = doc.load_buffer(xml.data(), xml.size());
+    const bool ok = PugiLoad(doc, xml);
     benchmark::DoNotOptimize(doc.first_child());
     return ok;
 }
 
+// UTF-8 text (as pugixml leaves it, valid) into a wide string whose room is
+// kept from one reply to the next, as the codec's response keeps its own.
+void WidenInto(const char* p, std::wstring& out) {
+    const size_t bytes = std::strlen(p);
+    out.resize(bytes); // at most one character a byte
+    wchar_t* w = out.data();
+    const auto* b = reinterpret_cast<const unsigned char*>(p);
+    const auto* const e = b + bytes;
+    while (b < e) {
+        char32_t c = *b++;
+        if (c >= 0xF0) {
+            c = ((c & 0x07) << 18) | ((b[0] & 0x3Fu) << 12) | ((b[1] & 0x3Fu) << 6) |
+                (b[2] & 0x3Fu);
+            b += 3;
+        } else if (c >= 0xE0) {
+            c = ((c & 0x0F) << 12) | ((b[0] & 0x3Fu) << 6) | (b[1] & 0x3Fu);
+            b += 2;
+        } else if (c >= 0xC0) {
+            c = ((c & 0x1F) << 6) | (b[0] & 0x3Fu);
+            b += 1;
+        }
+        *w++ = static_cast<wchar_t>(c);
+    }
+    out.resize(static_cast<size_t>(w - out.data()));
+}
+
 // The parse, then every field of the message as a wide string.
 bool PugiWide(const std::string& xml) {
+    static std::wstring text;
     pugi::xml_document doc;
-    if (!doc.load_buffer(xml.data(), xml.size()))
+    if (!PugiLoad(doc, xml))
         return false;
     const pugi::xml_node message = doc.first_child().first_child().first_child();
     for (pugi::xml_node field : message.children()) {
-        std::wstring text = pugi::as_wide(field.child_value());
+        WidenInto(field.child_value(), text);
         benchmark::DoNotOptimize(text.data());
     }
     return !message.empty();
