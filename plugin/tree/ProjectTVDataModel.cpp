@@ -3,6 +3,7 @@
 #include "ProjectTVServer.h"
 #include "ProjectTreeIDs.h"
 #include "TGeneric.h"
+#include "host/Alert.h"
 #include "host/ui/Widgets.h"
 
 #include <cstring>
@@ -139,6 +140,8 @@ bool ProjectTVDataModel::Collect(const PMString& ids, bool fromWorkBox, bool fro
 }
 
 int32 ProjectTVDataModel::GetChildCount(const PMString& id) {
+    if (fFailedLoad == id)
+        fFailedLoad.clear();
     ProjectTVDataNode* node = GetNode(id);
     if (node && node->ChildCount() > 0)
         return node->ChildCount();
@@ -154,6 +157,9 @@ int32 ProjectTVDataModel::CountChildrenToShow(const PMString& id) {
     ProjectTVDataNode* node = GetNode(id);
     if (!node)
         return 0;
+    // A new expansion: a load that failed before is asked again.
+    if (fFailedLoad == id)
+        fFailedLoad.clear();
     if (node->ChildCount() > 0)
         return node->ChildCount();
     // A node marked for refresh may have gained children: its list is old.
@@ -186,9 +192,49 @@ void ProjectTVDataModel::GetChildren(const PMString& id) {
     if (ids.IsEmpty())
         return;
     PMString reply;
-    if (!Collect(ids, false, fromImagesViewer, caller, reply))
-        return; // the child IDs stay, so the next expansion asks again
+    if (!CollectList(*node, fromImagesViewer, caller, reply)) {
+        // The child IDs stay, so the next expansion asks again; until then
+        // the rows of this expansion do not ask once each.
+        fFailedLoad = id;
+        CAlert::WarningAlert(PMString("0x149700kTreeChildrenNotLoadedStringKey"));
+        return;
+    }
+    if (fFailedLoad == id)
+        fFailedLoad.clear();
     LoadChildrenFrom(id, reply);
+}
+
+bool ProjectTVDataModel::CollectList(const ProjectTVDataNode& node, bool fromImagesViewer,
+                                     int32 caller, PMString& reply) {
+    const PMString& ids = node.GetChildIds();
+    if (ids.CharCount() <= kMaxListChars)
+        return Collect(ids, false, fromImagesViewer, caller, reply);
+    // A list too long for one request goes in parts, each ending with "|" as a
+    // whole list does; the records of the replies are read as one reply.
+    PMString part, partReply;
+    auto send = [&]() {
+        if (part.IsEmpty())
+            return true;
+        if (!Collect(part, false, fromImagesViewer, caller, partReply))
+            return false;
+        if (!partReply.IsEmpty()) {
+            if (!reply.IsEmpty())
+                reply.Append("#");
+            reply.Append(partReply);
+        }
+        part.clear();
+        return true;
+    };
+    reply.clear();
+    for (const PMString& child : node.GetChildIdParts()) {
+        if (child.IsEmpty())
+            continue;
+        if (part.CharCount() + child.CharCount() + 1 > kMaxListChars && !send())
+            return false;
+        part.Append(child);
+        part.Append("|");
+    }
+    return send();
 }
 
 void ProjectTVDataModel::LoadChildrenFrom(const PMString& id, const PMString& reply) {
@@ -258,6 +304,10 @@ PMString ProjectTVDataModel::GetNthChildItemID(const PMString& id, int32 n) {
         if (n >= 0 && n < parts.Length() && !parts[n].IsEmpty() && GetNode(parts[n]))
             return parts[n];
     }
+    // The load of this expansion failed and said so: the other rows wait for
+    // the next one.
+    if (node && node->ChildCount() == 0 && fFailedLoad == id)
+        return PMString();
     GetChildren(id);
     node = GetNode(id);
     if (!node || n < 0 || n >= node->ChildCount())

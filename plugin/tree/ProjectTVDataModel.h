@@ -68,6 +68,12 @@ protected:
     // Asks the server for the record text of the items; false when the call failed.
     bool Collect(const PMString& ids, bool fromWorkBox, bool fromImagesViewer, int32 caller,
                  PMString& reply);
+    // Asks for the records of the node's child list: in one call, or in parts
+    // of at most kMaxListChars characters when the list is longer, since a
+    // server takes requests of a bounded size; false when a call failed.
+    bool CollectList(const ProjectTVDataNode& node, bool fromImagesViewer, int32 caller,
+                     PMString& reply);
+    static constexpr int32 kMaxListChars = 256 * 1024;
     // The node or one of its ancestors is `other`.
     bool IsSelfOrAncestor(const ProjectTVDataNode* node, const ProjectTVDataNode* other) const;
     // Takes the node and its loaded descendants out of the map.
@@ -84,4 +90,6 @@ protected:
 private:
     std::set<PMString>* fWalk = nullptr; // the IDs a running TraverseTree has seen
     int32 fServerCalls = 0;
+    // The node whose children failed to load in the running expansion.
+    PMString fFailedLoad;
 };

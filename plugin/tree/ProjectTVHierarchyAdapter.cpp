@@ -39,7 +39,10 @@ NodeID_rv ProjectTVHierarchyAdapter::GetNthChild(const NodeID& node, const int32
     InterfacePtr<IProjectTVDataModel> model(this, IID_IPROJECTTVDATAMODEL);
     if (!model)
         return kInvalidNodeID;
-    return ProjectTVNodeID::Create(model->GetNthChildItemID(id, nth));
+    // A child list that named more items than the server sent (or a load
+    // that failed) leaves no nth item: no row, rather than the generic node.
+    PMString child = model->GetNthChildItemID(id, nth);
+    return child.IsEmpty() ? kInvalidNodeID : ProjectTVNodeID::Create(child);
 }
 
 int32 ProjectTVHierarchyAdapter::GetChildIndex(const NodeID& parent, const NodeID& node) const {

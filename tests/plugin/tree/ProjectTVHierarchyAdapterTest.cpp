@@ -2,6 +2,9 @@
 #include "ProjectTVNodeID.h"
 #include "TreeFixture.h"
 
+#include <algorithm>
+#include <cstdio>
+
 namespace {
 
 class OtherNode : public NodeIDClass {
@@ -72,6 +75,64 @@ TEST_F(ProjectTVHierarchyAdapterTest, AShownTreeAsksOnlyForTheLevelsItShowsOpen)
     mgr->CollapseNode(ProjectTVNodeID::Create(Item(0x11)), kFalse);
     mgr->ExpandNode(ProjectTVNodeID::Create(Item(0x11)), kFalse);
     EXPECT_EQ(CollectRequests().size(), 1u);
+}
+
+TEST_F(ProjectTVHierarchyAdapterTest,
+       AChildListThatFailsToLoadSaysSoOnceAndLoadsAtTheNextExpansion) {
+    Model()->Rebuild(Item(0x10), false, false, 0, false);
+    server.ClearRequests();
+    // The project's list fails as the panel shows it: one request for the
+    // whole expansion, not one a row, and the user is told.
+    NextFault();
+    ASSERT_TRUE(fUser.OpenPanel(0x149700));
+    EXPECT_EQ(CollectRequests().size(), 1u);
+    EXPECT_EQ(Alerts(),
+              std::vector<std::string>{"warning 0x149700kTreeChildrenNotLoadedStringKey"});
+    EXPECT_EQ(Rows(), std::vector<std::string>{"Summer Catalogue 2027 [icon 301]"});
+    // The next expansion asks again, and the rows come.
+    InterfacePtr<ITreeViewMgr> mgr(Tree(), IID_ITREEVIEWMGR);
+    mgr->ChangeRoot(kFalse);
+    EXPECT_EQ(CollectRequests().size(), 2u);
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Alerts().size(), 1u);
+}
+
+TEST_F(ProjectTVHierarchyAdapterTest, AHundredThousandChildrenAreAskedInPartsAndAllShown) {
+    // Built here: a folder whose child list alone is larger than the server
+    // takes in one request.
+    const int kChildren = 100000;
+    auto id = [](int n) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "{B0000000-0000-4000-8000-%012X}", n);
+        return std::string(buf);
+    };
+    std::string json = R"([{"id":")" + id(0) + R"(","parent":null,"master":"Folder","name":"Big"})";
+    for (int i = 1; i <= kChildren; ++i)
+        json += R"(,{"id":")" + id(i) + R"(","parent":")" + id(0) +
+                R"(","master":"P_Page","name":"Page )" + std::to_string(i) + R"("})";
+    server.Post("_test/items", json + "]");
+    Model()->Rebuild(PMString(id(0)), false, false, 0, false);
+    server.ClearRequests();
+
+    ITreeViewHierarchyAdapter* a = Adapter();
+    NodeID root = a->GetRootNode();
+    EXPECT_EQ(a->GetNumChildren(root), kChildren);
+    EXPECT_EQ(IDOf(a->GetNthChild(root, 0)), PMString(id(1)));
+    EXPECT_EQ(IDOf(a->GetNthChild(root, kChildren - 1)), PMString(id(kChildren)));
+    EXPECT_EQ(a->GetNumChildren(root), kChildren);
+    EXPECT_TRUE(Alerts().empty());
+    // Parts of the list, each a list of its own, together every child once.
+    std::vector<std::string> asked = CollectRequests();
+    EXPECT_GT(asked.size(), 1u);
+    EXPECT_LE(asked.size(), 20u);
+    size_t named = 0;
+    for (const std::string& part : asked) {
+        EXPECT_LE(part.size(), 256u * 1024u);
+        EXPECT_EQ(part.back(), '|');
+        named += static_cast<size_t>(std::count(part.begin(), part.end(), '|'));
+    }
+    EXPECT_EQ(named, static_cast<size_t>(kChildren));
+    EXPECT_TRUE(Model()->IsSound());
 }
 
 TEST_F(ProjectTVHierarchyAdapterTest, RefusesNodesOfOtherTrees) {
