@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The README's main job (scripts/demo/main.hsim) against the loopback content
-# server: after the refresh the project tree is open down to the pages, with
-# the fixtures' icons; selecting a page writes the session values; expanding a
+# server: after the refresh, pressed on the project's row, the whole project
+# tree is open down to the pages, with the fixtures' icons; selecting a page writes the session values; expanding a
 # page afterwards asks the server nothing more.
 set -euo pipefail
 # shellcheck source=loopback_session.sh
@@ -21,6 +21,21 @@ for row in "v Catalogue Book \[icon 303\]" "v Documents \[icon 302\]" \
     grep -q -- "$row" <<<"$tree" || fail "row $row"
 done
 grep -q "Title" <<<"$tree" && fail "a page's items are shown"
+# The refresh is the whole tree's, pressed on the project's row (the first):
+# the project's own record is asked when the workbox opens it and again by
+# the refresh, before the book is published.
+grep -A1 "^tree 0x149709" <<<"$tree" | tail -1 | grep -q -- "- v Summer Catalogue 2027 \[icon 301\]" || fail "project row"
+project=$(curl -s "${LAYONET_HTTP_URL}_test/requests" | /usr/bin/python3 -c '
+import json, sys
+n = 0
+for r in json.load(sys.stdin):
+    if r["operation"] == "BuildPublishXml":
+        break
+    if r["operation"] == "CollectDataStringCaller" and \
+            dict(r["fields"]).get("itemID") == "{A1B2C3D4-0000-4000-8000-000000000010}":
+        n += 1
+print(n)')
+[ "$project" = 2 ] || fail "the refresh did not rebuild the project's tree ($project requests)"
 grep -q '\* *> Page 1' "$dir/out" || fail "Page 1 not selected"
 grep -q 'SelectedMaster = "P_Page"' "$dir/out" || fail "SelectedMaster"
 grep -q 'SelectedItemID = "{A1B2C3D4-0000-4000-8000-000000000015}"' "$dir/out" || fail "SelectedItemID"
