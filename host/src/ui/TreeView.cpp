@@ -63,6 +63,7 @@ void TreeView::ClearTree(bool16 clearRoot) {
     if (clearRoot || !fRoot) {
         fRoot.reset();
         fBuilt = false;
+        fDeferred = false;
     } else {
         fRoot->children.clear();
         fRoot->childrenKnown = false;
@@ -93,10 +94,15 @@ void TreeView::ChangeRoot(bool16 keepSelection) {
     fRoot.reset();
     fSelection.clear();
     // A tree in a closed panel asks its adapter nothing: the rows are built
-    // when the panel is shown (EnsureBuilt), as the host draws them then.
+    // when the panel is shown (EnsureBuilt), as the host draws them then, or
+    // when the plug-in selects or expands one of its nodes.
     fBuilt = OwnerShown();
-    if (!fBuilt)
-        return;
+    fDeferred = !fBuilt;
+    if (fBuilt)
+        BuildRoot(kept);
+}
+
+void TreeView::BuildRoot(const NodeIDList& kept) {
     ITreeViewHierarchyAdapter* adapter = Adapter();
     if (!adapter)
         return;
@@ -287,7 +293,16 @@ void TreeView::NodeAdded(const NodeID& node) {
     ApplyData(*parent, 0);
 }
 
+void TreeView::BuildDeferred() {
+    if (!fDeferred)
+        return;
+    fDeferred = false;
+    fBuilt = true;
+    BuildRoot(NodeIDList());
+}
+
 void TreeView::ExpandNode(const NodeID& node, bool16 recursive) {
+    BuildDeferred();
     Node* n = Find(node);
     fLog.push_back("ExpandNode " + Describe(node));
     if (!n)
@@ -404,6 +419,7 @@ void TreeView::Notify() {
 
 int32 TreeView::Select(const NodeID& node, bool16 notify, bool16 scroll) {
     std::optional<int32> scripted = std::exchange(fNextSelectAnswer, std::nullopt);
+    BuildDeferred();
     Node* n = Find(node);
     if (!n)
         return ITreeViewController::kNotSelectable;

@@ -75,6 +75,10 @@ private:
     void EnsureStyles();
     // The panel or dialog holding the tree is open.
     bool OwnerShown() const;
+    // Builds the rows a closed panel's root change put off.
+    void BuildDeferred();
+    // Makes the root's node (and row, when shown) and its children's rows.
+    void BuildRoot(const NodeIDList& kept);
     void LoadChildren(Node& n);
     void MakeRow(Node& n);
     void ApplyData(Node& n, int32 message);
@@ -91,6 +95,7 @@ private:
     NodeIDList fSelection;
     bool fStylesRegistered = false;
     bool fBuilt = false;
+    bool fDeferred = false; // a root change waits for the panel to show
     std::vector<std::string> fLog;
     mutable int32 fChildCountCalls = 0;
     mutable int32 fNthChildCalls = 0;

@@ -77,6 +77,24 @@ TEST_F(ProjectTVHierarchyAdapterTest, AShownTreeAsksOnlyForTheLevelsItShowsOpen)
     EXPECT_EQ(CollectRequests().size(), 1u);
 }
 
+TEST_F(ProjectTVHierarchyAdapterTest, ANodeSelectedInAClosedPanelsTreeIsSelectedWhenItOpens) {
+    Model()->Rebuild(Item(0x10), false, false, 0, false);
+    InterfacePtr<ITreeViewMgr> mgr(Tree(), IID_ITREEVIEWMGR);
+    InterfacePtr<ITreeViewController> controller(Tree(), IID_ITREEVIEWCONTROLLER);
+    ASSERT_TRUE(mgr && controller);
+    mgr->ChangeRoot(kFalse);
+    server.ClearRequests();
+    // The plug-in asks for a node: the root's level is loaded for it, and the
+    // panel, opened, shows it selected without asking again.
+    EXPECT_NE(controller->Select(ProjectTVNodeID::Create(Item(0x11)), kTrue, kTrue),
+              ITreeViewController::kNotSelectable);
+    EXPECT_EQ(CollectRequests().front(), ItemText(0x11) + "|" + ItemText(0x20));
+    server.ClearRequests();
+    ASSERT_TRUE(fUser.OpenPanel(0x149700));
+    EXPECT_EQ(fUser.SelectedRowsOf(0x149709), std::vector<PMString>{PMString("Catalogue Book")});
+    EXPECT_TRUE(CollectRequests().empty());
+}
+
 TEST_F(ProjectTVHierarchyAdapterTest,
        AChildListThatFailsToLoadSaysSoOnceAndLoadsAtTheNextExpansion) {
     Model()->Rebuild(Item(0x10), false, false, 0, false);
