@@ -7,8 +7,21 @@
 #include "host/ui/UIHost.h"
 
 #include <iomanip>
+#include <malloc.h>
 #include <ostream>
 #include <sstream>
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define LAYONIX_ASAN 1
+#endif
+#endif
+#if !defined(LAYONIX_ASAN) && defined(__SANITIZE_ADDRESS__)
+#define LAYONIX_ASAN 1
+#endif
+#if LAYONIX_ASAN
+#include <sanitizer/allocator_interface.h>
+#endif
 
 namespace hostsim {
 
@@ -105,7 +118,21 @@ std::string Echo(Context& ctx, const std::vector<std::string>& args) {
     return {};
 }
 
+// The bytes the process's allocator holds for it now (the sanitizers' own
+// count in a sanitized build), so a script can watch memory across steps.
+std::string PrintHeap(Context& ctx, const std::vector<std::string>&) {
+#if LAYONIX_ASAN
+    size_t bytes = __sanitizer_get_current_allocated_bytes();
+#else
+    struct mallinfo2 info = mallinfo2();
+    size_t bytes = info.uordblks + info.hblkhd;
+#endif
+    ctx.out << "heap " << bytes << "\n";
+    return {};
+}
+
 VerbRegistrar session({"session", "", 0, 0, PrintSession});
+VerbRegistrar heap({"heap", "", 0, 0, PrintHeap});
 VerbRegistrar setSession({"set-session", "KEY [VALUE]", 1, 2, SetSession});
 VerbRegistrar alerts({"alerts", "", 0, 0, PrintAlerts});
 VerbRegistrar menu({"menu", "[MENU-PATH]", 0, 1, PrintMenu});

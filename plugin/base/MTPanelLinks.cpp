@@ -1,5 +1,7 @@
 #include "MTPanelLinks.h"
 
+#include "host/RecordLog.h"
+
 #include <array>
 
 namespace {
@@ -29,8 +31,9 @@ std::array<std::function<void(const PMString&)>, kNames.size()>& Functions() {
     return fns;
 }
 
-std::vector<std::string>& CallLog() {
-    static std::vector<std::string> log;
+// The newest calls are kept, so a long session holds no more than that.
+host::RecordLog<std::string>& CallLog() {
+    static host::RecordLog<std::string> log(1024);
     return log;
 }
 
@@ -52,8 +55,8 @@ void Call(MTPanelCall call, const PMString& text) {
         fn(text);
 }
 
-const std::vector<std::string>& Log() {
-    return CallLog();
+std::vector<std::string> Log() {
+    return CallLog().Kept();
 }
 void ClearLog() {
     CallLog().clear();

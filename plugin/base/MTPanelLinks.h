@@ -36,7 +36,8 @@ namespace MTPanelLinks {
 const char* Name(MTPanelCall call);
 void Install(MTPanelCall call, std::function<void(const PMString&)> fn);
 void Call(MTPanelCall call, const PMString& text);
-// Calls made so far, by name; cleared by ClearLog.
-const std::vector<std::string>& Log();
+// Calls made so far, by name, the newest 1,024 kept; cleared by
+// ClearLog.
+std::vector<std::string> Log();
 void ClearLog();
 } // namespace MTPanelLinks

@@ -152,8 +152,14 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
 
         // The response takes its defaults only once the request has gone out.
         response.soap_default(this);
-        if (soap_begin_recv(this) || soap_envelope_begin_in(this))
+        if (soap_begin_recv(this) || soap_envelope_begin_in(this)) {
+            // The guard may stop the reply while the runtime looks for its
+            // first bytes (a header that came alone): its code is the answer,
+            // not the status the runtime falls back on.
+            if (int refusal = ServiceReplyGuard::Refusal(this))
+                this->error = refusal;
             return soap_closesock(this);
+        }
         // The service speaks SOAP 1.2 only: a SOAP 1.1 envelope or plain XML
         // without one is no reply of it.
         if (this->version != 2) {

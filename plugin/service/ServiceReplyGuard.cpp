@@ -317,9 +317,21 @@ struct GuardPlugin {
     // body, once the header is parsed.
     bool inHeader = false;
     bool started = false;
+    // When the header came alone, the runtime reads the body's first bytes
+    // to see that there is a body, hands them over, and then hands the same
+    // buffer over once more as the bytes that came with the header. The
+    // first buffer after the header is kept here so that its repeat (the
+    // same bytes, with no socket read between) is not checked twice.
+    bool afterParse = false;
+    bool mayRepeat = false;
+    const char* lastData = nullptr;
+    size_t lastSize = 0;
+    unsigned long long reads = 0;
+    unsigned long long lastReads = 0;
     int (*nextInit)(struct soap*) = nullptr;
     int (*nextData)(struct soap*, const char*, size_t) = nullptr;
     int (*nextParse)(struct soap*) = nullptr;
+    size_t (*nextRecv)(struct soap*, char*, size_t) = nullptr;
 };
 
 GuardPlugin* Lookup(struct soap* soap) {
@@ -331,7 +343,7 @@ int GuardInit(struct soap* soap) {
     if (!p)
         return SOAP_PLUGIN_ERROR;
     p->guard.Reset();
-    p->started = p->inHeader = false;
+    p->started = p->inHeader = p->afterParse = p->mayRepeat = false;
     return p->nextInit ? p->nextInit(soap) : SOAP_OK;
 }
 
@@ -341,8 +353,17 @@ int GuardParse(struct soap* soap) {
         return SOAP_PLUGIN_ERROR;
     int rc = p->nextParse ? p->nextParse(soap) : SOAP_OK;
     p->guard.Reset();
-    p->inHeader = false;
+    p->inHeader = p->mayRepeat = false;
+    p->afterParse = true;
     return rc;
+}
+
+size_t GuardRecv(struct soap* soap, char* buffer, size_t size) {
+    GuardPlugin* p = Lookup(soap);
+    if (!p || !p->nextRecv)
+        return 0;
+    ++p->reads;
+    return p->nextRecv(soap, buffer, size);
 }
 
 int GuardData(struct soap* soap, const char* data, size_t size) {
@@ -354,6 +375,19 @@ int GuardData(struct soap* soap, const char* data, size_t size) {
         p->inHeader = data[0] == 'H'; // "HTTP/1.1 ..."; XML starts otherwise
     }
     if (p->inHeader)
+        return p->nextData ? p->nextData(soap, data, size) : SOAP_OK;
+    // Inflated bytes come once each; only plain ones can be handed over twice.
+    const bool repeat = p->mayRepeat && data == p->lastData && size == p->lastSize &&
+                        p->reads == p->lastReads && soap->zlib_in == SOAP_ZLIB_NONE;
+    p->mayRepeat = false;
+    if (p->afterParse) {
+        p->afterParse = false;
+        p->mayRepeat = true;
+        p->lastData = data;
+        p->lastSize = size;
+        p->lastReads = p->reads;
+    }
+    if (repeat)
         return p->nextData ? p->nextData(soap, data, size) : SOAP_OK;
     if (int rc = p->guard.Feed(data, size))
         return rc;
@@ -376,7 +410,9 @@ int GuardCreate(struct soap* soap, struct soap_plugin* p, void*) {
     data->nextInit = soap->fprepareinitrecv;
     data->nextData = soap->fpreparerecv;
     data->nextParse = soap->fparse;
+    data->nextRecv = soap->frecv;
     soap->fparse = GuardParse;
+    soap->frecv = GuardRecv;
     soap->fprepareinitrecv = GuardInit;
     soap->fpreparerecv = GuardData;
     p->id = kGuardPluginId;

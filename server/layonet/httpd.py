@@ -550,7 +550,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
         if kind == "raw":
             self.close_connection = True
             message = rule.get("_raw_message")
-            self.wfile.write(message if message is not None else _raw_message(rule))
+            if message is None:
+                message = _raw_message(rule)
+            # "split_head": the head goes out alone and the body after a pause;
+            # "split_chunk": n sends the body n bytes at a time (as a server or
+            # proxy may), each write after a short pause.
+            chunk = int(rule.get("split_chunk", 0))
+            if rule.get("split_head") or chunk > 0:
+                cut = message.find(b"\r\n\r\n") + 4
+                self.wfile.write(message[:cut])
+                self.wfile.flush()
+                time.sleep(0.05)
+                step = chunk if chunk > 0 else len(message)
+                for at in range(cut, len(message), step):
+                    self.wfile.write(message[at:at + step])
+                    self.wfile.flush()
+                    if chunk > 0 and at // step % 64 == 0:
+                        time.sleep(0.001)
+                return
+            self.wfile.write(message)
             return
 
     def _truncate(self, status, headers, reply, rule):

@@ -4,6 +4,7 @@
 #include "host/Alert.h"
 #include "host/CPMUnknown.h"
 #include "host/IDFile.h"
+#include "host/RecordLog.h"
 #include "host/Session.h"
 
 #include <deque>
@@ -120,13 +121,17 @@ public:
     std::filesystem::path WorkspaceFile() const;
 
     // Alerts
-    std::vector<AlertRecord>& Alerts() { return fAlerts; }
+    // The newest alerts and commands are kept (positions count every one
+    // since the last clear), so a long session holds no more than that.
+    static constexpr size_t kAlertsKept = 64;
+    static constexpr size_t kCommandsKept = 4096;
+    RecordLog<AlertRecord>& Alerts() { return fAlerts; }
     void QueueModalAnswer(int16 button) { fModalAnswers.push_back(button); }
     size_t PendingModalAnswers() const { return fModalAnswers.size(); }
     std::optional<int16> TakeModalAnswer();
 
     // Commands
-    std::vector<CommandRecord>& CommandLog() { return fCommandLog; }
+    RecordLog<CommandRecord>& CommandLog() { return fCommandLog; }
     void FailCommandsOfClass(ClassID cls, ErrorCode code = kFailure) { fFailing[cls] = code; }
     void ClearCommandFailures() { fFailing.clear(); }
     std::optional<ErrorCode> InjectedFailure(ClassID cls) const;
@@ -143,9 +148,9 @@ private:
     Settings fSettings;
     ObjectModel fObjects;
     std::map<PMString, PMString> fStrings;
-    std::vector<AlertRecord> fAlerts;
+    RecordLog<AlertRecord> fAlerts{kAlertsKept};
     std::deque<int16> fModalAnswers;
-    std::vector<CommandRecord> fCommandLog;
+    RecordLog<CommandRecord> fCommandLog{kCommandsKept};
     std::map<ClassID, ErrorCode> fFailing;
     ErrorCode fGlobalError = kSuccess;
     std::unique_ptr<State> fState;

@@ -55,6 +55,27 @@ constexpr std::array<KindInfo, static_cast<size_t>(Kind::kCount)> kKinds{{
 const KindInfo& Info(Kind k) {
     return kKinds[static_cast<size_t>(k)];
 }
+
+// Erases uid from a list that holds it at most once. Objects are mostly
+// attached in the order they were made, so a search by UID as if the list
+// were sorted finds the place at once, and deleting many of a long list's
+// children (a flow's stories as it is threaded) stays near linear; a list
+// out of that order is scanned.
+void EraseChild(std::vector<UID>& list, UID uid) {
+    size_t lo = 0, hi = list.size();
+    while (lo < hi) {
+        size_t mid = lo + (hi - lo) / 2;
+        if (list[mid].Get() < uid.Get())
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    auto it = list.begin() + static_cast<std::ptrdiff_t>(lo);
+    if (it == list.end() || *it != uid)
+        it = std::find(list.begin(), list.end(), uid);
+    if (it != list.end())
+        list.erase(it);
+}
 } // namespace
 
 const char* KindName(Kind k) {
@@ -544,11 +565,9 @@ void Database::Detach(UID child) {
         InvalidatePageOrder();
     }
     if (Object* p = Find(c->parent)) {
-        auto& list = p->children;
-        list.erase(std::remove(list.begin(), list.end(), child), list.end());
+        EraseChild(p->children, child);
         if (c->parent == RootUID()) {
-            auto& index = fRootByKind[static_cast<size_t>(c->kind)];
-            index.erase(std::remove(index.begin(), index.end(), child), index.end());
+            EraseChild(fRootByKind[static_cast<size_t>(c->kind)], child);
             NamesChanged(c->kind);
         }
     }

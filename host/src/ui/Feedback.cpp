@@ -36,8 +36,7 @@ int32 NewBar(const PMString& title, int32 count) {
 }
 
 host::ui::ProgressRecord* Bar(int32 i) {
-    auto& p = Get().progress;
-    return i >= 0 && i < static_cast<int32>(p.size()) ? &p[static_cast<size_t>(i)] : nullptr;
+    return i >= 0 ? Get().progress.Find(static_cast<size_t>(i)) : nullptr;
 }
 
 void Step(int32 i, const PMString& text) {

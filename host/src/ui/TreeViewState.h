@@ -1,6 +1,7 @@
 // The rows of a tree-view widget: nodes from the plug-in's adapter, expanded
 // lazily, each shown node with a row widget made by the plug-in's widget manager.
 #pragma once
+#include "host/RecordLog.h"
 #include "host/ui/TreeView.h"
 #include "host/ui/Widget.h"
 
@@ -58,8 +59,11 @@ public:
     Node* FindShownByText(const PMString& text) const;
     Node* Find(const NodeID& id) const;
     // Records of the calls made, for tests ("ChangeRoot", "ExpandNode <row>" ...).
-    std::vector<std::string>& Log() { return fLog; }
-    const std::vector<std::string>& Log() const { return fLog; }
+    // The calls made on the tree, the newest kCallsKept kept (a tree that
+    // lives as long as its panel would otherwise grow with every refresh).
+    static constexpr size_t kCallsKept = 64;
+    RecordLog<std::string>& Log() { return fLog; }
+    const RecordLog<std::string>& Log() const { return fLog; }
     // Counts of the adapter's calls.
     int32 ChildCountCalls() const { return fChildCountCalls; }
     int32 NthChildCalls() const { return fNthChildCalls; }
@@ -96,7 +100,7 @@ private:
     bool fStylesRegistered = false;
     bool fBuilt = false;
     bool fDeferred = false; // a root change waits for the panel to show
-    std::vector<std::string> fLog;
+    RecordLog<std::string> fLog{kCallsKept};
     mutable int32 fChildCountCalls = 0;
     mutable int32 fNthChildCalls = 0;
     int32 fFillCalls = 0;

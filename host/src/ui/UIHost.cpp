@@ -371,7 +371,7 @@ const std::vector<Palette>& Palettes() {
     return Get().palettes;
 }
 
-const std::vector<DialogRecord>& DialogLog() {
+const RecordLog<DialogRecord>& DialogLog() {
     return Get().dialogLog;
 }
 
@@ -383,7 +383,7 @@ void QueueFolderChoice(std::optional<IDFile> folder) {
     Get().folderAnswers.push_back(std::move(folder));
 }
 
-const std::vector<ProgressRecord>& ProgressLog() {
+const RecordLog<ProgressRecord>& ProgressLog() {
     return Get().progress;
 }
 void CancelNextProgressAtStep(int32 n) {
@@ -571,7 +571,7 @@ void Reset() {
 namespace host::ui {
 
 std::vector<std::string> TreeViewCalls(const Widget& tree) {
-    return tree.Tree() ? tree.Tree()->Log() : std::vector<std::string>{};
+    return tree.Tree() ? tree.Tree()->Log().Kept() : std::vector<std::string>{};
 }
 
 void SetNextSelectAnswer(Widget& tree, int32 answer) {

@@ -1,5 +1,6 @@
 // The user-interface model's shared state (private to host/src/ui).
 #pragma once
+#include "host/RecordLog.h"
 #include "host/ui/UIHost.h"
 
 #include <deque>
@@ -23,9 +24,11 @@ struct State {
     int32 nextPalette = 1;
     std::vector<DialogInstance*> openDialogs;
     std::map<RsrcID, std::deque<DialogAnswer>> dialogAnswers;
-    std::vector<DialogRecord> dialogLog;
+    // The newest dialogs and progress bars are kept, so a long session
+    // holds no more than that.
+    RecordLog<DialogRecord> dialogLog{kDialogsKept};
     std::deque<std::optional<IDFile>> folderAnswers;
-    std::vector<ProgressRecord> progress;
+    RecordLog<ProgressRecord> progress{kProgressBarsKept};
     int32 cancelNextProgressAt = -1;
     // Cancel steps of bars yet to come, by their place in the progress log.
     std::map<int32, int32> cancelProgressAt;

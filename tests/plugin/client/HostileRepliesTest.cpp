@@ -79,6 +79,13 @@ TEST_F(ClientTest, HostileRepliesFailTheCall) {
         "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><e:Body>"
         "<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult>Catalogue"
         "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse></e:Body></e:Envelope>";
+    const std::string kDoctype =
+        "<?xml version=\"1.0\"?><!DOCTYPE env:Envelope [<!ENTITY x \"Catalogue\">]>" +
+        NameReply("&x;").substr(std::strlen("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+    // The same replies with the head sent apart from the body, or the body
+    // in small pieces: the guard sees the whole reply however it arrives.
+    const std::string kHeadApart = ",\"split_head\":true";
+    const std::string kPieces = ",\"split_chunk\":7";
     const ReplyCase cases[] = {
         // Within the limits: read as usual.
         {"plain reply", NameReply("Catalogue"), {}, 200, "Catalogue"},
@@ -100,22 +107,27 @@ TEST_F(ClientTest, HostileRepliesFailTheCall) {
         {"attributes at the limit", NameReply("Catalogue", "{{fill}}"),
          Fill(" a{n}=\"1\"", ServiceReplyGuard::kMaxAttributes), 200, "Catalogue"},
         {"a compressed reply", NameReply("Catalogue"), ",\"gzip\":true", 200, "Catalogue"},
+        {"plain reply, head apart", NameReply("Catalogue"), kHeadApart, 200, "Catalogue"},
+        {"plain reply in pieces", NameReply("Catalogue"), kPieces, 200, "Catalogue"},
+        {"a compressed reply in pieces", NameReply("Catalogue"), ",\"gzip\":true" + kPieces, 200,
+         "Catalogue"},
         // Over the limits.
         {"oversized string", NameReply("{{fill}}"), Fill("a", kOver), 200, nullptr, SOAP_LENGTH},
         {"reply inflating past the limit", NameReply("{{fill}}"),
          Fill("a", kOver) + ",\"gzip\":true", 200, nullptr, SOAP_LENGTH},
         {"100,000 attributes on one element", NameReply("Catalogue", "{{fill}}"),
          Fill(" a{n}=\"1\"", 100000), 200, nullptr, SOAP_OCCURS},
+        {"100,000 attributes, head apart", NameReply("Catalogue", "{{fill}}"),
+         Fill(" a{n}=\"1\"", 100000) + kHeadApart, 200, nullptr, SOAP_OCCURS},
+        {"100,000 attributes in pieces", NameReply("Catalogue", "{{fill}}"),
+         Fill(" a{n}=\"1\"", 100000) + ",\"split_chunk\":4096", 200, nullptr, SOAP_OCCURS},
         {"100,000 namespace declarations", NameReply("Catalogue", "{{fill}}"),
          Fill(" xmlns:p{n}=\"urn:x\"", 100000), 200, nullptr, SOAP_OCCURS},
         // Not SOAP 1.2 or not well-formed.
-        {"document type declaration",
-         "<?xml version=\"1.0\"?><!DOCTYPE env:Envelope [<!ENTITY x \"Catalogue\">]>" +
-             NameReply("&x;").substr(std::strlen("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")),
-         {},
-         200,
-         nullptr,
+        {"document type declaration", kDoctype, {}, 200, nullptr, SOAP_SYNTAX_ERROR},
+        {"document type declaration, head apart", kDoctype, kHeadApart, 200, nullptr,
          SOAP_SYNTAX_ERROR},
+        {"document type declaration in pieces", kDoctype, kPieces, 200, nullptr, SOAP_SYNTAX_ERROR},
         {"unknown entity", NameReply("Cata&logue;"), {}, 200, nullptr, SOAP_SYNTAX_ERROR},
         {"character reference to NUL",
          NameReply("Cata&#0;logue"),
@@ -130,6 +142,8 @@ TEST_F(ClientTest, HostileRepliesFailTheCall) {
          nullptr,
          SOAP_SYNTAX_ERROR},
         {"invalid UTF-8", NameReply("Cata\xFFlogue"), {}, 200, nullptr, SOAP_UTF_ERROR},
+        {"invalid UTF-8 in pieces", NameReply("Cata\xFFlogue"), kPieces, 200, nullptr,
+         SOAP_UTF_ERROR},
         {"overlong slash", NameReply("..\xC0\xAF..\xC0\xAF"), {}, 200, nullptr, SOAP_UTF_ERROR},
         {"encoded surrogate", NameReply("\xED\xA0\x80"), {}, 200, nullptr, SOAP_UTF_ERROR},
         {"NUL byte",

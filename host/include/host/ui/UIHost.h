@@ -2,6 +2,7 @@
 // view resources, open panels and palettes, dialogs, and the records of what
 // the user was shown (progress bars, wait cursor, URLs, events, tips).
 #pragma once
+#include "host/RecordLog.h"
 #include "host/ui/Actions.h"
 #include "host/ui/DragDrop.h"
 #include "host/ui/Panels.h"
@@ -107,7 +108,9 @@ struct DialogRecord {
     PMString title;
     std::string outcome; // "ok", "cancel", "unanswered"
 };
-const std::vector<DialogRecord>& DialogLog();
+// The newest kDialogsKept are kept; positions count every one.
+inline constexpr size_t kDialogsKept = 32;
+const RecordLog<DialogRecord>& DialogLog();
 
 // Folder chooser answers: a folder, or nothing for Cancel.
 void QueueFolderChoice(std::optional<IDFile> folder);
@@ -121,7 +124,9 @@ struct ProgressRecord {
     bool cancelled = false;
     int32 cancelAtStep = -1;
 };
-const std::vector<ProgressRecord>& ProgressLog();
+// The newest kProgressBarsKept are kept; positions count every one.
+inline constexpr size_t kProgressBarsKept = 32;
+const RecordLog<ProgressRecord>& ProgressLog();
 // The next progress bar reports a cancel once it has advanced n steps.
 void CancelNextProgressAtStep(int32 n);
 // The bar made barsFromNow bars from now (0: the next one) reports a cancel
