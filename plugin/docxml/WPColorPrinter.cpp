@@ -5,6 +5,7 @@
 #include "host/model/Document.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 using namespace host::model;
@@ -28,17 +29,47 @@ constexpr const char16_t* kCMYKTags[] = {u"Cyan", u"Magenta", u"Yellow", u"Key"}
 constexpr const char16_t* kRGBTags[] = {u"Red", u"Green", u"Blue"};
 
 void AppendElement(std::u16string& out, const char16_t* tag, int value) {
+    char digits[16];
+    auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out += u'<';
     out += tag;
     out += u'>';
-    out += WPGeneralFunctions::IntToWideString(value).Raw();
+    out.append(digits, end);
     out += u"</";
     out += tag;
     out += u'>';
 }
 
+// Appends the swatch's "Swatch" element to the text; false, with the text as
+// it was, for a colour neither RGB nor CMYK. The swatch is one that has a
+// colour space.
+bool AppendSwatch(std::u16string& out, const Object& s, const std::u16string& escapedName) {
+    auto space = static_cast<ColorSpace>(s.attrs.GetOr<int32>(prop::kColorSpace, 0));
+    if (space != ColorSpace::kCMYK && space != ColorSpace::kRGB)
+        return false;
+    const RealList* components = s.attrs.Get<RealList>(prop::kColorComponents);
+    static const RealList kNone;
+    const RealList& c = components ? *components : kNone;
+    out += u"<Swatch Name=\"";
+    out += escapedName;
+    out += u"\">";
+    if (space == ColorSpace::kCMYK) {
+        out += u"<Mode>CMYK</Mode>";
+        for (size_t i = 0; i < std::size(kCMYKTags); ++i)
+            AppendElement(out, kCMYKTags[i], Whole(c, i, 100.0));
+    } else {
+        out += u"<Mode>RGB</Mode>";
+        for (size_t i = 0; i < std::size(kRGBTags); ++i)
+            AppendElement(out, kRGBTags[i], Whole(c, i, 255.0));
+    }
+    out += u"</Swatch>";
+    return true;
+}
+
 } // namespace
 
+// Every swatch is appended straight to the one text: a list of thousands of
+// colours makes no text per swatch or per number.
 WideString WPColorPrinter::PrintColors() {
     Database* db = DocumentDB(fDocument);
     if (!db)
@@ -53,7 +84,7 @@ WideString WPColorPrinter::PrintColors() {
         const std::u16string& name = s->name.Raw();
         if (name == u"Cyan" || name == u"Yellow" || name == u"Magenta")
             continue;
-        out += PrintSwatchData(UIDRef(db, uid), WideString(s->name)).Raw();
+        AppendSwatch(out, *s, WPGeneralFunctions::EscapeAttributeValue(s->name).Raw());
     }
     out += u"</Colors>";
     return WideString(std::move(out));
@@ -62,26 +93,9 @@ WideString WPColorPrinter::PrintColors() {
 WideString WPColorPrinter::PrintSwatchData(const UIDRef& swatch, const WideString& name) {
     Database* db = DocumentDB(fDocument);
     const Object* s = db && ModelDB(swatch) == db ? db->Find(swatch.GetUID()) : nullptr;
-    if (!s || !s->attrs.Has(prop::kColorSpace))
+    std::u16string out;
+    if (!s || !s->attrs.Has(prop::kColorSpace) ||
+        !AppendSwatch(out, *s, WPGeneralFunctions::EscapeAttributeValue(name).Raw()))
         return WideString();
-    auto space = static_cast<ColorSpace>(s->attrs.GetOr<int32>(prop::kColorSpace, 0));
-    const RealList* components = s->attrs.Get<RealList>(prop::kColorComponents);
-    static const RealList kNone;
-    const RealList& c = components ? *components : kNone;
-    std::u16string out = u"<Swatch Name=\"";
-    out += WPGeneralFunctions::EscapeAttributeValue(name).Raw();
-    out += u"\">";
-    if (space == ColorSpace::kCMYK) {
-        out += u"<Mode>CMYK</Mode>";
-        for (size_t i = 0; i < std::size(kCMYKTags); ++i)
-            AppendElement(out, kCMYKTags[i], Whole(c, i, 100.0));
-    } else if (space == ColorSpace::kRGB) {
-        out += u"<Mode>RGB</Mode>";
-        for (size_t i = 0; i < std::size(kRGBTags); ++i)
-            AppendElement(out, kRGBTags[i], Whole(c, i, 255.0));
-    } else {
-        return WideString();
-    }
-    out += u"</Swatch>";
     return WideString(std::move(out));
 }
