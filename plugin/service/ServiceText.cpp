@@ -12,6 +12,7 @@
 
 #include "ServiceReplyGuard.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -53,38 +54,18 @@ inline bool Follows(unsigned char c) {
 }
 
 #ifdef __SSE2__
-// How many of the sixteen bytes at p, from the first, are plain ASCII: no
-// high bit set, none of the bytes the runtime gives a meaning to.
-inline int PlainPrefix(const unsigned char* p) {
+// A bit for each of the sixteen bytes at p that is not plain ASCII: a high
+// bit set, or one of the bytes the runtime gives a meaning to (NUL, "<",
+// ">", "&", '"', "'"). Two pairs share a test: "<" and ">" differ only in
+// the bit of 2, '"' and "&" only in the bit of 4.
+inline unsigned StopMask(const unsigned char* p) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // Written out: as a loop over the five the compiler kept a list in memory.
-    const __m128i special =
-        _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
-                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
-                                  _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')),
-                                               _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))),
-                     _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('\''))));
-    const int mask = _mm_movemask_epi8(_mm_or_si128(special, v));
-    return mask ? __builtin_ctz(static_cast<unsigned>(mask)) : 16;
-}
-
-// Whether all sixty-four bytes at p are plain ASCII.
-inline bool AllPlain(const unsigned char* p) {
-    auto special = [](__m128i v) {
-        return _mm_or_si128(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
-                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('<'))),
-                                         _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('>')),
-                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('&')))),
-                            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('"')),
-                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\''))),
-                                         v));
-    };
-    const auto* q = reinterpret_cast<const __m128i*>(p);
-    const __m128i any = _mm_or_si128(
-        _mm_or_si128(special(_mm_loadu_si128(q)), special(_mm_loadu_si128(q + 1))),
-        _mm_or_si128(special(_mm_loadu_si128(q + 2)), special(_mm_loadu_si128(q + 3))));
-    return _mm_movemask_epi8(any) == 0;
+    const __m128i special = _mm_or_si128(
+        _mm_or_si128(_mm_cmpeq_epi8(v, _mm_setzero_si128()),
+                     _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(2)), _mm_set1_epi8('>'))),
+        _mm_or_si128(_mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(4)), _mm_set1_epi8('&')),
+                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\''))));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(special, v)));
 }
 
 inline void WidenBlock(const unsigned char* p, char16_t* w) {
@@ -159,6 +140,11 @@ private:
 
     // Decodes plain text from the front of the input buffer; stops before the
     // first byte the runtime must see. Answers false on a length error.
+    //
+    // The text is decoded a stretch at a time. A short text goes through a
+    // buffer on the stack and is appended, so that it takes no more room than
+    // it needs (and grows as appending grows it); a long text is written in
+    // place into the room it has already, and cut to what was decoded.
     bool TakePlain() {
         // After a failed read the runtime's indexes need not describe its
         // buffer; only a sound window is read here, the rest is the runtime's.
@@ -167,98 +153,111 @@ private:
         const auto* const buf = reinterpret_cast<const unsigned char*>(soap_->buf);
         const unsigned char* p = buf + soap_->bufidx;
         const unsigned char* const e = buf + soap_->buflen;
-        constexpr size_t kChunk = 1024;
-        Unit chunk[kChunk];
-        size_t k = 0;
         size_t taken = 0; // characters
-        const bool nested = depth_ > 0;
-        while (p < e) {
-            // Room for a block of sixteen, or for one character.
-            if (kChunk - k < 16) {
-                Append(chunk, k);
-                k = 0;
+        bool stopped = false;
+        while (p < e && !stopped) {
+            const size_t base = out_.size();
+            const size_t left = static_cast<size_t>(e - p);
+            MakeRoom(base + left + kOverrun);
+            // A byte gives at most one unit (a four-byte sequence two UTF-16
+            // units); a sequence that starts in the stretch may end past it.
+            const size_t spare = out_.capacity() - base;
+            const bool inPlace = base >= kChunk && spare >= kChunk;
+            const size_t bytes = std::min(left, (inPlace ? spare : kChunk) - kOverrun);
+            Unit* w0 = chunk_;
+            if (inPlace) {
+                out_.resize(base + bytes + kOverrun);
+                w0 = out_.data() + base;
             }
-#ifdef __SSE2__
-            if (!nested) {
-                // A long run of plain ASCII goes sixty-four bytes at a time.
-                while (e - p >= 64 && kChunk - k >= 64 && AllPlain(p)) {
-                    for (int i = 0; i < 64; i += 16)
-                        WidenBlock(p + i, chunk + k + i);
-                    p += 64;
-                    k += 64;
-                    taken += 64;
-                }
-                // The end of the buffer, or of the room, is checked again.
-                if (p == e || kChunk - k < 16)
-                    continue;
-            }
-            if (!nested && e - p >= 16) {
-                // All sixteen are widened; only the plain ones are kept.
-                const int n = PlainPrefix(p);
-                WidenBlock(p, chunk + k);
-                p += n;
-                k += static_cast<size_t>(n);
-                taken += static_cast<size_t>(n);
-                if (n == 16)
-                    continue;
-            }
-#endif
-            const unsigned char c = *p;
-            char32_t w;
-            int len;
-            if (c < 0x80) {
-                w = c;
-                len = 1;
-                if (!kPlain[c])
-                    break;
-            } else if (c >= 0xC0 && c < 0xE0) {
-                if (e - p < 2 || !Follows(p[1]))
-                    break;
-                w = ((c & 0x1Fu) << 6) | (p[1] & 0x3Fu);
-                len = 2;
-            } else if (c >= 0xE0 && c < 0xF0) {
-                if (e - p < 3 || !Follows(p[1]) || !Follows(p[2]))
-                    break;
-                w = ((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-                len = 3;
-            } else if (c >= 0xF0 && c < 0xF8) {
-                if (e - p < 4 || !Follows(p[1]) || !Follows(p[2]) || !Follows(p[3]))
-                    break;
-                w = ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
-                    (p[3] & 0x3Fu);
-                len = 4;
-            } else {
-                break;
-            }
-            // Inside a child element a "/" (also an overlong one, which the
-            // runtime decodes as such) may close its tag.
-            if ((nested && w == U'/') || w == 0)
-                break;
-            k += PutChar(w, chunk + k);
-            ++taken;
-            p += len;
+            Unit* w = w0;
+            stopped = Decode(p, p + bytes, e, w, taken);
+            if (inPlace)
+                out_.resize(base + static_cast<size_t>(w - w0));
+            else
+                out_.append(w0, static_cast<size_t>(w - w0));
         }
-        Append(chunk, k);
         chars_ += taken;
         soap_->bufidx = static_cast<size_t>(p - buf);
         return !TooLong();
     }
 
+    // Decodes from p up to the stretch's end (a sequence that starts before it
+    // may run on to the buffer's end e) into w; advances both. Answers true
+    // where it stopped at a byte the runtime must see.
+    bool Decode(const unsigned char*& p, const unsigned char* const end,
+                const unsigned char* const e, Unit*& w, size_t& taken) const {
+        const bool nested = depth_ > 0;
+        while (p < end) {
+#ifdef __SSE2__
+            if (!nested) {
+                // Sixteen bytes at a time are widened; where one is not plain
+                // ASCII only those before it are kept, and it is taken below.
+                while (end - p >= 16) {
+                    const unsigned stop = StopMask(p);
+                    WidenBlock(p, w);
+                    const unsigned n = stop ? static_cast<unsigned>(__builtin_ctz(stop)) : 16u;
+                    p += n;
+                    w += n;
+                    taken += n;
+                    if (stop)
+                        break;
+                }
+                if (p == end)
+                    break;
+            }
+#endif
+            const unsigned char c = *p;
+            char32_t cp;
+            int len;
+            if (c < 0x80) {
+                cp = c;
+                len = 1;
+                if (!kPlain[c])
+                    return true;
+            } else if (c >= 0xC0 && c < 0xE0) {
+                if (e - p < 2 || !Follows(p[1]))
+                    return true;
+                cp = ((c & 0x1Fu) << 6) | (p[1] & 0x3Fu);
+                len = 2;
+            } else if (c >= 0xE0 && c < 0xF0) {
+                if (e - p < 3 || !Follows(p[1]) || !Follows(p[2]))
+                    return true;
+                cp = ((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+                len = 3;
+            } else if (c >= 0xF0 && c < 0xF8) {
+                if (e - p < 4 || !Follows(p[1]) || !Follows(p[2]) || !Follows(p[3]))
+                    return true;
+                cp = ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) |
+                     (p[3] & 0x3Fu);
+                len = 4;
+            } else {
+                return true;
+            }
+            // Inside a child element a "/" (also an overlong one, which the
+            // runtime decodes as such) may close its tag.
+            if ((nested && cp == U'/') || cp == 0)
+                return true;
+            w += PutChar(cp, w);
+            ++taken;
+            p += len;
+        }
+        return false;
+    }
+
     // A long text gets room for as many characters as the reply has bytes
     // left, at once, rather than growing by copies; any room left over that
-    // matters is given back at the end.
-    void Append(const Unit* units, size_t n) {
-        if (!reserved_ && out_.size() >= kReserveFrom) {
-            reserved_ = true;
-            const uint64_t left = soap_->length > soap_->count ? soap_->length - soap_->count : 0;
-            const size_t want = out_.size() + n + static_cast<size_t>(left) + sizeof soap_->buf;
-            if (left > 0 && left <= ServiceReplyGuard::kMaxReplyBytes && want > out_.capacity()) {
-                out_.reserve(want);
-                grown_ = true;
-                AskForLargePages(out_.data() + out_.size(), out_.capacity() - out_.size());
-            }
+    // matters is given back at the end. `units` is the size about to be used.
+    void MakeRoom(size_t units) {
+        if (reserved_ || out_.size() < kReserveFrom)
+            return;
+        reserved_ = true;
+        const uint64_t left = soap_->length > soap_->count ? soap_->length - soap_->count : 0;
+        const size_t want = units + static_cast<size_t>(left) + sizeof soap_->buf;
+        if (left > 0 && left <= ServiceReplyGuard::kMaxReplyBytes && want > out_.capacity()) {
+            out_.reserve(want);
+            grown_ = true;
+            AskForLargePages(out_.data() + out_.size(), out_.capacity() - out_.size());
         }
-        out_.append(units, n);
     }
 
     // Room of many megabytes, fresh from the system, is faulted in page by
@@ -334,6 +333,11 @@ private:
     Text& out_;
     long maxlen_;
     static constexpr size_t kReserveFrom = size_t{1} << 16;
+    // The stack buffer of a short text; past its size a text is written in
+    // place. A stretch leaves room for the last sequence to run on.
+    static constexpr size_t kChunk = 1024;
+    static constexpr size_t kOverrun = 3;
+    Unit chunk_[kChunk];
     size_t chars_ = 0;      // characters read, whatever units they took
     bool reserved_ = false; // the room has been considered
     bool grown_ = false;    // and given

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -234,6 +235,41 @@ TEST(ReplyReader, StringShapes) {
                   SOAP_OK)
             << c.body;
         EXPECT_EQ(r.GetParentIDResult, c.value) << c.body;
+    }
+}
+
+// A long text is written into the room its string already has; reading
+// texts of other lengths and shapes into the same field, one after another,
+// gives each its own value, whatever the last one left behind.
+TEST(ReplyReader, StringsReadAgainIntoTheSameField) {
+    auto text = [](int lines, const std::string& between, const std::wstring& wideBetween) {
+        std::pair<std::string, std::wstring> t;
+        for (int i = 0; i < lines; ++i) {
+            const std::string n = std::to_string(i);
+            t.first += "item-" + n + "|J\xC3\xBCrgen \xE2\x82\xAC\xF0\x9D\x84\x9E|" + between;
+            t.second += L"item-" + std::wstring(n.begin(), n.end()) + L"|J\u00FCrgen \u20AC" +
+                        L"\U0001D11E|" + wideBetween;
+        }
+        return t;
+    };
+    const std::pair<std::string, std::wstring> texts[] = {
+        text(20000, "0123456789abcdef", L"0123456789abcdef"),
+        text(3, "", L""),
+        text(9000, "a &amp; b", L"a & b"),
+        {"", L""},
+        text(100, "x<x:b c=\"1\">d/e</x:b>y", L"x<x:b c=\"1\">d/e</x:b>y"),
+        text(30000, "<![CDATA[<raw>]]>", L"<raw>"),
+        text(1, "\xC3\xBC", L"\u00FC"),
+    };
+    SoapContext ctx;
+    _ns1__GetParentIDResponse r;
+    for (const auto& [xml, wide] : texts) {
+        ASSERT_EQ(ReadReply(ctx.get(),
+                            Envelope("<x:GetParentIDResponse><x:GetParentIDResult>" + xml +
+                                     "</x:GetParentIDResult></x:GetParentIDResponse>"),
+                            r),
+                  SOAP_OK);
+        EXPECT_TRUE(r.GetParentIDResult == wide) << wide.size();
     }
 }
 
