@@ -8,6 +8,10 @@
 #include <iterator>
 #include <vector>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The five characters XML gives names to, in the order the writers have
@@ -250,6 +254,50 @@ char16_t* WriteEscapedAttribute(const std::u16string& in, bool plain, char16_t* 
     return p;
 }
 
+// Whether a character goes out as it is in an attribute value.
+bool PlainInAttribute(char16_t c, const AttributeGrowth& g) {
+    return c < 0x80 ? g.extra[c] == 0 : c < 0xD800;
+}
+
+#ifdef __SSE2__
+// Whether any of the eight units at p may not go out as it is: below 0x20
+// or from 0x8000 (a signed compare takes both), or one of the five the
+// entities stand for ("<" and ">" differ only in the bit of 2, '"' and "&"
+// only in the bit of 4). Some plain characters are taken too (from 0x8000);
+// they go the long way.
+bool AnyNotPlain(const char16_t* p) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(
+        _mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
+                     _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(2)), _mm_set1_epi16('>'))),
+        _mm_or_si128(_mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(4)), _mm_set1_epi16('&')),
+                     _mm_cmpeq_epi16(v, _mm_set1_epi16('\''))));
+    return _mm_movemask_epi8(hit) != 0;
+}
+#endif
+
+// Copies text that needs no escaping to p and answers the end; nullptr,
+// with part of it copied, for text that does.
+char16_t* CopyIfPlain(const std::u16string& in, char16_t* p) {
+    const char16_t* s = in.data();
+    const size_t n = in.size();
+    size_t i = 0;
+#ifdef __SSE2__
+    for (; i + 8 <= n; i += 8) {
+        if (AnyNotPlain(s + i))
+            return nullptr;
+        std::copy(s + i, s + i + 8, p + i);
+    }
+#endif
+    const AttributeGrowth& g = Growth();
+    for (; i < n; ++i) {
+        if (!PlainInAttribute(s[i], g))
+            return nullptr;
+        p[i] = s[i];
+    }
+    return p + n;
+}
+
 template <size_t N> char16_t* WriteLiteral(const char16_t (&literal)[N], char16_t* p) {
     return std::copy(literal, literal + N - 1, p);
 }
@@ -264,19 +312,40 @@ constexpr char16_t kEnd[] = u"\" />";
 
 WideString
 WPGeneralFunctions::WriteAttributeListXml(const K2Vector<IXMLOutStream::Attribute>& list) {
-    // Measured first, then written in place: the lists are written for every
-    // page item saved.
+    // The lists are written for every page item saved. Names and values that
+    // need no escaping (nearly all) are copied as they are, in one pass,
+    // into a text of their own length; a list with any other is measured
+    // first, then written in place.
     constexpr size_t kPerAttribute = std::size(kName) + std::size(kValue) + std::size(kEnd) - 3;
-    size_t size = std::size(kOpen) + std::size(kClose) - 2;
+    const size_t fixed = std::size(kOpen) + std::size(kClose) - 2 + kPerAttribute * list.size();
+    size_t size = fixed;
+    for (const IXMLOutStream::Attribute& a : list)
+        size += a.fName.Raw().size() + a.fValue.Raw().size();
+    std::u16string out(size, u'\0');
+    char16_t* p = WriteLiteral(kOpen, out.data());
+    for (const IXMLOutStream::Attribute& a : list) {
+        p = WriteLiteral(kName, p);
+        if (!(p = CopyIfPlain(a.fName.Raw(), p)))
+            break;
+        p = WriteLiteral(kValue, p);
+        if (!(p = CopyIfPlain(a.fValue.Raw(), p)))
+            break;
+        p = WriteLiteral(kEnd, p);
+    }
+    if (p) {
+        WriteLiteral(kClose, p);
+        return WideString(std::move(out));
+    }
+    size = fixed;
     std::vector<Measured> measured;
     measured.reserve(list.size() * 2);
     for (const IXMLOutStream::Attribute& a : list) {
         measured.push_back(MeasureAttribute(a.fName.Raw()));
         measured.push_back(MeasureAttribute(a.fValue.Raw()));
-        size += kPerAttribute + measured[measured.size() - 2].length + measured.back().length;
+        size += measured[measured.size() - 2].length + measured.back().length;
     }
-    std::u16string out(size, u'\0');
-    char16_t* p = WriteLiteral(kOpen, out.data());
+    out.assign(size, u'\0');
+    p = WriteLiteral(kOpen, out.data());
     const Measured* m = measured.data();
     for (const IXMLOutStream::Attribute& a : list) {
         p = WriteLiteral(kName, p);

@@ -105,6 +105,47 @@ TEST(WPGeneralFunctions, AttributeListXmlIsTheEscapedValuesInOrder) {
     EXPECT_EQ(Utf8(WPGeneralFunctions::WriteAttributeListXml({})), "<attrs></attrs>");
 }
 
+// Lists of plain texts are copied as they are; one text anywhere that needs
+// escaping (early, late, past a block of eight units, in the last units)
+// writes the whole list escaped. Either way each list is the escaped pairs.
+TEST(WPGeneralFunctions, AttributeListXmlOfPlainListsAndOneAwkwardText) {
+    const std::u16string plainLong = u"HorizontalScale 0123456789.25 abcdefghijklmnopqrstuvwxyz";
+    const std::vector<std::u16string> texts = {
+        u"",
+        u"x",
+        plainLong,
+        u"\u00E9t\u00E9 \u20AC 12,5 \u7D19 \u30DA\u30FC\u30B8", // plain, beyond ASCII
+        plainLong + u"<",
+        u"0123456789abcdef&",
+        u"01234567\t",
+        u"0123456\"",
+        u"\U0001F600 plain after a pair",
+        std::u16string(u"0123456789") + char16_t(0xFFFE),
+        std::u16string(u"01234567") + char16_t(0x1F) + u"abc",
+        u"'0123456789",
+    };
+    auto escaped = [](const std::u16string& t) {
+        return WPGeneralFunctions::EscapeAttributeValue(W(t)).Raw();
+    };
+    for (size_t at = 0; at < texts.size(); ++at) {
+        for (bool asName : {false, true}) {
+            SCOPED_TRACE(Utf8(W(texts[at])) + (asName ? " as a name" : " as a value"));
+            K2Vector<IXMLOutStream::Attribute> list;
+            std::u16string expected = u"<attrs>";
+            auto add = [&](const std::u16string& name, const std::u16string& value) {
+                list.push_back(IXMLOutStream::Attribute(W(name), W(value)));
+                expected +=
+                    u"<attr name=\"" + escaped(name) + u"\" value=\"" + escaped(value) + u"\" />";
+            };
+            add(u"Width", plainLong);
+            add(asName ? texts[at] : u"Name", asName ? u"1" : texts[at]);
+            add(plainLong, u"12.5");
+            expected += u"</attrs>";
+            EXPECT_EQ(WPGeneralFunctions::WriteAttributeListXml(list).Raw(), expected);
+        }
+    }
+}
+
 TEST(WPGeneralFunctions, AttributeValueParsesBackToItsText) {
     std::u16string value = kAwkward;
     std::string doc = "<r a=\"" + Utf8(WPGeneralFunctions::EscapeAttributeValue(W(value))) + "\"/>";
