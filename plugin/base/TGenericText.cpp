@@ -58,10 +58,25 @@ template <class T> bool ParseWhole(const WideString& text, T& value) {
 // The decimal number at the start of the text ("12.5;" gives 12.5); 0 when
 // the text starts with none.
 double LeadingDecimal(std::u16string_view s) {
-    std::string ascii;
     size_t i = 0;
     while (i < s.size() && s[i] == u' ')
         ++i;
+    // A whole number of a few digits (colour percentages are) is read here
+    // exactly as the decimal reading below would read it.
+    {
+        size_t j = i;
+        bool negative = j < s.size() && s[j] == u'-';
+        if (j < s.size() && (s[j] == u'+' || s[j] == u'-'))
+            ++j;
+        size_t first = j;
+        int64 whole = 0;
+        for (; j < s.size() && j - first < 15 && s[j] >= u'0' && s[j] <= u'9'; ++j)
+            whole = whole * 10 + (s[j] - u'0');
+        bool more = j < s.size() && ((s[j] >= u'0' && s[j] <= u'9') || s[j] == u'.');
+        if (j > first && !more)
+            return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
+    }
+    std::string ascii;
     if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
         ascii.push_back(static_cast<char>(s[i++]));
     for (; i < s.size() && ((s[i] >= u'0' && s[i] <= u'9') || s[i] == u'.'); ++i)
@@ -197,7 +212,7 @@ bool16 TGenericText::IsStringNullOrEmpty(const PMString& text) {
 }
 
 bool16 TGenericText::CompareWStr(const WideString& first, const WideString& second,
-                             bool16 caseSensitive) {
+                                 bool16 caseSensitive) {
     if (caseSensitive)
         return first == second ? kTrue : kFalse;
     PMString a(first), b(second);
@@ -209,7 +224,7 @@ bool16 TGenericText::CompareWStr(const WideString& first, const WideString& seco
 // Editing --------------------------------------------------------------------
 
 PMString TGenericText::RemoveLastPart(const PMString& text, const PMString& separator,
-                                  bool16 seekFirst) {
+                                      bool16 seekFirst) {
     if (separator.IsEmpty())
         return text;
     const std::u16string& raw = text.Raw();
@@ -277,7 +292,8 @@ void TGenericText::ReplaceString(PMString& text, PMString searched, PMString rep
 
 // Lists ----------------------------------------------------------------------
 
-K2Vector<PMString> TGenericText::SplitStringToVector(const PMString& text, const PMString& separator) {
+K2Vector<PMString> TGenericText::SplitStringToVector(const PMString& text,
+                                                     const PMString& separator) {
     K2Vector<PMString> pieces;
     std::u16string raw = text.Raw();
     const std::u16string& sep = separator.Raw();
@@ -373,15 +389,26 @@ TGenericText::ColorText TGenericText::ParseColorText(const WideString& text) {
     const std::u16string& raw = text.Raw();
     if (raw.empty())
         return color;
-    if (raw.find(u"c=") != std::u16string::npos) {
+    color.components.reserve(4);
+    // Where each of "c=", "m=", "y=" and "k=" first stands, found in one pass.
+    size_t at[4] = {std::u16string::npos, std::u16string::npos, std::u16string::npos,
+                    std::u16string::npos};
+    for (size_t j = 0; j + 1 < raw.size(); ++j) {
+        if (raw[j + 1] != u'=')
+            continue;
+        size_t i = raw[j] == u'c'   ? 0
+                   : raw[j] == u'm' ? 1
+                   : raw[j] == u'y' ? 2
+                   : raw[j] == u'k' ? 3
+                                    : 4;
+        if (i < 4 && at[i] == std::u16string::npos)
+            at[i] = j;
+    }
+    if (at[0] != std::u16string::npos) {
         color.form = ColorText::kCMYK;
         color.colorSpace = kColorSpaceCMYK;
         // Each value runs from behind its marker to the next marker; black
         // takes at most sixteen characters.
-        static const char16_t* const kMarkers[] = {u"c=", u"m=", u"y=", u"k="};
-        size_t at[4];
-        for (size_t i = 0; i < 4; ++i)
-            at[i] = raw.find(kMarkers[i]);
         for (size_t i = 0; i < 4; ++i) {
             if (at[i] == std::u16string::npos) {
                 color.components.push_back(0.0);
@@ -419,6 +446,23 @@ PMString TGenericText::GetStringFromElement(const XMLElement* element) {
 PMString TGenericText::CleanElementText(const WideString& text) {
     PMString result;
     result.SetTranslatable(kFalse);
+    // Most element texts are short plain values: copied unit by unit, they
+    // come out as the character walk below gives them. A surrogate sends the
+    // text through that walk, which also mends a broken pair.
+    std::u16string& out = result.Raw();
+    out.reserve(text.Raw().size());
+    bool plain = true;
+    for (char16_t c : text.Raw()) {
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            plain = false;
+            break;
+        }
+        if (c != u'\r' && c != u'\n' && c != u'\t' && c != 0x16 && c != 0x17 && c != 0xFEFF)
+            out.push_back(c);
+    }
+    if (plain)
+        return result;
+    out.clear();
     for (char32_t c : unicode::Utf16ToUtf32(text.Raw())) {
         switch (c) {
         case U'\r':
@@ -436,7 +480,7 @@ PMString TGenericText::CleanElementText(const WideString& text) {
 }
 
 WideString TGenericText::GetAttrVal(const XMLElement* element, const WideString& name,
-                                const WideString& defaultValue) {
+                                    const WideString& defaultValue) {
     if (!element)
         return defaultValue;
     const WideString* value = element->FindAttribute(name);

@@ -2,6 +2,7 @@
 
 #include "EngineSupport.h"
 
+#include "TFunctions.h"
 #include "TGeneric.h"
 
 #include "host/model/Document.h"
@@ -21,6 +22,46 @@ host::model::Database* DocumentDB(const UIDRef& document) {
     // Only a database the host holds as a document has the document interface.
     host::model::Database* db = engine::DocumentDB(document);
     return db && db->GetDocument() ? db : nullptr;
+}
+
+StyleContext ContextOf(TStyleBuilder& builder, const UIDRef& document, AttributeBossList* list) {
+    return {builder, document, DocumentDB(document), list};
+}
+
+PMString TextOf(const IIDXMLElement& element) {
+    return TGeneric::CleanElementText(element.GetTextContent());
+}
+
+void AddColor(const StyleContext& c, const WideString& colour, ClassID cls, bool table) {
+    if (!c.db || colour.empty())
+        return;
+    // A colour that names nothing is dropped rather than applied as no colour.
+    UID color = TFunctions().GetColorUID(c.document, colour);
+    if (color == kInvalidUID)
+        return;
+    if (table)
+        Add<ITableAttrUID>(cls, color, c.list);
+    else
+        Add<ITextAttrUID>(cls, color, c.list);
+}
+
+void AddStroke(const StyleContext& c, const PMString& name, ClassID cls, bool table) {
+    if (!c.db || name.IsEmpty())
+        return;
+    int32 index = host::model::FindStrokeStyle(*c.db, name);
+    if (index < 0)
+        return;
+    const host::model::IntPair& id =
+        host::model::StrokeStyles(*c.db)[static_cast<size_t>(index)].id;
+    if (table)
+        Add<ITableAttrStrokeType>(cls, id, c.list);
+    else
+        Add<ITextAttrStrokeType>(cls, id, c.list);
+}
+
+WideString AttrOr(const IIDXMLElement& element, const WideString& name,
+                  const WideString& fallback) {
+    return element.HasAttribute(name) ? element.GetAttributeValue(name) : fallback;
 }
 
 bool SameIgnoringCase(std::u16string_view a, std::u16string_view b) {
@@ -66,57 +107,55 @@ int32 ParagraphStart(const WideString& word) {
 
 namespace {
 
-void AddText(TStyleBuilder& b, const UIDRef& document, ValueKind kind, const WideString& value,
-             ClassID cls, AttributeBossList* list) {
+void AddText(const StyleContext& c, ValueKind kind, const WideString& value, ClassID cls) {
     switch (kind) {
     case ValueKind::kReal:
-        b.AddTextRealNumber(TGeneric::ToPMReal(value), cls, list);
+        Add<ITextAttrRealNumber>(cls, TGeneric::ToPMReal(value), c.list);
         break;
     case ValueKind::kBool:
-        b.AddTextBool16(IsTrue(value) ? kTrue : kFalse, cls, list);
+        Add<ITextAttrBoolean>(cls, IsTrue(value) ? kTrue : kFalse, c.list);
         break;
     case ValueKind::kInt16:
-        b.AddTextInt16(TGeneric::ToInt16(value), cls, list);
+        Add<ITextAttrInt16>(cls, TGeneric::ToInt16(value), c.list);
         break;
     case ValueKind::kInt32:
-        b.AddTextInt32(TGeneric::ToInt32(value), cls, list);
+        Add<ITextAttrInt32>(cls, TGeneric::ToInt32(value), c.list);
         break;
     case ValueKind::kColor:
-        b.AddTextColor(value, document, cls, list);
+        AddColor(c, value, cls, false);
         break;
     case ValueKind::kStroke:
-        b.AddTextStroker(document, PMString(value), cls, list);
+        AddStroke(c, PMString(value), cls, false);
         break;
     case ValueKind::kAlign:
-        b.AddTextAlginment(value, cls, list);
+        c.builder.AddTextAlginment(value, cls, c.list);
         break;
     case ValueKind::kHyphenMode:
-        Add<ITextAttrHyphenMode>(cls, HyphenationMode(value), list);
+        Add<ITextAttrHyphenMode>(cls, HyphenationMode(value), c.list);
         break;
     case ValueKind::kParaStart:
-        Add<ITextAttrParaStart>(cls, ParagraphStart(value), list);
+        Add<ITextAttrParaStart>(cls, ParagraphStart(value), c.list);
         break;
     }
 }
 
-void AddTable(TStyleBuilder& b, const UIDRef& document, ValueKind kind, const WideString& value,
-              ClassID cls, AttributeBossList* list) {
+void AddTable(const StyleContext& c, ValueKind kind, const WideString& value, ClassID cls) {
     switch (kind) {
     case ValueKind::kReal:
-        b.AddTableRealNumber(TGeneric::ToPMReal(value), cls, list);
+        Add<ITableAttrRealNumber>(cls, TGeneric::ToPMReal(value), c.list);
         break;
     case ValueKind::kBool:
-        b.AddTableBool16(IsTrue(value) ? kTrue : kFalse, cls, list);
+        Add<ITableAttrBoolean>(cls, IsTrue(value) ? kTrue : kFalse, c.list);
         break;
     case ValueKind::kInt16:
     case ValueKind::kInt32:
-        b.AddTableInt32(TGeneric::ToInt32(value), cls, list);
+        Add<ITableAttrInt32>(cls, TGeneric::ToInt32(value), c.list);
         break;
     case ValueKind::kColor:
-        b.AddTableColor(document, value, cls, list);
+        AddColor(c, value, cls, true);
         break;
     case ValueKind::kStroke:
-        b.AddTableStroker(document, value, cls, list);
+        AddStroke(c, PMString(value), cls, true);
         break;
     default:
         break; // no table attribute takes a word
@@ -125,31 +164,23 @@ void AddTable(TStyleBuilder& b, const UIDRef& document, ValueKind kind, const Wi
 
 } // namespace
 
-void AddRules(TStyleBuilder& builder, const UIDRef& document, const XMLReference& element,
-              std::span<const AttrRule> rules, int variant, bool table,
-              AttributeBossList* attributes) {
-    InterfacePtr<IIDXMLElement> e(element.Instantiate());
-    if (!e)
-        return;
-    // The element's attributes by rule, then added in the rules' order.
+void AddRules(const StyleContext& c, const IIDXMLElement& e, std::span<const AttrRule> rules,
+              std::span<const WideString> names, int variant, bool table) {
+    // Every value first, then the attributes in the rules' order. An absent
+    // attribute reads as empty, as an empty one does: neither adds anything.
     WideString values[kMaxAttrRules];
-    size_t n = std::min(rules.size(), kMaxAttrRules);
-    for (int32 i = 0; i < e->GetAttributeCount(); ++i) {
-        WideString name = e->GetAttributeNameAt(i);
-        for (size_t r = 0; r < n; ++r)
-            if (name.Raw() == rules[r].name) {
-                values[r] = e->GetAttributeValue(name);
-                break;
-            }
-    }
+    size_t n = std::min({rules.size(), names.size(), kMaxAttrRules});
+    for (size_t r = 0; r < n; ++r)
+        if (rules[r].cls[variant] != 0)
+            values[r] = e.GetAttributeValue(names[r]);
     for (size_t r = 0; r < n; ++r) {
         ClassID cls = rules[r].cls[variant];
         if (cls == 0 || values[r].empty())
             continue;
         if (table)
-            AddTable(builder, document, rules[r].kind, values[r], cls, attributes);
+            AddTable(c, rules[r].kind, values[r], cls);
         else
-            AddText(builder, document, rules[r].kind, values[r], cls, attributes);
+            AddText(c, rules[r].kind, values[r], cls);
     }
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace styleread {
 
@@ -18,6 +19,26 @@ UIDRef DocumentOf(const XMLReference& element);
 // The model of the document the reference names; null unless it names a
 // document (its database held by a document, its UID the root).
 host::model::Database* DocumentDB(const UIDRef& document);
+
+// What the readers of one "Style" element share: the builder, the document
+// (found once for the whole element) and the list they fill.
+struct StyleContext {
+    TStyleBuilder& builder;
+    UIDRef document;
+    host::model::Database* db; // null without a document
+    AttributeBossList* list;
+};
+StyleContext ContextOf(TStyleBuilder& builder, const UIDRef& document, AttributeBossList* list);
+
+// The element's text as TGeneric::GetStringFromElement gives it, for an
+// element at hand.
+PMString TextOf(const IIDXMLElement& element);
+// The colour's UID added under the class (text or table kind); nothing
+// without a document, for an empty text or when the text names no colour.
+void AddColor(const StyleContext& c, const WideString& colour, ClassID cls, bool table);
+// The document's stroke type of that name added under the class; nothing
+// without a document or for a name it does not know.
+void AddStroke(const StyleContext& c, const PMString& name, ClassID cls, bool table);
 
 // An attribute of the class through the data interface Face, set to value
 // and applied to the list. Nothing when the host cannot make it. The value
@@ -68,11 +89,47 @@ struct AttrRule {
     ClassID cls[2];
 };
 
-// Reads every rule's attribute of the element and, in the rules' order,
-// adds those present and not empty under the variant's class. Text
-// attributes (table false) or table attributes (true).
+// Reads every rule's attribute of the element (names: the rules' names, in
+// their order) and, in the rules' order, adds those present and not empty
+// under the variant's class. Text attributes (table false) or table
+// attributes (true).
+void AddRules(const StyleContext& c, const IIDXMLElement& element, std::span<const AttrRule> rules,
+              std::span<const WideString> names, int variant, bool table);
+
+// The names of a table of rules as the element's look-up takes them, made
+// once for the table.
+template <const auto& Rules> std::span<const WideString> NamesOf() {
+    static const std::vector<WideString> names = [] {
+        std::vector<WideString> n;
+        for (const AttrRule& r : Rules)
+            n.emplace_back(std::u16string(r.name));
+        return n;
+    }();
+    return names;
+}
+template <const auto& Rules>
+void AddRules(const StyleContext& c, const IIDXMLElement& element, int variant, bool table) {
+    AddRules(c, element, Rules, NamesOf<Rules>(), variant, table);
+}
+template <const auto& Rules>
 void AddRules(TStyleBuilder& builder, const UIDRef& document, const XMLReference& element,
-              std::span<const AttrRule> rules, int variant, bool table,
-              AttributeBossList* attributes);
+              int variant, bool table, AttributeBossList* attributes) {
+    InterfacePtr<IIDXMLElement> e(element.Instantiate());
+    if (e)
+        AddRules<Rules>(ContextOf(builder, document, attributes), *e, variant, table);
+}
+
+// The group readers on an element at hand, for the style readers that hold
+// it already (the members of the same names instantiate it first).
+void ReadHyphenate(const StyleContext& c, const IIDXMLElement& element);
+void ReadHyphenation(const StyleContext& c, const IIDXMLElement& element);
+void ReadJustification(const StyleContext& c, const IIDXMLElement& element);
+void ReadKeep(const StyleContext& c, const IIDXMLElement& element);
+void ReadBullets(const StyleContext& c, const IIDXMLElement& element);
+// Rule above (variant 0) or below (1).
+void ReadRule(const StyleContext& c, const IIDXMLElement& element, int variant);
+
+// The XML attribute's value (also when empty), else the fallback.
+WideString AttrOr(const IIDXMLElement& element, const WideString& name, const WideString& fallback);
 
 } // namespace styleread

@@ -25,12 +25,12 @@ RealList Components(const TGeneric::ColorText& parsed, TGeneric::ColorText::Form
 }
 
 // Adds the new colour to the swatch list; the swatch then found under the
-// text answers, else the colour itself.
-UID AddToSwatches(Database& db, UID color, const WideString& text) {
+// text (as a host string already) answers, else the colour itself.
+UID AddToSwatches(Database& db, UID color, const PMString& text) {
     if (color == kInvalidUID)
         return kInvalidUID;
     cmd::AddSwatch(db, color);
-    UID found = FindSwatch(db, PMString(text));
+    UID found = FindSwatch(db, text);
     return found != kInvalidUID ? found : color;
 }
 
@@ -49,28 +49,30 @@ UID TFunctions::GetColorUIDCMYK(const UIDRef& document, const WideString& colorT
     Database* db = engine::DocumentDB(document);
     if (colorText.empty() || !db)
         return kInvalidUID;
-    if (UID s = FindSwatch(*db, PMString(colorText)); s != kInvalidUID)
+    PMString text(colorText);
+    if (UID s = FindSwatch(*db, text); s != kInvalidUID)
         return s;
     bool unnamed = colorText.Raw().find(u';') != std::u16string::npos;
     RealList cmyk = Components(TGeneric::ParseColorText(colorText), TGeneric::ColorText::kCMYK, 4);
     UID color = cmd::NewColor(*db, PMString(), ColorSpace::kCMYK, cmyk);
-    return unnamed ? color : AddToSwatches(*db, color, colorText);
+    return unnamed ? color : AddToSwatches(*db, color, text);
 }
 
 UID TFunctions::GetColorUIDRGB(const UIDRef& document, const WideString& colorText) {
     Database* db = engine::DocumentDB(document);
     if (colorText.empty() || !db)
         return kInvalidUID;
-    if (UID s = FindSwatch(*db, PMString(colorText)); s != kInvalidUID)
+    PMString text(colorText);
+    if (UID s = FindSwatch(*db, text); s != kInvalidUID)
         return s;
     // A text without "#" names a new red swatch.
     bool named = colorText.Raw().find(u'#') == std::u16string::npos;
-    WideString value = named ? WideString("#FF0000") : colorText;
-    RealList rgb = Components(TGeneric::ParseColorText(value), TGeneric::ColorText::kRGB, 3);
-    PMString name = named ? PMString(colorText) : PMString();
+    RealList rgb = Components(TGeneric::ParseColorText(named ? WideString("#FF0000") : colorText),
+                              TGeneric::ColorText::kRGB, 3);
+    PMString name = named ? text : PMString();
     name.SetTranslatable(kFalse);
     UID color = cmd::NewColor(*db, name, ColorSpace::kRGB, rgb);
-    return named ? AddToSwatches(*db, color, colorText) : color;
+    return named ? AddToSwatches(*db, color, text) : color;
 }
 
 UID TFunctions::CreateSwatch(const UIDRef& document, const WideString& swatchName) {
@@ -82,5 +84,5 @@ UID TFunctions::CreateSwatch(const UIDRef& document, const WideString& swatchNam
     if (UID s = FindSwatch(*db, name); s != kInvalidUID)
         return s;
     UID color = cmd::NewColor(*db, name, ColorSpace::kCMYK, {0.5, 0.5, 0.5, 0.5});
-    return AddToSwatches(*db, color, swatchName);
+    return AddToSwatches(*db, color, name);
 }

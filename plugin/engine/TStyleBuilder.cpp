@@ -40,12 +40,21 @@ WideString TagOf(const IIDXMLElement& e) {
 const WideString kStyleName("Stylename");
 
 // The "Stylename" of a style element; false when it has none.
-bool NameOf(const XMLReference& element, PMString& name) {
-    InterfacePtr<IIDXMLElement> e(element.Instantiate());
-    if (!e || !e->HasAttribute(kStyleName))
+bool NameOf(const IIDXMLElement& e, PMString& name) {
+    if (!e.HasAttribute(kStyleName))
         return false;
-    name = PMString(e->GetAttributeValue(kStyleName));
+    name = PMString(e.GetAttributeValue(kStyleName));
     return true;
+}
+
+// A new style of the kind named name, based on its root style, with the
+// attributes the element's children give.
+void CreateNamed(TStyleBuilder& b, const StyleKind& k, hm::Database& db, const PMString& name,
+                 const XMLReference& element) {
+    UID root = hm::RootStyle(db, k.kind);
+    AttributeBossList attributes;
+    (b.*k.reader)(element, &attributes);
+    hm::cmd::NewStyle(db, k.kind, name, root, attributes.GetList());
 }
 
 // Creates or updates the styles of the "Style" elements under element.
@@ -61,16 +70,12 @@ void Find(TStyleBuilder& b, const StyleKind& k, const UIDRef& document,
     }
     hm::Database* db = DocumentDB(document);
     PMString name;
-    if (!db || !NameOf(element, name))
+    if (!db || !NameOf(*e, name))
         return;
     UID style = hm::FindStyle(*db, k.kind, name);
     if (style == kInvalidUID) {
-        if (k.kind == hm::Kind::kTableStyle)
-            b.BuildNewTableStyle(document, element);
-        else if (k.kind == hm::Kind::kCellStyle)
-            b.BuildNewCellStyle(document, element);
-        else
-            b.BuildNewStyle(document, element, k.kind == hm::Kind::kParagraphStyle);
+        // What BuildNewStyle and its kin do, with the name read already.
+        CreateNamed(b, k, *db, name, element);
     } else {
         if (k.kind == hm::Kind::kTableStyle)
             b.AdjustTableStyle(document, style, element);
@@ -81,18 +86,15 @@ void Find(TStyleBuilder& b, const StyleKind& k, const UIDRef& document,
     }
 }
 
-// A new style of the kind based on its root style, with the attributes the
-// element's children give.
+// A new style of the kind from a "Style" element.
 void Create(TStyleBuilder& b, const StyleKind& k, const UIDRef& document,
             const XMLReference& element) {
     hm::Database* db = DocumentDB(document);
+    InterfacePtr<IIDXMLElement> e(element.Instantiate());
     PMString name;
-    if (!db || !NameOf(element, name))
+    if (!db || !e || !NameOf(*e, name))
         return;
-    UID root = hm::RootStyle(*db, k.kind);
-    AttributeBossList attributes;
-    (b.*k.reader)(element, &attributes);
-    hm::cmd::NewStyle(*db, k.kind, name, root, attributes.GetList());
+    CreateNamed(b, k, *db, name, element);
 }
 
 // The element's attributes over the style's present ones; the style keeps

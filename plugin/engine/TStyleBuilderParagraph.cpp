@@ -69,13 +69,14 @@ constexpr std::pair<std::u16string_view, ClassID> kNumberFormats[] = {
 
 constexpr ClassID kListType = 0x1A401;
 
-void AddRule(TStyleBuilder& b, const UIDRef& document, const XMLReference& element, int variant,
-             AttributeBossList* list) {
-    InterfacePtr<IIDXMLElement> e(element.Instantiate());
-    if (!e)
-        return;
+} // namespace
+
+namespace styleread {
+
+void ReadRule(const StyleContext& c, const IIDXMLElement& e, int variant) {
     // The width is always added; any other word keeps a new attribute's value.
-    WideString width = TGeneric::GetAttrVal(element, WideString("Width"), WideString());
+    static const WideString kWidth("Width");
+    WideString width = AttrOr(e, kWidth, WideString());
     int32 code = 0;
     if (SameIgnoringCase(width.Raw(), u"Column"))
         code = 1;
@@ -83,45 +84,38 @@ void AddRule(TStyleBuilder& b, const UIDRef& document, const XMLReference& eleme
         code = 2;
     InterfacePtr<ITextAttrRuleWidth> w(static_cast<ITextAttrRuleWidth*>(
         host::model::CreateTextAttribute(kRuleWidth[variant], IID_ITEXTATTRRULEWIDTH)));
-    if (w && list) {
+    if (w && c.list) {
         if (code != 0)
             w->Set(code);
-        list->ApplyAttribute(w);
+        c.list->ApplyAttribute(w);
     }
-    AddRules(b, document, element, kRuleRules, variant, false, list);
+    AddRules<kRuleRules>(c, e, variant, false);
 }
 
-} // namespace
-
-void TStyleBuilder::X_AddHyphenation(const XMLReference& element, AttributeBossList* list) {
-    InterfacePtr<IIDXMLElement> e(element.Instantiate());
-    if (!e)
-        return;
-    PMString text = TGeneric::GetStringFromElement(element);
-    Add<ITextAttrHyphenMode>(0x1B1F, text.IsEmpty() ? 3 : HyphenationMode(WideString(text)), list);
+void ReadHyphenation(const StyleContext& c, const IIDXMLElement& e) {
+    AddRules<kHyphenationRules>(c, e, 0, false);
 }
 
-void TStyleBuilder::AddHyphenation(const XMLReference& element, AttributeBossList* list) {
-    AddRules(*this, UIDRef(), element, kHyphenationRules, 0, false, list);
+void ReadJustification(const StyleContext& c, const IIDXMLElement& e) {
+    AddRules<kJustificationRules>(c, e, 0, false);
 }
 
-void TStyleBuilder::AddJustification(const XMLReference& element, AttributeBossList* list) {
-    AddRules(*this, UIDRef(), element, kJustificationRules, 0, false, list);
+void ReadKeep(const StyleContext& c, const IIDXMLElement& e) {
+    AddRules<kKeepRules>(c, e, 0, false);
 }
 
-void TStyleBuilder::AddTextKeepOptions(const XMLReference& element, AttributeBossList* list) {
-    AddRules(*this, UIDRef(), element, kKeepRules, 0, false, list);
+void ReadHyphenate(const StyleContext& c, const IIDXMLElement& e) {
+    PMString text = TextOf(e);
+    Add<ITextAttrHyphenMode>(0x1B1F, text.IsEmpty() ? 3 : HyphenationMode(WideString(text)),
+                             c.list);
 }
 
-void TStyleBuilder::AddBullets(const UIDRef& document, const XMLReference& element,
-                               AttributeBossList* list) {
-    InterfacePtr<IIDXMLElement> e(element.Instantiate());
-    if (!e)
-        return;
-    PMString kind = TGeneric::GetStringFromElement(element);
-    auto attr = [&](const char* name, const char* fallback) {
-        return TGeneric::GetAttrVal(element, WideString(name), WideString(fallback));
-    };
+void ReadBullets(const StyleContext& c, const IIDXMLElement& e) {
+    static const WideString kBulletChar("BulletChar"), kTextAfter("TextAfter"),
+        kCharStyle("CharStyle"), kNumber("Number"), kContinue("ContinueFromPrevious"),
+        kStartAt("StartAt"), kOne("1"), kNone;
+    PMString kind = TextOf(e);
+    AttributeBossList* list = c.list;
     if (kind.Raw() == u"Bulleted") {
         InterfacePtr<ITextAttrListType> type(static_cast<ITextAttrListType*>(
             host::model::CreateTextAttribute(kListType, IID_ITEXTATTRLISTTYPE)));
@@ -129,12 +123,13 @@ void TStyleBuilder::AddBullets(const UIDRef& document, const XMLReference& eleme
             return;
         type->Set(1);
         list->ApplyAttribute(type);
-        Add<ITextAttrBulletChar>(0x1A406, TGeneric::ToInt32(attr("BulletChar", "1")), list);
-        AddTextString(PMString(attr("TextAfter", "")), 0x1A424, list);
-        AddTextCharStyle(PMString(attr("CharStyle", "")), document, 0x1A41F, list);
+        Add<ITextAttrBulletChar>(0x1A406, TGeneric::ToInt32(AttrOr(e, kBulletChar, kOne)), list);
+        c.builder.AddTextString(PMString(AttrOr(e, kTextAfter, kNone)), 0x1A424, list);
+        c.builder.AddTextCharStyle(PMString(AttrOr(e, kCharStyle, kNone)), c.document, 0x1A41F,
+                                   list);
     } else if (kind.Raw() == u"Numbered") {
         Add<ITextAttrListType>(kListType, int32(2), list);
-        WideString format = attr("BulletChar", "1");
+        WideString format = AttrOr(e, kBulletChar, kOne);
         ClassID id = kNumberFormats[0].second;
         for (const auto& [word, fid] : kNumberFormats)
             if (format.Raw() == word) {
@@ -142,23 +137,55 @@ void TStyleBuilder::AddBullets(const UIDRef& document, const XMLReference& eleme
                 break;
             }
         Add<ITextAttrNumberingFormat>(0x1A40B, id, list);
-        AddTextString(PMString(attr("Number", "")), 0x1A423, list);
-        AddTextCharStyle(PMString(attr("CharStyle", "")), document, 0x1A420, list);
-        WideString cont = attr("ContinueFromPrevious", "");
+        c.builder.AddTextString(PMString(AttrOr(e, kNumber, kNone)), 0x1A423, list);
+        c.builder.AddTextCharStyle(PMString(AttrOr(e, kCharStyle, kNone)), c.document, 0x1A420,
+                                   list);
+        WideString cont = AttrOr(e, kContinue, kNone);
         if (!cont.empty())
-            AddTextBool16(IsTrue(cont) ? kTrue : kFalse, 0x1A419, list);
-        WideString start = attr("StartAt", "");
+            Add<ITextAttrBoolean>(0x1A419, IsTrue(cont) ? kTrue : kFalse, list);
+        WideString start = AttrOr(e, kStartAt, kNone);
         if (!start.empty())
-            AddTextInt32(TGeneric::ToInt32(start), 0x1A407, list);
+            Add<ITextAttrInt32>(0x1A407, TGeneric::ToInt32(start), list);
     }
+}
+
+} // namespace styleread
+
+void TStyleBuilder::X_AddHyphenation(const XMLReference& element, AttributeBossList* list) {
+    InterfacePtr<IIDXMLElement> e(element.Instantiate());
+    if (e)
+        ReadHyphenate(ContextOf(*this, UIDRef(), list), *e);
+}
+
+void TStyleBuilder::AddHyphenation(const XMLReference& element, AttributeBossList* list) {
+    AddRules<kHyphenationRules>(*this, UIDRef(), element, 0, false, list);
+}
+
+void TStyleBuilder::AddJustification(const XMLReference& element, AttributeBossList* list) {
+    AddRules<kJustificationRules>(*this, UIDRef(), element, 0, false, list);
+}
+
+void TStyleBuilder::AddTextKeepOptions(const XMLReference& element, AttributeBossList* list) {
+    AddRules<kKeepRules>(*this, UIDRef(), element, 0, false, list);
+}
+
+void TStyleBuilder::AddBullets(const UIDRef& document, const XMLReference& element,
+                               AttributeBossList* list) {
+    InterfacePtr<IIDXMLElement> e(element.Instantiate());
+    if (e)
+        ReadBullets(ContextOf(*this, document, list), *e);
 }
 
 void TStyleBuilder::AddTextRuleAbove(const UIDRef& document, const XMLReference& element,
                                      AttributeBossList* list) {
-    AddRule(*this, document, element, 0, list);
+    InterfacePtr<IIDXMLElement> e(element.Instantiate());
+    if (e)
+        ReadRule(ContextOf(*this, document, list), *e, 0);
 }
 
 void TStyleBuilder::AddTextRuleBelow(const UIDRef& document, const XMLReference& element,
                                      AttributeBossList* list) {
-    AddRule(*this, document, element, 1, list);
+    InterfacePtr<IIDXMLElement> e(element.Instantiate());
+    if (e)
+        ReadRule(ContextOf(*this, document, list), *e, 1);
 }

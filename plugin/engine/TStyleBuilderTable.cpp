@@ -156,67 +156,91 @@ template <size_t N> bool FindWord(const PMString& text, const Word (&words)[N], 
     return false;
 }
 
-// Adds the text's value to each of the classes. A colour is resolved once.
-void AddAll(TStyleBuilder& b, const UIDRef& document, Form form, const PMString& text,
-            const ClassID* cls, int count, AttributeBossList* list) {
-    WideString wide(text);
-    if (form == Form::kColor) {
-        if (!DocumentDB(document) || text.IsEmpty())
+// The alternating fills: the pattern chooses the set of classes; any other
+// pattern adds nothing at all.
+void AddFills(const StyleContext& c, const IIDXMLElement& e) {
+    static const WideString kPattern("Pattern");
+    WideString pattern = AttrOr(e, kPattern, WideString());
+    int variant = -1;
+    if (SameIgnoringCase(pattern.Raw(), u"Row"))
+        variant = 0;
+    else if (SameIgnoringCase(pattern.Raw(), u"Column"))
+        variant = 1;
+    if (variant < 0)
+        return;
+    Add<ITableAttrInt32>(kFillPattern, variant, c.list);
+    AddRules<kFillRules>(c, e, variant, true);
+}
+
+// Adds the text's value to each of the classes. A colour or a stroke type
+// is resolved once.
+void AddAll(const StyleContext& c, Form form, const PMString& text, const ClassID* cls, int count) {
+    switch (form) {
+    case Form::kColor: {
+        if (!c.db || text.IsEmpty())
             return;
-        UID color = TFunctions().GetColorUID(document, wide);
+        UID color = TFunctions().GetColorUID(c.document, WideString(text));
         for (int i = 0; i < count && color != kInvalidUID; ++i)
-            b.AddTableUID(color, cls[i], list);
+            Add<ITableAttrUID>(cls[i], color, c.list);
         return;
     }
-    for (int i = 0; i < count; ++i) {
-        switch (form) {
-        case Form::kDecimal:
-            b.AddTableRealNumber(Decimal(text), cls[i], list);
-            break;
-        case Form::kWhole:
-            b.AddTableRealNumber(PMReal(text.GetAsNumber()), cls[i], list);
-            break;
-        case Form::kReal:
-            b.AddTableRealNumber(TGeneric::ToPMReal(wide), cls[i], list);
-            break;
-        case Form::kTrue:
-            b.AddTableBool16(IsTrue(wide) ? kTrue : kFalse, cls[i], list);
-            break;
-        case Form::kStroke:
-            b.AddTableStroker(document, wide, cls[i], list);
-            break;
-        default:
-            break;
-        }
+    case Form::kStroke: {
+        if (!c.db || text.IsEmpty())
+            return;
+        int32 index = hm::FindStrokeStyle(*c.db, text);
+        if (index < 0)
+            return;
+        const hm::IntPair& id = hm::StrokeStyles(*c.db)[static_cast<size_t>(index)].id;
+        for (int i = 0; i < count; ++i)
+            Add<ITableAttrStrokeType>(cls[i], id, c.list);
+        return;
+    }
+    case Form::kTrue: {
+        bool16 on = IsTrue(WideString(text)) ? kTrue : kFalse;
+        for (int i = 0; i < count; ++i)
+            Add<ITableAttrBoolean>(cls[i], on, c.list);
+        return;
+    }
+    case Form::kDecimal:
+    case Form::kWhole:
+    case Form::kReal: {
+        PMReal value = form == Form::kDecimal ? Decimal(text)
+                       : form == Form::kWhole ? PMReal(text.GetAsNumber())
+                                              : TGeneric::ToPMReal(WideString(text));
+        for (int i = 0; i < count; ++i)
+            Add<ITableAttrRealNumber>(cls[i], value, c.list);
+        return;
+    }
+    default:
+        return;
     }
 }
 
 // One child of a table or cell "Style" element.
-void AddChild(TStyleBuilder& b, const UIDRef& document, const ChildRule& rule,
-              const XMLReference& child, AttributeBossList* list) {
+void AddChild(const StyleContext& c, const ChildRule& rule, const IIDXMLElement& child) {
     switch (rule.form) {
     case Form::kRowStrokes:
-        b.AddTableRowStrokes(document, child, list);
+        AddRules<kStrokeRules>(c, child, 0, true);
         return;
     case Form::kColumnStrokes:
-        b.AddTableColumnStrokes(document, child, list);
+        AddRules<kStrokeRules>(c, child, 1, true);
         return;
     case Form::kFills:
-        b.AddTableFills(document, child, list);
+        AddFills(c, child);
         return;
     default:
         break;
     }
-    PMString text = TGeneric::GetStringFromElement(child);
+    PMString text = TextOf(child);
     int32 code = 0;
     switch (rule.form) {
     case Form::kVertical:
         if (FindWord(text, kVerticalWords, code))
-            b.AddTableInt32(code, rule.cls[0], list);
+            Add<ITableAttrInt32>(rule.cls[0], code, c.list);
         return;
     case Form::kBaseline:
         if (FindWord(text, kBaselineWords, code))
-            b.AddTableInt32(code, rule.cls[0], list);
+            Add<ITableAttrInt32>(rule.cls[0], code, c.list);
         return;
     case Form::kDiagonal: {
         static constexpr bool kOff[3] = {false, false, false};
@@ -227,14 +251,14 @@ void AddChild(TStyleBuilder& b, const UIDRef& document, const ChildRule& rule,
                 break;
             }
         for (int i = 0; i < 3; ++i)
-            b.AddTableBool16(on[i] ? kTrue : kFalse, rule.cls[i], list);
+            Add<ITableAttrBoolean>(rule.cls[i], on[i] ? kTrue : kFalse, c.list);
         return;
     }
     default:
         break;
     }
     if (!rule.sides || !text.IsEmpty()) {
-        AddAll(b, document, rule.form, text, rule.cls, rule.count, list);
+        AddAll(c, rule.form, text, rule.cls, rule.count);
         return;
     }
     // One value per side from the side's own attribute, read as XML
@@ -243,28 +267,29 @@ void AddChild(TStyleBuilder& b, const UIDRef& document, const ChildRule& rule,
                                         WideString("Bottom")};
     Form sideForm = rule.form == Form::kDecimal ? Form::kReal : rule.form;
     for (int i = 0; i < 4; ++i) {
-        WideString v = TGeneric::GetAttrVal(child, kSides[i], WideString());
+        WideString v = AttrOr(child, kSides[i], WideString());
         if (!v.empty())
-            AddAll(b, document, sideForm, PMString(v), &rule.cls[i], 1, list);
+            AddAll(c, sideForm, PMString(v), &rule.cls[i], 1);
     }
 }
 
 template <size_t N>
 void ReadChildren(TStyleBuilder& b, const XMLReference& styleElement, const ChildRule (&rules)[N],
                   AttributeBossList* list) {
-    UIDRef document = DocumentOf(styleElement);
     InterfacePtr<IIDXMLElement> style(styleElement.Instantiate());
     if (!style)
         return;
-    for (int32 i = 0; i < style->GetChildCount(); ++i) {
-        XMLReference child = style->GetNthChild(i);
-        InterfacePtr<IIDXMLElement> c(child.Instantiate());
+    // Each child is instantiated once and handed on as it is.
+    StyleContext ctx = ContextOf(b, DocumentOf(styleElement), list);
+    const int32 count = style->GetChildCount();
+    for (int32 i = 0; i < count; ++i) {
+        InterfacePtr<IIDXMLElement> c(style->GetNthChild(i).Instantiate());
         if (!c)
             continue;
         WideString tag = c->GetTagString();
         for (const ChildRule& r : rules)
             if (tag.Raw() == r.tag) {
-                AddChild(b, document, r, child, list);
+                AddChild(ctx, r, *c);
                 break;
             }
     }
@@ -284,26 +309,19 @@ void TStyleBuilder::GetCellAttributes(const XMLReference& styleElement,
 
 void TStyleBuilder::AddTableRowStrokes(const UIDRef& document, const XMLReference& element,
                                        AttributeBossList* attributes) {
-    AddRules(*this, document, element, kStrokeRules, 0, true, attributes);
+    AddRules<kStrokeRules>(*this, document, element, 0, true, attributes);
 }
 
 void TStyleBuilder::AddTableColumnStrokes(const UIDRef& document, const XMLReference& element,
                                           AttributeBossList* attributes) {
-    AddRules(*this, document, element, kStrokeRules, 1, true, attributes);
+    AddRules<kStrokeRules>(*this, document, element, 1, true, attributes);
 }
 
 void TStyleBuilder::AddTableFills(const UIDRef& document, const XMLReference& element,
                                   AttributeBossList* attributes) {
-    WideString pattern = TGeneric::GetAttrVal(element, WideString("Pattern"), WideString());
-    int variant = -1;
-    if (SameIgnoringCase(pattern.Raw(), u"Row"))
-        variant = 0;
-    else if (SameIgnoringCase(pattern.Raw(), u"Column"))
-        variant = 1;
-    if (variant < 0)
-        return;
-    AddTableInt32(variant, kFillPattern, attributes);
-    AddRules(*this, document, element, kFillRules, variant, true, attributes);
+    InterfacePtr<IIDXMLElement> e(element.Instantiate());
+    if (e)
+        AddFills(ContextOf(*this, document, attributes), *e);
 }
 
 void TStyleBuilder::AddTableRealNumber(PMReal value, ClassID cls, AttributeBossList* list) {
@@ -324,21 +342,10 @@ void TStyleBuilder::AddTableInt32(int32 value, ClassID cls, AttributeBossList* l
 
 void TStyleBuilder::AddTableStroker(const UIDRef& document, WideString name, ClassID cls,
                                     AttributeBossList* list) {
-    hm::Database* db = DocumentDB(document);
-    if (!db || name.empty())
-        return;
-    int32 index = hm::FindStrokeStyle(*db, PMString(name));
-    if (index < 0)
-        return;
-    Add<ITableAttrStrokeType>(cls, hm::StrokeStyles(*db)[static_cast<size_t>(index)].id, list);
+    AddStroke(ContextOf(*this, document, list), PMString(name), cls, true);
 }
 
 void TStyleBuilder::AddTableColor(const UIDRef& document, WideString colour, ClassID cls,
                                   AttributeBossList* list) {
-    if (!DocumentDB(document) || colour.empty())
-        return;
-    // A colour that names nothing is dropped rather than applied as no colour.
-    UID color = TFunctions().GetColorUID(document, colour);
-    if (color != kInvalidUID)
-        AddTableUID(color, cls, list);
+    AddColor(ContextOf(*this, document, list), colour, cls, true);
 }

@@ -135,9 +135,8 @@ constexpr textchar kDefaultAlignToChar = u'.';
 // Adds the document's language of that name; a name only the application
 // knows is first added to the document. False when the language command
 // failed: the caller then stops reading the style.
-bool AddLanguage(TStyleBuilder& b, const UIDRef& document, const PMString& name,
-                 AttributeBossList* list) {
-    hm::Database* db = DocumentDB(document);
+bool AddLanguage(const StyleContext& c, const PMString& name) {
+    hm::Database* db = c.db;
     if (name.IsEmpty() || !db)
         return true;
     UID lang = hm::FindLanguage(*db, name);
@@ -152,40 +151,90 @@ bool AddLanguage(TStyleBuilder& b, const UIDRef& document, const PMString& name,
         if (lang == kInvalidUID)
             return false;
     }
-    b.AddTextUID(lang, 0x1B1D, list);
+    Add<ITextAttrUID>(0x1B1D, lang, c.list);
     return true;
+}
+
+// The entry of the vocabulary whose name is the tag, or null.
+const ChildRule* RuleOf(const WideString& tag) {
+    for (const ChildRule& r : kStyleChildren)
+        if (tag.Raw() == r.tag)
+            return &r;
+    return nullptr;
+}
+
+void ReadLine(const StyleContext& c, const IIDXMLElement& e, int variant) {
+    if (TextOf(e).Raw() != u"On")
+        return;
+    if (variant == 0)
+        Add<ITextAttrUnderlineMode>(0x1B2A, int32(1), c.list);
+    else
+        Add<ITextAttrBoolean>(0x1B3D, kTrue, c.list);
+    AddRules<kLineRules>(c, e, variant, false);
+}
+
+void ReadTabs(const IIDXMLElement& tabs, AttributeBossList* list) {
+    if (tabs.GetTagString().Raw() != u"Tabs" || tabs.GetChildCount() < 1 || !list)
+        return;
+    InterfacePtr<ITextAttrTabs> attr(
+        static_cast<ITextAttrTabs*>(hm::CreateTextAttribute(0x1B29, IID_ITEXTATTRTABS)));
+    if (!attr)
+        return;
+    static const WideString kLeaderCount("LeaderCount"), kPosition("Position"),
+        kAlignment("Alignment"), kAlignToChar("AlignToChar"), kCharValue("CharValue");
+    hm::TabTable table;
+    for (int32 i = 0; i < tabs.GetChildCount(); ++i) {
+        InterfacePtr<IIDXMLElement> stop(tabs.GetNthChild(i).Instantiate());
+        if (!stop)
+            continue;
+        if (!stop->HasAttribute(kLeaderCount) || !stop->HasAttribute(kPosition) ||
+            !stop->HasAttribute(kAlignment) || !stop->HasAttribute(kAlignToChar))
+            continue;
+        hm::TabStop t;
+        t.position = TGeneric::ToPMReal(stop->GetAttributeValue(kPosition));
+        t.alignment = TGeneric::ToInt32(stop->GetAttributeValue(kAlignment));
+        textchar ch = kDefaultAlignToChar;
+        CharacterOf(TGeneric::ToInt32(stop->GetAttributeValue(kAlignToChar)), ch);
+        t.alignToChar.Append(ch);
+        for (int32 k = 0; k < stop->GetChildCount(); ++k) {
+            InterfacePtr<IIDXMLElement> leader(stop->GetNthChild(k).Instantiate());
+            if (!leader || leader->GetTagString().Raw() != u"Leader")
+                continue;
+            textchar lc;
+            if (CharacterOf(TGeneric::ToInt32(leader->GetAttributeValue(kCharValue)), lc))
+                t.leader.Append(lc);
+        }
+        table.push_back(std::move(t));
+    }
+    attr->Set(table);
+    list->ApplyAttribute(attr);
 }
 
 } // namespace
 
 void TStyleBuilder::GetAttributes(const XMLReference& styleElement, AttributeBossList* attributes) {
-    UIDRef document = DocumentOf(styleElement);
     InterfacePtr<IIDXMLElement> style(styleElement.Instantiate());
     if (!style)
         return;
-    for (int32 i = 0; i < style->GetChildCount(); ++i) {
-        XMLReference child = style->GetNthChild(i);
-        InterfacePtr<IIDXMLElement> c(child.Instantiate());
+    // Each child is instantiated once and handed on as it is.
+    StyleContext ctx = ContextOf(*this, DocumentOf(styleElement), attributes);
+    const int32 count = style->GetChildCount();
+    for (int32 i = 0; i < count; ++i) {
+        InterfacePtr<IIDXMLElement> c(style->GetNthChild(i).Instantiate());
         if (!c)
             continue;
-        WideString tag = c->GetTagString();
-        const ChildRule* rule = nullptr;
-        for (const ChildRule& r : kStyleChildren)
-            if (tag.Raw() == r.tag) {
-                rule = &r;
-                break;
-            }
+        const ChildRule* rule = RuleOf(c->GetTagString());
         if (!rule)
             continue;
         switch (rule->how) {
         case Child::kFontFamily:
-            if (hm::Database* db = DocumentDB(document)) {
-                PMString name = TGeneric::GetStringFromElement(child);
+            if (ctx.db) {
+                PMString name = TextOf(*c);
                 // The font table answers a family for every name, making one
                 // for a name it does not know yet.
-                UID family = name.IsEmpty() ? kInvalidUID : hm::cmd::NewFontFamily(*db, name);
+                UID family = name.IsEmpty() ? kInvalidUID : hm::cmd::NewFontFamily(*ctx.db, name);
                 if (family != kInvalidUID)
-                    AddTextUID(family, rule->cls, attributes);
+                    Add<ITextAttrUID>(rule->cls, family, attributes);
             }
             break;
         case Child::kFontStyle: {
@@ -194,81 +243,76 @@ void TStyleBuilder::GetAttributes(const XMLReference& styleElement, AttributeBos
             InterfacePtr<ITextAttrFontStyle> a(static_cast<ITextAttrFontStyle*>(
                 hm::CreateTextAttribute(rule->cls, IID_ITEXTATTRFONTSTYLE)));
             if (a) {
-                a->SetFontStyleName(TGeneric::GetStringFromElement(child), kTrue);
+                a->SetFontStyleName(TextOf(*c), kTrue);
                 attributes->ApplyAttribute(a);
             }
             break;
         }
         case Child::kDecimal:
-            AddTextRealNumber(Decimal(TGeneric::GetStringFromElement(child)), rule->cls,
-                              attributes);
+            Add<ITextAttrRealNumber>(rule->cls, Decimal(TextOf(*c)), attributes);
             break;
         case Child::kDecimalNonEmpty: {
-            PMString text = TGeneric::GetStringFromElement(child);
+            PMString text = TextOf(*c);
             if (!text.IsEmpty())
-                AddTextRealNumber(Decimal(text), rule->cls, attributes);
+                Add<ITextAttrRealNumber>(rule->cls, Decimal(text), attributes);
             break;
         }
         case Child::kColor:
-            AddTextColor(WideString(TGeneric::GetStringFromElement(child)), document, rule->cls,
-                         attributes);
+            AddColor(ctx, WideString(TextOf(*c)), rule->cls, false);
             break;
         case Child::kAlignment:
-            AddTextAlginment(WideString(TGeneric::GetStringFromElement(child)), rule->cls,
-                             attributes);
+            AddTextAlginment(WideString(TextOf(*c)), rule->cls, attributes);
             break;
         case Child::kCase:
-            Add<ITextAttrCapitalMode>(rule->cls,
-                                      ExactWord(TGeneric::GetStringFromElement(child), kCaseWords),
-                                      attributes);
+            Add<ITextAttrCapitalMode>(rule->cls, ExactWord(TextOf(*c), kCaseWords), attributes);
             break;
         case Child::kPosition:
-            Add<ITextAttrPositionMode>(
-                rule->cls, ExactWord(TGeneric::GetStringFromElement(child), kPositionWords),
-                attributes);
+            Add<ITextAttrPositionMode>(rule->cls, ExactWord(TextOf(*c), kPositionWords),
+                                       attributes);
             break;
         case Child::kUnderline:
-            AddUnderline(document, child, attributes);
+            ReadLine(ctx, *c, 0);
             break;
         case Child::kStrikethrough:
-            AddStrikethrough(document, child, attributes);
+            ReadLine(ctx, *c, 1);
             break;
         case Child::kLanguage:
-            if (!AddLanguage(*this, document, TGeneric::GetStringFromElement(child), attributes))
+            if (!AddLanguage(ctx, TextOf(*c)))
                 return;
             break;
         case Child::kBalanceLines: {
-            PMString text = TGeneric::GetStringFromElement(child);
+            PMString text = TextOf(*c);
             if (!text.IsEmpty())
-                AddTextBool16(IsTrue(WideString(text)) ? kTrue : kFalse, rule->cls, attributes);
+                Add<ITextAttrBoolean>(rule->cls, IsTrue(WideString(text)) ? kTrue : kFalse,
+                                      attributes);
             break;
         }
         case Child::kTabs:
-            AddTabs(child, attributes);
+            ReadTabs(*c, attributes);
             break;
         case Child::kHyphenate:
-            X_AddHyphenation(child, attributes);
+            ReadHyphenate(ctx, *c);
             break;
         case Child::kHyphenation:
-            AddHyphenation(child, attributes);
+            ReadHyphenation(ctx, *c);
             break;
         case Child::kJustification:
-            AddJustification(child, attributes);
+            ReadJustification(ctx, *c);
             break;
         case Child::kCharacterColor:
-            AddCharacterColor(document, child, attributes);
+            AddRules<kCharacterColorRules>(ctx, *c, 0, false);
             break;
         case Child::kBullets:
-            AddBullets(document, child, attributes);
+            ReadBullets(ctx, *c);
             break;
         case Child::kRuleAbove:
-            AddTextRuleAbove(document, child, attributes);
+            ReadRule(ctx, *c, 0);
             break;
         case Child::kRuleBelow:
-            AddTextRuleBelow(document, child, attributes);
+            ReadRule(ctx, *c, 1);
             break;
         case Child::kKeep:
-            AddTextKeepOptions(child, attributes);
+            ReadKeep(ctx, *c);
             break;
         }
     }
@@ -309,23 +353,12 @@ void TStyleBuilder::AddTextAlginment(WideString word, ClassID cls, AttributeBoss
 
 void TStyleBuilder::AddTextColor(WideString colour, const UIDRef& document, ClassID cls,
                                  AttributeBossList* list) {
-    if (!DocumentDB(document))
-        return;
-    // A colour that names nothing is dropped rather than applied as no colour.
-    UID color = TFunctions().GetColorUID(document, colour);
-    if (color != kInvalidUID)
-        AddTextUID(color, cls, list);
+    AddColor(ContextOf(*this, document, list), colour, cls, false);
 }
 
 void TStyleBuilder::AddTextStroker(const UIDRef& document, PMString name, ClassID cls,
                                    AttributeBossList* list) {
-    hm::Database* db = DocumentDB(document);
-    if (!db || name.IsEmpty())
-        return;
-    int32 index = hm::FindStrokeStyle(*db, name);
-    if (index < 0)
-        return;
-    Add<ITextAttrStrokeType>(cls, hm::StrokeStyles(*db)[static_cast<size_t>(index)].id, list);
+    AddStroke(ContextOf(*this, document, list), name, cls, false);
 }
 
 void TStyleBuilder::AddTextCharStyle(PMString name, const UIDRef& document, ClassID cls,
@@ -341,62 +374,25 @@ void TStyleBuilder::AddTextCharStyle(PMString name, const UIDRef& document, Clas
 
 void TStyleBuilder::AddUnderline(const UIDRef& document, const XMLReference& element,
                                  AttributeBossList* list) {
-    if (TGeneric::GetStringFromElement(element).Raw() != u"On")
-        return;
-    Add<ITextAttrUnderlineMode>(0x1B2A, int32(1), list);
-    AddRules(*this, document, element, kLineRules, 0, false, list);
+    InterfacePtr<IIDXMLElement> e(element.Instantiate());
+    if (e)
+        ReadLine(ContextOf(*this, document, list), *e, 0);
 }
 
 void TStyleBuilder::AddStrikethrough(const UIDRef& document, const XMLReference& element,
                                      AttributeBossList* list) {
-    if (TGeneric::GetStringFromElement(element).Raw() != u"On")
-        return;
-    AddTextBool16(kTrue, 0x1B3D, list);
-    AddRules(*this, document, element, kLineRules, 1, false, list);
+    InterfacePtr<IIDXMLElement> e(element.Instantiate());
+    if (e)
+        ReadLine(ContextOf(*this, document, list), *e, 1);
 }
 
 void TStyleBuilder::AddCharacterColor(const UIDRef& document, const XMLReference& element,
                                       AttributeBossList* list) {
-    AddRules(*this, document, element, kCharacterColorRules, 0, false, list);
+    AddRules<kCharacterColorRules>(*this, document, element, 0, false, list);
 }
 
 void TStyleBuilder::AddTabs(const XMLReference& element, AttributeBossList* list) {
     InterfacePtr<IIDXMLElement> tabs(element.Instantiate());
-    if (!tabs || tabs->GetTagString().Raw() != u"Tabs" || tabs->GetChildCount() < 1 || !list)
-        return;
-    InterfacePtr<ITextAttrTabs> attr(
-        static_cast<ITextAttrTabs*>(hm::CreateTextAttribute(0x1B29, IID_ITEXTATTRTABS)));
-    if (!attr)
-        return;
-    hm::TabTable table;
-    static const char* const kNeeded[] = {"LeaderCount", "Position", "Alignment", "AlignToChar"};
-    for (int32 i = 0; i < tabs->GetChildCount(); ++i) {
-        XMLReference stopRef = tabs->GetNthChild(i);
-        InterfacePtr<IIDXMLElement> stop(stopRef.Instantiate());
-        if (!stop)
-            continue;
-        bool complete = true;
-        for (const char* n : kNeeded)
-            complete = complete && stop->HasAttribute(WideString(n));
-        if (!complete)
-            continue;
-        hm::TabStop t;
-        t.position = TGeneric::ToPMReal(stop->GetAttributeValue(WideString("Position")));
-        t.alignment = TGeneric::ToInt32(stop->GetAttributeValue(WideString("Alignment")));
-        textchar c = kDefaultAlignToChar;
-        CharacterOf(TGeneric::ToInt32(stop->GetAttributeValue(WideString("AlignToChar"))), c);
-        t.alignToChar.Append(c);
-        for (int32 k = 0; k < stop->GetChildCount(); ++k) {
-            InterfacePtr<IIDXMLElement> leader(stop->GetNthChild(k).Instantiate());
-            if (!leader || leader->GetTagString().Raw() != u"Leader")
-                continue;
-            textchar lc;
-            if (CharacterOf(TGeneric::ToInt32(leader->GetAttributeValue(WideString("CharValue"))),
-                            lc))
-                t.leader.Append(lc);
-        }
-        table.push_back(std::move(t));
-    }
-    attr->Set(table);
-    list->ApplyAttribute(attr);
+    if (tabs)
+        ReadTabs(*tabs, list);
 }

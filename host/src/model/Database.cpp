@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <type_traits>
+#include <typeinfo>
 
 namespace host::model {
 
@@ -605,7 +607,10 @@ void Database::Delete(UID uid) {
 }
 
 Database* ModelDB(IDataBase* db) {
-    return dynamic_cast<Database*>(db);
+    // Database is final: comparing the exact type answers as a dynamic_cast
+    // would, without its walk (this runs for every element and object read).
+    static_assert(std::is_final_v<Database>);
+    return db && typeid(*db) == typeid(Database) ? static_cast<Database*>(db) : nullptr;
 }
 Database* ModelDB(const UIDRef& ref) {
     return ModelDB(ref.GetDataBase());

@@ -23,9 +23,29 @@ constexpr KnownAttr kKnown[] = {
 };
 
 // Text attribute classes live in these ranges of the host's numbers.
-bool InTextRange(ClassID cls) {
-    return (cls >= 0x1B00 && cls <= 0x1BFF) || (cls >= 0x1A400 && cls <= 0x1A4FF) ||
-           (cls >= 0xB600 && cls <= 0xB6FF) || (cls >= 0x10400 && cls <= 0x104FF);
+constexpr ClassID kTextRanges[] = {0x1B00, 0x1A400, 0xB600, 0x10400};
+constexpr size_t kRangeSize = 0x100;
+
+// The class's place among the ranges' classes, or -1 outside them.
+int32 RangeSlot(ClassID cls) {
+    for (size_t r = 0; r < std::size(kTextRanges); ++r)
+        if (cls >= kTextRanges[r] && cls - kTextRanges[r] < kRangeSize)
+            return static_cast<int32>(r * kRangeSize + (cls - kTextRanges[r]));
+    return -1;
+}
+
+// The listed type of every class of the ranges (-1 where none is listed):
+// attributes are made by the thousand, so a class is one step away.
+const std::array<int8, std::size(kTextRanges) * kRangeSize>& ListedTypes() {
+    static const auto table = [] {
+        std::array<int8, std::size(kTextRanges) * kRangeSize> t;
+        t.fill(-1);
+        for (const KnownAttr& k : kKnown)
+            if (int32 slot = RangeSlot(k.cls); slot >= 0)
+                t[static_cast<size_t>(slot)] = static_cast<int8>(k.type);
+        return t;
+    }();
+    return table;
 }
 
 // How a data interface's value type is kept in an AttrValue.
@@ -197,28 +217,29 @@ constexpr DataInterface kInterfaces[] = {
     Entry<ITableAttrBoolean>(),
 };
 
+// The interfaces in IID order, for a look-up in a few steps.
+constexpr auto kInterfacesByIID = [] {
+    std::array<DataInterface, std::size(kInterfaces)> a{};
+    std::copy(std::begin(kInterfaces), std::end(kInterfaces), a.begin());
+    std::sort(a.begin(), a.end(),
+              [](const DataInterface& x, const DataInterface& y) { return x.iid < y.iid; });
+    return a;
+}();
+
 const DataInterface* FindInterface(PMIID iid) {
-    for (const DataInterface& d : kInterfaces)
-        if (d.iid == iid)
-            return &d;
-    return nullptr;
+    auto it = std::lower_bound(kInterfacesByIID.begin(), kInterfacesByIID.end(), iid,
+                               [](const DataInterface& d, PMIID wanted) { return d.iid < wanted; });
+    return it != kInterfacesByIID.end() && it->iid == iid ? &*it : nullptr;
 }
 
 } // namespace
 
 std::optional<AttrType> TextAttributeType(ClassID cls) {
-    // Looked up for every attribute made: a sorted copy answers in a few steps.
-    static const std::vector<KnownAttr> sorted = [] {
-        std::vector<KnownAttr> v(std::begin(kKnown), std::end(kKnown));
-        std::sort(v.begin(), v.end(),
-                  [](const KnownAttr& a, const KnownAttr& b) { return a.cls < b.cls; });
-        return v;
-    }();
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), cls,
-                               [](const KnownAttr& a, ClassID c) { return a.cls < c; });
-    if (it != sorted.end() && it->cls == cls)
-        return it->type;
-    return std::nullopt;
+    int32 slot = RangeSlot(cls);
+    if (slot < 0)
+        return std::nullopt; // every listed class is in a range
+    int8 type = ListedTypes()[static_cast<size_t>(slot)];
+    return type < 0 ? std::nullopt : std::optional<AttrType>(static_cast<AttrType>(type));
 }
 
 std::vector<std::pair<ClassID, AttrType>> TextAttributeTable() {
@@ -236,13 +257,14 @@ std::optional<AttrType> TextAttributeInterfaceType(PMIID iid) {
 namespace {
 // The interface CreateTextAttribute makes the class through, or null.
 const DataInterface* Maker(ClassID cls, PMIID iid) {
-    if (!InTextRange(cls))
+    int32 slot = RangeSlot(cls);
+    if (slot < 0)
         return nullptr;
     const DataInterface* d = FindInterface(iid);
     if (!d)
         return nullptr;
-    std::optional<AttrType> type = TextAttributeType(cls);
-    if (type && *type != d->type)
+    int8 type = ListedTypes()[static_cast<size_t>(slot)];
+    if (type >= 0 && static_cast<AttrType>(type) != d->type)
         return nullptr;
     return d;
 }
@@ -335,8 +357,10 @@ bool AttributeBossList::ApplyAttribute(const IPMUnknown* attribute) {
 }
 
 void AttributeBossList::ApplyValue(ClassID cls, host::model::AttrValue value) {
+    // A few dozen attributes make a style: a small first block, so that a
+    // new list asks the allocator for no large one at once.
     if (fApplied.empty())
-        fApplied.reserve(64);
-    fList.Set(cls, value);
-    fApplied.push_back({cls, std::move(value)});
+        fApplied.reserve(16);
+    fApplied.push_back(Applied{cls, value});
+    fList.Set(cls, std::move(value));
 }

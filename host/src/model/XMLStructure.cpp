@@ -135,6 +135,10 @@ WideString IIDXMLElement::GetTextPiece(int32 k) const {
 }
 
 WideString IIDXMLElement::GetTextContent() const {
+    // A leaf, the usual holder of a value, has at most its one piece.
+    if (const Object* o = Obj(); o && o->children.empty())
+        return o->xml->texts.empty() ? WideString()
+                                     : WideString(unicode::Utf32ToUtf16(o->xml->texts.front()));
     std::u32string out;
     // Iterative walk: (element, next piece index).
     std::vector<std::pair<const Object*, size_t>> stack;

@@ -109,3 +109,43 @@ TEST_F(ModelTest, ElementsCopyToFreeStandingTrees) {
         "1");
     EXPECT_EQ(CopyToXMLElement(db, b.Page(0)), nullptr);
 }
+
+TEST_F(ModelTest, TextContentOfLeavesAndOfNestedElements) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    ASSERT_EQ(ImportXMLText(db, "<r>a<e/><f>x&#x1D11E;</f><g><h>1</h>2<i/></g>b</r>"), kSuccess);
+    auto root = El({&db, XMLRootElement(db)});
+    ASSERT_TRUE(root);
+    auto r = El(root->GetNthChild(0));
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->GetChildCount(), 3);
+    struct Case {
+        XMLReference element;
+        std::u16string text;
+    };
+    for (const Case& c :
+         {Case{r->GetNthChild(0), u""}, Case{r->GetNthChild(1), u"x\U0001D11E"},
+          Case{r->GetNthChild(2), u"12"}, Case{r->GetXMLReference(), u"ax\U0001D11E12b"}}) {
+        auto e = El(c.element);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->GetTextContent().Raw(), c.text) << e->GetTagString().GetUTF8String();
+    }
+}
+
+TEST_F(ModelTest, OnlyAModelDatabaseIsOne) {
+    // Any other database (the session's workspace is one) holds no model.
+    struct OtherDataBase final : IDataBase {
+        UID NewUID(ClassID) override { return kInvalidUID; }
+        bool16 IsValidUID(UID) const override { return kFalse; }
+        ClassID GetClass(UID) const override { return kInvalidClass; }
+        IPMUnknown* Instantiate(UID, PMIID) override { return nullptr; }
+        PMString GetName() const override { return {}; }
+    } other;
+    DocumentBuilder b;
+    Database& db = b.DB();
+    EXPECT_EQ(ModelDB(&db), &db);
+    EXPECT_EQ(ModelDB(static_cast<IDataBase*>(&db)), &db);
+    EXPECT_EQ(ModelDB(static_cast<IDataBase*>(nullptr)), nullptr);
+    EXPECT_EQ(ModelDB(&other), nullptr);
+    EXPECT_EQ(ModelDB(UIDRef(&other, UID(1))), nullptr);
+}

@@ -517,6 +517,12 @@ TEST(TGenericColor, ColorTextToData) {
              {"c=1;m=2;y=3;k=12345678901234567890",
               Form::kCMYK,
               {0.01, 0.02, 0.03, 1234567890123456.0 / 100}},
+             // Signs, blanks and fractions; a marker's first place counts.
+             {"c=-5;m=+7;y= 40;k=2.5", Form::kCMYK, {-0.05, 0.07, 0.4, 0.025}},
+             {"cc=5;mm=6;yy=7;kk=8;", Form::kCMYK, {0.05, 0.06, 0.07, 0.08}},
+             {"c=1;c=2;m=3;", Form::kCMYK, {0.01, 0.03, 0, 0}},
+             {"c=007;m=1.;y=.5;k=--3;", Form::kCMYK, {0.07, 0.01, 0.005, 0}},
+             {"c=123456789012345678;", Form::kCMYK, {1234567890123456.78, 0, 0, 0}},
              {"Corporate Blue", Form::kSwatchName, {}},
              {"C=10;M=20;", Form::kSwatchName, {}}, // the markers are case-sensitive
              {"", Form::kEmpty, {}},
@@ -571,6 +577,15 @@ TEST(TGenericXML, ElementText) {
     PMString text = TGeneric::GetStringFromElement(&story);
     EXPECT_EQ(u"x" + outside + u"yz\U0001D11E\u00E9", text.Raw());
     EXPECT_FALSE(text.GetTranslatable());
+
+    // A broken surrogate pair becomes the replacement character; plain
+    // text comes back as it is.
+    XMLElement broken(W("Broken"));
+    broken.AppendText(WideString(std::u16string(u"a\tb") + char16_t(0xD800) + u"c"));
+    EXPECT_EQ(u"ab\uFFFDc", TGeneric::GetStringFromElement(&broken).Raw());
+    XMLElement plain(W("Plain"));
+    plain.AppendText(W("Minion Pro 12"));
+    EXPECT_EQ(u"Minion Pro 12", TGeneric::GetStringFromElement(&plain).Raw());
 
     EXPECT_EQ(PMString(""), TGeneric::GetStringFromElement(nullptr));
     XMLElement empty(W("Empty"));

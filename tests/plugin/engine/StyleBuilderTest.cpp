@@ -160,8 +160,40 @@ TEST_F(StyleBuilderTest, TextAttributeTableHasEveryClassOnce) {
           Probe{0xB648, IID_ITABLEATTRBOOLEAN, false},
           Probe{0xB655, IID_ITABLEATTRSTROKETYPE, true}, Probe{0x10408, IID_ITABLEATTRINT32, true},
           Probe{0x1B2A, IID_ITEXTATTRUNDERLINEMODE, true},
-          Probe{0x42, IID_ITEXTATTRREALNUMBER, false}, Probe{0x1B03, 0x9999, false}}) {
+          Probe{0x42, IID_ITEXTATTRREALNUMBER, false}, Probe{0x1B03, 0x9999, false},
+          // The edges of the attribute ranges: an unlisted class inside takes
+          // any interface, one just outside none.
+          Probe{0x1B00, IID_ITEXTATTRBOOLEAN, true}, Probe{0x1BFF, IID_ITABLEATTRUID, true},
+          Probe{0x1AFF, IID_ITEXTATTRREALNUMBER, false},
+          Probe{0x1C00, IID_ITEXTATTRREALNUMBER, false}, Probe{0x1A4FF, IID_ITEXTATTRINT32, true},
+          Probe{0x1A500, IID_ITEXTATTRINT32, false}, Probe{0xB5FF, IID_ITABLEATTRINT32, false},
+          Probe{0x104FF, IID_ITABLEATTRINT32, true}, Probe{0x10500, IID_ITABLEATTRINT32, false},
+          Probe{0x1A406, IID_ITEXTATTRBULLETCHAR, true},
+          Probe{0x1B37, IID_ITEXTATTRPARASTART, true}, Probe{0x1B37, IID_ITEXTATTRALIGN, true}}) {
         InterfacePtr<IPMUnknown> a(CreateTextAttribute(p.cls, p.iid));
         EXPECT_EQ(a != nullptr, p.made) << std::hex << p.cls << " " << p.iid;
+        EXPECT_EQ(CanMakeTextAttribute(p.cls, p.iid), p.made) << std::hex << p.cls << " " << p.iid;
     }
+    // Every listed class answers its own type, and is made through an
+    // interface of that type.
+    const PMIID byType[] = {IID_ITEXTATTRBOOLEAN,
+                            IID_ITEXTATTRINT32,
+                            IID_ITEXTATTRREALNUMBER,
+                            IID_ITEXTATTRUID,
+                            IID_ITEXTATTRSTRING,
+                            IID_ITEXTATTRNUMBERINGFORMAT,
+                            IID_ITEXTATTRSTROKETYPE,
+                            0,
+                            0,
+                            IID_ITEXTATTRTABS};
+    for (auto& [cls, type] : table) {
+        ASSERT_TRUE(TextAttributeType(cls).has_value()) << std::hex << cls;
+        EXPECT_EQ(*TextAttributeType(cls), type) << std::hex << cls;
+        ASSERT_LT(static_cast<size_t>(type), std::size(byType)) << std::hex << cls;
+        PMIID iid = byType[static_cast<size_t>(type)];
+        ASSERT_NE(iid, 0u) << std::hex << cls;
+        EXPECT_TRUE(CanMakeTextAttribute(cls, iid)) << std::hex << cls;
+    }
+    EXPECT_FALSE(TextAttributeType(0x1BFF).has_value());
+    EXPECT_FALSE(TextAttributeType(0x42).has_value());
 }
