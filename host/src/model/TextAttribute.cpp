@@ -27,26 +27,27 @@ constexpr ClassID kTextRanges[] = {0x1B00, 0x1A400, 0xB600, 0x10400};
 constexpr size_t kRangeSize = 0x100;
 
 // The class's place among the ranges' classes, or -1 outside them.
-int32 RangeSlot(ClassID cls) {
+constexpr int32 RangeSlot(ClassID cls) {
     for (size_t r = 0; r < std::size(kTextRanges); ++r)
         if (cls >= kTextRanges[r] && cls - kTextRanges[r] < kRangeSize)
             return static_cast<int32>(r * kRangeSize + (cls - kTextRanges[r]));
     return -1;
 }
 
+static_assert(std::all_of(std::begin(kKnown), std::end(kKnown),
+                          [](const KnownAttr& k) { return RangeSlot(k.cls) >= 0; }),
+              "every listed class lies in an attribute range");
+
 // The listed type of every class of the ranges (-1 where none is listed):
 // attributes are made by the thousand, so a class is one step away.
-const std::array<int8, std::size(kTextRanges) * kRangeSize>& ListedTypes() {
-    static const auto table = [] {
-        std::array<int8, std::size(kTextRanges) * kRangeSize> t;
-        t.fill(-1);
-        for (const KnownAttr& k : kKnown)
-            if (int32 slot = RangeSlot(k.cls); slot >= 0)
-                t[static_cast<size_t>(slot)] = static_cast<int8>(k.type);
-        return t;
-    }();
-    return table;
-}
+constexpr auto kListedTypes = [] {
+    std::array<int8, std::size(kTextRanges) * kRangeSize> t{};
+    t.fill(-1);
+    for (const KnownAttr& k : kKnown)
+        if (int32 slot = RangeSlot(k.cls); slot >= 0)
+            t[static_cast<size_t>(slot)] = static_cast<int8>(k.type);
+    return t;
+}();
 
 // How a data interface's value type is kept in an AttrValue.
 template <class T> struct Stored;
@@ -217,19 +218,35 @@ constexpr DataInterface kInterfaces[] = {
     Entry<ITableAttrBoolean>(),
 };
 
-// The interfaces in IID order, for a look-up in a few steps.
-constexpr auto kInterfacesByIID = [] {
-    std::array<DataInterface, std::size(kInterfaces)> a{};
-    std::copy(std::begin(kInterfaces), std::end(kInterfaces), a.begin());
-    std::sort(a.begin(), a.end(),
-              [](const DataInterface& x, const DataInterface& y) { return x.iid < y.iid; });
-    return a;
+// The data interfaces' IIDs lie in these ranges: each IID of a range is
+// one step from its interface.
+constexpr PMIID kInterfaceRanges[] = {0x1B00, 0x1A400, 0xB600};
+constexpr size_t kInterfaceRangeSize = 0x80;
+
+constexpr int32 InterfaceSlot(PMIID iid) {
+    for (size_t r = 0; r < std::size(kInterfaceRanges); ++r)
+        if (iid >= kInterfaceRanges[r] && iid - kInterfaceRanges[r] < kInterfaceRangeSize)
+            return static_cast<int32>(r * kInterfaceRangeSize + (iid - kInterfaceRanges[r]));
+    return -1;
+}
+
+static_assert(std::all_of(std::begin(kInterfaces), std::end(kInterfaces),
+                          [](const DataInterface& d) { return InterfaceSlot(d.iid) >= 0; }),
+              "every data interface lies in an interface range");
+
+// The index in kInterfaces of the interface at each slot, -1 for none.
+constexpr auto kInterfaceAt = [] {
+    std::array<int8, std::size(kInterfaceRanges) * kInterfaceRangeSize> t{};
+    t.fill(-1);
+    for (size_t i = 0; i < std::size(kInterfaces); ++i)
+        t[static_cast<size_t>(InterfaceSlot(kInterfaces[i].iid))] = static_cast<int8>(i);
+    return t;
 }();
 
 const DataInterface* FindInterface(PMIID iid) {
-    auto it = std::lower_bound(kInterfacesByIID.begin(), kInterfacesByIID.end(), iid,
-                               [](const DataInterface& d, PMIID wanted) { return d.iid < wanted; });
-    return it != kInterfacesByIID.end() && it->iid == iid ? &*it : nullptr;
+    int32 slot = InterfaceSlot(iid);
+    int8 at = slot < 0 ? -1 : kInterfaceAt[static_cast<size_t>(slot)];
+    return at < 0 ? nullptr : &kInterfaces[static_cast<size_t>(at)];
 }
 
 } // namespace
@@ -238,7 +255,7 @@ std::optional<AttrType> TextAttributeType(ClassID cls) {
     int32 slot = RangeSlot(cls);
     if (slot < 0)
         return std::nullopt; // every listed class is in a range
-    int8 type = ListedTypes()[static_cast<size_t>(slot)];
+    int8 type = kListedTypes[static_cast<size_t>(slot)];
     return type < 0 ? std::nullopt : std::optional<AttrType>(static_cast<AttrType>(type));
 }
 
@@ -263,7 +280,7 @@ const DataInterface* Maker(ClassID cls, PMIID iid) {
     const DataInterface* d = FindInterface(iid);
     if (!d)
         return nullptr;
-    int8 type = ListedTypes()[static_cast<size_t>(slot)];
+    int8 type = kListedTypes[static_cast<size_t>(slot)];
     if (type >= 0 && static_cast<AttrType>(type) != d->type)
         return nullptr;
     return d;
