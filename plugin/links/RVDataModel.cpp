@@ -23,10 +23,10 @@ void RVDataModel::Rebuild(IDocument* document) {
     auto keep = [&](std::unique_ptr<RVDataNode> node) -> RVDataNode* {
         RVDataNode* raw = node.get();
         const PMString id = node->GetCorvantisID();
-        if (fNodes.count(id))
+        if (fNodes.Contains(id))
             fUnmapped.push_back(std::move(node));
         else
-            fNodes.emplace(id, std::move(node));
+            fNodes.Put(id, std::move(node));
         return raw;
     };
     std::map<PMString, RVDataNode*> groups;

@@ -43,5 +43,19 @@ void MTSetSessionValue(const char* key, const PMString& value) {
 }
 
 bool SameTemplate(const PMString& a, const char* b) {
-    return a.Compare(kFalse, PMString(b)) == 0;
+    // Template names are ASCII, whose UTF-16 units are its bytes: compared in
+    // place, without regard to case as PMString::Compare does.
+    auto lower = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    };
+    const std::u16string& s = a.Raw();
+    size_t i = 0;
+    for (; b[i]; ++i) {
+        const auto c = static_cast<unsigned char>(b[i]);
+        if (c >= 0x80)
+            return a.Compare(kFalse, PMString(b)) == 0;
+        if (i >= s.size() || lower(s[i]) != lower(c))
+            return false;
+    }
+    return i == s.size();
 }

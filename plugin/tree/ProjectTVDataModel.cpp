@@ -64,27 +64,8 @@ PMString ProjectTVDataModel::GetRootItemID() const {
     return fRoot ? fRoot->GetCorvantisID() : PMString();
 }
 
-bool ProjectTVDataModel::IDLess::operator()(const PMString& a, const PMString& b) const {
-    const std::u16string& x = a.Raw();
-    const std::u16string& y = b.Raw();
-    const size_t n = std::min(x.size(), y.size());
-    size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        uint64 p, q;
-        std::memcpy(&p, x.data() + i, sizeof p);
-        std::memcpy(&q, y.data() + i, sizeof q);
-        if (p != q)
-            break;
-    }
-    for (; i < n; ++i)
-        if (x[i] != y[i])
-            return x[i] < y[i];
-    return x.size() < y.size();
-}
-
 ProjectTVDataNode* ProjectTVDataModel::GetNode(const PMString& id) const {
-    auto it = fNodes.find(id);
-    return it == fNodes.end() ? nullptr : it->second.get();
+    return fNodes.Get(id);
 }
 
 ProjectTVDataNode* ProjectTVDataModel::GetNodeByPath(const PMString& path) const {
@@ -268,8 +249,7 @@ void ProjectTVDataModel::LoadChildrenFrom(const PMString& id, const PMString& re
         if (childID.IsEmpty() || childID.Contains(PMString("|")) ||
             !seen.insert(childID.Raw()).second)
             continue;
-        if (auto it = fNodes.find(childID); it != fNodes.end()) {
-            ProjectTVDataNode* existing = it->second.get();
+        if (ProjectTVDataNode* existing = fNodes.Get(childID)) {
             // A record naming this node or one above it would make a cycle.
             if (IsSelfOrAncestor(node, existing))
                 continue;
@@ -291,7 +271,7 @@ void ProjectTVDataModel::LoadChildrenFrom(const PMString& id, const PMString& re
         list.Append("|");
         ++count;
         node->AddChild(*child);
-        fNodes[childID] = std::move(child);
+        fNodes.Put(childID, std::move(child));
     }
     node->SetChildCount(count);
     node->SetChildIds(list);
@@ -354,7 +334,7 @@ void ProjectTVDataModel::AddRootFrom(const PMString& rootId, const PMString& rep
     }
     root->SetChildCount(PartCount(root->GetChildIds()) - (skipLast ? 1 : 0));
     fRoot = root.get();
-    fNodes[rootId] = std::move(root);
+    fNodes.Put(rootId, std::move(root));
 }
 
 void ProjectTVDataModel::PrepareNodeForRefresh(const PMString& id) {
@@ -399,7 +379,7 @@ void ProjectTVDataModel::UpdateNodeFrom(const PMString& id, const PMString& repl
 
 void ProjectTVDataModel::ClearTree() {
     fRoot = nullptr;
-    fNodes.clear();
+    fNodes.Clear();
 }
 
 void ProjectTVDataModel::ClearTree(K2Vector<PMString> ids) {
@@ -415,13 +395,11 @@ void ProjectTVDataModel::ClearTree(K2Vector<PMString> ids) {
 }
 
 void ProjectTVDataModel::RemoveSubtree(const PMString& id) {
-    auto it = fNodes.find(id);
-    if (it == fNodes.end())
-        return;
     // Out of the map first: whatever the walk below meets, it cannot come
     // back to this node.
-    std::unique_ptr<ProjectTVDataNode> owned = std::move(it->second);
-    fNodes.erase(it);
+    std::unique_ptr<ProjectTVDataNode> owned = fNodes.Take(id);
+    if (!owned)
+        return;
     if (owned.get() == fRoot)
         fRoot = nullptr;
     K2Vector<PMString> below(owned->GetChildIdParts());

@@ -13,9 +13,9 @@
 #pragma once
 #include "IProjectTVDataModel.h"
 #include "MTDataCollector.h"
+#include "ProjectTVNodeMap.h"
 #include "host/CPMUnknown.h"
 
-#include <map>
 #include <memory>
 #include <set>
 
@@ -79,12 +79,7 @@ protected:
     // Takes the node and its loaded descendants out of the map.
     void RemoveSubtree(const PMString& id);
 
-    // The host string's less-than, compared eight bytes at a time while the
-    // IDs agree: a tree's IDs share long prefixes, and every look-up compares.
-    struct IDLess {
-        bool operator()(const PMString& a, const PMString& b) const;
-    };
-    std::map<PMString, std::unique_ptr<ProjectTVDataNode>, IDLess> fNodes;
+    ProjectTVNodeMap fNodes;
     ProjectTVDataNode* fRoot = nullptr;
 
 private:

@@ -22,27 +22,29 @@ NodeID_rv ProjectTVHierarchyAdapter::GetParentNode(const NodeID& node) const {
     return ProjectTVNodeID::Create(model->GetParentItemID(id));
 }
 
+// The host asks the two below for every row it shows: they read the node's
+// item ID in place.
 int32 ProjectTVHierarchyAdapter::GetNumChildren(const NodeID& node) const {
-    PMString id;
-    if (!ProjectTVNodeID::IDOf(node, id))
+    const PMString* id = ProjectTVNodeID::IDIn(node);
+    if (!id)
         return 0;
     InterfacePtr<IProjectTVDataModel> model(this, IID_IPROJECTTVDATAMODEL);
     // Whether a row can open is known from the child list; the children are
     // asked of the server when the row opens (GetNthChild).
-    return model ? model->CountChildrenToShow(id) : 0;
+    return model ? model->CountChildrenToShow(*id) : 0;
 }
 
 NodeID_rv ProjectTVHierarchyAdapter::GetNthChild(const NodeID& node, const int32& nth) const {
-    PMString id;
-    if (!ProjectTVNodeID::IDOf(node, id))
+    const PMString* id = ProjectTVNodeID::IDIn(node);
+    if (!id)
         return kInvalidNodeID;
     InterfacePtr<IProjectTVDataModel> model(this, IID_IPROJECTTVDATAMODEL);
     if (!model)
         return kInvalidNodeID;
     // A child list that named more items than the server sent (or a load
     // that failed) leaves no nth item: no row, rather than the generic node.
-    PMString child = model->GetNthChildItemID(id, nth);
-    return child.IsEmpty() ? kInvalidNodeID : ProjectTVNodeID::Create(child);
+    PMString child = model->GetNthChildItemID(*id, nth);
+    return child.IsEmpty() ? kInvalidNodeID : ProjectTVNodeID::Create(std::move(child));
 }
 
 int32 ProjectTVHierarchyAdapter::GetChildIndex(const NodeID& parent, const NodeID& node) const {

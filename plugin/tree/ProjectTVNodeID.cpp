@@ -1,13 +1,18 @@
 #include "ProjectTVNodeID.h"
 
 bool ProjectTVNodeID::IDOf(const NodeID& node, PMString& id) {
-    if (!node || node->GetNodeType() != kProjectTVNodeType)
+    const PMString* own = IDIn(node);
+    if (!own)
         return false;
-    TreeNodePtr<ProjectTVNodeID> p(node);
-    if (!p)
-        return false;
-    id = p->GetID();
+    id = *own;
     return true;
+}
+
+const PMString* ProjectTVNodeID::IDIn(const NodeID& node) {
+    if (!node || node->GetNodeType() != kProjectTVNodeType)
+        return nullptr;
+    TreeNodePtr<ProjectTVNodeID> p(node);
+    return p ? &p->GetID() : nullptr;
 }
 
 int32 ProjectTVNodeID::Compare(const NodeIDClass* other) const {

@@ -66,9 +66,10 @@ bool16 ProjectTVWidgetMgr::ApplyDataToWidget(const NodeID& node, IPanelControlDa
     InterfacePtr<ITextControlData> textData(textWidget, IID_ITEXTCONTROLDATA);
     if (!textData)
         return kTrue;
-    PMString itemID;
-    if (!ProjectTVNodeID::IDOf(node, itemID))
+    const PMString* id = ProjectTVNodeID::IDIn(node);
+    if (!id)
         return kTrue;
+    const PMString& itemID = *id;
     IControlView* icon = widgetList->FindWidget(kProjectTVIconWidgetID);
     if (!icon)
         return kTrue;

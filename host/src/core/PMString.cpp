@@ -5,6 +5,7 @@
 #include "host/IPMStream.h"
 #include "host/Unicode.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -143,10 +144,17 @@ bool PMString::EndsWith(const PMString& s) const {
 int32 PMString::Compare(bool caseSensitive, const PMString& other) const {
     if (caseSensitive)
         return fText < other.fText ? -1 : (fText == other.fText ? 0 : 1);
-    PMString a(*this), b(other);
-    a.ToLower();
-    b.ToLower();
-    return a.Compare(true, b);
+    // As if both were lowered (ToLower), without copying them.
+    auto lower = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    };
+    const size_t n = std::min(fText.size(), other.fText.size());
+    for (size_t i = 0; i < n; ++i) {
+        char16_t x = lower(fText[i]), y = lower(other.fText[i]);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return fText.size() < other.fText.size() ? -1 : (fText.size() == other.fText.size() ? 0 : 1);
 }
 
 int32 PMString::GetAsNumber(bool* ok) const {

@@ -50,9 +50,9 @@ void TreeView::EnsureStyles() {
         mgr->RegisterStyles();
 }
 
-std::string TreeView::Describe(const NodeID& id) const {
-    if (Node* n = Find(id); n && n->row)
-        return RowText(*n->row).GetUTF8String();
+std::string TreeView::Describe(const NodeID& id) {
+    if (Widget* row = RowOf(id))
+        return RowText(*row).GetUTF8String();
     return "?";
 }
 
@@ -83,6 +83,7 @@ void TreeView::DropRows(Node& n) {
     if (n.row) {
         Retire(fOwner.RemoveChild(n.row));
         n.row = nullptr;
+        --fRowsMade;
     }
 }
 
@@ -157,13 +158,41 @@ void TreeView::LoadChildren(Node& n) {
     }
     n.childrenKnown = true;
     n.hasChildren = !n.children.empty();
-    // Every shown child gets its row; whether it can expand is asked of the
-    // adapter now, its children only when it is expanded.
+    // Whether a child can expand is asked of the adapter now, its children
+    // only when it is expanded; its row is made now while the view has room,
+    // else when something asks for it.
     for (auto& c : n.children) {
         ++fChildCountCalls;
         c->hasChildren = adapter->GetNumChildren(c->id) > 0;
-        MakeRow(*c);
+        if (fRowsMade < kRowsMadeAtOnce)
+            MakeRow(*c);
+        else
+            fRowsWaiting = true;
     }
+}
+
+void TreeView::MakeWaitingRows() {
+    if (!RowsWaiting())
+        return;
+    // Filling a row runs the plug-in, which may look through this tree's
+    // widgets again: those see the rows made so far.
+    fMakingRows = true;
+    for (Node* n : NodesInDisplayOrder())
+        if (!n->row && n != fRoot.get())
+            MakeRow(*n);
+    fMakingRows = false;
+    fRowsWaiting = false;
+}
+
+bool TreeView::RowsHold(WidgetID id) const {
+    return std::find(fRowIDs.begin(), fRowIDs.end(), id) != fRowIDs.end();
+}
+
+void TreeView::NoteRowIDs(const Widget& w) {
+    if (!RowsHold(w.ID()))
+        fRowIDs.push_back(w.ID());
+    for (const auto& c : w.ChildrenAsMade())
+        NoteRowIDs(*c);
 }
 
 void TreeView::MakeRow(Node& n) {
@@ -189,8 +218,10 @@ void TreeView::MakeRow(Node& n) {
     auto* data = static_cast<ITreeNodeIDData*>(row->HostFace(IID_ITREENODEIDDATA));
     data->Set(n.id);
     n.row = fOwner.AddChild(std::move(row));
+    ++fRowsMade;
     n.row->AutoAttachAll();
     ApplyData(n, 0);
+    NoteRowIDs(*n.row);
 }
 
 void TreeView::ApplyData(Node& n, int32 message) {
@@ -350,9 +381,15 @@ void TreeView::ScrollToNode(const NodeID& node, int32 mode) {
     fLog.push_back("ScrollToNode " + Describe(node) + " " + std::to_string(mode));
 }
 
-Widget* TreeView::RowOf(const NodeID& node) const {
+Widget* TreeView::RowOf(const NodeID& node) {
     Node* n = Find(node);
-    return n ? n->row : nullptr;
+    if (!n)
+        return nullptr;
+    // A shown node waiting for its row gets it (the root's row is made with
+    // the root or not at all).
+    if (!n->row && n != fRoot.get() && !fMakingRows)
+        MakeRow(*n);
+    return n->row;
 }
 
 void TreeView::Collect(const Node& n, std::vector<Node*>& out) const {
@@ -363,7 +400,12 @@ void TreeView::Collect(const Node& n, std::vector<Node*>& out) const {
     }
 }
 
-std::vector<TreeView::Node*> TreeView::ShownNodes() const {
+std::vector<TreeView::Node*> TreeView::ShownNodes() {
+    MakeWaitingRows();
+    return NodesInDisplayOrder();
+}
+
+std::vector<TreeView::Node*> TreeView::NodesInDisplayOrder() const {
     std::vector<Node*> out;
     if (!fRoot)
         return out;
@@ -398,7 +440,7 @@ RsrcID TreeView::RowIcon(const Widget& row) {
     return 0;
 }
 
-TreeView::Node* TreeView::FindShownByText(const PMString& text) const {
+TreeView::Node* TreeView::FindShownByText(const PMString& text) {
     for (Node* n : ShownNodes())
         if (n->row && RowText(*n->row) == text)
             return n;
@@ -407,7 +449,7 @@ TreeView::Node* TreeView::FindShownByText(const PMString& text) const {
 
 NodeIDList TreeView::SelectionInDisplayOrder() const {
     NodeIDList out;
-    for (Node* n : ShownNodes())
+    for (Node* n : NodesInDisplayOrder())
         if (IsSelected(n->id))
             out.push_back(n->id);
     return out;

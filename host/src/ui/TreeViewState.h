@@ -1,5 +1,9 @@
 // The rows of a tree-view widget: nodes from the plug-in's adapter, expanded
 // lazily, each shown node with a row widget made by the plug-in's widget manager.
+// As a real tree view makes the rows of what it shows, the host makes the
+// first kRowsMadeAtOnce rows at once and any further row when something asks
+// for it: the node's row, the shown rows, the tree widget's children, or a
+// search of them for a widget ID a row holds.
 #pragma once
 #include "host/RecordLog.h"
 #include "host/ui/TreeView.h"
@@ -40,7 +44,16 @@ public:
     void CollapseNode(const NodeID& node, bool16 recursive);
     bool16 IsNodeExpanded(const NodeID& node) const;
     void ScrollToNode(const NodeID& node, int32 mode);
-    Widget* RowOf(const NodeID& node) const;
+    // The node's row, made now when it was waiting.
+    Widget* RowOf(const NodeID& node);
+    // Rows of shown nodes the host made at once; the others wait until asked.
+    static constexpr size_t kRowsMadeAtOnce = 64;
+    // Makes every waiting row, in display order.
+    void MakeWaitingRows();
+    // Some shown node's row waits to be made.
+    bool RowsWaiting() const { return fRowsWaiting && !fMakingRows; }
+    // A row made so far holds a widget with the ID (so a waiting one may too).
+    bool RowsHold(WidgetID id) const;
 
     // ITreeViewController
     const NodeIDList& Selection() const { return fSelection; }
@@ -50,13 +63,13 @@ public:
     void DeselectAll(bool16 notify);
     bool16 IsSelected(const NodeID& node) const;
 
-    // Shown nodes in display order (the root is not shown).
-    std::vector<Node*> ShownNodes() const;
+    // Shown nodes in display order (the root is not shown), every row made.
+    std::vector<Node*> ShownNodes();
     // The text a row shows.
     static PMString RowText(const Widget& row);
     // The picture a row's icon widget shows; 0 when it has none.
     static RsrcID RowIcon(const Widget& row);
-    Node* FindShownByText(const PMString& text) const;
+    Node* FindShownByText(const PMString& text);
     Node* Find(const NodeID& id) const;
     // Records of the calls made, for tests ("ChangeRoot", "ExpandNode <row>" ...).
     // The calls made on the tree, the newest kCallsKept kept (a tree that
@@ -85,6 +98,8 @@ private:
     void BuildRoot(const NodeIDList& kept);
     void LoadChildren(Node& n);
     void MakeRow(Node& n);
+    void NoteRowIDs(const Widget& w);
+    std::vector<Node*> NodesInDisplayOrder() const;
     void ApplyData(Node& n, int32 message);
     void DropRows(Node& n);
     void DropChildRows(Node& n);
@@ -92,7 +107,7 @@ private:
     void Collect(const Node& n, std::vector<Node*>& out) const;
     Node* FindIn(Node& n, const NodeID& id) const;
     void Notify();
-    std::string Describe(const NodeID& id) const;
+    std::string Describe(const NodeID& id);
 
     Widget& fOwner;
     std::unique_ptr<Node> fRoot;
@@ -100,6 +115,10 @@ private:
     bool fStylesRegistered = false;
     bool fBuilt = false;
     bool fDeferred = false; // a root change waits for the panel to show
+    size_t fRowsMade = 0;
+    bool fRowsWaiting = false; // a shown node may have no row yet
+    bool fMakingRows = false;
+    std::vector<WidgetID> fRowIDs; // the widget IDs the rows made hold
     RecordLog<std::string> fLog{kCallsKept};
     mutable int32 fChildCountCalls = 0;
     mutable int32 fNthChildCalls = 0;

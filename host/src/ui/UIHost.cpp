@@ -308,7 +308,7 @@ namespace {
 bool Referenced(const Widget& w) {
     if (w.RefCount() > 0)
         return true;
-    for (const auto& c : w.Children())
+    for (const auto& c : w.ChildrenAsMade())
         if (Referenced(*c))
             return true;
     return false;

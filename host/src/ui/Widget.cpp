@@ -575,9 +575,16 @@ void Widget::RemoveAllChildren() {
     fChildren.clear();
 }
 
+void Widget::MakeWaitingRows() const {
+    fTree->MakeWaitingRows();
+}
+
 Widget* Widget::Find(WidgetID id, int32 depth) const {
     if (depth <= 0)
         return nullptr;
+    // A waiting row of a tree may hold the widget sought.
+    if (fTree && fTree->RowsWaiting() && fTree->RowsHold(id))
+        fTree->MakeWaitingRows();
     for (const auto& c : fChildren)
         if (c->fID == id)
             return c.get();

@@ -5,6 +5,7 @@
 #include "host/ui/Feedback.h"
 
 #include <map>
+#include <set>
 
 using host::ui::ScriptedUser;
 
@@ -231,6 +232,58 @@ TEST_F(ModelTest, TreeExpandsLazilyAndReportsSelectionAtOnce) {
     TreeMgr()->ClearTree(kTrue);
     EXPECT_TRUE(Rows(kTree).empty());
     EXPECT_EQ(host::ui::TreeViewCalls(*TreeWidget()).front(), "ChangeRoot");
+}
+
+// A level longer than a view holds: the host fills the rows it shows and
+// makes each further row when something asks for it, so every way of reading
+// the tree still sees every row.
+TEST_F(ModelTest, ALongLevelMakesItsFurtherRowsWhenAsked) {
+    constexpr size_t kMany = 300;
+    const auto saved = gChildren;
+    struct Restore {
+        const std::map<std::string, std::vector<std::string>>& saved;
+        ~Restore() { gChildren = saved; }
+    } restore{saved};
+    for (size_t i = 0; i < kMany; ++i)
+        gChildren["m"].push_back("m" + std::to_string(i));
+    gChildren[""].push_back("m");
+    for (const auto& kid : gChildren["m"])
+        gChildren[kid];
+
+    ASSERT_TRUE(fUser.OpenPanel(kPanel));
+    ASSERT_TRUE(fUser.ExpandRow(kTree, "m"));
+    // Every node is known, but not every row is made yet.
+    EXPECT_EQ(gCountCalls.count("m" + std::to_string(kMany - 1)), 1u);
+    const int32 filled = fUser.CountsOf(kTree).fills;
+    EXPECT_LT(filled, static_cast<int32>(kMany));
+
+    // The row of one node far down, asked for by the plug-in.
+    const std::string far = "m" + std::to_string(kMany - 3);
+    InterfacePtr<IControlView> row(TreeMgr()->QueryWidgetFromNode(new PathNode(far)));
+    ASSERT_TRUE(row);
+    InterfacePtr<IPanelControlData> cells(row, IID_IPANELCONTROLDATA);
+    InterfacePtr<ITextControlData> text(cells->FindWidget(kRowText), IID_ITEXTCONTROLDATA);
+    EXPECT_EQ(Str(text->GetString()), far);
+
+    // The tree's widget list holds a row for every shown node, in any order.
+    auto* list = static_cast<IPanelControlData*>(TreeWidget()->HostFace(IID_IPANELCONTROLDATA));
+    ASSERT_EQ(list->Length(), static_cast<int32>(kMany + 3));
+    std::set<std::string> texts;
+    for (int32 i = 0; i < list->Length(); ++i) {
+        InterfacePtr<IPanelControlData> r(list->GetWidget(i), IID_IPANELCONTROLDATA);
+        InterfacePtr<ITextControlData> t(r->FindWidget(kRowText), IID_ITEXTCONTROLDATA);
+        texts.insert(Str(t->GetString()));
+    }
+    EXPECT_EQ(texts.size(), kMany + 3);
+    EXPECT_EQ(texts.count("m0") + texts.count(far) + texts.count("b"), 3u);
+    // Each row was filled once, and "m" again when it opened.
+    EXPECT_EQ(fUser.CountsOf(kTree).fills, static_cast<int32>(kMany + 4));
+
+    // The scripted user's reading shows them in display order.
+    std::vector<std::string> rows = Rows(kTree);
+    ASSERT_EQ(rows.size(), kMany + 3);
+    EXPECT_EQ(rows[3], "  m0");
+    EXPECT_EQ(rows.back(), "  m" + std::to_string(kMany - 1));
 }
 
 TEST_F(ModelTest, PressingNeedsAnOpenEnabledVisibleWidget) {

@@ -28,6 +28,8 @@ class NodeID {
 public:
     NodeID() = default;
     NodeID(NodeIDClass* owned) : fNode(owned) {} // NOLINT: the SDK converts implicitly
+    // A node made together with its count (one allocation).
+    explicit NodeID(std::shared_ptr<NodeIDClass> node) : fNode(std::move(node)) {}
     NodeIDClass* Get() const { return fNode.get(); }
     NodeIDClass* operator->() const { return fNode.get(); }
     bool16 IsValid() const { return fNode != nullptr; }

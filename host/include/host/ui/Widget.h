@@ -87,7 +87,15 @@ public:
 
     // Tree of widgets.
     Widget* Parent() const { return fParent; }
-    const std::vector<std::unique_ptr<Widget>>& Children() const { return fChildren; }
+    // A tree view's children are its rows: every waiting row is made first.
+    const std::vector<std::unique_ptr<Widget>>& Children() const {
+        if (fTree)
+            MakeWaitingRows();
+        return fChildren;
+    }
+    // The children as they are, without making a tree's waiting rows (for the
+    // host's own walks that must not run the plug-in).
+    const std::vector<std::unique_ptr<Widget>>& ChildrenAsMade() const { return fChildren; }
     Widget* AddChild(std::unique_ptr<Widget> child, int32 at = -1);
     std::unique_ptr<Widget> RemoveChild(Widget* child);
     void RemoveAllChildren();
@@ -131,6 +139,7 @@ public:
 
 private:
     void CreatePlugInImplementations();
+    void MakeWaitingRows() const;
 
     WidgetKind fKind;
     WidgetID fID;
