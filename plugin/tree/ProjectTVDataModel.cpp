@@ -146,6 +146,8 @@ int32 ProjectTVDataModel::CountChildrenToShow(const PMString& id) {
     // A node marked for refresh may have gained children: its list is old.
     if (node->IsForPartialRefresh())
         return GetChildCount(id);
+    if (!node->HasChildIds())
+        return 0;
     int32 named = 0;
     for (const PMString& part : node->GetChildIdParts())
         named += part.IsEmpty() ? 0 : 1;

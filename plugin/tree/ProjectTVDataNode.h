@@ -47,6 +47,8 @@ public:
     int32 GetPrivelege() const { return fPrivelege; }
     void SetPrivelege(int32 v) { fPrivelege = v; }
     PMString GetChildIds() const { return fChildIds; }
+    // The child-ID list is not empty (read without a copy).
+    bool HasChildIds() const { return !fChildIds.IsEmpty(); }
     void SetChildIds(const PMString& v);
     // Appends the text as it is: a caller building a list adds the "|" itself.
     void AppendChildId(const PMString& text);

@@ -22,14 +22,36 @@ bool ProjectTVNodeMap::IDLess::operator()(const PMString& a, const PMString& b) 
     return x.size() < y.size();
 }
 
+ProjectTVDataNode* ProjectTVNodeMap::Get(const PMString& id) const {
+    for (size_t i = 0; i < 2; ++i)
+        if (fFound[i].node && fFound[i].id.Raw() == id.Raw()) {
+            fOlder = 1 - i;
+            return fFound[i].node;
+        }
+    auto it = fIndex.find(std::u16string_view(id.Raw()));
+    if (it == fIndex.end())
+        return nullptr;
+    Found& f = fFound[fOlder];
+    f.id.Raw().assign(id.Raw());
+    f.node = it->second;
+    fOlder = 1 - fOlder;
+    return it->second;
+}
+
+void ProjectTVNodeMap::Forget() const {
+    for (Found& f : fFound)
+        f.node = nullptr;
+}
+
 void ProjectTVNodeMap::Put(const PMString& id, std::unique_ptr<ProjectTVDataNode> node) {
+    Forget();
     auto [it, added] = fOrdered.try_emplace(id);
     it->second = std::move(node);
-    if (added)
-        fIndex.emplace(std::u16string_view(it->first.Raw()), &it->second);
+    fIndex[std::u16string_view(it->first.Raw())] = it->second.get();
 }
 
 std::unique_ptr<ProjectTVDataNode> ProjectTVNodeMap::Take(const PMString& id) {
+    Forget();
     auto it = fOrdered.find(id);
     if (it == fOrdered.end())
         return nullptr;
@@ -40,6 +62,7 @@ std::unique_ptr<ProjectTVDataNode> ProjectTVNodeMap::Take(const PMString& id) {
 }
 
 void ProjectTVNodeMap::Clear() {
+    Forget();
     fIndex.clear();
     fOrdered.clear();
 }

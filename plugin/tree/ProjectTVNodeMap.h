@@ -2,7 +2,8 @@
 // string's order, which the model's walks and its "first in key order"
 // answers follow, and found through a hash of the ID: the host looks nodes up
 // several times for every row it shows, and a tree's IDs share long prefixes
-// that make every ordered comparison long.
+// that make every ordered comparison long. The last two nodes found are kept
+// at hand, since the host asks about a parent and its nth child in turn.
 #pragma once
 #include "ProjectTVDataNode.h"
 
@@ -21,11 +22,8 @@ public:
     using Ordered = std::map<PMString, std::unique_ptr<ProjectTVDataNode>, IDLess>;
 
     // The node of the ID, or null.
-    ProjectTVDataNode* Get(const PMString& id) const {
-        auto it = fIndex.find(std::u16string_view(id.Raw()));
-        return it == fIndex.end() ? nullptr : it->second->get();
-    }
-    bool Contains(const PMString& id) const { return fIndex.count(std::u16string_view(id.Raw())); }
+    ProjectTVDataNode* Get(const PMString& id) const;
+    bool Contains(const PMString& id) const { return Get(id) != nullptr; }
     // Puts the node under the ID, in place of the node held there.
     void Put(const PMString& id, std::unique_ptr<ProjectTVDataNode> node);
     // Takes the ID's node out; null when there is none.
@@ -38,8 +36,16 @@ public:
     Ordered::const_iterator end() const { return fOrdered.end(); }
 
 private:
+    void Forget() const;
+
     Ordered fOrdered;
     // Views of the ordered map's keys, which stay where they are until their
-    // entry goes, onto the entries' node slots.
-    std::unordered_map<std::u16string_view, std::unique_ptr<ProjectTVDataNode>*> fIndex;
+    // entry goes, onto the entries' nodes.
+    std::unordered_map<std::u16string_view, ProjectTVDataNode*> fIndex;
+    struct Found {
+        PMString id;
+        ProjectTVDataNode* node = nullptr;
+    };
+    mutable Found fFound[2];
+    mutable size_t fOlder = 0; // the entry of fFound to replace next
 };
