@@ -22,9 +22,17 @@ bool ProjectTVNodeMap::IDLess::operator()(const PMString& a, const PMString& b) 
     return x.size() < y.size();
 }
 
+namespace {
+// IDs of one tree share long prefixes: compared as whole blocks of memory.
+bool SameID(const std::u16string& a, const std::u16string& b) {
+    return a.size() == b.size() &&
+           std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+}
+} // namespace
+
 ProjectTVDataNode* ProjectTVNodeMap::Get(const PMString& id) const {
     for (size_t i = 0; i < 2; ++i)
-        if (fFound[i].node && fFound[i].id.Raw() == id.Raw()) {
+        if (fFound[i].node && SameID(fFound[i].id.Raw(), id.Raw())) {
             fOlder = 1 - i;
             return fFound[i].node;
         }

@@ -143,6 +143,9 @@ void TreeView::LoadChildren(Node& n) {
     ++fChildCountCalls;
     int32 count = adapter->GetNumChildren(n.id);
     n.children.clear();
+    n.children.reserve(static_cast<size_t>(std::max<int32>(count, 0)));
+    // Whether a child can expand is asked of the adapter with the child, its
+    // children only when it is expanded.
     for (int32 i = 0; i < count; ++i) {
         if (!adapter->ShouldAddNthChild(n.id, i))
             continue;
@@ -154,16 +157,15 @@ void TreeView::LoadChildren(Node& n) {
         c->id = child;
         c->parent = &n;
         c->depth = n.depth + 1;
+        ++fChildCountCalls;
+        c->hasChildren = adapter->GetNumChildren(c->id) > 0;
         n.children.push_back(std::move(c));
     }
     n.childrenKnown = true;
     n.hasChildren = !n.children.empty();
-    // Whether a child can expand is asked of the adapter now, its children
-    // only when it is expanded; its row is made now while the view has room,
-    // else when something asks for it.
+    // A child's row is made now while the view has room, else when something
+    // asks for it.
     for (auto& c : n.children) {
-        ++fChildCountCalls;
-        c->hasChildren = adapter->GetNumChildren(c->id) > 0;
         if (fRowsMade < kRowsMadeAtOnce)
             MakeRow(*c);
         else
