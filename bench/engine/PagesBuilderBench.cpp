@@ -4,6 +4,7 @@
 // ratio of the two is the builder's cost of reading XML and running its
 // recipe; the time per page at 1,000 pages against 50 shows whether finding
 // pages by "Number" grows with the document.
+#include "ShapeAttributes.h"
 #include "TPagesBuilder.h"
 
 #include "host/Host.h"
@@ -101,16 +102,9 @@ void Direct(benchmark::State& state) {
                 PMPoint c = BoundsInPasteboard(db, item).GetCenter();
                 cmd::TransformItems(one, Transform::kPasteboardCoordinates, c,
                                     Transform::kPasteboardCoordinates, PMMatrix().Rotate(i * 4));
-                AttributeList attrs;
+                AttributeList attrs = bench::ShapeAttributes(FindSwatch(db, Fill(i)));
                 attrs.Set(prop::kStrokeWeight, 0.5);
                 attrs.Set(prop::kStrokeColor, FindSwatch(db, "Black"));
-                attrs.Set(prop::kFillColor, FindSwatch(db, Fill(i)));
-                attrs.Set(prop::kLineCap, int32(0));
-                attrs.Set(prop::kLineJoin, int32(0));
-                attrs.Set(prop::kMiterLimit, 0.0);
-                attrs.Set(prop::kStrokeAlignment, int32(0));
-                attrs.Set(prop::kArrowEnd, ClassValue{});
-                attrs.Set(prop::kArrowStart, ClassValue{});
                 cmd::ApplyGraphicAttributes(one, attrs);
                 cmd::SetLabel(one, "Name", PMString("s" + std::to_string(i)));
             }

@@ -6,6 +6,7 @@
 // are timed apart too (split, import, build, save, export), on 200 pages, so
 // that their shares of the run show.
 #include "PELogWriter.h"
+#include "ShapeAttributes.h"
 #include "TDocumentBuilder.h"
 #include "TPublisher.h"
 
@@ -121,15 +122,7 @@ void Direct(benchmark::State& state) {
                 UIDList one(&db);
                 one.Append(item);
                 // The attributes the builder's recipe leaves on a rectangle.
-                AttributeList attrs;
-                attrs.Set(prop::kFillColor, FindSwatch(db, Fill(i)));
-                attrs.Set(prop::kLineCap, int32(0));
-                attrs.Set(prop::kLineJoin, int32(0));
-                attrs.Set(prop::kMiterLimit, 0.0);
-                attrs.Set(prop::kStrokeAlignment, int32(0));
-                attrs.Set(prop::kArrowEnd, ClassValue{});
-                attrs.Set(prop::kArrowStart, ClassValue{});
-                cmd::ApplyGraphicAttributes(one, attrs);
+                cmd::ApplyGraphicAttributes(one, bench::ShapeAttributes(FindSwatch(db, Fill(i))));
             }
         }
         Application::Get().SaveDocument(doc);
