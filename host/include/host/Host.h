@@ -81,6 +81,9 @@ public:
     // bosses change: objects of one class are made many times over.
     const std::vector<std::pair<PMIID, ImplementationID>>& InterfacesOf(ClassID id) const;
     std::vector<ClassID> BossesWith(PMIID iid) const;
+    // Counts every change of the registries: what was checked or made from
+    // them at one count still holds while the count is the same.
+    uint64_t Generation() const { return fGeneration; }
     // Creates a boss of the class; answers its IPMUnknown with one reference, or null.
     IPMUnknown* CreateObject(ClassID cls, PMIID iid = IID_IUNKNOWN);
 
@@ -89,6 +92,7 @@ private:
     std::vector<ImplementationID> fOrder;
     std::map<ClassID, BossDefinition> fBosses;
     mutable std::map<ClassID, std::vector<std::pair<PMIID, ImplementationID>>> fInterfaces;
+    uint64_t fGeneration = 0;
 };
 
 struct Settings {

@@ -21,6 +21,8 @@ public:
     IPMUnknown* QueryInterface(PMIID iid) const override;
     void AddRef() const override { ++fRefs; }
     void Release() const override;
+    // References held now.
+    int RefCount() const { return fRefs; }
 
     ClassID GetClass() const { return fClass; }
     IDataBase* GetDataBase() const { return fDB; }

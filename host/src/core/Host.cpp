@@ -62,6 +62,8 @@ public:
         });
     }
     void ModelChange(ClassID change, PMIID protocol, void* changedBy) override {
+        if (fObservers.empty())
+            return; // most subjects have nobody listening
         // Observers may detach while being told: walk a copy.
         auto copy = fObservers;
         for (auto& e : copy)

@@ -7,6 +7,7 @@
 namespace host {
 
 void ObjectModel::RegisterImplementation(ImplementationID id, const ImplementationRecord& rec) {
+    ++fGeneration;
     if (fImpls.find(id) == fImpls.end())
         fOrder.push_back(id);
     fImpls[id] = rec;
@@ -18,6 +19,7 @@ const ImplementationRecord* ObjectModel::FindImplementation(ImplementationID id)
 }
 
 void ObjectModel::DefineBoss(const BossDefinition& def) {
+    ++fGeneration;
     fInterfaces.clear();
     auto& slot = fBosses[def.id];
     // Add-ins read before the definition keep their interfaces.
@@ -28,6 +30,7 @@ void ObjectModel::DefineBoss(const BossDefinition& def) {
 }
 
 void ObjectModel::AddIn(ClassID cls, PMIID iid, ImplementationID impl) {
+    ++fGeneration;
     fInterfaces.clear();
     auto& def = fBosses[cls];
     def.id = cls;
@@ -60,7 +63,7 @@ const std::vector<std::pair<PMIID, ImplementationID>>& ObjectModel::InterfacesOf
 std::vector<ClassID> ObjectModel::BossesWith(PMIID iid) const {
     std::vector<ClassID> out;
     for (auto& [id, def] : fBosses) {
-        auto faces = InterfacesOf(id);
+        const auto& faces = InterfacesOf(id);
         if (std::any_of(faces.begin(), faces.end(), [&](auto& e) { return e.first == iid; }))
             out.push_back(id);
     }

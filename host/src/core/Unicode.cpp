@@ -114,10 +114,19 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
 }
 
 std::u32string Utf16ToUtf32(std::u16string_view s) {
-    std::u32string out;
-    out.reserve(s.size());
-    for (size_t i = 0; i < s.size();)
-        out.push_back(DecodeUtf16(s, i));
+    // One character per unit at most: written in place, cut to length after.
+    std::u32string out(s.size(), U'\0');
+    size_t n = 0;
+    for (size_t i = 0; i < s.size();) {
+        const char16_t c = s[i];
+        if (c < 0xD800 || c > 0xDFFF) {
+            out[n++] = c;
+            ++i;
+        } else {
+            out[n++] = DecodeUtf16(s, i);
+        }
+    }
+    out.resize(n);
     return out;
 }
 
@@ -130,10 +139,19 @@ std::string Utf16ToUtf8(std::u16string_view s) {
 }
 
 std::u16string Utf32ToUtf16(std::u32string_view s) {
-    std::u16string out;
-    out.reserve(s.size());
-    for (char32_t c : s)
-        AppendUtf16(out, c);
+    // Characters of the basic plane, nearly all text, are one unit each and
+    // written in place; from the first other one on, each is appended.
+    std::u16string out(s.size(), u'\0');
+    size_t i = 0;
+    for (; i < s.size(); ++i) {
+        const char32_t c = s[i];
+        if (c >= 0xD800 && (c <= 0xDFFF || c > 0xFFFF))
+            break;
+        out[i] = static_cast<char16_t>(c);
+    }
+    out.resize(i);
+    for (; i < s.size(); ++i)
+        AppendUtf16(out, s[i]);
     return out;
 }
 

@@ -422,6 +422,8 @@ void Application::Signal(ClassID signal, IDocument* doc, const UIDList& items) {
 }
 
 void Application::NotifyChange(Database* db, ClassID change, const UIDList& items) {
+    if (fChangeListeners.empty())
+        return;
     IDocument* doc = FindDocument(db);
     auto listeners = fChangeListeners;
     for (auto& [id, l] : listeners)

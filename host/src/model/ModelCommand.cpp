@@ -2,12 +2,16 @@
 // registration of the command classes (CommandClasses.def) and RunCommand.
 #include "CommandSupport.h"
 
+#include "../core/Boss.h"
+
 #include "host/Host.h"
 #include "host/Subject.h"
 #include "host/model/Application.h"
 #include "host/model/Composition.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 namespace host::model {
 
@@ -22,12 +26,10 @@ constexpr ClassID kCommandClasses[] = {
 bool Registered(const ObjectModel& om) {
     // Every command asks; looking up every class each time would cost more
     // than most commands do, so the full check is redone only when the
-    // host's lists of bosses or implementations have changed since it last
-    // passed (neither list ever loses an entry).
+    // host's registries have changed since it last passed.
     static const ObjectModel* checked = nullptr;
-    static size_t checkedBosses = 0, checkedImplementations = 0;
-    if (&om == checked && om.BossCount() == checkedBosses &&
-        om.RegistrationOrder().size() == checkedImplementations)
+    static uint64_t checkedGeneration = 0;
+    if (&om == checked && om.Generation() == checkedGeneration)
         return true;
     if (!om.FindImplementation(kModelCommandImpl))
         return false;
@@ -35,9 +37,73 @@ bool Registered(const ObjectModel& om) {
         if (!om.FindBoss(cls))
             return false;
     checked = &om;
-    checkedBosses = om.BossCount();
-    checkedImplementations = om.RegistrationOrder().size();
+    checkedGeneration = om.Generation();
     return true;
+}
+
+// Command objects that ran and that nobody holds any more, kept by class for
+// the next command of that class: making and freeing a boss for each command
+// would cost more than most commands do. A command taken from here is as a
+// new one (ModelCommand::Clear); the kept ones go when the registries change,
+// so every command is made from the bosses as they are now.
+class CommandPool {
+public:
+    CommandPool() = default;
+    CommandPool(const CommandPool&) = delete;
+    CommandPool& operator=(const CommandPool&) = delete;
+    ~CommandPool() { Drop(); }
+
+    // A command of the class with one reference for the caller, or null.
+    ICommand* Take(ClassID cls) {
+        const ObjectModel& om = Host::Get().Objects();
+        if (om.Generation() != fGeneration) {
+            Drop();
+            fGeneration = om.Generation();
+        }
+        auto it = fKept.find(cls);
+        if (it == fKept.end() || it->second.empty())
+            return CmdUtils::CreateCommand(cls);
+        ICommand* cmd = it->second.back();
+        it->second.pop_back();
+        return cmd;
+    }
+    // Takes the caller's reference back: the command is kept when nobody
+    // else holds one, else it is let go.
+    void Give(ClassID cls, ModelCommand* cmd) {
+        const Boss* boss = Boss::Of(cmd);
+        if (!boss || boss->RefCount() != 1 || boss->GetClass() != cls ||
+            Host::Get().Objects().Generation() != fGeneration) {
+            cmd->Release();
+            return;
+        }
+        cmd->Clear();
+        std::vector<ICommand*>& kept = fKept[cls];
+        if (kept.size() < kKeptPerClass)
+            kept.push_back(cmd);
+        else
+            cmd->Release();
+    }
+
+private:
+    // Commands run inside commands need one each; a few cover any nesting seen.
+    static constexpr size_t kKeptPerClass = 4;
+
+    void Drop() {
+        for (auto& [cls, kept] : fKept)
+            for (ICommand* cmd : kept)
+                cmd->Release();
+        fKept.clear();
+    }
+
+    std::unordered_map<ClassID, std::vector<ICommand*>> fKept;
+    uint64_t fGeneration = 0;
+};
+
+CommandPool& Pool() {
+    // Made after the host, so it goes before the host does.
+    Host::Get();
+    static CommandPool pool;
+    return pool;
 }
 
 // The paste command's source: the application's own scrap.
@@ -142,6 +208,17 @@ void ModelCommand::Do() {
     }
 }
 
+void ModelCommand::Clear() {
+    SetItemList(UIDList());
+    SetUndoability(kRegularUndo);
+    SetCreatorID(0);
+    fBody = nullptr;
+    fName.clear();
+    fAnnounced = nullptr;
+    fGiven = UIDList();
+    fReplaced = false;
+}
+
 void ModelCommand::DoNotify() {
     const UIDList* items = GetItemList();
     Database* db = DBOf(*items);
@@ -194,10 +271,21 @@ void RegisterModelCommands() {
 ErrorCode RunCommand(ClassID cls, const UIDList& items, ModelCommand::Body body,
                      const PMString& name, UIDList* announced) {
     RegisterModelCommands();
-    InterfacePtr<ICommand> cmd(CmdUtils::CreateCommand(cls));
-    auto* mc = dynamic_cast<ModelCommand*>(cmd.get());
-    if (!mc)
+    CommandPool& pool = Pool();
+    ICommand* cmd = pool.Take(cls);
+    auto* mc = dynamic_cast<ModelCommand*>(cmd);
+    if (!mc) {
+        if (cmd)
+            cmd->Release();
         return kFailure;
+    }
+    // The command goes back to the pool however the run ends.
+    struct GiveBack {
+        CommandPool& pool;
+        ClassID cls;
+        ModelCommand* mc;
+        ~GiveBack() { pool.Give(cls, mc); }
+    } giveBack{pool, cls, mc};
     mc->SetBody(std::move(body));
     mc->SetCommandName(name);
     mc->SetAnnounced(announced);

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace host::model {
 
@@ -42,7 +44,7 @@ void SignalPlaced(Database& db, UID frame) {
 }
 
 // The model keys of graphic attributes as the command log names them.
-std::string GraphicKeyName(ClassID key) {
+const char* GraphicKeyName(ClassID key) {
     static const std::pair<ClassID, const char*> kNames[] = {
         {prop::kFillColor, "FillColor"},
         {prop::kStrokeColor, "StrokeColor"},
@@ -75,15 +77,19 @@ std::string GraphicKeyName(ClassID key) {
 
 // The keys a list sets, as one name ("StrokeColor", "TextWrap|TextWrapIgnore").
 PMString KeysName(const AttributeList& attrs) {
-    std::string name, last;
+    // The names are ASCII: widened as they are appended.
+    std::u16string name;
+    std::string_view last;
     for (const auto& [key, value] : attrs.Entries()) {
-        std::string n = GraphicKeyName(key);
+        std::string_view n = GraphicKeyName(key);
         if (n == last)
             continue;
-        name += (name.empty() ? "" : "|") + n;
+        if (!name.empty())
+            name += u'|';
+        name.append(n.begin(), n.end());
         last = n;
     }
-    return PMString(name.c_str());
+    return PMString(std::move(name));
 }
 
 // What a transform does, as the command log names it.

@@ -2,9 +2,14 @@
 #include "TestHost.h"
 #include "host/Command.h"
 #include "host/IPMStream.h"
+#include "host/RecordLog.h"
 #include "host/Subject.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -56,6 +61,45 @@ TEST(Commands, UnknownClassesAndInjectedFailures) {
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2].result, 77);
     EXPECT_EQ(log.back().result, kSuccess);
+}
+
+// Once full, each record takes the oldest one's place: positions keep
+// naming the same record, and the kept ones read oldest first every way.
+TEST(RecordLogs, KeepTheNewestAndCountEveryRecord) {
+    host::RecordLog<std::string> log(3);
+    const std::string texts[] = {"a", "a text too long to be kept in place", "c", "d", "e"};
+    for (const std::string& t : texts)
+        log.push_back(t);
+    EXPECT_EQ(log.size(), 5u);
+    EXPECT_EQ(log.Find(1), nullptr);
+    ASSERT_NE(log.Find(2), nullptr);
+    EXPECT_EQ(*log.Find(2), "c");
+    EXPECT_EQ(log[4], "e");
+    EXPECT_THROW(log.at(0), std::out_of_range);
+    EXPECT_EQ(log.front(), "c");
+    EXPECT_EQ(log.back(), "e");
+    EXPECT_EQ(log.Kept(), (std::vector<std::string>{"c", "d", "e"}));
+    EXPECT_EQ(std::vector<std::string>(log.rbegin(), log.rend()),
+              (std::vector<std::string>{"e", "d", "c"}));
+    EXPECT_EQ(log.end() - log.begin(), 3);
+    EXPECT_EQ(log.begin()[1], "d");
+    EXPECT_EQ(std::find(log.begin(), log.end(), "d") - log.begin(), 1);
+    const auto& constant = log;
+    EXPECT_EQ(std::count(constant.begin(), constant.end(), "e"), 1);
+    host::RecordLog<std::string>::const_iterator first = log.begin();
+    EXPECT_EQ(*first, "c");
+    // A long record written over a short one and the other way round.
+    log.push_back(texts[1]);
+    log.push_back("g");
+    EXPECT_EQ(log.Kept(), (std::vector<std::string>{"e", texts[1], "g"}));
+    log.back() = "h";
+    EXPECT_EQ(log[6], "h");
+    log.clear();
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(log.begin(), log.end());
+    log.push_back("i");
+    EXPECT_EQ(log[0], "i");
+    EXPECT_EQ(log.Kept(), std::vector<std::string>{"i"});
 }
 
 TEST(Alerts, ModalAnswersComeFromTheQueue) {

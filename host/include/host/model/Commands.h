@@ -35,6 +35,11 @@ public:
     // become the item list the document's observers see (the items it made);
     // the application's change listeners still hear of the items given.
     void SetAnnounced(UIDList* announced) { fAnnounced = announced; }
+    // The name as it was set, with no copy made on the way.
+    PMString GetName() override { return fName; }
+    // Ready to run again as a new command of its class: nothing of the last
+    // run stays but the storage its lists and name had.
+    void Clear();
 
 protected:
     void Do() override;
