@@ -215,10 +215,16 @@ bool16 TGenericText::CompareWStr(const WideString& first, const WideString& seco
                                  bool16 caseSensitive) {
     if (caseSensitive)
         return first == second ? kTrue : kFalse;
-    PMString a(first), b(second);
-    a.ToLower();
-    b.ToLower();
-    return a == b ? kTrue : kFalse;
+    // As PMString::ToLower folds case (A to Z alone), with no copies made.
+    auto lower = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    };
+    const std::u16string &a = first.Raw(), &b = second.Raw();
+    return a.size() == b.size() &&
+                   std::equal(a.begin(), a.end(), b.begin(),
+                              [&](char16_t x, char16_t y) { return lower(x) == lower(y); })
+               ? kTrue
+               : kFalse;
 }
 
 // Editing --------------------------------------------------------------------

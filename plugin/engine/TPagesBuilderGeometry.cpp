@@ -48,7 +48,7 @@ const struct {
 
 ClassID Arrowhead(const WideString& value) {
     for (const auto& a : kArrowheads)
-        if (TGeneric::CompareWStr(value, WideString(a.name), kFalse))
+        if (TGeneric::CompareWStr(value, XMLName(a.name), kFalse))
             return a.cls;
     return kInvalidClass;
 }

@@ -6,7 +6,6 @@
 #include "TPagesBuilder.h"
 #include "TTableBuilder.h"
 
-#include "host/Unicode.h"
 #include "host/model/Commands.h"
 
 #include <string_view>
@@ -78,13 +77,23 @@ UIDRef WorkspaceOf(const StoryRef& s) {
     return UIDRef(s.db, s.db->RootUID());
 }
 
-// Characters as the story counts them: a surrogate pair is one.
+// Characters as the story counts them: a surrogate pair is one (a lone
+// surrogate is one too, as the conversion to the story's text reads it).
 int32 CharCount(const PMString& text) {
-    return static_cast<int32>(unicode::Utf16ToUtf32(text.Raw()).size());
+    const std::u16string& units = text.Raw();
+    auto count = static_cast<int32>(units.size());
+    for (size_t i = 0; i + 1 < units.size(); ++i)
+        if (units[i] >= 0xD800 && units[i] <= 0xDBFF && units[i + 1] >= 0xDC00 &&
+            units[i + 1] <= 0xDFFF) {
+            --count;
+            ++i;
+        }
+    return count;
 }
 
-PMString Text(const WideString& w) {
-    PMString s(w);
+// Takes the wide text's characters over: most are read for this alone.
+PMString Text(WideString w) {
+    PMString s(std::move(w.Raw()));
     s.SetTranslatable(kFalse);
     return s;
 }
@@ -93,6 +102,15 @@ PMString Text(const WideString& w) {
 // text made for it.
 bool TagIs(const Element& e, std::u16string_view tag) {
     return e && e->GetTagString().Raw() == tag;
+}
+
+// The element's tag, empty for no element.
+WideString TagOf(const Element& e) {
+    return e ? e->GetTagString() : WideString();
+}
+
+bool Is(const WideString& tag, std::u16string_view name) {
+    return tag.Raw() == name;
 }
 
 // The attribute names read here, made once.
@@ -204,19 +222,21 @@ int32 TPagesBuilder::AppendParagraph(const UIDRef& story, const XMLReference& pa
         },
         [&](const XMLReference& child, int32 at) {
             Element c(child.Instantiate());
-            if (TagIs(c, u"CharacterStyle"))
+            // The tag is read once for the several names it is compared with.
+            const WideString tag = TagOf(c);
+            if (Is(tag, u"CharacterStyle"))
                 return AppendCharacter(story, child, paragraphStyle, formatStarts, formatEnds,
                                        formatElements, at);
-            if (TagIs(c, u"Format")) {
+            if (Is(tag, u"Format")) {
                 formatStarts.push_back(static_cast<uint32>(at));
                 formatElements.push_back(child);
                 at = AppendFormat(story, child, paragraphStyle, at);
                 formatEnds.push_back(static_cast<uint32>(at));
                 return at;
             }
-            if (TagIs(c, u"SpecialCharacter"))
+            if (Is(tag, u"SpecialCharacter"))
                 return AppendSpecialCharacter(story, child, paragraphStyle, charStyle, at);
-            if (TagIs(c, u"InsertVar"))
+            if (Is(tag, u"InsertVar"))
                 return AppendTextVar(story, child, paragraphStyle, charStyle, at);
             return AppendAnchored(story, child, at);
         });
@@ -267,16 +287,18 @@ int32 TPagesBuilder::AppendCharacter(const UIDRef& story, const XMLReference& ch
         },
         [&](const XMLReference& child, int32 at) {
             Element c(child.Instantiate());
-            if (TagIs(c, u"Format")) {
+            // The tag is read once for the several names it is compared with.
+            const WideString tag = TagOf(c);
+            if (Is(tag, u"Format")) {
                 formatStarts.push_back(static_cast<uint32>(at));
                 formatElements.push_back(child);
                 at = AppendFormat(story, child, paragraphStyle, at);
                 formatEnds.push_back(static_cast<uint32>(at));
                 return at;
             }
-            if (TagIs(c, u"SpecialCharacter"))
+            if (Is(tag, u"SpecialCharacter"))
                 return AppendSpecialCharacter(story, child, paragraphStyle, charStyle, at);
-            if (TagIs(c, u"InsertVar"))
+            if (Is(tag, u"InsertVar"))
                 return AppendTextVar(story, child, paragraphStyle, charStyle, at);
             return AppendAnchored(story, child, at);
         });
@@ -296,9 +318,11 @@ int32 TPagesBuilder::AppendFormat(const UIDRef& story, const XMLReference& forma
         },
         [&](const XMLReference& child, int32 at) {
             Element c(child.Instantiate());
-            if (TagIs(c, u"SpecialCharacter"))
+            // The tag is read once for the several names it is compared with.
+            const WideString tag = TagOf(c);
+            if (Is(tag, u"SpecialCharacter"))
                 return AppendSpecialCharacter(story, child, paragraphStyle, kInvalidUID, at);
-            if (TagIs(c, u"InsertVar"))
+            if (Is(tag, u"InsertVar"))
                 return AppendTextVar(story, child, paragraphStyle, kInvalidUID, at);
             return AppendAnchored(story, child, at);
         });

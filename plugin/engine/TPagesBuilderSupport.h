@@ -23,10 +23,28 @@ inline WideString W(const char* utf8) {
     return WideString(utf8);
 }
 
+// An attribute or tag name as the readers below compare it. The names are
+// literals, nearly all ASCII: those are widened into one buffer reused from
+// call to call, so reading an attribute makes no text of its own. The name
+// holds until the next call.
+inline const WideString& XMLName(const char* literal) {
+    thread_local WideString name;
+    std::u16string& raw = name.Raw();
+    raw.clear();
+    for (const char* c = literal; *c; ++c) {
+        if (static_cast<unsigned char>(*c) >= 0x80)
+            return name = WideString(literal);
+        raw.push_back(static_cast<char16_t>(*c));
+    }
+    return name;
+}
+
 // The attribute's value when the element has it (an empty value included).
 inline std::optional<WideString> Attr(const Element& e, const char* name) {
-    WideString n(name);
-    if (!e || !e->HasAttribute(n))
+    if (!e)
+        return std::nullopt;
+    const WideString& n = XMLName(name);
+    if (!e->HasAttribute(n))
         return std::nullopt;
     return e->GetAttributeValue(n);
 }
@@ -37,7 +55,7 @@ inline WideString AttrOr(const Element& e, const char* name) {
 }
 
 inline bool TagIs(const Element& e, const char* tag) {
-    return e && e->GetTagString() == WideString(tag);
+    return e && e->GetTagString() == XMLName(tag);
 }
 
 // The largest length or coordinate the builders accept, in points (some
