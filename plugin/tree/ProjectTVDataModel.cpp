@@ -243,7 +243,10 @@ void ProjectTVDataModel::LoadChildrenFrom(const PMString& id, const PMString& re
     PMString list;
     int32 count = 0;
     std::unordered_set<std::u16string> seen;
-    for (const PMString& text : TGeneric::SplitStringToVector(reply, PMString("#"))) {
+    const K2Vector<PMString> records = TGeneric::SplitStringToVector(reply, PMString("#"));
+    node->ReserveChildren(static_cast<int32>(records.size()));
+    seen.reserve(records.size());
+    for (const PMString& text : records) {
         MTDataCollector record(text);
         const PMString& childID = record.CorvantisID;
         // A record without an ID names nothing the tree could show again, and

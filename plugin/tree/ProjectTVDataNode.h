@@ -25,6 +25,9 @@ public:
     // n from 0, below ChildCount().
     const ProjectTVDataNode& GetNthChild(int32 n) const { return fChildren.at(n); }
     void AddChild(const ProjectTVDataNode& node) { fChildren.push_back(node); }
+    // Room for n loaded children: a copy is deep, so a list that grows by
+    // moving its copies would copy each of them again.
+    void ReserveChildren(int32 n) { fChildren.reserve(static_cast<size_t>(n > 0 ? n : 0)); }
     // Removes the first loaded child with the node's item ID.
     void RemoveChild(const ProjectTVDataNode& node);
     void RemoveAllChildren();
