@@ -26,12 +26,18 @@ constexpr KnownAttr kKnown[] = {
 constexpr ClassID kTextRanges[] = {0x1B00, 0x1A400, 0xB600, 0x10400};
 constexpr size_t kRangeSize = 0x100;
 
+// A number's place among the numbers of ranges that each start at one of
+// starts and hold size numbers, or -1 outside them.
+template <size_t N> constexpr int32 SlotIn(const uint32 (&starts)[N], size_t size, uint32 number) {
+    for (size_t r = 0; r < N; ++r)
+        if (number >= starts[r] && number - starts[r] < size)
+            return static_cast<int32>(r * size + (number - starts[r]));
+    return -1;
+}
+
 // The class's place among the ranges' classes, or -1 outside them.
 constexpr int32 RangeSlot(ClassID cls) {
-    for (size_t r = 0; r < std::size(kTextRanges); ++r)
-        if (cls >= kTextRanges[r] && cls - kTextRanges[r] < kRangeSize)
-            return static_cast<int32>(r * kRangeSize + (cls - kTextRanges[r]));
-    return -1;
+    return SlotIn(kTextRanges, kRangeSize, cls);
 }
 
 static_assert(std::all_of(std::begin(kKnown), std::end(kKnown),
@@ -224,10 +230,7 @@ constexpr PMIID kInterfaceRanges[] = {0x1B00, 0x1A400, 0xB600};
 constexpr size_t kInterfaceRangeSize = 0x80;
 
 constexpr int32 InterfaceSlot(PMIID iid) {
-    for (size_t r = 0; r < std::size(kInterfaceRanges); ++r)
-        if (iid >= kInterfaceRanges[r] && iid - kInterfaceRanges[r] < kInterfaceRangeSize)
-            return static_cast<int32>(r * kInterfaceRangeSize + (iid - kInterfaceRanges[r]));
-    return -1;
+    return SlotIn(kInterfaceRanges, kInterfaceRangeSize, iid);
 }
 
 static_assert(std::all_of(std::begin(kInterfaces), std::end(kInterfaces),
