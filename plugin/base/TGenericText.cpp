@@ -37,8 +37,24 @@ std::string_view TrimBlanks(std::string_view s) {
 
 // The whole text as a number of type T; nothing when it is anything else.
 template <class T> bool ParseWhole(const WideString& text, T& value) {
-    std::string utf8 = text.GetUTF8String();
-    std::string_view s = TrimBlanks(utf8);
+    // A number is written in ASCII: a text with any other character is none,
+    // and a short one is narrowed on the stack rather than converted.
+    const std::u16string& raw = text.Raw();
+    char small[64];
+    std::string large;
+    std::string_view narrow;
+    if (raw.size() <= sizeof small) {
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] >= 0x80)
+                return false;
+            small[i] = static_cast<char>(raw[i]);
+        }
+        narrow = std::string_view(small, raw.size());
+    } else {
+        large = text.GetUTF8String();
+        narrow = large;
+    }
+    std::string_view s = TrimBlanks(narrow);
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1); // from_chars takes no plus sign
     if (s.empty())

@@ -157,21 +157,43 @@ int32 PMString::Compare(bool caseSensitive, const PMString& other) const {
     return fText.size() < other.fText.size() ? -1 : (fText.size() == other.fText.size() ? 0 : 1);
 }
 
+namespace {
+
+// Reads the whole text as a number of type T. Numbers are written in ASCII:
+// a text with any other character is none, and a short one is narrowed on
+// the stack rather than converted.
+template <class T> bool ParseAscii(const std::u16string& text, T& value) {
+    char small[64];
+    std::string large;
+    std::string_view s;
+    if (text.size() <= sizeof small) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] >= 0x80)
+                return false;
+            small[i] = static_cast<char>(text[i]);
+        }
+        s = std::string_view(small, text.size());
+    } else {
+        large = unicode::Utf16ToUtf8(text);
+        s = large;
+    }
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    return ec == std::errc() && p == s.data() + s.size() && !s.empty();
+}
+
+} // namespace
+
 int32 PMString::GetAsNumber(bool* ok) const {
-    std::string s = GetUTF8String();
     int32 v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    bool good = ec == std::errc() && p == s.data() + s.size() && !s.empty();
+    bool good = ParseAscii(fText, v);
     if (ok)
         *ok = good;
     return good ? v : 0;
 }
 
 PMReal PMString::GetAsDouble(bool* ok) const {
-    std::string s = GetUTF8String();
     double v = 0;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    bool good = ec == std::errc() && p == s.data() + s.size() && !s.empty() && std::isfinite(v);
+    bool good = ParseAscii(fText, v) && std::isfinite(v);
     if (ok)
         *ok = good;
     return good ? v : 0.0;

@@ -40,6 +40,23 @@ TEST(PMStringTest, NumbersAndSearch) {
         EXPECT_EQ(PMString(bad).GetAsNumber(&ok), 0) << bad;
         EXPECT_FALSE(ok) << bad;
     }
+    // Long texts read whole as well; any character outside ASCII makes the
+    // text no number.
+    const std::string zeros(80, '0');
+    EXPECT_EQ(PMString(zeros + "12").GetAsNumber(&ok), 12);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(PMString(zeros + "2.5").GetAsDouble(&ok).Value(), 2.5);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(PMString("-0.25").GetAsDouble(&ok).Value(), -0.25);
+    EXPECT_TRUE(ok);
+    for (const std::string& bad :
+         {std::string("1e999"), std::string("nan"), std::string(""), std::string("\xEF\xBC\x91"),
+          std::string("1\xC2\xA0"), zeros + "1\xC3\xA9", std::string("2.5 ")}) {
+        EXPECT_EQ(PMString(bad).GetAsDouble(&ok).Value(), 0.0) << bad;
+        EXPECT_FALSE(ok) << bad;
+        EXPECT_EQ(PMString(bad).GetAsNumber(&ok), 0) << bad;
+        EXPECT_FALSE(ok) << bad;
+    }
     PMString s("Hello World");
     EXPECT_EQ(s.IndexOfString("World"), 6);
     EXPECT_EQ(s.IndexOfString("x"), -1);

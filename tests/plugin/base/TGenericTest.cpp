@@ -405,6 +405,21 @@ TEST(TGenericNumbers, Parsing) {
              {"1e999", 0, 0, 0},
              {"--1", 0, 0, 0},
              {"\xD9\xA3", 0, 0, 0}, // an Arabic-Indic digit
+             {"\xC2\xA0"
+              "5",
+              0, 0, 0},                  // a no-break space is no blank
+             {"5\xE2\x80\x83", 0, 0, 0}, // nor an em space
+             // Long texts: 63 zeros and a digit (64 characters), and 80 zeros
+             // and a digit with blanks around them.
+             {"000000000000000000000000000000000000000000000000000000000000000"
+              "9",
+              9, 9, 9},
+             {" 00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+              "7 ",
+              7, 7, 7},
+             {"00000000000000000000000000000000000000000000000000000000000000000000000000000000"
+              "7\xC3\xA9",
+              0, 0, 0},
          }) {
         SCOPED_TRACE(c.text);
         WideString text{std::string_view(c.text)};
