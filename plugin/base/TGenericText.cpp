@@ -407,52 +407,52 @@ PMString TGenericText::ConvertColor(int32 colorSpace, const std::vector<PMReal>&
 }
 
 TGenericText::ColorText TGenericText::ParseColorText(const WideString& text) {
+    ColorValues read = ReadColorText(text.Raw());
     ColorText color;
-    const std::u16string& raw = text.Raw();
+    color.form = read.form;
+    color.colorSpace = read.colorSpace;
+    color.components.assign(read.values, read.values + read.count);
+    return color;
+}
+
+TGenericText::ColorValues TGenericText::ReadColorText(std::u16string_view raw) {
+    ColorValues color;
     if (raw.empty())
         return color;
-    color.components.reserve(4);
+    constexpr size_t kNone = std::u16string_view::npos;
     // Where each of "c=", "m=", "y=" and "k=" first stands, found in one pass.
-    size_t at[4] = {std::u16string::npos, std::u16string::npos, std::u16string::npos,
-                    std::u16string::npos};
-    for (size_t j = 0; j + 1 < raw.size(); ++j) {
-        if (raw[j + 1] != u'=')
+    size_t at[4] = {kNone, kNone, kNone, kNone};
+    for (size_t j = 1; j < raw.size(); ++j) {
+        if (raw[j] != u'=')
             continue;
-        size_t i = raw[j] == u'c'   ? 0
-                   : raw[j] == u'm' ? 1
-                   : raw[j] == u'y' ? 2
-                   : raw[j] == u'k' ? 3
-                                    : 4;
-        if (i < 4 && at[i] == std::u16string::npos)
-            at[i] = j;
+        char16_t c = raw[j - 1];
+        size_t i = c == u'c' ? 0 : c == u'm' ? 1 : c == u'y' ? 2 : c == u'k' ? 3 : 4;
+        if (i < 4 && at[i] == kNone)
+            at[i] = j - 1;
     }
-    if (at[0] != std::u16string::npos) {
+    if (at[0] != kNone) {
         color.form = ColorText::kCMYK;
         color.colorSpace = kColorSpaceCMYK;
+        color.count = 4;
         // Each value runs from behind its marker to the next marker; black
-        // takes at most sixteen characters.
+        // takes at most sixteen characters. A missing marker leaves 0.
         for (size_t i = 0; i < 4; ++i) {
-            if (at[i] == std::u16string::npos) {
-                color.components.push_back(0.0);
+            if (at[i] == kNone)
                 continue;
-            }
             size_t begin = at[i] + 2;
-            size_t end = i < 3 && at[i + 1] != std::u16string::npos && at[i + 1] >= begin
+            size_t end = i < 3 && at[i + 1] != kNone && at[i + 1] >= begin
                              ? at[i + 1]
                              : std::min(raw.size(), i == 3 ? begin + 16 : raw.size());
-            std::u16string_view piece(raw.data() + begin, end - begin);
-            color.components.push_back(LeadingDecimal(piece) / 100.0);
+            color.values[i] = LeadingDecimal(raw.substr(begin, end - begin)) / 100.0;
         }
-    } else if (raw.find(u'#') != std::u16string::npos) {
+    } else if (raw.find(u'#') != kNone) {
         color.form = ColorText::kRGB;
         color.colorSpace = kColorSpaceRGB;
+        color.count = 3;
         // Pairs at 1-2, 3-4 and 5-6, whatever stands at position 0.
-        for (size_t pos = 1; pos <= 5; pos += 2) {
-            std::u16string_view pair;
+        for (size_t pos = 1, i = 0; pos <= 5; pos += 2, ++i)
             if (pos < raw.size())
-                pair = std::u16string_view(raw.data() + pos, std::min<size_t>(2, raw.size() - pos));
-            color.components.push_back(HexPrefix(pair) / 255.0);
-        }
+                color.values[i] = HexPrefix(raw.substr(pos, 2)) / 255.0;
     } else {
         color.form = ColorText::kSwatchName;
     }

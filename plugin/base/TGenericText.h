@@ -10,6 +10,7 @@
 #include "host/Types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 class XMLElement;
@@ -18,7 +19,6 @@ class UIDRef;
 
 class TGenericText {
 public:
-
     // Text conversion ------------------------------------------------------
 
     // Converts length bytes of UTF-8 (no terminating zero is needed) to one
@@ -122,6 +122,16 @@ public:
     // Never fails: a piece holding no number reads as 0, a missing marker
     // gives 0 for its component.
     static ColorText ParseColorText(const WideString& text);
+    // The same reading into room of its own, for callers that read many
+    // colours: the components are values[0..count), count being 4 for CMYK,
+    // 3 for RGB and 0 otherwise.
+    struct ColorValues {
+        ColorText::Form form = ColorText::kEmpty;
+        int32 colorSpace = 0;
+        size_t count = 0;
+        double values[4] = {0, 0, 0, 0};
+    };
+    static ColorValues ReadColorText(std::u16string_view text);
 
     // XML ------------------------------------------------------------------
 
@@ -151,7 +161,8 @@ public:
 };
 
 template <class StringList>
-void TGenericText::SplitStringToStringList(const PMString& text, const InterfacePtr<StringList>& list) {
+void TGenericText::SplitStringToStringList(const PMString& text,
+                                           const InterfacePtr<StringList>& list) {
     if (!list)
         return;
     for (const PMString& entry : StringListEntries(text))
@@ -159,8 +170,9 @@ void TGenericText::SplitStringToStringList(const PMString& text, const Interface
 }
 
 template <class StringList>
-K2Vector<PMString> TGenericText::SplitDisplayNamesToStringList(const PMString& text,
-                                                           const InterfacePtr<StringList>& list) {
+K2Vector<PMString>
+TGenericText::SplitDisplayNamesToStringList(const PMString& text,
+                                            const InterfacePtr<StringList>& list) {
     if (text.IsEmpty())
         return {};
     K2Vector<PMString> pieces = SplitStringToVector(text, PMString("|"));

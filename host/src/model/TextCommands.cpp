@@ -404,9 +404,14 @@ ErrorCode AddSwatch(Database& db, UID color) {
     Object* s = Need(db, color, Kind::kSwatch);
     if (!s || !s->attrs.GetOr<bool>(prop::kUnlisted, false))
         return kFailure;
-    PMString name = s->name.IsEmpty() ? ValueName(*s) : s->name;
+    // A named colour keeps its name: no copy of it is needed.
+    PMString valueName;
+    if (s->name.IsEmpty())
+        valueName = ValueName(*s);
+    const PMString& name = s->name.IsEmpty() ? valueName : s->name;
     if (FindSwatch(db, name) != kInvalidUID)
         return kFailure;
+    static const PMString kAdd("Add");
     return RunCommand(
         kAddSwatchCmdBoss, One(db, color),
         [&] {
@@ -414,7 +419,7 @@ ErrorCode AddSwatch(Database& db, UID color) {
             db.Rename(color, name);
             return kSuccess;
         },
-        PMString("Add"));
+        kAdd);
 }
 
 ErrorCode EditColor(Database& db, UID swatch, const PMString& name, int32 nameFlags,

@@ -3,9 +3,11 @@
 #include "TFunctions.h"
 #include "WPColorPrinter.h"
 
+#include "host/model/Application.h"
 #include "host/model/Document.h"
 
 #include <cmath>
+#include <utility>
 
 using namespace host::model;
 
@@ -132,6 +134,28 @@ TEST_F(ColorTest, GarbledColorTextNeverReadsPastItsEnd) {
         EXPECT_TRUE(v >= 0 && v <= 1);
     // The CMYK reader given text without markers reads zeros.
     ExpectComponents({0, 0, 0, 0}, TFunctions().GetColorUIDCMYK(DocRef(), WideString("Plain;")));
+}
+
+TEST_F(ColorTest, AColourReadWhileAnotherIsMadeLeavesTheFirstItsText) {
+    // Someone listening to the document reads a colour of its own while the
+    // first colour's commands run.
+    UID inner = kInvalidUID;
+    bool heard = false;
+    Application::Get().AddChangeListener([&](IDocument*, ClassID change, const UIDList&) {
+        if (change == kNewColorCmdBoss && !std::exchange(heard, true))
+            inner = Color("Inner Name");
+    });
+    UID outer = Color("Outer Name");
+    ASSERT_TRUE(heard);
+    EXPECT_NE(inner, outer);
+    EXPECT_EQ(PMString("Outer Name"), Obj(outer)->name);
+    EXPECT_TRUE(Listed(outer));
+    EXPECT_EQ(outer, FindSwatch(DB(), PMString("Outer Name")));
+    EXPECT_EQ(PMString("Inner Name"), Obj(inner)->name);
+    EXPECT_EQ(inner, FindSwatch(DB(), PMString("Inner Name")));
+
+    UID cmyk = Color("c=10;m=20;y=30;k=40;");
+    ExpectComponents({0.1, 0.2, 0.3, 0.4}, cmyk);
 }
 
 // Colour lists ------------------------------------------------------------------
