@@ -166,17 +166,28 @@ WideString WPGeneralFunctions::CDataSection(const WideString& text) {
 
 WideString WPGeneralFunctions::PMRealToWideString(PMReal value) {
     WideString out;
-    stringnumeric::ToString<PMReal>(value, out, 15);
+    AppendReal(out.Raw(), value);
     return out;
 }
 
 WideString WPGeneralFunctions::IntToWideString(int value) {
+    WideString out;
+    AppendInt(out.Raw(), value);
+    return out;
+}
+
+void WPGeneralFunctions::AppendReal(std::u16string& out, PMReal value) {
+    stringnumeric::AppendNumberText(out, value.Value(), 15);
+}
+
+void WPGeneralFunctions::AppendInt(std::u16string& out, int value) {
     // The text the conversion gives a whole number with 0 decimals, written
     // straight: the lists write several numbers per entry.
     char buf[16];
     auto r = std::to_chars(buf, buf + sizeof buf, value);
-    std::u16string out(buf, r.ptr);
-    return WideString(std::move(out));
+    size_t at = out.size();
+    out.resize(at + static_cast<size_t>(r.ptr - buf));
+    std::copy(buf, r.ptr, out.begin() + static_cast<ptrdiff_t>(at));
 }
 
 namespace {
@@ -260,13 +271,12 @@ bool PlainInAttribute(char16_t c, const AttributeGrowth& g) {
 }
 
 #ifdef __SSE2__
-// Whether any of the eight units at p may not go out as it is: below 0x20
+// Whether any of the eight units in v may not go out as it is: below 0x20
 // or from 0x8000 (a signed compare takes both), or one of the five the
 // entities stand for ("<" and ">" differ only in the bit of 2, '"' and "&"
 // only in the bit of 4). Some plain characters are taken too (from 0x8000);
 // they go the long way.
-bool AnyNotPlain(const char16_t* p) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+bool AnyNotPlain(__m128i v) {
     const __m128i hit = _mm_or_si128(
         _mm_or_si128(_mm_cmplt_epi16(v, _mm_set1_epi16(0x20)),
                      _mm_cmpeq_epi16(_mm_or_si128(v, _mm_set1_epi16(2)), _mm_set1_epi16('>'))),
@@ -274,23 +284,44 @@ bool AnyNotPlain(const char16_t* p) {
                      _mm_cmpeq_epi16(v, _mm_set1_epi16('\''))));
     return _mm_movemask_epi8(hit) != 0;
 }
+__m128i Load8(const char16_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+__m128i Load4(const char16_t* p) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+}
 #endif
 
 // Copies text that needs no escaping to p and answers the end; nullptr,
-// with part of it copied, for text that does.
+// with part of it copied, for text that does. Names and values are short:
+// from four units on, the text is taken in blocks of eight or four, the
+// last block overlapping the one before, so that no unit is taken alone.
 char16_t* CopyIfPlain(const std::u16string& in, char16_t* p) {
     const char16_t* s = in.data();
     const size_t n = in.size();
-    size_t i = 0;
 #ifdef __SSE2__
-    for (; i + 8 <= n; i += 8) {
-        if (AnyNotPlain(s + i))
+    if (n >= 8) {
+        for (size_t i = 0;; i += 8) {
+            size_t at = i + 8 <= n ? i : n - 8;
+            __m128i v = Load8(s + at);
+            if (AnyNotPlain(v))
+                return nullptr;
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(p + at), v);
+            if (at + 8 == n)
+                return p + n;
+        }
+    }
+    if (n >= 4) {
+        __m128i head = Load4(s), tail = Load4(s + n - 4);
+        if (AnyNotPlain(_mm_unpacklo_epi64(head, tail)))
             return nullptr;
-        std::copy(s + i, s + i + 8, p + i);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p), head);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + n - 4), tail);
+        return p + n;
     }
 #endif
     const AttributeGrowth& g = Growth();
-    for (; i < n; ++i) {
+    for (size_t i = 0; i < n; ++i) {
         if (!PlainInAttribute(s[i], g))
             return nullptr;
         p[i] = s[i];

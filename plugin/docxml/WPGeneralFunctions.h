@@ -45,6 +45,10 @@ public:
     static WideString PMRealToWideString(PMReal value);
     // The number text of a whole number: the same conversion given 0.
     static WideString IntToWideString(int value);
+    // The same two texts appended to text the caller holds (an attribute's
+    // value, markup being written), without a string of their own.
+    static void AppendReal(std::u16string& out, PMReal value);
+    static void AppendInt(std::u16string& out, int value);
 
     // The attribute XML of an attribute list: "<attrs>", one
     // <attr name="..." value="..." /> per pair in order, "</attrs>", every

@@ -3,7 +3,9 @@
 #pragma once
 #include "host/PMMatrix.h"
 #include "host/PMString.h"
+#include "host/StringNumeric.h"
 #include "host/UID.h"
+#include "host/XMLOutStream.h"
 #include "host/model/Database.h"
 
 #include <cmath>
@@ -55,6 +57,9 @@ public:
     static void AppendNum(PMString& s, PMReal v, int32 precision = -1) {
         s.AppendNumber(std::isfinite(double(v)) ? v : PMReal(0.0), precision, kFalse, kFalse);
     }
+    static void AppendNum(std::u16string& s, PMReal v, int32 precision = -1) {
+        stringnumeric::AppendNumberText(s, std::isfinite(double(v)) ? double(v) : 0.0, precision);
+    }
     static PMString Int(int32 v) {
         PMString s;
         s.AppendNumber(v);
@@ -71,13 +76,21 @@ public:
     static std::vector<PMPathPoint> MotionPath(const Database& db, const Object& item);
     // The story holding the text of the cell at (row, column).
     static UID CellStory(const Database& db, UID table, int32 row, int32 column);
-    // An ASCII literal as a wide string, without decoding it as UTF-8.
-    static WideString Ascii(const char* s) {
-        return WideString(std::u16string(s, s + std::char_traits<char>::length(s)));
+    // A new entry at the end of an attribute list, with the name given; the
+    // caller writes the value straight into the text answered (before it
+    // adds another entry), so that no name or value is made apart and moved in.
+    static std::u16string& NewEntry(K2Vector<IXMLOutStream::Attribute>& list,
+                                    std::u16string_view name) {
+        IXMLOutStream::Attribute& a = list.emplace_back();
+        a.fName.Raw().assign(name);
+        return a.fValue.Raw();
     }
     // An ASCII literal appended as it is.
-    static void AppendAscii(PMString& s, const char* a) {
-        s.Raw().append(a, a + std::char_traits<char>::length(a));
+    static void AppendAscii(PMString& s, const char* a) { AppendAscii(s.Raw(), a); }
+    static void AppendAscii(std::u16string& s, std::string_view a) {
+        size_t at = s.size();
+        s.resize(at + a.size());
+        std::copy(a.begin(), a.end(), s.begin() + static_cast<ptrdiff_t>(at));
     }
     // Points to millimetres through the session's unit.
     static PMReal MM(PMReal points);

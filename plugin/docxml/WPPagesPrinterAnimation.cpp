@@ -15,10 +15,8 @@ using namespace host::model;
 
 namespace {
 
-using Attribute = IXMLOutStream::Attribute;
-
-void Push(WPPagesPrinter::AttributeList& list, const char* name, PMString value) {
-    list.push_back(Attribute(WPModel::Ascii(name), WideString(std::move(value.Raw()))));
+void Push(WPPagesPrinter::AttributeList& list, std::u16string_view name, PMString value) {
+    WPModel::NewEntry(list, name) = std::move(value.Raw());
 }
 
 PMString WithoutLastBar(const PMString& text) {
@@ -66,21 +64,21 @@ void WPPagesPrinter::AppendAnimationAtts(AttributeList& list, const UIDRef& item
     if (CheckPageEvent(item, 2))
         events += "OnPageClick|";
 
-    Push(list, "Animation", presetName);
-    Push(list, "Duration", WPModel::Num(at(1), 3));
-    Push(list, "HideA", TrueFalse(at(2) != 0));
-    Push(list, "HideI", TrueFalse(at(3) != 0));
-    Push(list, "NPlays", WPModel::Int(WPModel::Code(at(4))));
-    Push(list, "OpKeyFr", GetAnimationOpacityValues(item));
-    Push(list, "Loop", TrueFalse(at(5) != 0));
-    Push(list, "RotKeyFr", GetAnimationRotationValues(item));
-    Push(list, "XKeyFr", GetAnimationScaleXValues(item));
-    Push(list, "YKeyFr", GetAnimationScaleYValues(item));
-    Push(list, "Speed", wpwords::kEasing.Find(WPModel::Code(at(6))));
-    Push(list, "Animate", wpwords::kAnimateMode.Find(WPModel::Code(at(7))));
-    Push(list, "Events", WithoutLastBar(events));
+    Push(list, u"Animation", presetName);
+    Push(list, u"Duration", WPModel::Num(at(1), 3));
+    Push(list, u"HideA", TrueFalse(at(2) != 0));
+    Push(list, u"HideI", TrueFalse(at(3) != 0));
+    Push(list, u"NPlays", WPModel::Int(WPModel::Code(at(4))));
+    Push(list, u"OpKeyFr", GetAnimationOpacityValues(item));
+    Push(list, u"Loop", TrueFalse(at(5) != 0));
+    Push(list, u"RotKeyFr", GetAnimationRotationValues(item));
+    Push(list, u"XKeyFr", GetAnimationScaleXValues(item));
+    Push(list, u"YKeyFr", GetAnimationScaleYValues(item));
+    Push(list, u"Speed", wpwords::kEasing.Find(WPModel::Code(at(6))));
+    Push(list, u"Animate", wpwords::kAnimateMode.Find(WPModel::Code(at(7))));
+    Push(list, u"Events", WithoutLastBar(events));
     std::vector<PMPathPoint> path = WPModel::MotionPath(*WPModel::DB(item), *o);
-    Push(list, "AniPath",
+    Push(list, u"AniPath",
          GetAnimationPathPointsData(item, K2Vector<PMPathPoint>(path.begin(), path.end())));
 }
 
@@ -203,7 +201,7 @@ void WPPagesPrinter::AppendHyperlinkAtts(AttributeList& list, const UIDRef& item
     } else {
         return;
     }
-    Push(list, "HLink", "True");
-    Push(list, "HLLinkTo", linkTo);
-    Push(list, "HLInfo", info);
+    Push(list, u"HLink", "True");
+    Push(list, u"HLLinkTo", linkTo);
+    Push(list, u"HLInfo", info);
 }

@@ -14,14 +14,12 @@ using namespace host::model;
 
 namespace {
 
-using Attribute = IXMLOutStream::Attribute;
-
-void Push(WPPagesPrinter::AttributeList& list, const char* name, PMString value) {
-    list.push_back(Attribute(WPModel::Ascii(name), WideString(std::move(value.Raw()))));
+void Push(WPPagesPrinter::AttributeList& list, std::u16string_view name, PMString value) {
+    WPModel::NewEntry(list, name) = std::move(value.Raw());
 }
 // A word of the vocabulary: ASCII.
-void Push(WPPagesPrinter::AttributeList& list, const char* name, const char* word) {
-    list.push_back(Attribute(WPModel::Ascii(name), WPModel::Ascii(word)));
+void Push(WPPagesPrinter::AttributeList& list, std::u16string_view name, const char* word) {
+    WPModel::AppendAscii(WPModel::NewEntry(list, name), word);
 }
 
 // The graphic attributes of a page item; null for anything else.
@@ -152,8 +150,8 @@ void WPPagesPrinter::AppendTextWrapAtts(AttributeList& list, const UIDRef& item)
     if (!o)
         return;
     auto at = [&](size_t i) { return WPModel::RealAt(o, prop::kTextWrap, i); };
-    Push(list, "WMode", WPModel::Int(WPModel::Code(at(0))));
-    Push(list, "WInvert", at(1) != 0 ? "1" : "0");
+    Push(list, u"WMode", WPModel::Int(WPModel::Code(at(0))));
+    Push(list, u"WInvert", at(1) != 0 ? "1" : "0");
     PMString offsets;
     for (size_t i = 2; i < 6; ++i) {
         WPModel::AppendNum(offsets, WPModel::MM(at(i)));
@@ -161,9 +159,9 @@ void WPPagesPrinter::AppendTextWrapAtts(AttributeList& list, const UIDRef& item)
     }
     offsets.AppendNumber(at(8) != 0 ? 1 : 0);
     offsets.Append(u';');
-    Push(list, "WOffset", std::move(offsets));
-    Push(list, "WIgnore", wpwords::kWrapIgnore.Find(WPModel::WrapIgnore(*o)));
-    Push(list, "WSide", WPModel::Int(WPModel::Code(at(6))));
+    Push(list, u"WOffset", std::move(offsets));
+    Push(list, u"WIgnore", wpwords::kWrapIgnore.Find(WPModel::WrapIgnore(*o)));
+    Push(list, u"WSide", WPModel::Int(WPModel::Code(at(6))));
 }
 
 WPPagesPrinter::AttributeList WPPagesPrinter::GetTextWrapContourAtts(const UIDRef& item) {
@@ -176,7 +174,7 @@ void WPPagesPrinter::AppendTextWrapContourAtts(AttributeList& list, const UIDRef
     const Object* o = WPModel::PageItem(item);
     if (!o)
         return;
-    Push(list, "WCont", wpwords::kWrapContour.Find(WPModel::CodeAt(o, prop::kTextWrap, 7)));
+    Push(list, u"WCont", wpwords::kWrapContour.Find(WPModel::CodeAt(o, prop::kTextWrap, 7)));
 }
 
 WPPagesPrinter::AttributeList WPPagesPrinter::GetStrokeCapAtts(const UIDRef& item) {
@@ -193,10 +191,10 @@ void WPPagesPrinter::AppendStrokeCapAtts(AttributeList& list, const UIDRef& item
         const ClassValue* c = o->attrs.Get<ClassValue>(cls);
         return wpwords::kArrowhead.Find(c ? c->id : kInvalidClass);
     };
-    Push(list, "LCap", WPModel::Int(o->attrs.GetOr<int32>(prop::kLineCap, 0)));
-    Push(list, "JType", WPModel::Int(o->attrs.GetOr<int32>(prop::kLineJoin, 0)));
-    Push(list, "MLim", WPModel::Num(o->attrs.GetOr<double>(prop::kMiterLimit, 4.0)));
-    Push(list, "SAlign", WPModel::Int(o->attrs.GetOr<int32>(prop::kStrokeAlignment, 0)));
-    Push(list, "LEnd", arrow(prop::kArrowEnd));
-    Push(list, "LStart", arrow(prop::kArrowStart));
+    Push(list, u"LCap", WPModel::Int(o->attrs.GetOr<int32>(prop::kLineCap, 0)));
+    Push(list, u"JType", WPModel::Int(o->attrs.GetOr<int32>(prop::kLineJoin, 0)));
+    Push(list, u"MLim", WPModel::Num(o->attrs.GetOr<double>(prop::kMiterLimit, 4.0)));
+    Push(list, u"SAlign", WPModel::Int(o->attrs.GetOr<int32>(prop::kStrokeAlignment, 0)));
+    Push(list, u"LEnd", arrow(prop::kArrowEnd));
+    Push(list, u"LStart", arrow(prop::kArrowStart));
 }

@@ -49,24 +49,33 @@ struct Subject {
     mutable std::optional<PMPoint> center, size, scale;
     mutable std::optional<PMRect> inset;
 };
+// One row of a list: the attribute's name and the getter that writes its
+// value into the entry's text.
 struct Row {
-    const char* name;
-    WideString (*value)(const Subject&);
+    std::u16string_view name;
+    void (*value)(const Subject&, std::u16string& out);
 };
 
-// The value forms of the lists: R the writer's real text, I its whole-number
-// text, H the host string's number text, T text as the getter gives it.
-WideString R(PMReal v) {
-    return WPGeneralFunctions::PMRealToWideString(v);
+// The value forms of the lists, each written into the entry's text: R the
+// writer's real text, I its whole-number text, H the host string's number
+// text, T text as the getter gives it.
+void R(std::u16string& out, PMReal v) {
+    WPGeneralFunctions::AppendReal(out, v);
 }
-WideString I(int32 v) {
-    return WPGeneralFunctions::IntToWideString(v);
+void I(std::u16string& out, int32 v) {
+    WPGeneralFunctions::AppendInt(out, v);
 }
-WideString H(PMReal v) {
-    return WideString(WPModel::Num(v));
+void H(std::u16string& out, PMReal v) {
+    WPModel::AppendNum(out, v);
 }
-WideString T(PMString s) {
-    return WideString(std::move(s.Raw()));
+void T(std::u16string& out, PMString s) {
+    out = std::move(s.Raw());
+}
+void T(std::u16string& out, WideString s) {
+    out = std::move(s.Raw());
+}
+void T(std::u16string& out, const char* ascii) {
+    WPModel::AppendAscii(out, ascii);
 }
 PMReal MM(PMReal v) {
     return WPModel::MM(v);
@@ -74,45 +83,50 @@ PMReal MM(PMReal v) {
 
 void Append(List& list, const Subject& s, std::span<const Row> rows) {
     for (const Row& r : rows)
-        list.push_back(Attribute(WPModel::Ascii(r.name), r.value(s)));
+        r.value(s, WPModel::NewEntry(list, r.name));
 }
+
+using Out = std::u16string;
 
 // Scale, centre and size: the first rows of the frame and shape lists.
 constexpr Row kPlacement[] = {
-    {"HorizontalScale", [](const Subject& s) { return R(s.Scale().X()); }},
-    {"VerticalScale", [](const Subject& s) { return R(s.Scale().Y()); }},
-    {"X", [](const Subject& s) { return R(MM(s.Center().X())); }},
-    {"Y", [](const Subject& s) { return R(MM(s.Center().Y())); }},
-    {"Width", [](const Subject& s) { return R(MM(s.Size().X())); }},
-    {"Height", [](const Subject& s) { return R(MM(s.Size().Y())); }},
+    {u"HorizontalScale", [](const Subject& s, Out& o) { R(o, s.Scale().X()); }},
+    {u"VerticalScale", [](const Subject& s, Out& o) { R(o, s.Scale().Y()); }},
+    {u"X", [](const Subject& s, Out& o) { R(o, MM(s.Center().X())); }},
+    {u"Y", [](const Subject& s, Out& o) { R(o, MM(s.Center().Y())); }},
+    {u"Width", [](const Subject& s, Out& o) { R(o, MM(s.Size().X())); }},
+    {u"Height", [](const Subject& s, Out& o) { R(o, MM(s.Size().Y())); }},
 };
 
 constexpr Row kTextFrame[] = {
-    {"margin-left", [](const Subject& s) { return R(MM(s.Inset().Left())); }},
-    {"margin-top", [](const Subject& s) { return R(MM(s.Inset().Top())); }},
-    {"margin-right", [](const Subject& s) { return R(MM(s.Inset().Right())); }},
-    {"margin-bottom", [](const Subject& s) { return R(MM(s.Inset().Bottom())); }},
-    {"NrOfColumns", [](const Subject& s) { return I(WPPagesPrinter::GetNrOfColumns(s.item)); }},
-    {"ColumnGutter",
-     [](const Subject& s) { return R(MM(WPPagesPrinter::GetColumnGutter(s.item))); }},
-    {"BalCols",
-     [](const Subject& s) {
-         return WPModel::Ascii(WPPagesPrinter::GetColumnBalance(s.item) ? "True" : "False");
-     }},
-    {"VerticalAlignment",
-     [](const Subject& s) { return T(WPPagesPrinter::GetVerticalJustification(s.item)); }},
-    {"ParagraphStyle",
-     [](const Subject& s) { return T(WPPagesPrinter::GetParagraphStyle(s.item, 0)); }},
-    {"CorvantisID",
-     [](const Subject& s) { return WPPagesPrinter::GetScriptTag(s.item, "CorvantisID"); }},
+    {u"margin-left", [](const Subject& s, Out& o) { R(o, MM(s.Inset().Left())); }},
+    {u"margin-top", [](const Subject& s, Out& o) { R(o, MM(s.Inset().Top())); }},
+    {u"margin-right", [](const Subject& s, Out& o) { R(o, MM(s.Inset().Right())); }},
+    {u"margin-bottom", [](const Subject& s, Out& o) { R(o, MM(s.Inset().Bottom())); }},
+    {u"NrOfColumns",
+     [](const Subject& s, Out& o) { I(o, WPPagesPrinter::GetNrOfColumns(s.item)); }},
+    {u"ColumnGutter",
+     [](const Subject& s, Out& o) { R(o, MM(WPPagesPrinter::GetColumnGutter(s.item))); }},
+    {u"BalCols", [](const Subject& s,
+                    Out& o) { T(o, WPPagesPrinter::GetColumnBalance(s.item) ? "True" : "False"); }},
+    {u"VerticalAlignment",
+     [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetVerticalJustification(s.item)); }},
+    {u"ParagraphStyle",
+     [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetParagraphStyle(s.item, 0)); }},
+    {u"CorvantisID",
+     [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetScriptTag(s.item, "CorvantisID")); }},
 };
 
 constexpr Row kImageFrame[] = {
-    {"MediaLibraryReferenceID",
-     [](const Subject& s) { return WPPagesPrinter::GetScriptTag(s.item, "CorvantisMediaID"); }},
-    {"ReferencePoint", [](const Subject& s) { return WPPagesPrinter::GetReferencePoint(s.item); }},
-    {"CropAmount", [](const Subject& s) { return WPPagesPrinter::GetCropAmount(s.item); }},
-    {"Scaling", [](const Subject& s) { return WPPagesPrinter::GetPersistentFitting(s.item); }},
+    {u"MediaLibraryReferenceID",
+     [](const Subject& s, Out& o) {
+         T(o, WPPagesPrinter::GetScriptTag(s.item, "CorvantisMediaID"));
+     }},
+    {u"ReferencePoint",
+     [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetReferencePoint(s.item)); }},
+    {u"CropAmount", [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetCropAmount(s.item)); }},
+    {u"Scaling",
+     [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetPersistentFitting(s.item)); }},
 };
 
 // A line narrower (or flatter) than this is written 1.2 points wide.
@@ -121,36 +135,42 @@ PMReal LineExtent(PMReal v) {
 }
 
 constexpr Row kLine[] = {
-    {"X", [](const Subject& s) { return H(MM(s.Center().X())); }},
-    {"Y", [](const Subject& s) { return H(MM(s.Center().Y())); }},
-    {"Width", [](const Subject& s) { return H(MM(LineExtent(s.Size().X()))); }},
-    {"Height", [](const Subject& s) { return H(MM(LineExtent(s.Size().Y()))); }},
-    {"Closed",
-     [](const Subject& s) {
-         const Object* o = WPModel::Obj(s.item);
-         bool closed = o && !o->geometry->paths.empty() ? o->geometry->paths.front().closed : true;
-         return WPModel::Ascii(closed ? "True" : "False");
+    {u"X", [](const Subject& s, Out& o) { H(o, MM(s.Center().X())); }},
+    {u"Y", [](const Subject& s, Out& o) { H(o, MM(s.Center().Y())); }},
+    {u"Width", [](const Subject& s, Out& o) { H(o, MM(LineExtent(s.Size().X()))); }},
+    {u"Height", [](const Subject& s, Out& o) { H(o, MM(LineExtent(s.Size().Y()))); }},
+    {u"Closed",
+     [](const Subject& s, Out& o) {
+         const Object* obj = WPModel::Obj(s.item);
+         bool closed =
+             obj && !obj->geometry->paths.empty() ? obj->geometry->paths.front().closed : true;
+         T(o, closed ? "True" : "False");
      }},
 };
 
 constexpr Row kCommon[] = {
-    {"Z-Index", [](const Subject& s) { return I(WPPagesPrinter::GetItemsZIndex(s.item)); }},
-    {"Background", [](const Subject& s) { return T(WPPagesPrinter::GetItemsBGColor(s.item)); }},
-    {"Rotation", [](const Subject& s) { return R(WPPagesPrinter::GetRotation(s.item)); }},
-    {"StrokeType", [](const Subject& s) { return WPPagesPrinter::GetStrokeType(s.item); }},
-    {"StrokeThickness",
-     [](const Subject& s) { return R(WPPagesPrinter::GetStrokeThickness(s.item)); }},
-    {"Stroke", [](const Subject& s) { return T(WPPagesPrinter::GetStrokeColor(s.item)); }},
-    {"Opacity", [](const Subject& s) { return R(WPPagesPrinter::GetOpacity(s.item)); }},
-    {"Transparency", [](const Subject& s) { return T(WPPagesPrinter::GetTransparency(s.item)); }},
-    {"CornerType", [](const Subject& s) { return T(WPPagesPrinter::GetCornerTypes(s.item)); }},
-    {"CornerRadius", [](const Subject& s) { return T(WPPagesPrinter::GetCornerRadius(s.item)); }},
-    {"Name", [](const Subject& s) { return T(WPPagesPrinter::GetFrameLabel(s.item)); }},
-    {"LayerName", [](const Subject& s) { return T(WPPagesPrinter::GetLayerName(s.item)); }},
-    {"Skew", [](const Subject& s) { return R(WPPagesPrinter::GetItemsSkew(s.item)); }},
-    {"ObjectStyle", [](const Subject& s) { return WPPagesPrinter::GetObjectStyle(s.item); }},
-    {"FillTint", [](const Subject& s) { return T(WPPagesPrinter::GetItemsFillTint(s.item)); }},
-    {"StrokeTint", [](const Subject& s) { return T(WPPagesPrinter::GetItemsStrokeTint(s.item)); }},
+    {u"Z-Index", [](const Subject& s, Out& o) { I(o, WPPagesPrinter::GetItemsZIndex(s.item)); }},
+    {u"Background",
+     [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetItemsBGColor(s.item)); }},
+    {u"Rotation", [](const Subject& s, Out& o) { R(o, WPPagesPrinter::GetRotation(s.item)); }},
+    {u"StrokeType", [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetStrokeType(s.item)); }},
+    {u"StrokeThickness",
+     [](const Subject& s, Out& o) { R(o, WPPagesPrinter::GetStrokeThickness(s.item)); }},
+    {u"Stroke", [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetStrokeColor(s.item)); }},
+    {u"Opacity", [](const Subject& s, Out& o) { R(o, WPPagesPrinter::GetOpacity(s.item)); }},
+    {u"Transparency",
+     [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetTransparency(s.item)); }},
+    {u"CornerType", [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetCornerTypes(s.item)); }},
+    {u"CornerRadius",
+     [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetCornerRadius(s.item)); }},
+    {u"Name", [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetFrameLabel(s.item)); }},
+    {u"LayerName", [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetLayerName(s.item)); }},
+    {u"Skew", [](const Subject& s, Out& o) { R(o, WPPagesPrinter::GetItemsSkew(s.item)); }},
+    {u"ObjectStyle",
+     [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetObjectStyle(s.item)); }},
+    {u"FillTint", [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetItemsFillTint(s.item)); }},
+    {u"StrokeTint",
+     [](const Subject& s, Out& o) { T(o, WPPagesPrinter::GetItemsStrokeTint(s.item)); }},
 };
 
 // The gate of the frame and shape lists: a database, a hierarchy and a geometry.
@@ -254,22 +274,22 @@ List WPPagesPrinter::attList_Image(const UID&, const UIDRef& frame) {
                     !WPLinks::GetScriptTagValue(frame, "CorvantisFieldname").IsEmpty();
     PMString source = labelled ? PMString() : GetImageItemLink(image);
     list.reserve(19);
-    auto push = [&](const char* name, WideString value) {
-        list.push_back(Attribute(WPModel::Ascii(name), std::move(value)));
+    auto entry = [&](std::u16string_view name) -> std::u16string& {
+        return WPModel::NewEntry(list, name);
     };
-    push("X", H(MM(offset.X())));
-    push("Y", H(MM(offset.Y())));
-    push("Width", H(MM(size.X() * scale.X())));
-    push("Height", H(MM(size.Y() * scale.Y())));
-    push("Name", T(GetFrameLabel(image)));
-    push("ObjectStyle", GetObjectStyle(image));
-    push("LowResSrc", T(source));
-    push("HighResSrc", T(source));
-    push("Rotation", R(GetRotation(image)));
-    push("Skew", R(GetItemsSkew(image)));
-    push("HorizontalScale", WideString());
-    push("VerticalScale", WideString());
-    push("MediaLibraryReferenceID", GetScriptTag(frame, "MediaLibraryReferenceID"));
+    H(entry(u"X"), MM(offset.X()));
+    H(entry(u"Y"), MM(offset.Y()));
+    H(entry(u"Width"), MM(size.X() * scale.X()));
+    H(entry(u"Height"), MM(size.Y() * scale.Y()));
+    T(entry(u"Name"), GetFrameLabel(image));
+    T(entry(u"ObjectStyle"), GetObjectStyle(image));
+    entry(u"LowResSrc") = source.Raw();
+    T(entry(u"HighResSrc"), std::move(source));
+    R(entry(u"Rotation"), GetRotation(image));
+    R(entry(u"Skew"), GetItemsSkew(image));
+    entry(u"HorizontalScale");
+    entry(u"VerticalScale");
+    T(entry(u"MediaLibraryReferenceID"), GetScriptTag(frame, "MediaLibraryReferenceID"));
     AppendTextWrapAtts(list, image);
     AppendTextWrapContourAtts(list, image);
     return list;
@@ -315,25 +335,22 @@ List WPPagesPrinter::GetPointsDataAtts(const UIDRef& item, int32 pointIndex, con
         return list;
     const PMPathPoint& point = outline.front().points[static_cast<size_t>(pointIndex)];
     list.reserve(7);
-    auto push = [&](const char* name, WideString value) {
-        list.push_back(Attribute(WPModel::Ascii(name), std::move(value)));
-    };
-    auto pushPoint = [&](const char* x, const char* y, const PMPoint& q) {
+    auto pushPoint = [&](std::u16string_view x, std::u16string_view y, const PMPoint& q) {
         PMPoint p = toPasteboard.Transform(q);
-        push(x, R(MM(p.X() - pageBox.Left())));
-        push(y, R(MM(p.Y() - pageBox.Top())));
+        R(WPModel::NewEntry(list, x), MM(p.X() - pageBox.Left()));
+        R(WPModel::NewEntry(list, y), MM(p.Y() - pageBox.Top()));
     };
     switch (point.type) {
     case 0:
     case 1:
-        push("PointType", WideString(point.type == 0 ? "kCS" : "kCK"));
-        pushPoint("LeftDirPointX", "LeftDirPointY", point.left);
-        pushPoint("AnchorPointX", "AnchorPointY", point.anchor);
-        pushPoint("RightDirPointX", "RightDirPointY", point.right);
+        T(WPModel::NewEntry(list, u"PointType"), point.type == 0 ? "kCS" : "kCK");
+        pushPoint(u"LeftDirPointX", u"LeftDirPointY", point.left);
+        pushPoint(u"AnchorPointX", u"AnchorPointY", point.anchor);
+        pushPoint(u"RightDirPointX", u"RightDirPointY", point.right);
         break;
     case 2:
-        push("PointType", WideString("kL"));
-        pushPoint("LeftDirPointX", "LeftDirPointY", point.left);
+        T(WPModel::NewEntry(list, u"PointType"), "kL");
+        pushPoint(u"LeftDirPointX", u"LeftDirPointY", point.left);
         break;
     default:
         break;

@@ -43,7 +43,10 @@ void PMString::AppendW(char32_t c) {
 void PMString::AppendNumber(int32 n) {
     char buf[16];
     char* end = std::to_chars(buf, buf + sizeof buf, n).ptr;
-    fText.append(buf, end); // ASCII: one UTF-16 unit per byte
+    // ASCII: one UTF-16 unit per byte, widened in place.
+    size_t at = fText.size();
+    fText.resize(at + static_cast<size_t>(end - buf));
+    std::copy(buf, end, fText.begin() + static_cast<ptrdiff_t>(at));
 }
 
 void PMString::AppendNumber(PMReal r, int32 decimals) {

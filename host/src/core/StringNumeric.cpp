@@ -13,6 +13,9 @@ namespace {
 // subnormal needs 324 digits after the point).
 constexpr int32 kMaxDecimals = 340;
 
+// Every whole double below this is exact, and so are its neighbours.
+constexpr double kWholeLimit = 4503599627370496.0; // 2^52
+
 // 309 integer digits, a sign, a point and the decimals.
 using NumberBuffer = std::array<char, 16 + 309 + kMaxDecimals>;
 
@@ -23,6 +26,15 @@ std::string_view Format(double value, int32 precision, bool keepTrailingZeros, N
         return "0";
     std::to_chars_result r;
     bool shortest = precision < 0 || precision == 15;
+    // A whole number below 2^52 is its digits whatever the precision (the
+    // shortest text that reads back, and no decimals to keep unless asked):
+    // most numbers a document holds are whole, and the integer conversion
+    // is several times quicker.
+    if ((shortest || !keepTrailingZeros || precision == 0) && std::fabs(value) < kWholeLimit &&
+        std::trunc(value) == value) {
+        r = std::to_chars(buf.data(), buf.data() + buf.size(), static_cast<int64>(value));
+        return std::string_view(buf.data(), static_cast<size_t>(r.ptr - buf.data()));
+    }
     if (shortest) {
         r = std::to_chars(buf.data(), buf.data() + buf.size(), value, std::chars_format::fixed);
     } else {
@@ -51,8 +63,7 @@ std::string NumberText(double value, int32 precision, bool keepTrailingZeros) {
     return std::string(Format(value, precision, keepTrailingZeros, buf));
 }
 
-void AppendNumberText(std::u16string& out, double value, int32 precision,
-                      bool keepTrailingZeros) {
+void AppendNumberText(std::u16string& out, double value, int32 precision, bool keepTrailingZeros) {
     NumberBuffer buf;
     std::string_view text = Format(value, precision, keepTrailingZeros, buf);
     // ASCII only, so each byte is one UTF-16 unit.

@@ -1,5 +1,7 @@
 #include "host/Unicode.h"
 
+#include <algorithm>
+
 namespace unicode {
 
 namespace {
@@ -103,8 +105,13 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
         while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80)
             ++run;
         if (run > i) {
-            out.append(utf8.begin() + static_cast<ptrdiff_t>(i),
-                       utf8.begin() + static_cast<ptrdiff_t>(run));
+            // Widened in place: an append from narrow iterators would build a
+            // temporary string first.
+            size_t at = out.size();
+            out.resize(at + (run - i));
+            std::copy(utf8.begin() + static_cast<ptrdiff_t>(i),
+                      utf8.begin() + static_cast<ptrdiff_t>(run),
+                      out.begin() + static_cast<ptrdiff_t>(at));
             i = run;
         } else {
             AppendUtf16(out, DecodeUtf8(utf8, i));

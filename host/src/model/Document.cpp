@@ -330,21 +330,34 @@ std::vector<Path> Outline(const Database& db, UID uid) {
 PMRect BoundsUnder(const Database& db, UID uid, const PMMatrix& m) {
     bool any = false;
     double l = 0, t = 0, r = 0, b = 0;
-    for (const Path& path : Outline(db, uid))
-        for (const PMPathPoint& pp : path.points)
-            for (const PMPoint& q : {pp.left, pp.anchor, pp.right}) {
-                PMPoint p = m.Transform(q);
-                if (!any) {
-                    l = r = p.X();
-                    t = b = p.Y();
-                    any = true;
-                } else {
-                    l = std::min<double>(l, p.X());
-                    r = std::max<double>(r, p.X());
-                    t = std::min<double>(t, p.Y());
-                    b = std::max<double>(b, p.Y());
-                }
+    auto add = [&](const PMPathPoint& pp) {
+        for (const PMPoint& q : {pp.left, pp.anchor, pp.right}) {
+            PMPoint p = m.Transform(q);
+            if (!any) {
+                l = r = p.X();
+                t = b = p.Y();
+                any = true;
+            } else {
+                l = std::min<double>(l, p.X());
+                r = std::max<double>(r, p.X());
+                t = std::min<double>(t, p.Y());
+                b = std::max<double>(b, p.Y());
             }
+        }
+    };
+    // The outline's points where they lie, without a copy of the paths:
+    // every page item's bounds are asked for whenever a page is written.
+    const Object* o = db.Find(uid);
+    if (o && o->geometry && !o->geometry->paths.empty()) {
+        for (const Path& path : o->geometry->paths)
+            for (const PMPathPoint& pp : path.points)
+                add(pp);
+    } else {
+        PMRect box = Bounds(db, uid);
+        for (PMPoint pt : {box.LeftTop(), PMPoint(box.Right(), box.Top()), box.RightBottom(),
+                           PMPoint(box.Left(), box.Bottom())})
+            add(PMPathPoint(pt));
+    }
     return {l, t, r, b};
 }
 

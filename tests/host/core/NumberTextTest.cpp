@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -38,6 +39,53 @@ TEST(NumberText, AppendedTextIsTheSameText) {
                 s.AppendNumber(PMReal(v), precision, zeros, kFalse);
                 EXPECT_EQ(s.Raw(), u"y" + Wide(text)) << v << " " << precision;
             }
+}
+
+// What the general conversion makes of a number: the reference for the
+// whole numbers, which take a quicker road.
+std::string General(double v, int32 precision, bool zeros) {
+    char buf[400];
+    bool shortest = precision < 0 || precision == 15;
+    std::to_chars_result r =
+        shortest ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                 : std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, precision);
+    std::string text(buf, r.ptr);
+    if (!shortest && !zeros && text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+TEST(NumberText, WholeNumbersAsTheGeneralConversionWritesThem) {
+    const double two52 = 4503599627370496.0;
+    const double values[] = {1.0,
+                             -1.0,
+                             7.0,
+                             100.0,
+                             -2147483648.0,
+                             4294967296.0,
+                             1e15,
+                             -1e15 - 1,
+                             two52 - 1,
+                             two52,
+                             -two52,
+                             two52 + 2,
+                             9007199254740993.0,
+                             123456789012345678.0,
+                             1e22,
+                             -1e300,
+                             0.5,
+                             -2.5,
+                             two52 - 0.5,
+                             1e15 + 0.25};
+    for (double v : values)
+        for (int32 precision : {-1, 0, 1, 2, 15})
+            for (bool zeros : {false, true})
+                EXPECT_EQ(stringnumeric::NumberText(v, precision, zeros),
+                          General(v, precision, zeros))
+                    << v << " " << precision << " " << zeros;
 }
 
 TEST(NumberText, KnownTexts) {

@@ -146,6 +146,40 @@ TEST(WPGeneralFunctions, AttributeListXmlOfPlainListsAndOneAwkwardText) {
     }
 }
 
+// Texts are taken in blocks (of eight units, and of four below eight, the
+// last block overlapping the one before): for every length up to past two
+// blocks, a plain text and the same text with one character to escape at
+// each place, as a name and as a value, write the escaped pairs.
+TEST(WPGeneralFunctions, AttributeListXmlOfEveryShortLengthAndPlace) {
+    auto escaped = [](const std::u16string& t) {
+        return WPGeneralFunctions::EscapeAttributeValue(W(t)).Raw();
+    };
+    const char16_t awkward[] = {u'<', u'&', u'"', u'\t', char16_t(0x01), char16_t(0xD800)};
+    for (size_t length = 1; length <= 19; ++length) {
+        std::u16string plain;
+        for (size_t i = 0; i < length; ++i)
+            plain.push_back(static_cast<char16_t>(u'a' + i));
+        std::vector<std::u16string> texts = {plain};
+        for (size_t at = 0; at < length; ++at) {
+            std::u16string t = plain;
+            t[at] = awkward[(length + at) % std::size(awkward)];
+            texts.push_back(t);
+        }
+        for (const std::u16string& text : texts)
+            for (bool asName : {false, true}) {
+                SCOPED_TRACE(Utf8(W(escaped(text))) + (asName ? " as a name" : " as a value"));
+                K2Vector<IXMLOutStream::Attribute> list;
+                list.push_back(IXMLOutStream::Attribute(W(u"X"), W(u"1")));
+                list.push_back(
+                    IXMLOutStream::Attribute(W(asName ? text : u"Name"), W(asName ? u"0" : text)));
+                std::u16string expected = u"<attrs><attr name=\"X\" value=\"1\" /><attr name=\"" +
+                                          escaped(asName ? text : u"Name") + u"\" value=\"" +
+                                          escaped(asName ? u"0" : text) + u"\" /></attrs>";
+                EXPECT_EQ(WPGeneralFunctions::WriteAttributeListXml(list).Raw(), expected);
+            }
+    }
+}
+
 TEST(WPGeneralFunctions, AttributeValueParsesBackToItsText) {
     std::u16string value = kAwkward;
     std::string doc = "<r a=\"" + Utf8(WPGeneralFunctions::EscapeAttributeValue(W(value))) + "\"/>";
