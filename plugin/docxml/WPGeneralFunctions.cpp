@@ -217,7 +217,7 @@ struct Measured {
     size_t length;
     bool plain;
 };
-Measured MeasureAttribute(const std::u16string& in) {
+Measured MeasureAttribute(std::u16string_view in) {
     const AttributeGrowth& g = Growth();
     ptrdiff_t grow = 0;
     bool plain = true;
@@ -242,7 +242,7 @@ Measured MeasureAttribute(const std::u16string& in) {
 
 // Writes the escaped value at p and answers the end; the room was counted by
 // MeasureAttribute.
-char16_t* WriteEscapedAttribute(const std::u16string& in, bool plain, char16_t* p) {
+char16_t* WriteEscapedAttribute(std::u16string_view in, bool plain, char16_t* p) {
     if (plain)
         return std::copy(in.begin(), in.end(), p);
     const EscapeTable& table = AttributeTable();
@@ -296,7 +296,7 @@ __m128i Load4(const char16_t* p) {
 // with part of it copied, for text that does. Names and values are short:
 // from four units on, the text is taken in blocks of eight or four, the
 // last block overlapping the one before, so that no unit is taken alone.
-char16_t* CopyIfPlain(const std::u16string& in, char16_t* p) {
+char16_t* CopyIfPlain(std::u16string_view in, char16_t* p) {
     const char16_t* s = in.data();
     const size_t n = in.size();
 #ifdef __SSE2__
@@ -351,12 +351,12 @@ WPGeneralFunctions::WriteAttributeListXml(const K2Vector<IXMLOutStream::Attribut
     const size_t fixed = std::size(kOpen) + std::size(kClose) - 2 + kPerAttribute * list.size();
     size_t size = fixed;
     for (const IXMLOutStream::Attribute& a : list)
-        size += a.fName.Raw().size() + a.fValue.Raw().size();
+        size += a.fName.View().size() + a.fValue.Raw().size();
     std::u16string out(size, u'\0');
     char16_t* p = WriteLiteral(kOpen, out.data());
     for (const IXMLOutStream::Attribute& a : list) {
         p = WriteLiteral(kName, p);
-        if (!(p = CopyIfPlain(a.fName.Raw(), p)))
+        if (!(p = CopyIfPlain(a.fName.View(), p)))
             break;
         p = WriteLiteral(kValue, p);
         if (!(p = CopyIfPlain(a.fValue.Raw(), p)))
@@ -371,7 +371,7 @@ WPGeneralFunctions::WriteAttributeListXml(const K2Vector<IXMLOutStream::Attribut
     std::vector<Measured> measured;
     measured.reserve(list.size() * 2);
     for (const IXMLOutStream::Attribute& a : list) {
-        measured.push_back(MeasureAttribute(a.fName.Raw()));
+        measured.push_back(MeasureAttribute(a.fName.View()));
         measured.push_back(MeasureAttribute(a.fValue.Raw()));
         size += measured[measured.size() - 2].length + measured.back().length;
     }
@@ -380,7 +380,7 @@ WPGeneralFunctions::WriteAttributeListXml(const K2Vector<IXMLOutStream::Attribut
     const Measured* m = measured.data();
     for (const IXMLOutStream::Attribute& a : list) {
         p = WriteLiteral(kName, p);
-        p = WriteEscapedAttribute(a.fName.Raw(), (m++)->plain, p);
+        p = WriteEscapedAttribute(a.fName.View(), (m++)->plain, p);
         p = WriteLiteral(kValue, p);
         p = WriteEscapedAttribute(a.fValue.Raw(), (m++)->plain, p);
         p = WriteLiteral(kEnd, p);

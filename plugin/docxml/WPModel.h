@@ -76,13 +76,14 @@ public:
     static std::vector<PMPathPoint> MotionPath(const Database& db, const Object& item);
     // The story holding the text of the cell at (row, column).
     static UID CellStory(const Database& db, UID table, int32 row, int32 column);
-    // A new entry at the end of an attribute list, with the name given; the
-    // caller writes the value straight into the text answered (before it
-    // adds another entry), so that no name or value is made apart and moved in.
+    // A new entry at the end of an attribute list, named by a constant (a
+    // literal, borrowed, never copied); the caller writes the value straight
+    // into the text answered (before it adds another entry), so that no
+    // value is made apart and moved in.
     static std::u16string& NewEntry(K2Vector<IXMLOutStream::Attribute>& list,
-                                    std::u16string_view name) {
+                                    std::u16string_view constantName) {
         IXMLOutStream::Attribute& a = list.emplace_back();
-        a.fName.Raw().assign(name);
+        a.fName = IXMLOutStream::Name::Constant(constantName);
         return a.fValue.Raw();
     }
     // An ASCII literal appended as it is.
