@@ -83,7 +83,7 @@ public:
     static std::u16string& NewEntry(K2Vector<IXMLOutStream::Attribute>& list,
                                     std::u16string_view constantName) {
         IXMLOutStream::Attribute& a = list.emplace_back();
-        a.fName = IXMLOutStream::Name::Constant(constantName);
+        a.fName.SetConstant(constantName);
         return a.fValue.Raw();
     }
     // An ASCII literal appended as it is.

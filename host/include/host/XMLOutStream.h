@@ -17,15 +17,22 @@ public:
     public:
         Name() = default;
         Name(WideString owned) : fOwned(std::move(owned)) {} // NOLINT: any wide text names
-        // Text with static storage (a literal), borrowed for good.
+        // Text with static storage (a literal), borrowed for good: a new name,
+        // or in place of this name.
         static Name Constant(std::u16string_view text) {
             Name n;
-            n.fConstant = text.data() ? text : std::u16string_view(u"");
+            n.SetConstant(text);
             return n;
+        }
+        void SetConstant(std::u16string_view text) {
+            fConstant = text.data() ? text.data() : u"";
+            fConstantSize = text.size();
+            fOwned.clear();
         }
 
         std::u16string_view View() const {
-            return fConstant.data() ? fConstant : std::u16string_view(fOwned.Raw());
+            return fConstant ? std::u16string_view(fConstant, fConstantSize)
+                             : std::u16string_view(fOwned.Raw());
         }
         WideString Get() const { return WideString(std::u16string(View())); }
         operator WideString() const { return Get(); } // NOLINT: reads as the wide text it is
@@ -38,7 +45,8 @@ public:
         }
 
     private:
-        std::u16string_view fConstant; // no data: the name is fOwned
+        const char16_t* fConstant = nullptr; // none: the name is fOwned
+        size_t fConstantSize = 0;
         WideString fOwned;
     };
 
