@@ -296,7 +296,7 @@ __m128i Load4(const char16_t* p) {
 // with part of it copied, for text that does. Names and values are short:
 // from four units on, the text is taken in blocks of eight or four, the
 // last block overlapping the one before, so that no unit is taken alone.
-char16_t* CopyIfPlain(std::u16string_view in, char16_t* p) {
+[[gnu::always_inline]] inline char16_t* CopyIfPlain(std::u16string_view in, char16_t* p) {
     const char16_t* s = in.data();
     const size_t n = in.size();
 #ifdef __SSE2__

@@ -96,6 +96,13 @@ std::u32string Utf8ToUtf32(std::string_view utf8) {
 }
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
+    // Text that is ASCII throughout (names, keys, words) is widened as it is
+    // made.
+    size_t ascii = 0;
+    while (ascii < utf8.size() && static_cast<unsigned char>(utf8[ascii]) < 0x80)
+        ++ascii;
+    if (ascii == utf8.size())
+        return std::u16string(utf8.begin(), utf8.end());
     std::u16string out;
     out.reserve(utf8.size());
     for (size_t i = 0; i < utf8.size();) {
