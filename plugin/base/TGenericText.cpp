@@ -23,45 +23,77 @@ PMString NotTranslated(PMString s) {
     return s;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+bool IsBlank16(char16_t c) {
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
-std::string_view TrimBlanks(std::string_view s) {
-    while (!s.empty() && IsBlank(s.front()))
-        s.remove_prefix(1);
-    while (!s.empty() && IsBlank(s.back()))
-        s.remove_suffix(1);
-    return s;
+// A plain decimal ("-12.5") of at most 15 digits, read exactly as from_chars
+// reads it: the digits and the power of ten are both exact doubles, so the
+// one division rounds once, correctly. Anything else is left to from_chars.
+bool ShortDecimal(const char* s, size_t n, double& value) {
+    static constexpr double kPowers[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                         1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    size_t i = 0;
+    bool negative = n > 0 && s[0] == '-';
+    if (negative)
+        ++i;
+    int64 digits = 0;
+    int count = 0, decimals = 0;
+    bool point = false, any = false;
+    for (; i < n; ++i) {
+        char c = s[i];
+        if (c >= '0' && c <= '9') {
+            if (++count > 15)
+                return false;
+            digits = digits * 10 + (c - '0');
+            decimals += point;
+            any = true;
+        } else if (c == '.' && !point && any) {
+            point = true;
+        } else {
+            return false;
+        }
+    }
+    if (!any || (point && decimals == 0))
+        return false;
+    double v = static_cast<double>(digits) / kPowers[decimals];
+    value = negative ? -v : v;
+    return true;
 }
 
 // The whole text as a number of type T; nothing when it is anything else.
-template <class T> bool ParseWhole(const WideString& text, T& value) {
-    // A number is written in ASCII: a text with any other character is none,
-    // and a short one is narrowed on the stack rather than converted.
-    const std::u16string& raw = text.Raw();
-    char small[64];
-    std::string large;
-    std::string_view narrow;
-    if (raw.size() <= sizeof small) {
-        for (size_t i = 0; i < raw.size(); ++i) {
-            if (raw[i] >= 0x80)
-                return false;
-            small[i] = static_cast<char>(raw[i]);
-        }
-        narrow = std::string_view(small, raw.size());
-    } else {
-        large = text.GetUTF8String();
-        narrow = large;
-    }
-    std::string_view s = TrimBlanks(narrow);
-    if (!s.empty() && s.front() == '+')
+// A number is ASCII: the text is narrowed as it stands, on the stack unless
+// it is long, with no UTF-8 text made.
+template <class T> bool ParseWhole(std::u16string_view s, T& value) {
+    while (!s.empty() && IsBlank16(s.front()))
+        s.remove_prefix(1);
+    while (!s.empty() && IsBlank16(s.back()))
+        s.remove_suffix(1);
+    if (!s.empty() && s.front() == u'+')
         s.remove_prefix(1); // from_chars takes no plus sign
     if (s.empty())
         return false;
+    char small[64];
+    std::string large;
+    char* narrow = small;
+    if (s.size() > sizeof small) {
+        large.resize(s.size());
+        narrow = large.data();
+    }
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] >= 0x80)
+            return false;
+        narrow[i] = static_cast<char>(s[i]);
+    }
     T v{};
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size())
+    if constexpr (std::is_floating_point_v<T>) {
+        if (ShortDecimal(narrow, s.size(), v)) {
+            value = v;
+            return true;
+        }
+    }
+    auto [end, ec] = std::from_chars(narrow, narrow + s.size(), v);
+    if (ec != std::errc() || end != narrow + s.size())
         return false;
     if constexpr (std::is_floating_point_v<T>) {
         if (!std::isfinite(v))
@@ -348,16 +380,24 @@ K2Vector<PMString> TGenericText::StringListEntries(const PMString& text) {
 // Numbers and units ----------------------------------------------------------
 
 PMReal TGenericText::ToPMReal(const WideString& text) {
+    return ToPMReal(std::u16string_view(text.Raw()));
+}
+
+PMReal TGenericText::ToPMReal(std::u16string_view text) {
     double v = 0;
     return ParseWhole(text, v) ? PMReal(v) : PMReal(0.0);
 }
 
 int16 TGenericText::ToInt16(const WideString& text) {
     int16 v = 0;
-    return ParseWhole(text, v) ? v : int16(0);
+    return ParseWhole(std::u16string_view(text.Raw()), v) ? v : int16(0);
 }
 
 int32 TGenericText::ToInt32(const WideString& text) {
+    return ToInt32(std::u16string_view(text.Raw()));
+}
+
+int32 TGenericText::ToInt32(std::u16string_view text) {
     int32 v = 0;
     return ParseWhole(text, v) ? v : 0;
 }
@@ -382,6 +422,10 @@ PMReal TGenericText::ConvertMMToPoint(PMReal millimetres) {
 }
 
 PMReal TGenericText::ConvertMMToPoint(bool16 isMillimetres, const WideString& text) {
+    return ConvertMMToPoint(isMillimetres, std::u16string_view(text.Raw()));
+}
+
+PMReal TGenericText::ConvertMMToPoint(bool16 isMillimetres, std::u16string_view text) {
     PMReal value = ToPMReal(text);
     return isMillimetres ? ConvertMMToPoint(value) : value;
 }

@@ -86,6 +86,10 @@ public:
     static PMReal ToPMReal(const WideString& text);
     static int16 ToInt16(const WideString& text);
     static int32 ToInt32(const WideString& text);
+    // The same for text the caller holds elsewhere (an attribute as the
+    // element keeps it).
+    static PMReal ToPMReal(std::u16string_view text);
+    static int32 ToInt32(std::u16string_view text);
     // Through the session's millimetre unit; 0 without a session, a
     // measurement system or a millimetre unit.
     static PMReal ConvertPointToMM(PMReal points);
@@ -93,6 +97,7 @@ public:
     // The number in the text, converted from millimetres when isMillimetres
     // is set, else taken as points.
     static PMReal ConvertMMToPoint(bool16 isMillimetres, const WideString& text);
+    static PMReal ConvertMMToPoint(bool16 isMillimetres, std::u16string_view text);
 
     // Colour text ----------------------------------------------------------
 

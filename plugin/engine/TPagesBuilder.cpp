@@ -178,7 +178,7 @@ int32 TPagesBuilder::DoItems(const UIDRef& document, UID page, const XMLReferenc
     });
     int32 made = 0;
     for (const auto& [z, ref] : pageItems) {
-        if (!Instantiate(ref))
+        if (!ref.IsValid())
             break;
         if (CreatePageItem(document, page, ref).ExistsInDB())
             ++made;
@@ -201,11 +201,11 @@ void TPagesBuilder::GetPageItem(const XMLReference& element) {
                 todo.push_back(e->GetNthChild(i));
             continue;
         }
-        std::optional<WideString> z = Attr(e, "Z-Index");
+        const PMString* z = AttrRef(e, "Z-Index");
         if (!z)
             continue;
         // A value that is no number reads as 0: the item is built, not lost.
-        int32 order = z->empty() ? -1 : TGeneric::ToInt32(*z);
+        int32 order = z->IsEmpty() ? -1 : TGeneric::ToInt32(std::u16string_view(z->Raw()));
         if (order >= 0)
             pageItems.emplace_back(order, ref);
     }

@@ -162,9 +162,11 @@ void TPagesBuilder::DoFlowNewTest(const UIDRef& document, const XMLReference& fl
 
 void TPagesBuilder::StoreItemsGroups(const UIDRef& item, const XMLReference& element) {
     WideString group = AttrOr(Instantiate(element), "GroupID");
+    if (group.empty())
+        return;
     Database* db = ModelDB(item);
     UID spread = db && PageItem(item) ? SpreadOf(*db, item.GetUID()) : kInvalidUID;
-    if (group.empty() || spread == kInvalidUID)
+    if (spread == kInvalidUID)
         return;
     auto [it, added] = itemGroups[spread].try_emplace(PMString(group), UIDList(db));
     UIDList& members = it->second;

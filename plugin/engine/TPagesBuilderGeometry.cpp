@@ -8,6 +8,7 @@
 #include "host/model/Application.h"
 #include "host/model/Commands.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <numbers>
@@ -46,9 +47,20 @@ const struct {
     {"Square", 0x5A0B}, {"SquareSolid", 0x5A0C}, {"Bar", 0x5A0D},
 };
 
-ClassID Arrowhead(const WideString& value) {
+// Whether the text is the ASCII name, folding A to Z as CompareWStr does.
+bool SameNameFolded(std::u16string_view text, std::string_view name) {
+    auto lower = [](char16_t c) {
+        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
+    };
+    return text.size() == name.size() &&
+           std::equal(text.begin(), text.end(), name.begin(), [&](char16_t t, char n) {
+               return lower(t) == lower(static_cast<unsigned char>(n));
+           });
+}
+
+ClassID Arrowhead(std::u16string_view value) {
     for (const auto& a : kArrowheads)
-        if (TGeneric::CompareWStr(value, XMLName(a.name), kFalse))
+        if (SameNameFolded(value, a.name))
             return a.cls;
     return kInvalidClass;
 }
@@ -61,7 +73,7 @@ void TPagesBuilder::SetRotation(const UIDRef& item, const XMLReference& element)
 
 void TPagesBuilder::SetRotation(const UIDRef& item, const XMLReference& element,
                                 const Transform::CoordinateSpace& space) {
-    std::optional<WideString> value = Attr(Instantiate(element), "Rotation");
+    const PMString* value = AttrRef(Instantiate(element), "Rotation");
     if (!value)
         return;
     std::optional<PMPoint> centre = ItemCentre(item);
@@ -70,17 +82,17 @@ void TPagesBuilder::SetRotation(const UIDRef& item, const XMLReference& element,
     // Rotate negates its angle in turn: the item turns by the value itself.
     // Whole turns are taken off first, so that no angle overflows on its way
     // to radians.
-    double angle = std::fmod(TGeneric::ToPMReal(*value).Value(), 360.0);
+    double angle = std::fmod(TGeneric::ToPMReal(std::u16string_view(value->Raw())).Value(), 360.0);
     TGeneric::Rotate(item, *centre, -angle, space);
 }
 
 bool16 TPagesBuilder::SetScale(const UIDRef& item, const XMLReference& element) {
+    Element e = Instantiate(element);
+    std::u16string_view h = AttrView(e, "HorizontalScale"), v = AttrView(e, "VerticalScale");
+    if (h.empty() || v.empty())
+        return kFalse;
     std::optional<PMPoint> centre = ItemCentre(item);
     if (!centre)
-        return kFalse;
-    Element e = Instantiate(element);
-    WideString h = AttrOr(e, "HorizontalScale"), v = AttrOr(e, "VerticalScale");
-    if (h.empty() || v.empty())
         return kFalse;
     PMReal sx = TGeneric::ToPMReal(h), sy = TGeneric::ToPMReal(v);
     // A factor of 0 would flatten the item for good (a matrix without
@@ -93,9 +105,11 @@ bool16 TPagesBuilder::SetScale(const UIDRef& item, const XMLReference& element) 
 }
 
 void TPagesBuilder::SetSkew(const UIDRef& item, const XMLReference& element) {
-    std::optional<PMPoint> centre = ItemCentre(item);
     WideString value = AttrOr(Instantiate(element), "Skew");
-    if (!centre || value.empty())
+    if (value.empty())
+        return;
+    std::optional<PMPoint> centre = ItemCentre(item);
+    if (!centre)
         return;
     // The same skew, its half turns taken off (the tangent repeats every 180
     // degrees). A skew at or next to a right angle shears without end, as a
@@ -145,33 +159,37 @@ void TPagesBuilder::SetLineCap(const UIDRef&, const UIDRef& item, const XMLRefer
     Element e = Instantiate(element);
     if (!e || !PageItem(item))
         return;
-    auto value = [&](const char* name, const char* fallback) {
-        WideString v = AttrOr(e, name);
-        return v.empty() ? W(fallback) : v;
+    auto value = [&](const char* name, std::u16string_view fallback) {
+        std::u16string_view v = AttrView(e, name);
+        return v.empty() ? fallback : v;
     };
     // Every item gets all six, the defaults where the element is silent
     // (a miter limit of 0 included: the renderer draws it as 1).
     const std::pair<ClassID, AttrValue> settings[] = {
-        {prop::kLineCap, TGeneric::ToInt32(value("LCap", "0"))},
-        {prop::kLineJoin, TGeneric::ToInt32(value("JType", "0"))},
-        {prop::kMiterLimit, double(TGeneric::ToPMReal(value("MLim", "0")))},
-        {prop::kStrokeAlignment, TGeneric::ToInt32(value("SAlign", "0"))},
-        {prop::kArrowEnd, ClassValue{Arrowhead(value("LEnd", "None"))}},
-        {prop::kArrowStart, ClassValue{Arrowhead(value("LStart", "None"))}},
+        {prop::kLineCap, TGeneric::ToInt32(value("LCap", u"0"))},
+        {prop::kLineJoin, TGeneric::ToInt32(value("JType", u"0"))},
+        {prop::kMiterLimit, double(TGeneric::ToPMReal(value("MLim", u"0")))},
+        {prop::kStrokeAlignment, TGeneric::ToInt32(value("SAlign", u"0"))},
+        {prop::kArrowEnd, ClassValue{Arrowhead(value("LEnd", u"None"))}},
+        {prop::kArrowStart, ClassValue{Arrowhead(value("LStart", u"None"))}},
     };
+    // One command for each, in this order; the list and the item's list are
+    // made once and refilled.
+    UIDList items = One(item);
+    AttributeList attrs;
     for (const auto& [key, v] : settings) {
-        AttributeList attrs;
+        attrs.Clear();
         attrs.Set(key, v);
-        cmd::ApplyGraphicAttributes(One(item), attrs);
+        cmd::ApplyGraphicAttributes(items, attrs);
     }
 }
 
 void TPagesBuilder::SetLock(const UIDRef& item, const XMLReference& element) {
-    std::optional<WideString> lock = Attr(Instantiate(element), "Lock");
+    const PMString* lock = AttrRef(Instantiate(element), "Lock");
     if (!lock || !PageItem(item))
         return;
     // Only ever locks: an item is never unlocked here.
-    if (PMString(*lock).Contains(PMString("True")))
+    if (lock->Raw().find(u"True") != std::u16string::npos)
         cmd::SetPositionLock(One(item), true);
 }
 

@@ -69,11 +69,11 @@ void TPagesBuilder::AddButtonOrStates(const UIDRef& document, UID page, const XM
     Element e = Instantiate(element);
     if (!e)
         return;
-    WideString flag = Attr(e, "CtoBtn").value_or(W("False"));
+    const PMString* flag = AttrRef(e, "CtoBtn");
     UIDList items(document.GetDataBase());
     items.Append(item.GetUID());
     // Either a button or, when it has states, a multi-state object; never both.
-    if (TGeneric::CompareWStr(flag, W("True"), kFalse))
+    if (flag && TGeneric::CompareWStr(WideString(*flag), W("True"), kFalse))
         PublishButton(document, page, element, items);
     else
         PublishStates(document, page, element, items);

@@ -40,7 +40,7 @@ PMRect TPagesBuilder::GetFrameRect(const XMLReference& element) {
     if (!e)
         return rect;
     auto read = [&](const char* name) {
-        return Finite(TGeneric::ConvertMMToPoint(mmFlag, AttrOr(e, name)));
+        return Finite(TGeneric::ConvertMMToPoint(mmFlag, AttrView(e, name)));
     };
     double x = read("X"), y = read("Y"), width = read("Width"), height = read("Height");
     // "X" and "Y" are the frame's centre.
@@ -218,12 +218,11 @@ void TPagesBuilder::RunStep(RecipeStep step, const UIDRef& document, UID page, c
 #define RECIPE_STEP(Step, ...) #Step,
 #include "TItemRecipe.def"
     };
-    Element e = Instantiate(element);
     TFunctions functions;
     // An attribute step runs only when the element has the attribute, with
     // its value as it stands (an empty one included).
     auto withValue = [&](const char* name, auto&& apply) {
-        if (std::optional<WideString> v = Attr(e, name))
+        if (std::optional<WideString> v = Attr(Instantiate(element), name))
             apply(*v);
     };
     switch (step) {

@@ -21,34 +21,34 @@ void Apply(const UIDRef& item, ClassID key, AttrValue value) {
 
 // A tint as the host reads it: a whole number.
 void ApplyTint(const UIDRef& item, const Element& e, const char* name, ClassID key) {
-    WideString value = AttrOr(e, name);
-    if (value.empty())
+    const PMString* value = AttrRef(e, name);
+    if (!value || value->IsEmpty())
         return;
-    Apply(item, key, double(PMString(value).GetAsNumber()));
+    Apply(item, key, double(value->GetAsNumber()));
 }
 
 // The colour the value names: a swatch of that name when the document has
 // one (answered with true), else the colour made from the text.
-UID ResolveColor(const UIDRef& document, const WideString& value, bool& isSwatch) {
+UID ResolveColor(const UIDRef& document, const PMString& value, bool& isSwatch) {
     isSwatch = false;
     Database* db = DocumentDB(document);
     if (!db)
         return kInvalidUID;
-    if (UID swatch = FindSwatch(*db, PMString(value)); swatch != kInvalidUID) {
+    if (UID swatch = FindSwatch(*db, value); swatch != kInvalidUID) {
         isSwatch = true;
         return swatch;
     }
-    return TFunctions().GetColorUID(document, value);
+    return TFunctions().GetColorUID(document, WideString(value));
 }
 
 // Colour from the attribute, then, for a swatch found by name, its tint.
 void ApplyColor(const UIDRef& document, const UIDRef& item, const Element& e, const char* colorName,
                 ClassID colorKey, const char* tintName, ClassID tintKey) {
-    WideString value = AttrOr(e, colorName);
-    if (value.empty())
+    const PMString* value = AttrRef(e, colorName);
+    if (!value || value->IsEmpty())
         return;
     bool isSwatch = false;
-    UID color = ResolveColor(document, value, isSwatch);
+    UID color = ResolveColor(document, *value, isSwatch);
     // A colour text that names nothing the document can show changes nothing.
     if (color == kInvalidUID)
         return;
@@ -61,8 +61,8 @@ void ApplyColor(const UIDRef& document, const UIDRef& item, const Element& e, co
 
 void TPagesBuilder::SetStrokeType(const UIDRef& document, const UIDRef& item,
                                   const XMLReference& element) {
-    if (std::optional<WideString> name = Attr(Instantiate(element), "StrokeType"))
-        SetStrokeType(document, item, PMString(*name));
+    if (const PMString* name = AttrRef(Instantiate(element), "StrokeType"))
+        SetStrokeType(document, item, *name);
 }
 
 void TPagesBuilder::SetStrokeType(const UIDRef& document, const UIDRef& item,
@@ -78,15 +78,15 @@ void TPagesBuilder::SetStrokeType(const UIDRef& document, const UIDRef& item,
 }
 
 void TPagesBuilder::SetStrokeWeight(const UIDRef& item, const XMLReference& element) {
-    if (std::optional<WideString> weight = Attr(Instantiate(element), "StrokeThickness"))
-        SetStrokeWeight(item, PMString(*weight));
+    if (const PMString* weight = AttrRef(Instantiate(element), "StrokeThickness"))
+        SetStrokeWeight(item, *weight);
 }
 
 void TPagesBuilder::SetStrokeWeight(const UIDRef& item, const PMString& weight) {
     if (weight.IsEmpty())
         return;
     // Points, whatever unit the run uses.
-    Apply(item, prop::kStrokeWeight, double(TGeneric::ToPMReal(WideString(weight))));
+    Apply(item, prop::kStrokeWeight, double(TGeneric::ToPMReal(std::u16string_view(weight.Raw()))));
 }
 
 void TPagesBuilder::SetStrokeColor(const UIDRef& document, const UIDRef& item,

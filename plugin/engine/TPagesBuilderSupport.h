@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace pagesbuilder {
 
@@ -39,23 +40,47 @@ inline const WideString& XMLName(const char* literal) {
     return name;
 }
 
+// Whether a name as the element holds it is the literal. The literals are
+// nearly all ASCII, compared unit by unit without making a text.
+inline bool NameIs(std::u16string_view held, const char* literal) {
+    size_t i = 0;
+    for (; literal[i]; ++i) {
+        unsigned char c = static_cast<unsigned char>(literal[i]);
+        if (c >= 0x80)
+            return held == std::u16string_view(XMLName(literal).Raw());
+        if (i >= held.size() || held[i] != c)
+            return false;
+    }
+    return i == held.size();
+}
+
+// The attribute's value as the element holds it (an empty value included),
+// or null; it holds while the element is unchanged.
+inline const PMString* AttrRef(const Element& e, const char* name) {
+    return e ? e->FindAttribute(std::string_view(name)) : nullptr;
+}
+
+// The attribute's text as the element holds it, empty when it lacks it.
+inline std::u16string_view AttrView(const Element& e, const char* name) {
+    const PMString* v = AttrRef(e, name);
+    return v ? std::u16string_view(v->Raw()) : std::u16string_view();
+}
+
 // The attribute's value when the element has it (an empty value included).
 inline std::optional<WideString> Attr(const Element& e, const char* name) {
-    if (!e)
-        return std::nullopt;
-    const WideString& n = XMLName(name);
-    if (!e->HasAttribute(n))
-        return std::nullopt;
-    return e->GetAttributeValue(n);
+    if (const PMString* v = AttrRef(e, name))
+        return WideString(*v);
+    return std::nullopt;
 }
 
 // The attribute's value, empty when the element lacks it.
 inline WideString AttrOr(const Element& e, const char* name) {
-    return Attr(e, name).value_or(WideString());
+    const PMString* v = AttrRef(e, name);
+    return v ? WideString(*v) : WideString();
 }
 
 inline bool TagIs(const Element& e, const char* tag) {
-    return e && e->GetTagString() == XMLName(tag);
+    return e && NameIs(e->GetTagView(), tag);
 }
 
 // The largest length or coordinate the builders accept, in points (some

@@ -26,9 +26,23 @@ bool XMLReference::IsValid() const {
 }
 
 IIDXMLElement* XMLReference::Instantiate() const {
-    if (!IsValid())
+    Database* db = host::model::ModelDB(fDB);
+    Object* o = db ? db->Find(fUID) : nullptr;
+    if (!o || o->kind != Kind::kXMLElement)
         return nullptr;
-    return new IIDXMLElement(host::model::ModelDB(fDB), fUID);
+    if (!o->xml)
+        return new IIDXMLElement(db, fUID, nullptr);
+    // While somebody holds the element's object, the same one is handed out.
+    if (IIDXMLElement* held = o->xml->held) {
+        held->AddRef();
+        return held;
+    }
+    return o->xml->held = new IIDXMLElement(db, fUID, o);
+}
+
+host::model::XMLData::~XMLData() {
+    if (held)
+        held->fHolder = nullptr;
 }
 
 bool operator<(const XMLReference& a, const XMLReference& b) {
@@ -46,11 +60,14 @@ IPMUnknown* IIDXMLElement::QueryInterface(PMIID iid) const {
 }
 
 void IIDXMLElement::Release() const {
-    if (--fRefs == 0)
-        delete this;
+    if (--fRefs != 0)
+        return;
+    if (fHolder)
+        fHolder->held = nullptr;
+    delete this;
 }
 
-const Object* IIDXMLElement::Obj() const {
+const Object* IIDXMLElement::LookUp() const {
     const Object* o = fDB->Find(fUID);
     return o && o->xml ? o : nullptr;
 }
@@ -103,23 +120,72 @@ WideString IIDXMLElement::GetAttributeNameAt(int32 i) const {
 }
 
 bool IIDXMLElement::HasAttribute(const WideString& name) const {
-    const Object* o = Obj();
-    if (!o)
-        return false;
-    for (const auto& [k, v] : o->xml->attributes)
-        if (k.Raw() == name.Raw())
-            return true;
-    return false;
+    return FindAttribute(std::u16string_view(name.Raw())) != nullptr;
 }
 
 WideString IIDXMLElement::GetAttributeValue(const WideString& name) const {
+    const PMString* v = FindAttribute(std::u16string_view(name.Raw()));
+    return v ? WideString(*v) : WideString();
+}
+
+namespace {
+
+uint64 NameBit(char16_t first, char16_t last) {
+    return uint64(1) << ((first * 31u + last) & 63u);
+}
+
+// The element's name mask (XMLData::nameMask), brought up to date.
+uint64 NameMask(const host::model::XMLData& x) {
+    for (; x.maskedAttributes < x.attributes.size(); ++x.maskedAttributes) {
+        const std::u16string& name = x.attributes[x.maskedAttributes].first.Raw();
+        x.nameMask |= name.empty() ? 1 : NameBit(name.front(), name.back());
+    }
+    return x.nameMask;
+}
+
+} // namespace
+
+std::u16string_view IIDXMLElement::GetTagView() const {
+    const Object* o = Obj();
+    return o ? std::u16string_view(o->name.Raw()) : std::u16string_view();
+}
+
+const PMString* IIDXMLElement::FindAttribute(std::u16string_view name) const {
+    const Object* o = Obj();
+    if (!o || (!name.empty() && !(NameMask(*o->xml) & NameBit(name.front(), name.back()))))
+        return nullptr;
+    for (const auto& [k, v] : o->xml->attributes)
+        if (k.Raw() == name)
+            return &v;
+    return nullptr;
+}
+
+const PMString* IIDXMLElement::FindAttribute(std::string_view utf8Name) const {
     const Object* o = Obj();
     if (!o)
-        return {};
-    for (const auto& [k, v] : o->xml->attributes)
-        if (k.Raw() == name.Raw())
-            return WideString(v);
-    return {};
+        return nullptr;
+    // A name whose first and last characters are ASCII has those same two
+    // units in UTF-16: the mask tells at once when no attribute could match.
+    if (!utf8Name.empty()) {
+        auto first = static_cast<unsigned char>(utf8Name.front());
+        auto last = static_cast<unsigned char>(utf8Name.back());
+        if (first < 0x80 && last < 0x80 && !(NameMask(*o->xml) & NameBit(first, last)))
+            return nullptr;
+    }
+    for (char c : utf8Name)
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            std::u16string wide = unicode::Utf8ToUtf16(utf8Name);
+            return FindAttribute(std::u16string_view(wide));
+        }
+    // ASCII: each unit of a matching name is the byte itself.
+    for (const auto& [k, v] : o->xml->attributes) {
+        const std::u16string& raw = k.Raw();
+        if (raw.size() == utf8Name.size() &&
+            std::equal(raw.begin(), raw.end(), utf8Name.begin(),
+                       [](char16_t a, char b) { return a == static_cast<unsigned char>(b); }))
+            return &v;
+    }
+    return nullptr;
 }
 
 int32 IIDXMLElement::GetTextPieceCount() const {

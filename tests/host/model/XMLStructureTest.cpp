@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 
 #include "host/XMLElement.h"
+#include "host/model/Application.h"
 #include "host/model/XMLStructure.h"
 
 #include <fstream>
@@ -89,6 +90,73 @@ TEST_F(ModelTest, ElementsAreMadeAndDeletedWithTheirText) {
     EXPECT_EQ(doc->GetChildCount(), 1);
     EXPECT_EQ(doc->GetTextContent().GetUTF8String(), "ab");
     EXPECT_EQ(DeleteXMLElement(db, XMLRootElement(db)), kFailure);
+}
+
+TEST_F(ModelTest, AnElementHeldIsHandedOutAgainAndOutlivesItsElement) {
+    IDocument* document = Application::Get().NewDocument();
+    Database* db = document->GetDataBase();
+    ASSERT_EQ(ImportXMLText(*db, "<Doc><X a=\"1\"/><Y/></Doc>"), kSuccess);
+    XMLReference doc = El({db, XMLRootElement(*db)})->GetNthChild(0);
+    XMLReference x = El(doc)->GetNthChild(0), y = El(doc)->GetNthChild(1);
+    {
+        auto first = El(x), again = El(x), other = El(y);
+        EXPECT_EQ(first.get(), again.get());
+        EXPECT_NE(first.get(), other.get());
+        EXPECT_EQ(first->GetXMLReference(), x);
+    }
+    // Released by everybody, an element is made afresh and reads the same.
+    auto held = El(x);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->GetTagString().GetUTF8String(), "X");
+    auto yHeld = El(y);
+    // Deleted while held: the object reads as an element that is gone.
+    ASSERT_EQ(DeleteXMLElement(*db, x.GetUID()), kSuccess);
+    EXPECT_FALSE(x.IsValid());
+    EXPECT_EQ(El(x), nullptr);
+    EXPECT_TRUE(held->GetTagView().empty());
+    EXPECT_EQ(held->GetAttributeCount(), 0);
+    EXPECT_EQ(held->FindAttribute(std::string_view("a")), nullptr);
+    EXPECT_EQ(held->GetChildCount(), 0);
+    // The document goes while an element of it is still held; letting go
+    // afterwards touches nothing of it.
+    EXPECT_EQ(Application::Get().CloseDocument(document), kSuccess);
+    yHeld.reset();
+}
+
+TEST_F(ModelTest, TagsAndAttributesAreReadWhereTheyAre) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    ASSERT_EQ(ImportXMLText(db, "<Pr\u00FCfung X=\"1\" Width=\"\" Gr\u00F6\u00DFe=\"big\" "
+                                "Wx=\"2\" Z-Index=\"3\" \u00E9t\u00E9=\"summer\"/>"),
+              kSuccess);
+    auto e = El(El({&db, XMLRootElement(db)})->GetNthChild(0));
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->GetTagView(), std::u16string_view(u"Pr\u00FCfung"));
+    struct Case {
+        const char* name;
+        const char* value; // null: absent
+    };
+    for (const Case& c :
+         {Case{"X", "1"}, Case{"Width", ""}, Case{"Gr\u00F6\u00DFe", "big"}, Case{"Wx", "2"},
+          Case{"Z-Index", "3"}, Case{"\u00E9t\u00E9", "summer"}, Case{"x", nullptr},
+          Case{"Widt", nullptr}, Case{"Wh", nullptr}, Case{"Gr\u00F6sse", nullptr},
+          Case{"Z-Indexes", nullptr}, Case{"", nullptr}, Case{"Y", nullptr},
+          Case{"Height", nullptr}, Case{"\u00E9t\u00E8", nullptr}}) {
+        SCOPED_TRACE(c.name);
+        const WideString wide{std::string_view(c.name)};
+        // Found by a UTF-8 name, by a UTF-16 one and by the copying readers alike.
+        const PMString* byUtf8 = e->FindAttribute(std::string_view(c.name));
+        const PMString* byUtf16 = e->FindAttribute(std::u16string_view(wide.Raw()));
+        EXPECT_EQ(byUtf8, byUtf16);
+        EXPECT_EQ(e->HasAttribute(wide), c.value != nullptr);
+        if (!c.value) {
+            EXPECT_EQ(byUtf8, nullptr);
+            continue;
+        }
+        ASSERT_NE(byUtf8, nullptr);
+        EXPECT_EQ(byUtf8->GetUTF8String(), c.value);
+        EXPECT_EQ(e->GetAttributeValue(wide).GetUTF8String(), c.value);
+    }
 }
 
 TEST_F(ModelTest, ElementsCopyToFreeStandingTrees) {

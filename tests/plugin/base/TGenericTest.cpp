@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -420,12 +421,43 @@ TEST(TGenericNumbers, Parsing) {
              {"00000000000000000000000000000000000000000000000000000000000000000000000000000000"
               "7\xC3\xA9",
               0, 0, 0},
+             {"0.1", 0.1, 0, 0},
+             {"-0", -0.0, 0, 0},
+             {"5.", 5, 0, 0},
+             {".5", 0.5, 0, 0},
+             {"1.2.3", 0, 0, 0},
+             {"-", 0, 0, 0},
+             {"123456789012345", 123456789012345.0, 0, 0},
+             {"1234567890123456789", 1234567890123456789.0, 0, 0},
+             {"0.30000000000000004", 0.30000000000000004, 0, 0},
+             {"000000000000000012.5", 12.5, 0, 0},
          }) {
         SCOPED_TRACE(c.text);
         WideString text{std::string_view(c.text)};
         EXPECT_EQ(c.real, TGeneric::ToPMReal(text).Value());
         EXPECT_EQ(c.int32Value, TGeneric::ToInt32(text));
         EXPECT_EQ(c.int16Value, TGeneric::ToInt16(text));
+    }
+}
+
+// Plain decimals, short and long, read exactly as the standard reader reads
+// them, digit for digit.
+TEST(TGenericNumbers, DecimalsReadAsTheStandardReaderReadsThem) {
+    std::mt19937_64 random(11);
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = random() % 4 == 0 ? "-" : "";
+        const int whole = 1 + static_cast<int>(random() % 12);
+        const int decimals = static_cast<int>(random() % 12);
+        for (int d = 0; d < whole; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        if (decimals > 0) {
+            text += '.';
+            for (int d = 0; d < decimals; ++d)
+                text += static_cast<char>('0' + random() % 10);
+        }
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        ASSERT_EQ(TGeneric::ToPMReal(WideString(std::string_view(text))).Value(), expected) << text;
     }
 }
 

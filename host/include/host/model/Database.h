@@ -20,6 +20,7 @@
 #include <vector>
 
 class IDocument;
+class IIDXMLElement;
 class ISubject;
 
 namespace host {
@@ -232,6 +233,19 @@ struct XMLData {
     std::vector<std::u32string> texts;
     int32 sequence = 0; // document order
     UID contentItem;    // story or page item marked up by the element
+    // The element object readers hold for this element while any of them
+    // holds one: XMLReference::Instantiate hands the same one out again.
+    IIDXMLElement* held = nullptr;
+    // A bit for each attribute name's first and last character, so that most
+    // look-ups of a name the element lacks end at once; made when first asked
+    // for the attributes there are (attributes are only ever appended).
+    mutable uint64 nameMask = 0;
+    mutable size_t maskedAttributes = 0;
+
+    XMLData() = default;
+    XMLData(const XMLData&) = delete;
+    XMLData& operator=(const XMLData&) = delete;
+    ~XMLData(); // a held element forgets it
 };
 
 struct Object {

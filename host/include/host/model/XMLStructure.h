@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 class IIDXMLElement;
 class XMLElement;
@@ -37,11 +38,12 @@ private:
 };
 inline const XMLReference kInvalidXMLReference{};
 
-// An element, as the plug-in reads it.
+// An element, as the plug-in reads it. Instantiate hands out one object per
+// element while anybody holds it, so instantiating an element again and
+// again while it is held costs no allocation.
 class IIDXMLElement : public IPMUnknown {
 public:
     enum { kDefaultIID = 0xBF1D };
-    IIDXMLElement(host::model::Database* db, UID uid) : fDB(db), fUID(uid) {}
     IPMUnknown* QueryInterface(PMIID iid) const override;
     void AddRef() const override { ++fRefs; }
     void Release() const override;
@@ -65,10 +67,28 @@ public:
     // The story or page item the element marks up.
     UID GetContentItem() const;
 
+    // For readers that only look: the tag and an attribute's value as the
+    // element holds them, without a copy. They stay valid while the element
+    // is unchanged. A name given in UTF-8 is compared as it stands when it is
+    // ASCII (the usual case), else converted once.
+    std::u16string_view GetTagView() const;
+    const PMString* FindAttribute(std::u16string_view name) const; // null when absent
+    const PMString* FindAttribute(std::string_view utf8Name) const;
+
 private:
-    const host::model::Object* Obj() const;
+    friend class XMLReference;
+    friend struct host::model::XMLData;
+    IIDXMLElement(host::model::Database* db, UID uid, host::model::Object* object)
+        : fDB(db), fUID(uid), fObject(object), fHolder(object ? object->xml.get() : nullptr) {}
+    // The element's object: the one it was made for while that lives (its
+    // data still hands this element out), else looked up again by UID.
+    const host::model::Object* Obj() const { return fHolder ? fObject : LookUp(); }
+    const host::model::Object* LookUp() const;
     host::model::Database* fDB;
     UID fUID;
+    host::model::Object* fObject;
+    // The element's data that hands this object out; null once it is gone.
+    host::model::XMLData* fHolder;
     mutable int fRefs = 1;
 };
 
