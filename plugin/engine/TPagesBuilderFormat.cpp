@@ -23,16 +23,22 @@ using Element = InterfacePtr<IIDXMLElement>;
 // Sizes below this become 1 point; a size between it and 1 stays.
 constexpr double kSmallestSize = 0.99999999;
 
+// The attribute's value as the element holds it, or null.
+const PMString* Find(const Element& e, const WideString& name) {
+    return e->FindAttribute(std::u16string_view(name.Raw()));
+}
+
 PMString Attr(const Element& e, const WideString& name) {
-    PMString v(e->GetAttributeValue(name));
+    const PMString* found = Find(e, name);
+    PMString v = found ? *found : PMString();
     v.SetTranslatable(kFalse);
     return v;
 }
 
 // A flag is on when its text holds "True", case as written.
 bool16 Flag(const Element& e, const WideString& name) {
-    static const PMString kTrueText("True");
-    return e->HasAttribute(name) && Attr(e, name).Contains(kTrueText);
+    const PMString* v = Find(e, name);
+    return v && v->Raw().find(u"True") != std::u16string::npos;
 }
 
 // The real-valued attributes after the size, in the order they are added.
@@ -139,7 +145,7 @@ void TPagesBuilder::ApplyFormatting(const UIDRef& story, int32 start, int32 end,
     // From the size on, an attribute the host cannot make drops the element's
     // whole formatting.
     if (!fontSize.IsEmpty()) {
-        PMReal size = TGeneric::ToPMReal(WideString(fontSize));
+        PMReal size = TGeneric::ToPMReal(std::u16string_view(fontSize.Raw()));
         if (size.Value() < kSmallestSize)
             size = PMReal(1.0);
         if (!add(helper.CreateTextAttribute<ITextAttrRealNumber>(attr::kTextAttrPointSize, size)))
@@ -155,10 +161,10 @@ void TPagesBuilder::ApplyFormatting(const UIDRef& story, int32 start, int32 end,
                          attr::kTextAttrPosition, IDrawingStyle::kPositionSubscript)))
         return;
     for (size_t i = 0; i < kRealCount; ++i) {
-        PMString text = Attr(e, n.reals[i]);
-        if (text.IsEmpty())
+        const PMString* text = Find(e, n.reals[i]);
+        if (!text || text->IsEmpty())
             continue;
-        PMReal value = TGeneric::ToPMReal(WideString(text));
+        PMReal value = TGeneric::ToPMReal(std::u16string_view(text->Raw()));
         if (!add(helper.CreateTextAttribute<ITextAttrRealNumber>(kRealAttributes[i].cls, value)))
             return;
     }

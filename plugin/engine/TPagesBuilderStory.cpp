@@ -8,6 +8,7 @@
 
 #include "host/model/Commands.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace {
@@ -98,19 +99,19 @@ PMString Text(WideString w) {
     return s;
 }
 
-// Asked for every element of a story: the tag is compared as it is, with no
-// text made for it.
+// Asked for every element of a story: the tag is compared where the element
+// holds it, with no text made for it.
 bool TagIs(const Element& e, std::u16string_view tag) {
-    return e && e->GetTagString().Raw() == tag;
+    return e && e->GetTagView() == tag;
 }
 
-// The element's tag, empty for no element.
-WideString TagOf(const Element& e) {
-    return e ? e->GetTagString() : WideString();
+// The element's tag where the element holds it, empty for no element.
+std::u16string_view TagOf(const Element& e) {
+    return e ? e->GetTagView() : std::u16string_view();
 }
 
-bool Is(const WideString& tag, std::u16string_view name) {
-    return tag.Raw() == name;
+bool Is(std::u16string_view tag, std::u16string_view name) {
+    return tag == name;
 }
 
 // The attribute names read here, made once.
@@ -124,20 +125,58 @@ const AttributeNames& Names() {
     return names;
 }
 
+// The attribute's value where the element holds it, or null.
+const PMString* Find(const Element& e, const WideString& name) {
+    return e->FindAttribute(std::u16string_view(name.Raw()));
+}
+
 // The "Style" attribute's name, "Default" when it is missing or empty.
 WideString StyleName(const Element& e) {
-    WideString name = e->GetAttributeValue(Names().style);
-    return name.empty() ? WideString(std::u16string(u"Default")) : name;
+    const PMString* name = Find(e, Names().style);
+    return name && !name->IsEmpty() ? WideString(*name) : WideString(std::u16string(u"Default"));
+}
+
+// Whether a piece of an element's text goes into a story as the element
+// holds it. Reading it as text (GetTextPiece) changes only code points no
+// text can hold (surrogates, values past U+10FFFF) into U+FFFD; a piece
+// with one of those takes that road.
+bool StoryTakesAsItIs(const std::u32string& piece) {
+    return std::none_of(piece.begin(), piece.end(),
+                        [](char32_t c) { return (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF; });
+}
+
+// Inserts a piece of an element's text and styles it as AppendStyledText
+// does (the same commands in the same order), from the element's own
+// characters, with no text made on the way.
+int32 AppendStyledPiece(const UIDRef& story, const std::u32string& piece, const UID& paragraphStyle,
+                        const UID& characterStyle, int32 index) {
+    StoryRef s = FindStory(story);
+    if (!s)
+        return index;
+    cmd::InsertText(*s.db, s.uid, index, piece);
+    const auto length = static_cast<int32>(piece.size());
+    // Styles go on even over an empty range: the paragraph takes its style.
+    if (paragraphStyle != kInvalidUID)
+        cmd::ApplyParagraphStyle(*s.db, s.uid, index, length, paragraphStyle);
+    if (characterStyle != kInvalidUID)
+        cmd::ApplyCharacterStyle(*s.db, s.uid, index, length, characterStyle);
+    return index + length;
 }
 
 // Walks the element's content: text piece k, then child k, for as many
-// pieces as the element has.
+// pieces as the element has. onText takes a piece as the element holds it,
+// or, for a piece the story cannot take as it is, the text GetTextPiece
+// makes of it (null piece).
 template <class OnText, class OnChild>
 int32 WalkContent(const Element& e, int32 index, OnText&& onText, OnChild&& onChild) {
     int32 pieces = e->GetTextPieceCount();
     int32 children = e->GetChildCount();
     for (int32 k = 0; k < pieces; ++k) {
-        index = onText(Text(e->GetTextPiece(k)), index);
+        const std::u32string* piece = e->FindTextPiece(k);
+        if (piece && StoryTakesAsItIs(*piece))
+            index = onText(piece, PMString(), index);
+        else
+            index = onText(nullptr, Text(e->GetTextPiece(k)), index);
         if (k < children)
             index = onChild(e->GetNthChild(k), index);
     }
@@ -217,13 +256,14 @@ int32 TPagesBuilder::AppendParagraph(const UIDRef& story, const XMLReference& pa
     K2Vector<XMLReference> formatElements;
     index = WalkContent(
         e, index,
-        [&](const PMString& text, int32 at) {
-            return AppendStyledText(story, text, paragraphStyle, charStyle, at);
+        [&](const std::u32string* piece, const PMString& text, int32 at) {
+            return piece ? AppendStyledPiece(story, *piece, paragraphStyle, charStyle, at)
+                         : AppendStyledText(story, text, paragraphStyle, charStyle, at);
         },
         [&](const XMLReference& child, int32 at) {
             Element c(child.Instantiate());
             // The tag is read once for the several names it is compared with.
-            const WideString tag = TagOf(c);
+            const std::u16string_view tag = TagOf(c);
             if (Is(tag, u"CharacterStyle"))
                 return AppendCharacter(story, child, paragraphStyle, formatStarts, formatEnds,
                                        formatElements, at);
@@ -282,13 +322,14 @@ int32 TPagesBuilder::AppendCharacter(const UIDRef& story, const XMLReference& ch
         return index;
     return WalkContent(
         e, index,
-        [&](const PMString& text, int32 at) {
-            return AppendStyledText(story, text, paragraphStyle, charStyle, at);
+        [&](const std::u32string* piece, const PMString& text, int32 at) {
+            return piece ? AppendStyledPiece(story, *piece, paragraphStyle, charStyle, at)
+                         : AppendStyledText(story, text, paragraphStyle, charStyle, at);
         },
         [&](const XMLReference& child, int32 at) {
             Element c(child.Instantiate());
             // The tag is read once for the several names it is compared with.
-            const WideString tag = TagOf(c);
+            const std::u16string_view tag = TagOf(c);
             if (Is(tag, u"Format")) {
                 formatStarts.push_back(static_cast<uint32>(at));
                 formatElements.push_back(child);
@@ -312,14 +353,19 @@ int32 TPagesBuilder::AppendFormat(const UIDRef& story, const XMLReference& forma
     // The text goes in unstyled; its formatting comes later, over the range.
     return WalkContent(
         e, index,
-        [&](const PMString& text, int32 at) {
-            InsertText(story, text, at);
-            return at + CharCount(text);
+        [&](const std::u32string* piece, const PMString& text, int32 at) {
+            if (!piece) {
+                InsertText(story, text, at);
+                return at + CharCount(text);
+            }
+            if (StoryRef s = FindStory(story))
+                cmd::InsertText(*s.db, s.uid, at, *piece);
+            return at + static_cast<int32>(piece->size());
         },
         [&](const XMLReference& child, int32 at) {
             Element c(child.Instantiate());
             // The tag is read once for the several names it is compared with.
-            const WideString tag = TagOf(c);
+            const std::u16string_view tag = TagOf(c);
             if (Is(tag, u"SpecialCharacter"))
                 return AppendSpecialCharacter(story, child, paragraphStyle, kInvalidUID, at);
             if (Is(tag, u"InsertVar"))
@@ -376,9 +422,11 @@ int32 TPagesBuilder::AppendSpecialCharacter(const UIDRef& story, const XMLRefere
                                             const UID& paragraphStyle, const UID& characterStyle,
                                             int32 index) {
     Element e(element.Instantiate());
-    if (!TagIs(e, u"SpecialCharacter") || !e->HasAttribute(Names().type))
+    const PMString* typeText = TagIs(e, u"SpecialCharacter") ? Find(e, Names().type) : nullptr;
+    if (!typeText)
         return index;
-    PMString type = Text(e->GetAttributeValue(Names().type));
+    PMString type = *typeText;
+    type.SetTranslatable(kFalse);
     if (specialCharacters.empty())
         FillSpecialCharacters();
     for (const auto& [code, replacement] : specialCharacters)

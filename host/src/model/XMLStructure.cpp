@@ -200,6 +200,13 @@ WideString IIDXMLElement::GetTextPiece(int32 k) const {
     return WideString(unicode::Utf32ToUtf16(o->xml->texts[k]));
 }
 
+const std::u32string* IIDXMLElement::FindTextPiece(int32 k) const {
+    const Object* o = Obj();
+    if (!o || k < 0 || k >= static_cast<int32>(o->xml->texts.size()))
+        return nullptr;
+    return &o->xml->texts[static_cast<size_t>(k)];
+}
+
 WideString IIDXMLElement::GetTextContent() const {
     // A leaf, the usual holder of a value, has at most its one piece.
     if (const Object* o = Obj(); o && o->children.empty())

@@ -74,6 +74,9 @@ public:
     std::u16string_view GetTagView() const;
     const PMString* FindAttribute(std::u16string_view name) const; // null when absent
     const PMString* FindAttribute(std::string_view utf8Name) const;
+    // Text piece k as the element holds it, one code point a unit; null when
+    // there is no such piece.
+    const std::u32string* FindTextPiece(int32 k) const;
 
 private:
     friend class XMLReference;
