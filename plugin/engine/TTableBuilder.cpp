@@ -8,6 +8,7 @@
 #include "host/model/TextAttribute.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 
 namespace hm = host::model;
@@ -33,7 +34,7 @@ WideString Ascii(const char* s) {
 }
 
 // Whether the wide text is the ASCII text, compared as it is.
-bool SameAscii(const std::u16string& wide, const char* ascii) {
+bool SameAscii(std::u16string_view wide, const char* ascii) {
     const size_t n = std::char_traits<char>::length(ascii);
     if (wide.size() != n)
         return false;
@@ -46,11 +47,16 @@ bool SameAscii(const std::u16string& wide, const char* ascii) {
 struct Element {
     InterfacePtr<IIDXMLElement> e;
     explicit Element(const XMLReference& r) : e(r.Instantiate()) {}
-    bool Is(const char* tag) const { return e && SameAscii(e->GetTagString().Raw(), tag); }
+    bool Is(const char* tag) const { return e && SameAscii(e->GetTagView(), tag); }
+    // The attribute's value where the element holds it, also when empty; null
+    // when it is missing.
+    const PMString* Find(const char* name) const {
+        return e ? e->FindAttribute(std::string_view(name)) : nullptr;
+    }
     // The attribute's value, also when empty; fallback when it is missing.
     WideString Attr(const char* name, WideString fallback = {}) const {
-        WideString n = Ascii(name);
-        return e && e->HasAttribute(n) ? e->GetAttributeValue(n) : fallback;
+        const PMString* v = Find(name);
+        return v ? WideString(*v) : fallback;
     }
 };
 
@@ -109,8 +115,9 @@ template <class Face, class T> void Apply(ClassID cls, const T& v, AttributeBoss
 // A span of n + 1 rows or columns, 1 for what is no positive number, and
 // never past the grid's end.
 int32 Span(const Element& cell, const char* name, int32 start, int32 limit) {
-    WideString v = cell.Attr(name);
-    int64 span = v.empty() ? 1 : int64(TGeneric::ToInt32(v)) + 1;
+    const PMString* v = cell.Find(name);
+    int64 span =
+        !v || v->IsEmpty() ? 1 : int64(TGeneric::ToInt32(std::u16string_view(v->Raw()))) + 1;
     if (span < 1)
         span = 1;
     return static_cast<int32>(std::min<int64>(span, std::max(1, limit - start)));
@@ -133,7 +140,7 @@ int TTableBuilder::CreateTable(const UIDRef& story, const XMLReference& table, i
     if (TableNesting(table) >= kMaxNesting)
         return textIndex;
 
-    auto has = [&](const char* n) { return t.e->HasAttribute(Ascii(n)); };
+    auto has = [&](const char* n) { return t.Find(n) != nullptr; };
     auto integer = [&](const char* n) { return TGeneric::ToInt32(t.Attr(n)); };
     int32 header = std::max(0, integer("HeaderRows"));
     int32 footer = std::max(0, integer("FooterRows"));
@@ -235,9 +242,9 @@ void TTableBuilder::DoCell(const UIDRef& story, const UIDRef& table,
     if (r < 0 || c < 0 || r >= grid.rows || c >= grid.columns)
         return;
     PMString styleName(cell.Attr("CellStyle"));
-    WideString widthText = cell.Attr("ColWidth");
-    PMReal width = cell.e->HasAttribute(Ascii("ColWidth"))
-                       ? TGeneric::ConvertMMToPoint(mmFlag, widthText)
+    const PMString* widthText = cell.Find("ColWidth");
+    PMReal width = widthText
+                       ? TGeneric::ConvertMMToPoint(mmFlag, std::u16string_view(widthText->Raw()))
                        : kDefaultColumnWidth;
     int32 columnSpan = Span(cell, "HorStradle", c, grid.columns);
     int32 rowSpan = Span(cell, "VerStradle", r, grid.rows);
