@@ -2,15 +2,19 @@
 
 #include "PathGuard.h"
 #include "TClientText.h"
+#include "TConfigFileHandler.h"
 #include "TGenericText.h"
 #include "TTlsSettings.h"
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -36,6 +40,60 @@ struct FileCloser {
     void operator()(FILE* f) const { std::fclose(f); }
 };
 using FileHandle = std::unique_ptr<FILE, FileCloser>;
+
+std::atomic<int> gProgressWindow{MTTransfer::kProgressWindowSeconds};
+
+// Holds one transfer to the progress rule and to its size limit, asked at
+// every progress report libcurl makes: several a second while bytes come,
+// about one a second while none do. (libcurl's own low-speed limit judges an
+// average rate, which a server can keep up with a burst now and then; the
+// rule here counts what arrived in the last window, whatever came before.)
+class TransferWatch {
+public:
+    TransferWatch(CURL* handle, std::chrono::seconds window, std::uintmax_t maxBytes)
+        : fHandle(handle), fWindow(window), fMaxBytes(maxBytes) {
+        fMarks.push_back({Clock::now(), 0});
+    }
+
+    // libcurl's transfer-information callback: non-zero ends the transfer.
+    static int OnProgress(void* self, curl_off_t, curl_off_t bodyBytes, curl_off_t, curl_off_t) {
+        return static_cast<TransferWatch*>(self)->Keeps(bodyBytes) ? 0 : 1;
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    // The count of bytes received when it was first seen.
+    struct Mark {
+        Clock::time_point at;
+        std::uintmax_t bytes;
+    };
+
+    bool Keeps(curl_off_t bodyBytes) {
+        const std::uintmax_t body = bodyBytes > 0 ? static_cast<std::uintmax_t>(bodyBytes) : 0;
+        if (body > fMaxBytes)
+            return false;
+        // The reply's head counts as progress too.
+        long head = 0;
+        if (curl_easy_getinfo(fHandle, CURLINFO_HEADER_SIZE, &head) != CURLE_OK || head < 0)
+            head = 0;
+        const std::uintmax_t bytes = body + static_cast<std::uintmax_t>(head);
+        const Clock::time_point now = Clock::now();
+        if (bytes > fMarks.back().bytes)
+            fMarks.push_back({now, bytes});
+        // The first mark kept is the first within the last kProgressBytes:
+        // fewer than that many bytes came after it, so once it is a window
+        // old, a whole window brought less than the rule asks. A mark is
+        // taken only when the count moves, so at most kProgressBytes stay.
+        while (fMarks.front().bytes + MTTransfer::kProgressBytes <= bytes)
+            fMarks.pop_front();
+        return now - fMarks.front().at < fWindow;
+    }
+
+    CURL* fHandle;
+    Clock::duration fWindow;
+    std::uintmax_t fMaxBytes;
+    std::deque<Mark> fMarks;
+};
 
 CurlHandle NewCurlHandle() {
     static std::once_flag once;
@@ -218,7 +276,28 @@ size_t MTTransfer::writeData(void* data, size_t size, size_t count, FILE* file) 
     return std::fwrite(data, size, count, file);
 }
 
-bool16 MTTransfer::Download(const PMString& url, const PMString& localPath) {
+std::uintmax_t MTTransfer::MaxFileBytes() {
+    TConfigFileHandler config;
+    if (!config.OpenConfig(GetConfigFilePath()))
+        return kDefaultMaxFileBytes;
+    const std::string text = config.ReadConfigValue("Layonix", "MaxDownloadMB").GetUTF8String();
+    // Up to nine digits: any real limit, and never an overflow below.
+    if (text.empty() || text.size() > 9 ||
+        text.find_first_not_of("0123456789") != std::string::npos)
+        return kDefaultMaxFileBytes;
+    const std::uintmax_t megabytes = std::stoull(text);
+    return megabytes == 0 ? kDefaultMaxFileBytes : megabytes << 20;
+}
+
+void MTTransfer::SetProgressWindow(int seconds) {
+    gProgressWindow = seconds > 0 ? seconds : kProgressWindowSeconds;
+}
+
+int MTTransfer::ProgressWindow() {
+    return gProgressWindow;
+}
+
+bool16 MTTransfer::Download(const PMString& url, const PMString& localPath, Kind kind) {
     CurlHandle curl = NewCurlHandle();
     if (!curl || localPath.IsEmpty())
         return kFalse;
@@ -257,6 +336,9 @@ bool16 MTTransfer::Download(const PMString& url, const PMString& localPath) {
 
     std::string caFile = TTlsSettings::GetCAFile();
     CURL* h = curl.get();
+    const std::uintmax_t maxBytes = kind == Kind::kJob ? kMaxJobBytes : MaxFileBytes();
+    const int window = ProgressWindow();
+    TransferWatch watch(h, std::chrono::seconds(window), maxBytes);
     bool configured =
         curl_easy_setopt(h, CURLOPT_URL, urlText.c_str()) == CURLE_OK &&
         curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
@@ -266,7 +348,16 @@ bool16 MTTransfer::Download(const PMString& url, const PMString& localPath) {
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L) == CURLE_OK &&
         curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L) == CURLE_OK &&
         curl_easy_setopt(h, CURLOPT_FAILONERROR, 1L) == CURLE_OK &&
-        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK;
+        curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+        // A declared length beyond the limit is refused before the body.
+        curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes)) ==
+            CURLE_OK &&
+        // Setting up the connection, which reports no progress of its own,
+        // has one window.
+        curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(window)) == CURLE_OK &&
+        curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, &TransferWatch::OnProgress) == CURLE_OK &&
+        curl_easy_setopt(h, CURLOPT_XFERINFODATA, &watch) == CURLE_OK &&
+        curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L) == CURLE_OK;
     if (configured && !caFile.empty())
         configured = curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, &AddCAFile) == CURLE_OK &&
                      curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &caFile) == CURLE_OK;
@@ -327,7 +418,7 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
             link.Append(kPrintCacheHandler);
             link.Append(value);
             TGenericText::ReplaceString(link, " ", "%20");
-            Download(link, local);
+            Download(link, local, Kind::kFile);
         }
     };
     fetchAll("MasterFilename", false);

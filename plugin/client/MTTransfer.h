@@ -4,6 +4,7 @@
 #include "host/PMString.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -11,6 +12,23 @@
 
 class MTTransfer {
 public:
+    // What a download is for, which sets how large it may be: a job (a
+    // rendered or publishing XML) up to the publishing limit on job files,
+    // any other file (images, thumbnails, flags, master documents) up to the
+    // download limit of "config.ini".
+    enum class Kind { kJob, kFile };
+
+    // The publishing limit on one job file, the same as the engine's.
+    static constexpr std::uintmax_t kMaxJobBytes = std::uintmax_t(64) << 20;
+    // The limit on other files when "config.ini" sets none: key
+    // "MaxDownloadMB", a whole number of megabytes above zero.
+    static constexpr std::uintmax_t kDefaultMaxFileBytes = std::uintmax_t(2) << 30;
+    // The progress rule: a transfer that brings fewer than kProgressBytes in
+    // any window of kProgressWindowSeconds ends as failed and its connection
+    // is dropped, so a server that stops or trickles cannot hold the host.
+    static constexpr std::uintmax_t kProgressBytes = 1024;
+    static constexpr int kProgressWindowSeconds = 120;
+
     // Copies the URL (http or https only, TLS verified) into the local file.
     // A regular file already there is kept without a request unless its
     // extension is "xml" or "indd"; anything else at the local path (a folder,
@@ -21,7 +39,17 @@ public:
     // final reply but a 2xx, leaves no file at the local path. Temporary files
     // an earlier, broken-off download of the same file left are removed.
     // Answers whether a usable file is there now.
-    bool16 Download(const PMString& url, const PMString& localPath);
+    // A transfer ends as failed when it breaks the progress rule or when the
+    // file grows beyond the limit of its kind; a declared length beyond the
+    // limit is refused before anything is written.
+    bool16 Download(const PMString& url, const PMString& localPath, Kind kind = Kind::kFile);
+
+    // The limit on files that are no job: "MaxDownloadMB" of "config.ini",
+    // kDefaultMaxFileBytes when it is missing or no whole number above zero.
+    static std::uintmax_t MaxFileBytes();
+    // The window of the progress rule, in seconds; tests shorten it.
+    static void SetProgressWindow(int seconds);
+    static int ProgressWindow();
 
     // libcurl's write callback: answers the items written.
     static size_t writeData(void* data, size_t size, size_t count, FILE* file);

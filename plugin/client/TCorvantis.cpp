@@ -358,7 +358,7 @@ PMString TCorvantis::CleanURL(PMString url) const {
 }
 
 PMString TCorvantis::DownloadTo(const PMString& url, std::initializer_list<PMString> components,
-                                bool internalLinks, int16 useHighRes) {
+                                MTTransfer::Kind kind, bool internalLinks, int16 useHighRes) {
     PMString path;
     if (!PathGuard::Join(fProjectFolder, components, path)) {
         fLastResult = kLocalFailure;
@@ -367,7 +367,7 @@ PMString TCorvantis::DownloadTo(const PMString& url, std::initializer_list<PMStr
     std::error_code ec;
     fs::create_directories(fs::path(path.GetUTF8String()).parent_path(), ec);
     MTTransfer transfer;
-    if (ec || !transfer.Download(url, path)) {
+    if (ec || !transfer.Download(url, path, kind)) {
         fLastResult = kLocalFailure;
         return PMString();
     }
@@ -403,7 +403,7 @@ PMString TCorvantis::BuildXML(const PMString& itemID, int16 useHighRes, int16 fr
     PMString id = TClientText::CacheForm(itemID);
     return DownloadTo(CleanURL(reply),
                       {fServerHost, fUserName, Decimal(fLanguageIndex), id, WithSuffix(id, ".xml")},
-                      true, useHighRes);
+                      MTTransfer::Kind::kJob, true, useHighRes);
 }
 
 PMString TCorvantis::RenderItem(const PMString& itemID, const PMString& renderID,
@@ -421,7 +421,7 @@ PMString TCorvantis::RenderItem(const PMString& itemID, const PMString& renderID
                                                                : TGenericText::CreateGuid());
     return DownloadTo(CleanURL(reply),
                       {fServerHost, fUserName, Decimal(fLanguageIndex), id, WithSuffix(id, ".xml")},
-                      true, useHighRes);
+                      MTTransfer::Kind::kJob, true, useHighRes);
 }
 
 PMString TCorvantis::RenderTextFrame(const PMString& renderID, const PMString& frameType,
@@ -437,7 +437,7 @@ PMString TCorvantis::RenderTextFrame(const PMString& renderID, const PMString& f
         TClientText::CacheForm(!renderID.IsEmpty() ? renderID : TGenericText::CreateGuid());
     return DownloadTo(CleanURL(reply),
                       {fServerHost, fUserName, Decimal(fLanguageIndex), id, WithSuffix(id, ".xml")},
-                      true, useHighRes);
+                      MTTransfer::Kind::kJob, true, useHighRes);
 }
 
 PMString TCorvantis::FetchTextItemPattern(const PMString& itemID) {
@@ -451,7 +451,7 @@ PMString TCorvantis::FetchTextItemPattern(const PMString& itemID) {
     PMString id = TClientText::CacheForm(itemID);
     return DownloadTo(CleanURL(reply),
                       {fServerHost, fUserName, Decimal(fLanguageIndex), id, WithSuffix(id, ".xml")},
-                      false, 0);
+                      MTTransfer::Kind::kJob, false, 0);
 }
 
 PMString TCorvantis::DownloadMaster(const PMString& masterID, const PMString& folderID) {
@@ -464,7 +464,7 @@ PMString TCorvantis::DownloadMaster(const PMString& masterID, const PMString& fo
     return DownloadTo(CleanURL(reply),
                       {fServerHost, fUserName, Decimal(fLanguageIndex),
                        TClientText::CacheForm(folderID), WithSuffix(masterID, ".indd")},
-                      false, 0);
+                      MTTransfer::Kind::kFile, false, 0);
 }
 
 PMString TCorvantis::ImageFileName(const PMString& mediaID, const char* suffix) {
@@ -485,8 +485,8 @@ PMString TCorvantis::DownloadImage(const PMString& mediaID, const PMString& fold
     PMString reply = TClientText::FromWide(response.DownloadMediaItemResult);
     if (reply.IsEmpty())
         return PMString();
-    return DownloadTo(CleanURL(reply), {fServerHost, folder, ImageFileName(mediaID, ".")}, false,
-                      0);
+    return DownloadTo(CleanURL(reply), {fServerHost, folder, ImageFileName(mediaID, ".")},
+                      MTTransfer::Kind::kFile, false, 0);
 }
 
 PMString TCorvantis::DownloadImageThumbnail(const PMString& mediaID, const PMString& folder,
@@ -500,8 +500,8 @@ PMString TCorvantis::DownloadImageThumbnail(const PMString& mediaID, const PMStr
     PMString reply = TClientText::FromWide(response.DownloadMediaItemThumbNailResult);
     if (reply.IsEmpty())
         return PMString();
-    return DownloadTo(CleanURL(reply), {fServerHost, folder, ImageFileName(mediaID, "_th.")}, false,
-                      0);
+    return DownloadTo(CleanURL(reply), {fServerHost, folder, ImageFileName(mediaID, "_th.")},
+                      MTTransfer::Kind::kFile, false, 0);
 }
 
 PMString TCorvantis::DownloadImageByFieldName(const PMString& contentItemID,
@@ -526,7 +526,7 @@ PMString TCorvantis::DownloadImageByFieldName(const PMString& contentItemID,
     } else {
         name = ImageFileName(mediaID, ".");
     }
-    return DownloadTo(url, {fServerHost, folder, name}, false, 0);
+    return DownloadTo(url, {fServerHost, folder, name}, MTTransfer::Kind::kFile, false, 0);
 }
 
 PMString TCorvantis::DownloadCountryFlag() {
@@ -544,7 +544,8 @@ PMString TCorvantis::DownloadCountryFlag() {
     }
     // The name keeps its spaces; only the URL has them escaped.
     PMString name = reply.Substring(slash + 1);
-    return DownloadTo(CleanURL(reply), {fServerHost, PMString("Flags"), name}, false, 0);
+    return DownloadTo(CleanURL(reply), {fServerHost, PMString("Flags"), name},
+                      MTTransfer::Kind::kFile, false, 0);
 }
 
 PMString TCorvantis::SaveMediaDocument(const PMString& targetID, const PMString& fileName,

@@ -5,6 +5,7 @@
 // never freed; only the host's main thread calls it.
 #pragma once
 #include "LayonetServiceSoapProxy.h"
+#include "MTTransfer.h"
 #include "TConnection.h"
 #include "host/PMString.h"
 
@@ -147,7 +148,7 @@ private:
              Request& request, Response& response, std::initializer_list<FacadeArg> args);
     // The text result of a call answering a URL, and the download steps.
     PMString DownloadTo(const PMString& url, std::initializer_list<PMString> components,
-                        bool internalLinks, int16 useHighRes);
+                        MTTransfer::Kind kind, bool internalLinks, int16 useHighRes);
     PMString CleanURL(PMString url) const;
     PMString ImageFileName(const PMString& mediaID, const char* suffix);
 

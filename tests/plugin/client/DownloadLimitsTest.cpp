@@ -1,0 +1,420 @@
+// Downloads from a server that misbehaves in ways the loopback server cannot:
+// a small raw server in the test stops, trickles, or sends without end. A
+// download that breaks the progress rule or outgrows the limit of its kind
+// fails, drops its connection and leaves nothing behind; a slow one that
+// keeps moving is read to its end.
+#include "ClientTestSupport.h"
+
+#include "MTTransfer.h"
+#include "TConfigFileHandler.h"
+#include "TJobLimits.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+// Jobs are held to the limit the publishing run holds them to.
+static_assert(MTTransfer::kMaxJobBytes == TJobLimits::kMaxJobBytes);
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+std::string Head(const std::string& framing) {
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\n" + framing + "\r\n\r\n";
+}
+std::string LengthHead(std::uintmax_t n) {
+    return Head("Content-Length: " + std::to_string(n));
+}
+// A body that runs until the connection closes.
+std::string OpenHead() {
+    return Head("Connection: close");
+}
+std::string Chunk(const std::string& bytes) {
+    char size[32];
+    std::snprintf(size, sizeof size, "%zx\r\n", bytes.size());
+    return size + bytes + "\r\n";
+}
+
+// One step of a reply: bytes to send, then a pause.
+struct Step {
+    std::string bytes;
+    std::chrono::milliseconds pause{0};
+};
+
+// What the raw server answers: its steps, then, when `endless` is set, that
+// piece again and again.
+struct Reply {
+    std::vector<Step> steps;
+    std::string endless;
+    std::chrono::milliseconds endlessPause{0};
+};
+
+// A server on 127.0.0.1 for one download: it reads the request, plays the
+// reply and closes. It gives up on its own after a while, and after sending
+// 24 MB without end, so that a client that never lets go cannot hold the
+// test; it records whether the client dropped the connection before that.
+class RawFileServer {
+public:
+    explicit RawFileServer(Reply reply, Clock::duration giveUp = 8s)
+        : fReply(std::move(reply)), fDeadline(Clock::now() + giveUp) {
+        fListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        int one = 1;
+        setsockopt(fListener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length);
+        fPort = ntohs(address.sin_port);
+        listen(fListener, 4);
+        fThread = std::thread([this] { Run(); });
+    }
+    ~RawFileServer() {
+        if (fThread.joinable())
+            fThread.join();
+        close(fListener);
+    }
+    std::string URL(const std::string& name = "file.bin") const {
+        return "http://127.0.0.1:" + std::to_string(fPort) + "/files/" + name;
+    }
+    // Waits until the server is done; whether the client dropped the
+    // connection before the server finished or gave up.
+    bool ClientLeft() {
+        if (fThread.joinable())
+            fThread.join();
+        return fLeft;
+    }
+
+private:
+    enum class Outcome { kGoing, kLeft, kGaveUp };
+
+    int Remaining() const {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(fDeadline - Clock::now());
+        return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+    }
+    void Run() {
+        pollfd p{fListener, POLLIN, 0};
+        if (poll(&p, 1, Remaining()) <= 0)
+            return;
+        int fd = accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0)
+            return;
+        fLeft = Play(fd) == Outcome::kLeft;
+        close(fd);
+    }
+    Outcome Play(int fd) {
+        Outcome o = ReadRequest(fd);
+        for (const Step& step : fReply.steps) {
+            if (o == Outcome::kGoing)
+                o = Send(fd, step.bytes);
+            if (o == Outcome::kGoing)
+                o = Pause(fd, step.pause);
+        }
+        for (size_t sent = 0; o == Outcome::kGoing && !fReply.endless.empty() && sent < (24u << 20);
+             sent += fReply.endless.size()) {
+            o = Send(fd, fReply.endless);
+            if (o == Outcome::kGoing)
+                o = Pause(fd, fReply.endlessPause);
+        }
+        return o;
+    }
+    // Reads up to the end of the request's head.
+    Outcome ReadRequest(int fd) {
+        std::string head;
+        while (head.find("\r\n\r\n") == std::string::npos) {
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, Remaining()) <= 0)
+                return Outcome::kGaveUp;
+            char buffer[4096];
+            ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return Outcome::kLeft;
+            head.append(buffer, static_cast<size_t>(n));
+        }
+        return Outcome::kGoing;
+    }
+    Outcome Send(int fd, const std::string& bytes) {
+        for (size_t at = 0; at < bytes.size();) {
+            pollfd p{fd, POLLOUT, 0};
+            if (poll(&p, 1, Remaining()) <= 0)
+                return Outcome::kGaveUp;
+            ssize_t n = send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+                return Outcome::kLeft;
+            if (n > 0)
+                at += static_cast<size_t>(n);
+        }
+        return Outcome::kGoing;
+    }
+    // Pauses, watching for the client to close the connection meanwhile.
+    Outcome Pause(int fd, std::chrono::milliseconds pause) {
+        for (auto until = Clock::now() + pause; Clock::now() < until;) {
+            if (Remaining() == 0)
+                return Outcome::kGaveUp;
+            pollfd p{fd, POLLIN, 0};
+            if (poll(&p, 1, 10) > 0) {
+                char buffer[256];
+                if (recv(fd, buffer, sizeof buffer, 0) <= 0)
+                    return Outcome::kLeft;
+            }
+        }
+        return Outcome::kGoing;
+    }
+
+    Reply fReply;
+    Clock::time_point fDeadline;
+    int fListener = -1;
+    int fPort = 0;
+    std::thread fThread;
+    std::atomic<bool> fLeft{false};
+};
+
+// The progress rule's window for one test, set back at the end.
+class ProgressWindow {
+public:
+    explicit ProgressWindow(int seconds) { MTTransfer::SetProgressWindow(seconds); }
+    ~ProgressWindow() { MTTransfer::SetProgressWindow(MTTransfer::kProgressWindowSeconds); }
+};
+
+void SetMaxDownloadMB(const std::string& value) {
+    TConfigFileHandler config;
+    ASSERT_TRUE(config.OpenConfig(GetConfigFilePath()));
+    ASSERT_TRUE(config.WriteConfigValue("Layonix", "MaxDownloadMB", PMString(value)));
+}
+
+// Entries in the folder, temporary files included.
+size_t EntryCount(const fs::path& folder) {
+    std::error_code ec;
+    size_t n = 0;
+    for (auto it = fs::directory_iterator(folder, ec); it != fs::directory_iterator();
+         it.increment(ec))
+        ++n;
+    return n;
+}
+
+bool Download(const std::string& url, const fs::path& to,
+              MTTransfer::Kind kind = MTTransfer::Kind::kFile) {
+    return MTTransfer().Download(PMString(url), PMString(to.string()), kind) != 0;
+}
+
+} // namespace
+
+// A server that stops, or never really starts, or trickles: the download
+// fails within about a window, the client lets the connection go, and no
+// file is left, not even the copy an XML had before.
+TEST_F(ClientTest, ADownloadThatStopsOrTricklesFailsAndDropsTheConnection) {
+    ProgressWindow window(1);
+    const std::string body(600, 'b');
+    struct Case {
+        const char* name;
+        Reply reply;
+    } cases[] = {
+        {"no reply at all", {{{"", 60s}}}},
+        {"the head, then nothing", {{{LengthHead(1000), 60s}}}},
+        {"part of the body, then nothing", {{{LengthHead(1000) + body, 60s}}}},
+        {"a trickle without end", {{{LengthHead(1000000)}}, std::string(40, 't'), 200ms}},
+        {"a trickle of chunks", {{{Head("Transfer-Encoding: chunked")}}, Chunk("tttt"), 100ms}},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = cache / "stalled";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path local = folder / "job.xml";
+        std::ofstream(local) << "an older copy";
+        RawFileServer raw(c.reply);
+        EXPECT_FALSE(Download(raw.URL("job.xml"), local, MTTransfer::Kind::kJob));
+        EXPECT_TRUE(raw.ClientLeft());
+        EXPECT_EQ(EntryCount(folder), 0u);
+    }
+}
+
+// A download slower than the whole window allows, but never bringing less
+// than the rule asks in any one window, is read to its end.
+TEST_F(ClientTest, ASlowDownloadThatKeepsMovingIsReadToItsEnd) {
+    ProgressWindow window(2);
+    struct Case {
+        const char* name;
+        std::string piece;
+        int pieces;
+        std::chrono::milliseconds pause;
+    } cases[] = {
+        // 2 kB a second for three seconds.
+        {"even pieces", std::string(512, 'e'), 12, 250ms},
+        // 4 kB at once, then pauses shorter than the window.
+        {"bursts and pauses", std::string(4096, 'p'), 3, 1200ms},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Step> steps{{LengthHead(c.piece.size() * c.pieces)}};
+        for (int i = 0; i < c.pieces; ++i)
+            steps.push_back({c.piece, c.pause});
+        RawFileServer raw({steps});
+        const fs::path local = cache / "slow" / "photo.png";
+        fs::create_directories(local.parent_path());
+        fs::remove(local);
+        EXPECT_TRUE(Download(raw.URL(), local));
+        EXPECT_EQ(fs::file_size(local), c.piece.size() * c.pieces);
+        EXPECT_EQ(EntryCount(local.parent_path()), 1u);
+    }
+}
+
+// With "MaxDownloadMB" at 1: a declared length over the limit is refused at
+// the head, a body without a declared end is cut where it passes the limit,
+// and files of exactly the limit arrive.
+TEST_F(ClientTest, AFileLargerThanItsLimitIsRefused) {
+    SetMaxDownloadMB("1");
+    ASSERT_EQ(MTTransfer::MaxFileBytes(), 1u << 20);
+    // The progress rule is far off: only the size can end these early.
+    ProgressWindow window(60);
+    const std::uintmax_t limit = 1u << 20;
+    const std::string piece(64 * 1024, 'x');
+    struct Case {
+        const char* name;
+        Reply reply;
+        bool arrives;
+    } cases[] = {
+        {"declared beyond the limit", {{{LengthHead(limit + 1) + piece, 60s}}}, false},
+        {"a body without end", {{{OpenHead()}}, piece}, false},
+        {"chunks without end", {{{Head("Transfer-Encoding: chunked")}}, Chunk(piece)}, false},
+        {"declared at the limit", {{{LengthHead(limit) + std::string(limit, 'l')}}}, true},
+        {"undeclared, at the limit", {{{OpenHead() + std::string(limit, 'u')}}}, true},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = cache / "large";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        RawFileServer raw(c.reply);
+        EXPECT_EQ(Download(raw.URL(), folder / "photo.png"), c.arrives);
+        if (c.arrives) {
+            EXPECT_EQ(fs::file_size(folder / "photo.png"), limit);
+            EXPECT_EQ(EntryCount(folder), 1u);
+        } else {
+            EXPECT_TRUE(raw.ClientLeft());
+            EXPECT_EQ(EntryCount(folder), 0u);
+        }
+    }
+}
+
+// The limit of "config.ini" is read as a whole number of megabytes above
+// zero; anything else leaves the default.
+TEST_F(ClientTest, TheFileLimitSettingFallsBackToTheDefault) {
+    EXPECT_EQ(MTTransfer::MaxFileBytes(), MTTransfer::kDefaultMaxFileBytes);
+    EXPECT_EQ(MTTransfer::kDefaultMaxFileBytes, std::uintmax_t(2048) << 20);
+    struct {
+        const char* value;
+        std::uintmax_t bytes;
+    } cases[] = {
+        {"512", std::uintmax_t(512) << 20},
+        {"999999999", std::uintmax_t(999999999) << 20},
+        {"", MTTransfer::kDefaultMaxFileBytes},
+        {"0", MTTransfer::kDefaultMaxFileBytes},
+        {"-5", MTTransfer::kDefaultMaxFileBytes},
+        {"1.5", MTTransfer::kDefaultMaxFileBytes},
+        {"2GB", MTTransfer::kDefaultMaxFileBytes},
+        {"99999999999999999999", MTTransfer::kDefaultMaxFileBytes},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        SetMaxDownloadMB(c.value);
+        EXPECT_EQ(MTTransfer::MaxFileBytes(), c.bytes);
+    }
+}
+
+// Each facade download holds its file to the limit of its kind: the job
+// XMLs to the publishing limit, everything else to the setting. A declared
+// length one byte over is refused at the head.
+TEST_F(ClientTest, EachFacadeDownloadHasTheLimitOfItsKind) {
+    ASSERT_TRUE(LogIn());
+    TCorvantis* f = Facade();
+    SetMaxDownloadMB("1");
+    ProgressWindow window(60);
+    const std::uintmax_t fileLimit = 1u << 20;
+    const PMString media("{A1B2C3D4-0000-4000-8000-000000000301}");
+    const PMString item("{A1B2C3D4-0000-4000-8000-000000000013}");
+    struct Case {
+        const char* name;
+        std::uintmax_t limit;
+        std::function<PMString(const std::string& url)> call;
+    } cases[] = {
+        {"BuildXML", MTTransfer::kMaxJobBytes,
+         [&](const std::string& url) {
+             ReplyWith("BuildPublishXml", url);
+             return f->BuildXML(item, 0, 0);
+         }},
+        {"RenderItem", MTTransfer::kMaxJobBytes,
+         [&](const std::string& url) {
+             ReplyWith("RenderItem", url);
+             return f->RenderItem(item, "", "page", "", "", 0);
+         }},
+        {"RenderTextFrame", MTTransfer::kMaxJobBytes,
+         [&](const std::string& url) {
+             ReplyWith("RenderTextFrame", url);
+             return f->RenderTextFrame("{AB-CD}", "text", "x", 0);
+         }},
+        {"FetchTextItemPattern", MTTransfer::kMaxJobBytes,
+         [&](const std::string& url) {
+             ReplyWith("FetchTextItemPattern", url);
+             return f->FetchTextItemPattern(item);
+         }},
+        {"DownloadMaster", fileLimit,
+         [&](const std::string& url) {
+             ReplyWith("DownloadMaster", url);
+             return f->DownloadMaster("{A1B2C3D4-0000-4000-8000-000000000400}", item);
+         }},
+        {"DownloadImage", fileLimit,
+         [&](const std::string& url) {
+             ReplyWith("DownloadMediaItem", url);
+             ReplyWith("GetDataFieldValue", "png");
+             return f->DownloadImage(media, "ImageViewer");
+         }},
+        {"DownloadImageThumbnail", fileLimit,
+         [&](const std::string& url) {
+             ReplyWith("DownloadMediaItemThumbNail", url);
+             ReplyWith("GetDataFieldValue", "png");
+             PMString name;
+             return f->DownloadImageThumbnail(media, "ImageViewer", name);
+         }},
+        {"DownloadImageByFieldName", fileLimit,
+         [&](const std::string& url) {
+             ReplyWith("DownloadMediaItemByFieldName", url);
+             return f->DownloadImageByFieldName(item, "Photo", media, "ImageViewer");
+         }},
+        {"DownloadCountryFlag", fileLimit,
+         [&](const std::string& url) {
+             ReplyWith("DownloadCountryFlag", url);
+             return f->DownloadCountryFlag();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawFileServer raw({{{LengthHead(c.limit + 1) + "<Job/>", 60s}}});
+        EXPECT_EQ(Text(c.call(raw.URL("item.xml"))), "");
+        EXPECT_TRUE(f->LastCallFailed());
+        EXPECT_TRUE(raw.ClientLeft());
+    }
+    // A job larger than the file limit is no file: it arrives.
+    const std::string job = "<Job>" + std::string(fileLimit, ' ') + "</Job>";
+    RawFileServer raw({{{LengthHead(job.size()) + job}}});
+    ReplyWith("BuildPublishXml", raw.URL("item.xml"));
+    const std::string path = Text(f->BuildXML(item, 0, 0));
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(fs::file_size(path), job.size());
+}
