@@ -46,7 +46,8 @@ public:
     // The server text as a URL: "http://" in front unless it starts with
     // "http://" or "https://" (case-sensitive), "/" at the end.
     static PMString ServerURL(const PMString& server);
-    // The server text as the name of its cache folder: lower case, without
-    // the scheme, each ":" written as "+", cut before the first "/".
+    // The server text as the name of its cache folder: the address without
+    // the scheme, host and port lower case with "+" before the port, then
+    // the path, everything else escaped; one name per address.
     static PMString ServerHost(const PMString& server);
 };

@@ -20,16 +20,23 @@ namespace {
 
 // Python's urllib.parse, a URL parser apart from ours: the host name and port
 // of a server text, read with "http://" in front when it names no scheme, the
-// port after a "+".
+// port after a "+", then the path without its final "/", every character but
+// lower-case letters, digits and "-._~" escaped.
 std::vector<std::string> PythonHosts(const std::vector<std::string>& texts) {
     fs::path script = fs::temp_directory_path() / "mainpanel_hosts.py";
     {
         std::ofstream out(script);
         out << "import sys, urllib.parse\n"
+               "plain = 'abcdefghijklmnopqrstuvwxyz0123456789-._~'\n"
+               "def esc(s):\n"
+               "    return ''.join(c if c in plain else\n"
+               "                   ''.join('%%%02x' % b for b in c.encode()) for c in s)\n"
                "for t in sys.stdin.read().split('\\n')[:-1]:\n"
                "    u = t if t.lower().startswith(('http://', 'https://')) else 'http://' + t\n"
                "    p = urllib.parse.urlsplit(u)\n"
-               "    print((p.hostname or '') + ('+' + str(p.port) if p.port else ''))\n";
+               "    path = p.path[:-1] if p.path.endswith('/') else p.path\n"
+               "    print((p.hostname or '') + ('+' + str(p.port) if p.port else '') + "
+               "esc(path))\n";
     }
     fs::path input = fs::temp_directory_path() / "mainpanel_hosts.txt";
     {
@@ -61,6 +68,7 @@ TEST(ServerText, TheURLAndTheCacheFolderNameAgreeWithAnotherParser) {
         {"http://cms.example.com/", "http://cms.example.com/"},
         {"https://cms.example.com", "https://cms.example.com/"},
         {"Host:8080/p/", "http://Host:8080/p/"},
+        {"https://Host:8080/Prod/v 2/", "https://Host:8080/Prod/v 2/"},
         // Two servers whose host and port run together without the ":".
         {"10.0.0.1:2345", "http://10.0.0.1:2345/"},
         {"10.0.0.12:345", "http://10.0.0.12:345/"},
@@ -83,6 +91,83 @@ TEST(ServerText, TheURLAndTheCacheFolderNameAgreeWithAnotherParser) {
     for (const char* text : {"10.0.0.1:2345", "10.0.0.12:345", "10.0.0.123:45", "10.0.0.1234:5"})
         folders.insert(Str(MTMenuEvents::ServerHost(PMString(text))));
     EXPECT_EQ(folders.size(), 4u);
+}
+
+// Two servers at one host and port, and texts that the old rule made alike:
+// every address gets a folder of its own, one safe name without capitals
+// (so that a file system blind to case keeps them apart too).
+TEST(ServerText, EveryServerAddressHasACacheFolderOfItsOwn) {
+    const char* addresses[] = {
+        "http://host:8080/prod/",
+        "http://host:8080/test/",
+        "host:8080",
+        "host:8080/prod//",
+        "host:8080/Prod",
+        "host:8080/prod.",
+        "host:8080/prod%2e",
+        "host:8080/p/q",
+        "host:8080/p%2fq",
+        "host%2fp",
+        "host:8080/a+b",
+        "host:8080/a%2bb",
+        "host:8080/a b",
+        "host:8080/a%20b",
+        "a:80",
+        "a+80",
+        "a%2b80",
+        "[::1]:80",
+        "[++1]+80",
+        "[::1]",
+        "[::1]:8080/x",
+        "::1:80",
+        "10.0.0.1:2345",
+        "10.0.0.12:345",
+        "user@host",
+        "host?x",
+        "host/?x",
+        "bücher.example",
+        "b%c3%bccher.example",
+        "host:8080/übung",
+        "host:8080/%c3%bcbung",
+        "host:8080/a\\b",
+        "host:8080/a%5cb",
+        "host:8080/..",
+        "host:8080/.",
+    };
+    std::set<std::string> folders;
+    for (const char* address : addresses) {
+        SCOPED_TRACE(address);
+        PMString folder = MTMenuEvents::ServerHost(PMString(address));
+        EXPECT_TRUE(PathGuard::IsSafeComponent(folder)) << Str(folder);
+        PMString lower(folder);
+        lower.ToLower();
+        EXPECT_EQ(Str(lower), Str(folder));
+        EXPECT_TRUE(folders.insert(Str(folder)).second) << Str(folder) << " is taken";
+    }
+
+    // The names themselves: simple addresses keep the ones their caches have.
+    struct {
+        const char* address;
+        const char* folder;
+    } names[] = {
+        {"cms.example.com", "cms.example.com"},
+        {"https://CMS.example.com/", "cms.example.com"},
+        {"127.0.0.1:8080", "127.0.0.1+8080"},
+        {"http://Host:8080", "host+8080"},
+        {"http://host:8080/prod/", "host+8080%2fprod"},
+        {"host:8080/prod", "host+8080%2fprod"},
+        {"host/Prod", "host%2f%50rod"},
+        {"host/prod.", "host%2fprod%2e"},
+        {"a+80", "a%2b80"},
+        {"[::1]:80", "[%3a%3a1]+80"},
+        {"bücher.example", "b%c3%bccher.example"},
+        // No host: the name the guard refuses, so that nothing is sent.
+        {"http:///x", ""},
+        {"http://./x", "."},
+        {"../x", ".."},
+    };
+    for (const auto& n : names)
+        EXPECT_EQ(Str(MTMenuEvents::ServerHost(PMString(n.address))), n.folder) << n.address;
 }
 
 TEST(LanguageList, AFinalBarAddsNoEntryAndEmptyOnesKeepPositions) {
