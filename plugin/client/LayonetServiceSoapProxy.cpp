@@ -2,6 +2,7 @@
 
 #include "ReplyLengthGuard.h"
 #include "ServiceReplyGuard.h"
+#include "TransferPaceGuard.h"
 
 #include <array>
 #include <string>
@@ -40,12 +41,15 @@ void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap
     rcvbuf = 0;
     active_endpoint = nullptr;
     soap_set_namespaces(this, namespaces);
-    // Every reply is checked as it arrives, before the parser reads it, and
-    // ends where its declared length ends.
+    // A reply is read at a pace (below every other reading hook, as it does
+    // the socket's reads); it is checked as it arrives, before the parser
+    // reads it, and ends where its declared length ends.
+    TransferPaceGuard::Install(this);
     ServiceReplyGuard::Install(this);
     ReplyLengthGuard::Install(this);
-    // A call gives up when its connection moves no byte for the idle limit;
-    // a slow reply that keeps coming is read to its end.
+    // A reply fails when it brings less than a kilobyte in the idle limit;
+    // a slow one that keeps moving is read to its end. The request is given
+    // up when it cannot move a byte for as long.
     recv_timeout = fIdleSeconds;
     send_timeout = fIdleSeconds;
 }

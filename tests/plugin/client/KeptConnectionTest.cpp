@@ -1,8 +1,8 @@
 // Replies on a connection the server keeps open, from a small raw server in
 // the test: a reply cut short by its declared length or by an early last
-// chunk fails the call at once, a reply that stops coming fails it at the
-// idle limit and drops the connection, and a slow reply that keeps coming is
-// read to its end.
+// chunk fails the call at once, a reply that stops coming, or trickles,
+// fails it at the idle limit and drops the connection, and a slow reply that
+// keeps moving is read to its end.
 #include "ClientTestSupport.h"
 
 #include <arpa/inet.h>
@@ -25,11 +25,12 @@ using namespace std::chrono_literals;
 
 const PMString kItem("{A1B2C3D4-0000-4000-8000-000000000013}");
 
-std::string NameReply() {
+std::string NameReply(const std::string& name = "Catalogue") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
            "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
            "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body>"
-           "<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult>Catalogue"
+           "<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult>" +
+           name +
            "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse></env:Body></env:Envelope>";
 }
 
@@ -53,6 +54,16 @@ struct Step {
     std::string bytes;
     std::chrono::milliseconds pause{0};
 };
+
+// The steps of a reply sent in pieces of the size given, each followed by
+// the pause given; the head goes first, alone.
+std::vector<Step> InPieces(const std::string& head, const std::string& body, size_t piece,
+                           std::chrono::milliseconds pause) {
+    std::vector<Step> steps{{head, pause}};
+    for (size_t at = 0; at < body.size(); at += piece)
+        steps.push_back({body.substr(at, piece), pause});
+    return steps;
+}
 
 // A server on 127.0.0.1 that answers every request of a connection with the
 // steps given, and keeps each connection open until the client closes it or
@@ -262,13 +273,18 @@ TEST_F(ClientTest, WholeRepliesKeepTheirConnection) {
     }
 }
 
-// A reply that stops coming fails the call at the idle limit and the
-// connection is dropped; one that keeps coming, more slowly than the whole
-// limit allows but never pausing as long, is read to its end.
-TEST_F(ClientTest, TheIdleLimitCutsAStallButNotASlowReply) {
+// A reply that stops coming, or that trickles (here a byte every 50 ms,
+// which restarts any wait for the next byte), fails the call at the idle
+// limit and the connection is dropped; one that keeps moving at a real rate,
+// more slowly than the whole limit allows, is read to its end.
+TEST_F(ClientTest, TheIdleLimitCutsAStallOrATrickleButNotASlowReply) {
     const std::string reply = NameReply();
-    {
-        RawServer raw({{LengthHeader(reply.size()) + reply.substr(0, 150), 60s}});
+    const std::vector<Step> failing[] = {
+        {{LengthHeader(reply.size()) + reply.substr(0, 150), 60s}},
+        InPieces(LengthHeader(reply.size()), reply, 1, 50ms),
+    };
+    for (const auto& steps : failing) {
+        RawServer raw(steps);
         TCorvantis* f = Facade(raw.URL());
         IdleLimit limit(f, 1);
         const auto start = Clock::now();
@@ -281,16 +297,15 @@ TEST_F(ClientTest, TheIdleLimitCutsAStallButNotASlowReply) {
         EXPECT_TRUE(raw.ClientClosedAll());
     }
     {
-        // Ten pieces 400 ms apart: four seconds in all against a limit of two.
-        std::vector<Step> steps{{LengthHeader(reply.size()), 400ms}};
-        const size_t piece = reply.size() / 10 + 1;
-        for (size_t at = 0; at < reply.size(); at += piece)
-            steps.push_back({reply.substr(at, piece), 400ms});
-        RawServer raw(steps);
+        // 1,100 bytes every 300 ms, some 13 KB in all: about four seconds
+        // against a limit of two.
+        const std::string name(12000, 'x');
+        const std::string slow = NameReply(name);
+        RawServer raw(InPieces(LengthHeader(slow.size()), slow, 1100, 300ms));
         TCorvantis* f = Facade(raw.URL());
         IdleLimit limit(f, 2);
         const auto start = Clock::now();
-        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), name);
         EXPECT_FALSE(f->LastCallFailed());
         EXPECT_GT(Clock::now() - start, 3s);
     }
