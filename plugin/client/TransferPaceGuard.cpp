@@ -56,6 +56,8 @@ private:
 
 struct PacePlugin {
     Pace pace;
+    bool noWait = false;
+    bool starved = false;
     int (*nextInit)(struct soap*) = nullptr;
     size_t (*nextRecv)(struct soap*, char*, size_t) = nullptr;
 };
@@ -156,9 +158,9 @@ size_t Recv(struct soap* soap, char* buffer, size_t size) {
     if (!p)
         return 0;
     const SOAP_SOCKET socket = soap_valid_socket(soap->recvsk) ? soap->recvsk : soap->socket;
-    // Without a socket or without a limit, the runtime reads as it always
-    // has.
-    if (!soap_valid_socket(socket) || soap->is || !p->pace.Limited())
+    // Without a socket, or without a limit and free to wait, the runtime
+    // reads as it always has.
+    if (!soap_valid_socket(socket) || soap->is || (!p->pace.Limited() && !p->noWait))
         return p->nextRecv ? p->nextRecv(soap, buffer, size) : 0;
     soap->errnum = 0;
     for (;;) {
@@ -166,10 +168,14 @@ size_t Recv(struct soap* soap, char* buffer, size_t size) {
         const long got = ReadOnce(soap, p, socket, buffer, size, events);
         if (got > 0)
             return static_cast<size_t>(got);
-        // The connection's end, a fault or the pace run out: the runtime
-        // takes each as the end of the message.
-        if (got == 0 || !Wait(soap, p, socket, events))
+        // The connection's end, a fault, the pace run out, or nothing waiting
+        // where no wait is allowed: the runtime takes each as the end of the
+        // message.
+        if (got == 0 || p->noWait || !Wait(soap, p, socket, events)) {
+            if (p->noWait)
+                p->starved = true;
             return 0;
+        }
     }
 }
 
@@ -203,4 +209,21 @@ int TransferPaceGuard::Install(struct soap* soap) {
     if (Lookup(soap))
         return SOAP_OK;
     return soap_register_plugin_arg(soap, Create, nullptr);
+}
+
+TransferPaceGuard::NoWait::NoWait(struct soap* soap) : fSoap(soap) {
+    if (PacePlugin* p = Lookup(fSoap)) {
+        p->noWait = true;
+        p->starved = false;
+    }
+}
+
+TransferPaceGuard::NoWait::~NoWait() {
+    if (PacePlugin* p = Lookup(fSoap))
+        p->noWait = false;
+}
+
+bool TransferPaceGuard::NoWait::Starved() const {
+    const PacePlugin* p = Lookup(fSoap);
+    return p && p->starved;
 }

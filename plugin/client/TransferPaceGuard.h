@@ -19,4 +19,20 @@ public:
     // other reading hook; its span starts afresh with each message
     // received. Answers SOAP_OK or the runtime's error code.
     static int Install(struct soap* soap);
+
+    // While one lives, reads take only what has already arrived and never
+    // wait: for the end of a reply whose content is complete.
+    class NoWait {
+    public:
+        explicit NoWait(struct soap* soap);
+        ~NoWait();
+        NoWait(const NoWait&) = delete;
+        NoWait& operator=(const NoWait&) = delete;
+        // Whether a read found nothing waiting (or the connection closed)
+        // since this began: what the reply's framing still owes has not come.
+        bool Starved() const;
+
+    private:
+        struct soap* fSoap;
+    };
 };
