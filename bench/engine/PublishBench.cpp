@@ -4,7 +4,8 @@
 // commands with the same save and export. The counter "per_page" compares
 // the cost of a page at 2,000 pages with that at 200. The steps of the run
 // are timed apart too (split, import, build, save, export), on 200 pages, so
-// that their shares of the run show.
+// that their shares of the run show. A job of many one-page documents is
+// timed at 100 and 1,000 documents.
 #include "PELogWriter.h"
 #include "ShapeAttributes.h"
 #include "TDocumentBuilder.h"
@@ -95,6 +96,39 @@ void Publish(benchmark::State& state) {
         state.ResumeTiming();
     }
     PerPage(state, pages);
+}
+
+// A job of that many documents of one page each, published into a fresh
+// folder each time (the outputs of a run are removed between runs, untimed).
+// The counter "per_document" compares a document's cost at 1,000 documents
+// with that at 100: each document looks among the open ones for its file.
+void Documents(benchmark::State& state) {
+    const int documents = static_cast<int>(state.range(0));
+    const fs::path folder = S().dir / "documents";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::string job = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Project Units=\"mm\">"
+                      "<Books><Book><Documents>";
+    for (int d = 1; d <= documents; ++d)
+        job += "<Document Name=\"doc\" CorvantisID=\"" + std::to_string(d) +
+               "\"><Pages><Page Number=\"1\"><Rectangle Z-Index=\"0\" X=\"10\" Y=\"50\" "
+               "Width=\"8\" Height=\"20\"/></Page></Pages></Document>";
+    job += "</Documents></Book></Books></Project>";
+    const fs::path file = folder / "job.xml";
+    std::ofstream(file, std::ios::binary) << job;
+    for (auto _ : state) {
+        TPublisher publisher;
+        PMString result = publisher.Publish(PMString(file.string()), 0, "", "", 0);
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        Application::Get().Reset();
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path() != file)
+                fs::remove_all(entry.path());
+        state.ResumeTiming();
+    }
+    state.counters["per_document"] = benchmark::Counter(
+        documents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // The same pages and shapes through the model's commands (the attributes the
@@ -211,6 +245,7 @@ BENCHMARK(Publish)->Arg(kPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Direct)->Arg(kPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Publish)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Direct)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Documents)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(StepSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(StepImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(StepBuild)->Unit(benchmark::kMillisecond)->Iterations(3);

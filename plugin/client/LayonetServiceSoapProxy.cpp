@@ -2,6 +2,7 @@
 
 #include "ReplyLengthGuard.h"
 #include "ServiceReplyGuard.h"
+#include "TransferPaceGuard.h"
 
 #include <array>
 #include <string>
@@ -40,12 +41,15 @@ void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap
     rcvbuf = 0;
     active_endpoint = nullptr;
     soap_set_namespaces(this, namespaces);
-    // Every reply is checked as it arrives, before the parser reads it, and
-    // ends where its declared length ends.
+    // A reply is read at a pace (below every other reading hook, as it does
+    // the socket's reads); it is checked as it arrives, before the parser
+    // reads it, and ends where its declared length ends.
+    TransferPaceGuard::Install(this);
     ServiceReplyGuard::Install(this);
     ReplyLengthGuard::Install(this);
-    // A call gives up when its connection moves no byte for the idle limit;
-    // a slow reply that keeps coming is read to its end.
+    // A reply fails when it brings less than a kilobyte in the idle limit;
+    // a slow one that keeps moving is read to its end. The request is given
+    // up when it cannot move a byte for as long.
     recv_timeout = fIdleSeconds;
     send_timeout = fIdleSeconds;
 }
@@ -178,11 +182,26 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
         }
         if (this->error)
             return soap_recv_fault(this, 0);
-        // The runtime's code is the answer; a connection the server keeps
-        // after a whole reply stays open for the next call.
-        if (!soap_body_end_in(this) && !soap_envelope_end_in(this))
+        if (soap_body_end_in(this) || soap_envelope_end_in(this))
+            return soap_closesock(this);
+        // The reply ends where its envelope ends. What its framing still
+        // owes (the rest of a declared length, the last chunk, a compressed
+        // stream's trailer) is taken as far as it has come, without waiting:
+        // a server that declares more than it sends gets the same answer at
+        // once whatever its framing. A connection that still owes bytes is
+        // not used again; one the server keeps after a whole reply stays open
+        // for the next call.
+        bool whole = false;
+        {
+            TransferPaceGuard::NoWait finishing(this);
             soap_end_recv(this);
-        return soap_closesock(this);
+            // Bytes not waited for are no fault of the reply (a compressed
+            // stream's trailer still to come is not checked).
+            if (finishing.Starved())
+                this->error = SOAP_OK;
+            whole = ReplyLengthGuard::FinishBody(this) && !finishing.Starved();
+        }
+        return whole ? soap_closesock(this) : soap_force_closesock(this);
     }();
     // A failed exchange may leave part of a reply, or a request, on the
     // connection: it is never used again.

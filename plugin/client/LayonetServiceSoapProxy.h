@@ -18,9 +18,10 @@ public:
     LayonetServiceSoapProxy(const LayonetServiceSoapProxy&) = delete;
     LayonetServiceSoapProxy& operator=(const LayonetServiceSoapProxy&) = delete;
 
-    // A call fails when its connection moves no byte for this long: a
-    // stalled server cannot hold the host for good, and a slow reply that
-    // keeps coming is never cut.
+    // A call fails when its reply brings less than a kilobyte in this long
+    // (or its request moves no byte for as long): a stalled or trickling
+    // server cannot hold the host for good, and a slow reply that keeps
+    // moving is never cut.
     static constexpr int kDefaultIdleSeconds = 120;
 
     // Sets the modes, forgets the endpoint, installs the namespace table and

@@ -2,9 +2,10 @@
 // runtime reads a reply without chunks until the envelope closes, whatever
 // the header said; on a connection the server keeps open, a reply cut short
 // would then wait for bytes that never come. With the guard, the reader sees
-// the end of the message where the declared length ends, so a cut reply
-// fails at once like one whose connection closed. Replies in chunks end at
-// their last chunk already.
+// the end of the message where the declared length ends, and never a byte
+// past it, not even one that came in the same packet as the header; so a
+// cut reply fails at once like one whose connection closed, however its
+// packets fell. Replies in chunks end at their last chunk already.
 #pragma once
 
 #include "stdsoap2.h"
@@ -14,4 +15,10 @@ public:
     // Installs the guard on a context as a runtime plug-in; it starts afresh
     // on every message received. Answers SOAP_OK or the runtime's error code.
     static int Install(struct soap* soap);
+    // After the envelope's end: takes what the declared length still owes,
+    // as far as the context's reads bring it, and answers whether the body
+    // has ended where it was declared to. A reply in chunks answers true (its
+    // last chunk ends it), one with neither length nor chunks false (only
+    // the connection's end would end it).
+    static bool FinishBody(struct soap* soap);
 };

@@ -12,16 +12,24 @@ class TJobLimits {
 public:
     // Bytes of one job file.
     static constexpr std::uintmax_t kMaxJobBytes = std::uintmax_t(64) << 20;
-    // "Page" elements in one job or rendering.
+    // "Document" elements in one job or rendering: each is a document of its
+    // own, made, saved and kept open until its book is finished.
+    static constexpr std::size_t kMaxDocuments = 1000;
+    // "Page" elements of one "Document" (or of a rendering without one).
     static constexpr std::size_t kMaxPages = 10000;
-    // Page items (elements with a "Z-Index") of one "Page" or "Flow".
+    // Elements of any tag in one job or rendering, and in one "Page" or
+    // "Flow" (from its start tag to the next page, flow or document).
+    static constexpr std::size_t kMaxElements = 1000000;
+    static constexpr std::size_t kMaxElementsPerPage = 100000;
+    // Page items (elements with a "Z-Index" attribute) of one "Page" or "Flow".
     static constexpr std::size_t kMaxItemsPerPage = 5000;
 
     // Why a job of that many bytes is refused, or null when it is not.
     static const char* SizeRefusal(std::uintmax_t bytes);
     // Why the job text asks for more than the limits allow, or null when it
-    // stays within them. One pass over the text, which is not parsed: a
-    // "Z-Index" counts wherever it stands, so text near a limit may be
-    // refused, never the other way round.
+    // stays within them. One pass over the text that reads its tags as XML
+    // does (comments, CDATA, processing instructions and declarations hold
+    // no elements; attribute values may hold any character), without
+    // building anything.
     static const char* Refusal(std::string_view text);
 };

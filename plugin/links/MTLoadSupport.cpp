@@ -25,10 +25,28 @@ bool MTLoadSupport::WithinLimits(const IDFile& rendering) {
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         refusal = TJobLimits::Refusal(text);
     }
-    if (!refusal)
-        return true;
-    CAlert::WarningAlert(PMString("0x149700kRenderingTooLargeStringKey"));
-    return false;
+    return refusal == nullptr;
+}
+
+bool16 MTLoadSupport::Finish(MTLoadOutcome outcome, MTLoadOutcome* ended) {
+    switch (outcome) {
+    case MTLoadOutcome::kLoaded:
+    case MTLoadOutcome::kNoDocument:
+        break;
+    case MTLoadOutcome::kNotLoaded:
+    case MTLoadOutcome::kPartlyLoaded:
+        CAlert::WarningAlert(PMString("0x149700kMTLoadFailedStringKey"));
+        break;
+    case MTLoadOutcome::kTooLarge:
+        CAlert::WarningAlert(PMString("0x149700kRenderingTooLargeStringKey"));
+        break;
+    case MTLoadOutcome::kNothingToLoad:
+        CAlert::WarningAlert(PMString("0x149700kNothingToLoadStringKey"));
+        break;
+    }
+    if (ended)
+        *ended = outcome;
+    return outcome == MTLoadOutcome::kLoaded ? kTrue : kFalse;
 }
 
 bool MTLoadSupport::DownloadedFile(const PMString& path, IDFile& file) {

@@ -1,7 +1,8 @@
 // What the page, snippet and soft-text loads share: the resolution the
-// session asks for, the downloaded file, and the folder its names are
-// relative to.
+// session asks for, the downloaded file, the folder its names are relative
+// to, and the one alert that tells how a load ended.
 #pragma once
+#include "MTLoadOutcome.h"
 #include "host/IDFile.h"
 #include "host/PMString.h"
 #include "host/model/XMLStructure.h"
@@ -14,9 +15,13 @@ public:
     // is empty or no file is there.
     static bool DownloadedFile(const PMString& path, IDFile& file);
     // Whether the rendering stays within the builders' limits (pages, items
-    // on a page, size); when not, the user is told, and the caller builds
-    // nothing and keeps what the document holds.
+    // on a page, size); when not, the caller builds nothing, keeps what the
+    // document holds and ends with MTLoadOutcome::kTooLarge.
     static bool WithinLimits(const IDFile& rendering);
+    // Ends a load: the user is told of the outcome with one alert (none for
+    // kLoaded and kNoDocument), the caller receives it when it asks, and the
+    // answer is true for kLoaded alone.
+    static bool16 Finish(MTLoadOutcome outcome, MTLoadOutcome* ended);
     static PMString FolderOf(const IDFile& file);
     // The element's tag; empty for an element that cannot be instantiated.
     static WideString TagOf(const XMLReference& element);

@@ -5,6 +5,7 @@
 // callers make one on their stack. Every server call reads the connection
 // values from the session first.
 #pragma once
+#include "MTLoadOutcome.h"
 #include "host/PMReal.h"
 #include "host/PMString.h"
 #include "host/UID.h"
@@ -18,12 +19,15 @@ class MTPage {
 public:
     // Loading. The page's (or the folder's pages') items are replaced only
     // once the server's rendering has arrived and imported into something the
-    // page builder builds; otherwise the document stays as it was and the
-    // answer is false.
-    bool16 LoadPage(PMString pageItemID, WidgetID panel, WidgetID tree);
+    // page builder builds; otherwise the document stays as it was. True when
+    // the build made a page item; otherwise the user has been told (see
+    // MTLoadOutcome) and ended, when given, receives how the load ended.
+    bool16 LoadPage(PMString pageItemID, WidgetID panel, WidgetID tree,
+                    MTLoadOutcome* ended = nullptr);
     // Deletes every item on the document page linked to the page item.
     void ClearPageItems(PMString pageItemID, WidgetID panel, WidgetID tree);
-    bool16 LoadPagesFolder(PMString folderItemID, WidgetID panel, WidgetID tree);
+    bool16 LoadPagesFolder(PMString folderItemID, WidgetID panel, WidgetID tree,
+                           MTLoadOutcome* ended = nullptr);
     // Clears the document pages of every page item below the folder in the
     // tree, each once, sub-folders at any depth.
     void ClearPagesItems(PMString folderItemID, WidgetID panel, WidgetID tree);

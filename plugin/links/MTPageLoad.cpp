@@ -8,6 +8,7 @@
 #include "ProjectTVServer.h"
 #include "TPagesBuilder.h"
 #include "host/model/Application.h"
+#include "host/model/Database.h"
 
 #include <set>
 
@@ -47,35 +48,65 @@ struct Rendering {
     int16 highRes = kFalse;
 };
 
-bool Render(const PMString& itemID, Rendering& out) {
+// kLoaded when the rendering arrived and stays within the limits.
+MTLoadOutcome Render(const PMString& itemID, Rendering& out) {
     out.highRes = MTLoadSupport::UseHighRes();
     PMString path = ProjectTVServer::Facade()->BuildXML(itemID, out.highRes, 1);
-    return MTLoadSupport::DownloadedFile(path, out.file) && MTLoadSupport::WithinLimits(out.file);
+    if (!MTLoadSupport::DownloadedFile(path, out.file))
+        return MTLoadOutcome::kNotLoaded;
+    return MTLoadSupport::WithinLimits(out.file) ? MTLoadOutcome::kLoaded
+                                                 : MTLoadOutcome::kTooLarge;
+}
+
+// The document's page items, groups resolved and guides left out.
+std::set<UID> ItemsOf(const UIDRef& document) {
+    std::set<UID> items;
+    const Database* db = ModelDB(document);
+    for (UID u : MTGeneralFunctions().GetListOfAllItems(document, kTrue)) {
+        const Object* o = db ? db->Find(u) : nullptr;
+        if (o && o->kind != Kind::kGuide)
+            items.insert(u);
+    }
+    return items;
+}
+
+// How a build that ran ended: loaded when it made a page item; otherwise
+// nothing to load when the item has no children in the tree, else not
+// loaded.
+MTLoadOutcome Built(const UIDRef& document, const std::set<UID>& before, const PMString& itemID,
+                    WidgetID panel, WidgetID tree) {
+    for (UID u : ItemsOf(document))
+        if (!before.count(u))
+            return MTLoadOutcome::kLoaded;
+    return ProjectTVHelper::GetChildCount(itemID, panel, tree) > 0 ? MTLoadOutcome::kNotLoaded
+                                                                   : MTLoadOutcome::kNothingToLoad;
 }
 
 } // namespace
 
-bool16 MTPage::LoadPage(PMString pageItemID, WidgetID panel, WidgetID tree) {
+bool16 MTPage::LoadPage(PMString pageItemID, WidgetID panel, WidgetID tree, MTLoadOutcome* ended) {
+    auto finish = [ended](MTLoadOutcome outcome) { return MTLoadSupport::Finish(outcome, ended); };
     IDocument* front = Application::Get().FrontDocument();
     if (!front)
-        return kFalse;
+        return finish(MTLoadOutcome::kNoDocument);
     UIDRef document = front->GetDocWorkSpace();
     // The page keeps its items until the rendering has arrived and holds a
     // page or a flow for the builder.
     Rendering rendering;
-    if (!Render(pageItemID, rendering))
-        return kFalse;
+    if (MTLoadOutcome outcome = Render(pageItemID, rendering); outcome != MTLoadOutcome::kLoaded)
+        return finish(outcome);
     MTTempXMLElement temporary(document, PMString("Pages"));
     if (!temporary.IsValid())
-        return kFalse;
+        return finish(MTLoadOutcome::kNotLoaded);
     MTObject().ImportXML(document, rendering.file, temporary.GetReference());
     WideString root = MTLoadSupport::TagOf(temporary.GetFirstChild());
     if (root != WideString(u"Page") && root != WideString(u"Flow"))
-        return kFalse;
+        return finish(MTLoadOutcome::kNotLoaded);
     ClearPageItems(pageItemID, panel, tree);
+    std::set<UID> before = ItemsOf(document);
     TPagesBuilder builder(1, rendering.highRes, MTLoadSupport::FolderOf(rendering.file));
     builder.DoPages(document, temporary.GetReference());
-    return kTrue;
+    return finish(Built(document, before, pageItemID, panel, tree));
 }
 
 void MTPage::ClearPageItems(PMString pageItemID, WidgetID, WidgetID) {
@@ -92,26 +123,29 @@ void MTPage::ClearPageItems(PMString pageItemID, WidgetID, WidgetID) {
         general.DeleteFrames(&items);
 }
 
-bool16 MTPage::LoadPagesFolder(PMString folderItemID, WidgetID panel, WidgetID tree) {
+bool16 MTPage::LoadPagesFolder(PMString folderItemID, WidgetID panel, WidgetID tree,
+                               MTLoadOutcome* ended) {
+    auto finish = [ended](MTLoadOutcome outcome) { return MTLoadSupport::Finish(outcome, ended); };
     IDocument* front = Application::Get().FrontDocument();
     if (!front)
-        return kFalse;
+        return finish(MTLoadOutcome::kNoDocument);
     UIDRef document = front->GetDocWorkSpace();
     Rendering rendering;
-    if (!Render(folderItemID, rendering))
-        return kFalse;
+    if (MTLoadOutcome outcome = Render(folderItemID, rendering); outcome != MTLoadOutcome::kLoaded)
+        return finish(outcome);
     MTTempXMLElement temporary(document);
     if (!temporary.IsValid())
-        return kFalse;
+        return finish(MTLoadOutcome::kNotLoaded);
     MTObject().ImportXML(document, rendering.file, temporary.GetReference());
     XMLReference first = temporary.GetFirstChild();
     // Nothing is cleared unless the rendering holds pages to build.
     if (!MTLoadSupport::HoldsTag(first, WideString(u"Pages")))
-        return kFalse;
+        return finish(MTLoadOutcome::kNotLoaded);
     ClearPagesItems(folderItemID, panel, tree);
+    std::set<UID> before = ItemsOf(document);
     TPagesBuilder builder(1, rendering.highRes, MTLoadSupport::FolderOf(rendering.file));
     builder.DoPages(document, first);
-    return kTrue;
+    return finish(Built(document, before, folderItemID, panel, tree));
 }
 
 void MTPage::ClearPagesItems(PMString folderItemID, WidgetID panel, WidgetID tree) {

@@ -4,15 +4,18 @@
 // without data; callers make one on their stack. Every server call reads
 // the connection values from the session first.
 #pragma once
+#include "MTLoadOutcome.h"
 #include "host/PMString.h"
 #include "host/UID.h"
 
 class MTSnippet {
 public:
     // Rebuilds the snippet's page items on the active page from the server's
-    // rendering. The old frames go only once the rendering has arrived with
-    // item elements; otherwise the document stays as it was (false).
-    bool16 Load(PMString snippetID, WidgetID panel, WidgetID tree);
+    // rendering. A child's old frames go only once the builder has made an
+    // item linked to the child; the others stay as they were. True when every
+    // child was built; otherwise the user has been told (see MTLoadOutcome)
+    // and ended, when given, receives how the load ended.
+    bool16 Load(PMString snippetID, WidgetID panel, WidgetID tree, MTLoadOutcome* ended = nullptr);
     // The front document's page items linked to the snippet's children in
     // the tree; a warning and an empty list without a front document.
     UIDList GetListOfSnippetItems(PMString snippetID, WidgetID panel, WidgetID tree);

@@ -15,6 +15,7 @@
 #include "host/model/Commands.h"
 
 #include <map>
+#include <set>
 
 using namespace host::model;
 
@@ -70,33 +71,37 @@ void Regroup(IIDXMLElement* e, IDocument* doc, Groups& groups) {
 
 } // namespace
 
-bool16 MTSnippet::Load(PMString snippetID, WidgetID panel, WidgetID tree) {
+bool16 MTSnippet::Load(PMString snippetID, WidgetID panel, WidgetID tree, MTLoadOutcome* ended) {
+    auto finish = [ended](MTLoadOutcome outcome) { return MTLoadSupport::Finish(outcome, ended); };
     TCorvantis* facade = ProjectTVServer::Facade();
     IDocument* front = Application::Get().FrontDocument();
     if (!front)
-        return kFalse;
+        return finish(MTLoadOutcome::kNoDocument);
     UIDRef document = front->GetDocWorkSpace();
     // The old frames stay until the rendering has arrived with page items.
     int16 highRes = MTLoadSupport::UseHighRes();
     IDFile file;
-    if (!MTLoadSupport::DownloadedFile(facade->BuildXML(snippetID, highRes, 1), file) ||
-        !MTLoadSupport::WithinLimits(file))
-        return kFalse;
+    if (!MTLoadSupport::DownloadedFile(facade->BuildXML(snippetID, highRes, 1), file))
+        return finish(MTLoadOutcome::kNotLoaded);
+    if (!MTLoadSupport::WithinLimits(file))
+        return finish(MTLoadOutcome::kTooLarge);
     MTTempXMLElement temporary(document);
     if (!temporary.IsValid())
-        return kFalse;
+        return finish(MTLoadOutcome::kNotLoaded);
     MTObject object;
     object.ImportXML(document, file, temporary.GetReference());
 
-    // The old frames are found and their groups remembered now, but deleted
-    // only once the builder has made at least one item of the rendering: a
-    // rendering it builds nothing of leaves the document as it was.
+    // The old frames are found and their groups remembered now, but a
+    // child's old frames are deleted only once the builder has made an item
+    // labelled with the child's ID: a child it built nothing of keeps its
+    // frames as they were.
     Groups groups;
     MTGeneralFunctions general;
     bool inCopy = IsHostEdition(kInCopyProductFS);
     UIDList all = general.GetListOfAllItems(document, kTrue);
-    UIDList old(document.GetDataBase());
-    for (const PMString& child : ChildIDs(snippetID, panel, tree)) {
+    const K2Vector<PMString> children = ChildIDs(snippetID, panel, tree);
+    std::map<std::u16string, UIDList> old;
+    for (const PMString& child : children) {
         if (!inCopy) {
             // Only a child linked to exactly one page item is looked at.
             UIDRef item = general.GetCvPageItemUidRef(child);
@@ -109,17 +114,41 @@ bool16 MTSnippet::Load(PMString snippetID, WidgetID panel, WidgetID tree) {
                 groups.remembered[child.Raw()] = UID(static_cast<uint32>(uid));
         }
         const K2Vector<PMString> ids{child};
-        UIDList linked = general.FilterCorvantisFrames(&all, &ids);
-        for (UID u : linked)
-            if (old.Location(u) < 0)
-                old.Append(u);
+        old.try_emplace(child.Raw(), general.FilterCorvantisFrames(&all, &ids));
     }
-    groups.regroup = groups.remembered.empty();
 
     TPagesBuilder builder(1, highRes, MTLoadSupport::FolderOf(file));
     if (builder.DoItems(document, general.GetActivePageUID(), temporary.GetReference()) == 0)
-        return kFalse;
-    general.DeleteFrames(&old);
+        return finish(children.empty() ? MTLoadOutcome::kNothingToLoad : MTLoadOutcome::kNotLoaded);
+
+    // The children the builder made an item of: the items now linked to a
+    // child's ID that were not there before the build.
+    std::set<UID> before(all.begin(), all.end());
+    UIDList now = general.GetListOfAllItems(document, kTrue);
+    UIDList made(document.GetDataBase());
+    for (UID u : now)
+        if (!before.count(u))
+            made.Append(u);
+    K2Vector<PMString> built;
+    general.FilterCorvantisFrames(&made, &children, &built);
+    UIDList replaced(document.GetDataBase());
+    std::set<UID> listed;
+    bool partly = false;
+    for (const PMString& child : children) {
+        if (built.Location(child) < 0) {
+            partly = true;
+            groups.remembered.erase(child.Raw());
+            continue;
+        }
+        auto it = old.find(child.Raw());
+        if (it == old.end())
+            continue;
+        for (UID u : it->second)
+            if (listed.insert(u).second)
+                replaced.Append(u);
+    }
+    groups.regroup = groups.remembered.empty();
+    general.DeleteFrames(&replaced);
 
     InterfacePtr<IIDXMLElement> tmp(temporary.GetReference().Instantiate());
     for (int32 i = 0, n = tmp ? tmp->GetChildCount() : 0; i < n; ++i) {
@@ -140,7 +169,7 @@ bool16 MTSnippet::Load(PMString snippetID, WidgetID panel, WidgetID tree) {
     }
     if (groups.regroup)
         builder.GroupAllItems();
-    return kTrue;
+    return finish(partly ? MTLoadOutcome::kPartlyLoaded : MTLoadOutcome::kLoaded);
 }
 
 UIDList MTSnippet::GetListOfSnippetItems(PMString snippetID, WidgetID panel, WidgetID tree) {

@@ -92,8 +92,9 @@ private:
     // New master documents and master snippets, by the object model.
     static void AddMaster(const PMString& master, const PMString& folderId, WidgetID panel,
                           WidgetID tree);
-    // What a load into the front document came to.
-    enum class LoadResult { kDenied, kLoaded, kFailed };
+    // What a load into the front document came to; kTold is a failure the
+    // loader has told the user of already.
+    enum class LoadResult { kDenied, kLoaded, kFailed, kTold };
     // The loads into the front document: kDenied for a template no loader
     // serves, else the loader's answer. A page or folder of pages that
     // loaded refreshes the document links panel.

@@ -109,6 +109,7 @@ void MTButtonEvents::LoadSelectedItem(WidgetID panel, WidgetID tree) {
         case LoadResult::kFailed:
             LoadFailed();
             break;
+        case LoadResult::kTold:
         case LoadResult::kLoaded:
             break;
         }

@@ -23,19 +23,26 @@ MTButtonEvents::LoadResult MTButtonEvents::LoadIntoDocument(const PMString& mast
                                                             WidgetID tree) {
     IDocument* front = host::model::Application::Get().FrontDocument();
     auto answer = [](bool16 loaded) { return loaded ? LoadResult::kLoaded : LoadResult::kFailed; };
+    // The page and snippet loads tell the user themselves how they failed.
+    auto told = [](bool16 loaded, MTLoadOutcome outcome) {
+        return loaded                ? LoadResult::kLoaded
+               : MTLoadTold(outcome) ? LoadResult::kTold
+                                     : LoadResult::kFailed;
+    };
+    MTLoadOutcome outcome = MTLoadOutcome::kNotLoaded;
     if (SameTemplate(master, "Pages folder") && front) {
-        bool16 loaded = MTPage().LoadPagesFolder(itemId, panel, tree); // never locked
+        bool16 loaded = MTPage().LoadPagesFolder(itemId, panel, tree, &outcome); // never locked
         if (loaded)
             RVButtonEvents().RefreshProjectContext(front);
-        return answer(loaded);
+        return told(loaded, outcome);
     }
     if (SameTemplate(master, "P_Page") && front) {
-        bool16 loaded = MTPage().LoadPage(itemId, panel, tree);
+        bool16 loaded = MTPage().LoadPage(itemId, panel, tree, &outcome);
         if (loaded)
             RVButtonEvents().RefreshProjectContext(front);
         if (IsHostEdition(kInCopyProductFS))
             LockItemsInUncheckedPages();
-        return answer(loaded);
+        return told(loaded, outcome);
     }
     if (SameTemplate(master, "File") || SameTemplate(master, "P_MasterDocument")) {
         MTMaster().Load(panel, tree); // tells the user itself
@@ -44,12 +51,16 @@ MTButtonEvents::LoadResult MTButtonEvents::LoadIntoDocument(const PMString& mast
     if (!front)
         return LoadResult::kDenied;
     // A master snippet lives in the library: its load reads the library's tree.
-    if (SameTemplate(master, "P_MasterSnippet"))
-        return answer(MTSnippet().Load(itemId, kLBPanelWID, kLBTreeWID));
+    if (SameTemplate(master, "P_MasterSnippet")) {
+        bool16 loaded = MTSnippet().Load(itemId, kLBPanelWID, kLBTreeWID, &outcome);
+        return told(loaded, outcome);
+    }
     if (SameTemplate(master, "P_Text"))
         return answer(MTSoftTextObject().Load(itemId));
-    if (SameTemplate(master, "P_Snippet"))
-        return answer(MTSnippet().Load(itemId, panel, tree));
+    if (SameTemplate(master, "P_Snippet")) {
+        bool16 loaded = MTSnippet().Load(itemId, panel, tree, &outcome);
+        return told(loaded, outcome);
+    }
     return LoadResult::kDenied;
 }
 

@@ -34,6 +34,7 @@ enum DropStepKind {
     kRefreshLibrary,
     kLoadSnippet,
     kLoadPage,
+    kIfLoaded,
     kSnapshotPage,
     kSnapshotAll,
     kOpenProject,
@@ -320,6 +321,9 @@ ErrorCode MTDropTarget::CarryOutDropAction(int32 code, const PMString& dragged,
     const DropActionRow* row = FindDropAction(code);
     if (!row)
         return kSuccess;
+    // How the row's load ended, and whether it said so itself.
+    MTLoadOutcome outcome = MTLoadOutcome::kLoaded;
+    bool16 loaded = kTrue;
     for (const DropStep& step : row->steps) {
         switch (step.kind) {
         case kNone:
@@ -337,10 +341,16 @@ ErrorCode MTDropTarget::CarryOutDropAction(int32 code, const PMString& dragged,
             MTPanelLinks::Call(MTPanelCall::kLBRefreshProjectContext, target);
             break;
         case kLoadSnippet:
-            MTSnippet().Load(target, kMTPanelWID, kMTTreeWID);
+            loaded = MTSnippet().Load(target, kMTPanelWID, kMTTreeWID, &outcome);
             break;
         case kLoadPage:
-            MTPage().LoadPage(target, kMTPanelWID, kMTTreeWID);
+            loaded = MTPage().LoadPage(target, kMTPanelWID, kMTTreeWID, &outcome);
+            break;
+        case kIfLoaded:
+            if (loaded)
+                CAlert::InformationAlert(PMString(step.key));
+            else if (!MTLoadTold(outcome))
+                CAlert::WarningAlert(PMString("0x149700kMTLoadFailedStringKey"));
             break;
         case kSnapshotPage:
         case kSnapshotAll:

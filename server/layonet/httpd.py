@@ -554,8 +554,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 message = _raw_message(rule)
             # "split_head": the head goes out alone and the body after a pause;
             # "split_chunk": n sends the body n bytes at a time (as a server or
-            # proxy may), each write after a short pause.
+            # proxy may), each write after a short pause; "split_pause": the
+            # pause after each piece, in seconds (a server that trickles).
             chunk = int(rule.get("split_chunk", 0))
+            pause = float(rule.get("split_pause", 0))
             if rule.get("split_head") or chunk > 0:
                 cut = message.find(b"\r\n\r\n") + 4
                 self.wfile.write(message[:cut])
@@ -565,7 +567,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 for at in range(cut, len(message), step):
                     self.wfile.write(message[at:at + step])
                     self.wfile.flush()
-                    if chunk > 0 and at // step % 64 == 0:
+                    if pause > 0:
+                        time.sleep(pause)
+                    elif chunk > 0 and at // step % 64 == 0:
                         time.sleep(0.001)
                 return
             self.wfile.write(message)

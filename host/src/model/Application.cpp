@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace host::model {
 
 ErrorCode ScriptRunner::RunFile(const IDFile& file, const std::vector<PMString>& arguments) {
@@ -205,12 +207,20 @@ void Application::SetFrontDocument(IDocument* doc) {
 IDocument* Application::FindDocument(const IDFile& file) const {
     if (file.IsEmpty())
         return nullptr;
-    std::error_code ec;
+    // Another spelling of the file is the same file, as the file system
+    // says: the identity of the file asked for is read once, not once for
+    // each open document, and a file that does not exist is no document's
+    // under another spelling.
+    struct stat wanted;
+    const bool exists = ::stat(file.Path().c_str(), &wanted) == 0;
     for (auto& d : fDocs) {
         if (d->GetFile().IsEmpty())
             continue;
-        if (d->GetFile() == file ||
-            std::filesystem::equivalent(d->GetFile().Path(), file.Path(), ec))
+        if (d->GetFile() == file)
+            return d.get();
+        struct stat own;
+        if (exists && ::stat(d->GetFile().Path().c_str(), &own) == 0 &&
+            own.st_dev == wanted.st_dev && own.st_ino == wanted.st_ino)
             return d.get();
     }
     return nullptr;

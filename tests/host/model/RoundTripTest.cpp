@@ -160,6 +160,31 @@ TEST_F(ModelTest, SaveAsCopyAndOpenAsCopyLeaveTheFileAlone) {
     EXPECT_EQ(app.FindDocument(target), copy);
 }
 
+TEST_F(ModelTest, AnOpenDocumentIsFoundUnderAnySpellingOfItsFile) {
+    auto& app = Application::Get();
+    std::filesystem::create_directories(Dir() / "sub");
+    IDocument* a = app.NewDocument();
+    IDocument* b = app.NewDocument();
+    ASSERT_EQ(app.SaveDocumentAs(a, IDFile(Dir() / "a.lnx")), kSuccess);
+    ASSERT_EQ(app.SaveDocumentAs(b, IDFile(Dir() / "sub" / "b.lnx")), kSuccess);
+    std::filesystem::create_symlink(Dir() / "sub" / "b.lnx", Dir() / "link.lnx");
+    std::filesystem::create_hard_link(Dir() / "a.lnx", Dir() / "hard.lnx");
+    struct Case {
+        std::filesystem::path file;
+        IDocument* found;
+    } cases[] = {
+        {Dir() / "a.lnx", a},     {Dir() / "sub" / ".." / "a.lnx", a}, {Dir() / "hard.lnx", a},
+        {Dir() / "link.lnx", b},  {Dir() / "sub" / "b.lnx", b},        {Dir() / "c.lnx", nullptr},
+        {Dir() / "sub", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app.FindDocument(IDFile(c.file)), c.found) << c.file;
+    // The document's own spelling holds even when its file is gone.
+    std::filesystem::remove(Dir() / "sub" / "b.lnx");
+    EXPECT_EQ(app.FindDocument(IDFile(Dir() / "sub" / "b.lnx")), b);
+    EXPECT_EQ(app.FindDocument(IDFile(Dir() / "link.lnx")), nullptr);
+}
+
 TEST_F(ModelTest, UnsoundFilesAreRefused) {
     DocumentBuilder b;
     b.TextFrame(0, PMRect(0, 0, 10, 10));

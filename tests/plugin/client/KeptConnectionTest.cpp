@@ -1,7 +1,9 @@
 // Replies on a connection the server keeps open, from a small raw server in
 // the test: a reply cut short by its declared length or by an early last
-// chunk fails the call at once, a reply that stops coming fails it at the
-// idle limit and drops the connection, and a slow reply that keeps coming is
+// chunk fails the call at once, however its packets fall; a reply whose
+// framing owes bytes after a whole envelope is read at once and its
+// connection dropped; a reply that stops coming, or trickles, fails at the
+// idle limit and drops the connection; and a slow reply that keeps moving is
 // read to its end.
 #include "ClientTestSupport.h"
 
@@ -25,11 +27,12 @@ using namespace std::chrono_literals;
 
 const PMString kItem("{A1B2C3D4-0000-4000-8000-000000000013}");
 
-std::string NameReply() {
+std::string NameReply(const std::string& name = "Catalogue") {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
            "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
            "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body>"
-           "<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult>Catalogue"
+           "<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult>" +
+           name +
            "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse></env:Body></env:Envelope>";
 }
 
@@ -42,10 +45,14 @@ std::string LengthHeader(size_t n) {
     return Header("Content-Length: " + std::to_string(n));
 }
 
+std::string ChunkHead(size_t size) {
+    char head[32];
+    std::snprintf(head, sizeof head, "%zx\r\n", size);
+    return head;
+}
+
 std::string Chunk(const std::string& bytes) {
-    char size[32];
-    std::snprintf(size, sizeof size, "%zx\r\n", bytes.size());
-    return size + bytes + "\r\n";
+    return ChunkHead(bytes.size()) + bytes + "\r\n";
 }
 
 // One step of a reply: bytes to send, then a pause.
@@ -53,6 +60,16 @@ struct Step {
     std::string bytes;
     std::chrono::milliseconds pause{0};
 };
+
+// The steps of a reply sent in pieces of the size given, each followed by
+// the pause given; the head goes first, alone.
+std::vector<Step> InPieces(const std::string& head, const std::string& body, size_t piece,
+                           std::chrono::milliseconds pause) {
+    std::vector<Step> steps{{head, pause}};
+    for (size_t at = 0; at < body.size(); at += piece)
+        steps.push_back({body.substr(at, piece), pause});
+    return steps;
+}
 
 // A server on 127.0.0.1 that answers every request of a connection with the
 // steps given, and keeps each connection open until the client closes it or
@@ -211,7 +228,9 @@ private:
 } // namespace
 
 // Cut replies on a kept connection fail at once, long before the server
-// would give up on them, and the connection is not used again.
+// would give up on them, and the connection is not used again. The parser
+// never sees a byte past the declared end, so a reply is refused alike
+// whether the bytes beyond came with the head or later.
 TEST_F(ClientTest, AReplyCutShortOnAKeptConnectionFailsAtOnce) {
     const std::string reply = NameReply();
     const std::string cut = reply.substr(0, 150);
@@ -223,6 +242,12 @@ TEST_F(ClientTest, AReplyCutShortOnAKeptConnectionFailsAtOnce) {
         {"declared length ends early", {{LengthHeader(150) + cut}}},
         {"declared length, the cut part sent in two",
          {{LengthHeader(150) + cut.substr(0, 60), 200ms}, {cut.substr(60)}}},
+        {"declared length ends early, the rest of the envelope in the same write",
+         {{LengthHeader(150) + reply}}},
+        {"declared length ends early, the rest of the envelope in a later write",
+         {{LengthHeader(150) + cut, 200ms}, {reply.substr(150)}}},
+        {"declared length ends early, head and all of the envelope apart",
+         {{LengthHeader(150), 200ms}, {reply}}},
         {"last chunk early", {{Header("Transfer-Encoding: chunked") + Chunk(cut) + Chunk("")}}},
         {"declared length of nothing", {{LengthHeader(0)}}},
     };
@@ -262,13 +287,62 @@ TEST_F(ClientTest, WholeRepliesKeepTheirConnection) {
     }
 }
 
-// A reply that stops coming fails the call at the idle limit and the
-// connection is dropped; one that keeps coming, more slowly than the whole
-// limit allows but never pausing as long, is read to its end.
-TEST_F(ClientTest, TheIdleLimitCutsAStallButNotASlowReply) {
+// A reply whose envelope has come whole while its framing still owes bytes
+// (a chunk or a declared length longer than what is sent, on a connection
+// the server keeps) is read at once whichever the framing, and its
+// connection is not used again: the owed bytes could yet come and be taken
+// for the next reply. What the framing owes and has already come is taken,
+// and the connection kept.
+TEST_F(ClientTest, AReplyEndsAtItsEnvelopeWhateverItsFramingOwes) {
     const std::string reply = NameReply();
-    {
-        RawServer raw({{LengthHeader(reply.size()) + reply.substr(0, 150), 60s}});
+    const std::string chunked = Header("Transfer-Encoding: chunked");
+    struct OwedCase {
+        const char* name;
+        std::vector<Step> steps;
+        std::vector<int> requestsPerConnection;
+    };
+    const OwedCase cases[] = {
+        {"one chunk 4,096 bytes longer than the envelope",
+         {{chunked + ChunkHead(reply.size() + 4096) + reply, 60s}},
+         {1, 1}},
+        {"a declared length 1,000 bytes too long",
+         {{LengthHeader(reply.size() + 1000) + reply, 60s}},
+         {1, 1}},
+        {"the last chunk late", {{chunked + Chunk(reply), 60s}, {Chunk("")}}, {1, 1}},
+        {"a line break after the envelope, within the declared length",
+         {{LengthHeader(reply.size() + 2) + reply + "\r\n"}},
+         {2}},
+        {"a chunk after the envelope's",
+         {{chunked + Chunk(reply) + Chunk("\r\n") + Chunk("")}},
+         {2}},
+    };
+    for (const OwedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawServer raw(c.steps);
+        TCorvantis* f = Facade(raw.URL());
+        // Far off: only the reply's own end may end the call.
+        IdleLimit limit(f, 20);
+        const auto start = Clock::now();
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+        EXPECT_FALSE(f->LastCallFailed());
+        EXPECT_LT(Clock::now() - start, 10s);
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+        EXPECT_EQ(raw.RequestsPerConnection(), c.requestsPerConnection);
+    }
+}
+
+// A reply that stops coming, or that trickles (here a byte every 50 ms,
+// which restarts any wait for the next byte), fails the call at the idle
+// limit and the connection is dropped; one that keeps moving at a real rate,
+// more slowly than the whole limit allows, is read to its end.
+TEST_F(ClientTest, TheIdleLimitCutsAStallOrATrickleButNotASlowReply) {
+    const std::string reply = NameReply();
+    const std::vector<Step> failing[] = {
+        {{LengthHeader(reply.size()) + reply.substr(0, 150), 60s}},
+        InPieces(LengthHeader(reply.size()), reply, 1, 50ms),
+    };
+    for (const auto& steps : failing) {
+        RawServer raw(steps);
         TCorvantis* f = Facade(raw.URL());
         IdleLimit limit(f, 1);
         const auto start = Clock::now();
@@ -281,16 +355,15 @@ TEST_F(ClientTest, TheIdleLimitCutsAStallButNotASlowReply) {
         EXPECT_TRUE(raw.ClientClosedAll());
     }
     {
-        // Ten pieces 400 ms apart: four seconds in all against a limit of two.
-        std::vector<Step> steps{{LengthHeader(reply.size()), 400ms}};
-        const size_t piece = reply.size() / 10 + 1;
-        for (size_t at = 0; at < reply.size(); at += piece)
-            steps.push_back({reply.substr(at, piece), 400ms});
-        RawServer raw(steps);
+        // 1,100 bytes every 300 ms, some 13 KB in all: about four seconds
+        // against a limit of two.
+        const std::string name(12000, 'x');
+        const std::string slow = NameReply(name);
+        RawServer raw(InPieces(LengthHeader(slow.size()), slow, 1100, 300ms));
         TCorvantis* f = Facade(raw.URL());
         IdleLimit limit(f, 2);
         const auto start = Clock::now();
-        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), name);
         EXPECT_FALSE(f->LastCallFailed());
         EXPECT_GT(Clock::now() - start, 3s);
     }

@@ -251,35 +251,56 @@ TEST_F(PublishRunTest, ScriptsAndPageCountRunForEachDocument) {
 }
 
 TEST_F(PublishRunTest, JobsBeyondTheLimitsAreRefusedWhole) {
-    auto pages = [](size_t n, const std::string& page) {
-        std::string xml = "<Pages>";
+    auto repeat = [](size_t n, const std::string& s) {
+        std::string out;
         for (size_t i = 0; i < n; ++i)
-            xml += page;
-        return xml + "</Pages>";
+            out += s;
+        return out;
+    };
+    auto pages = [&](size_t n, const std::string& page) {
+        return "<Pages>" + repeat(n, page) + "</Pages>";
     };
     std::string crowded = "<Page>";
     for (int i = 0; i < 20000; ++i)
         crowded += "<Rectangle Z-Index=\"" + std::to_string(i) +
                    "\" X=\"10\" Y=\"10\" Width=\"5\" Height=\"5\"/>";
     crowded += "</Page>";
+    std::string others;
+    for (size_t i = 2; i <= TJobLimits::kMaxDocuments + 1; ++i)
+        others += Doc("d", std::to_string(i).c_str());
+    const size_t perPage = TJobLimits::kMaxElementsPerPage;
     struct Case {
         const char* name;
-        std::string body;
-        const char* line;
+        std::string body;      // of the first document
+        std::string more = {}; // further documents
+        bool oversize = false; // padded past the byte limit
+        const char* line = "";
     } cases[] = {
-        {"100,000 pages", pages(100000, "<Page/>"), "more pages"},
-        {"20,000 items on a page", pages(1, crowded), "more items"},
+        {"100,000 pages", pages(100000, "<Page/>"), {}, false, "more pages"},
+        {"20,000 items on a page", pages(1, crowded), {}, false, "more items"},
+        {"one document more than the limit", "", others, false, "more documents"},
+        {"one element more than a page may hold",
+         pages(1, "<Page>" + repeat(perPage, "<E/>") + "</Page>"),
+         {},
+         false,
+         "page has more elements"},
+        {"one element more than a job may hold",
+         pages(TJobLimits::kMaxElements / (perPage / 2) + 1,
+               "<Page>" + repeat(perPage / 2, "<E/>") + "</Page>"),
+         {},
+         false,
+         "more elements than"},
         // Padded past the limit at the end, where no reader would get to.
-        {"too many bytes", "", "larger"},
+        {"too many bytes", "", {}, true, "larger"},
     };
     const size_t open = Application::Get().Documents().size();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::string books = "<Book CreateBook=\"True\" ExportPDF=\"True\"><Documents>" +
-                            Doc("big", "1", "Type=\"Dynamic\"", c.body.c_str()) +
+                            Doc("big", "1", "Type=\"Dynamic\"", c.body.c_str()) + c.more +
                             "</Documents></Book>";
         PMString result;
-        if (c.body.empty()) {
+        if (c.oversize) {
             std::ofstream(job / "job.xml", std::ios::binary)
                 << "<?xml version=\"1.0\"?>\n<Project><Books>" << books << "</Books></Project>";
             fs::resize_file(job / "job.xml", TJobLimits::kMaxJobBytes + 1);
@@ -298,14 +319,28 @@ TEST_F(PublishRunTest, JobsBeyondTheLimitsAreRefusedWhole) {
     }
 }
 
-TEST_F(PublishRunTest, TheLimitsCountPagesAndEachPagesItems) {
+TEST_F(PublishRunTest, TheLimitsCountWhatTheBuildersWouldMake) {
     auto repeat = [](size_t n, const std::string& s) {
         std::string out;
         for (size_t i = 0; i < n; ++i)
             out += s;
         return out;
     };
-    const size_t pages = TJobLimits::kMaxPages, items = TJobLimits::kMaxItemsPerPage;
+    const size_t pages = TJobLimits::kMaxPages, items = TJobLimits::kMaxItemsPerPage,
+                 documents = TJobLimits::kMaxDocuments, elements = TJobLimits::kMaxElements,
+                 perPage = TJobLimits::kMaxElementsPerPage;
+    auto doc = [&](size_t n) { return "<Document><Pages>" + repeat(n, "<Page/>") + "</Pages>"; };
+    // That many elements in all, spread over pages that each stay within
+    // their own limit.
+    auto spread = [&](size_t n) {
+        std::string out;
+        for (size_t left = n; left > 0;) {
+            size_t here = std::min(left, perPage - 1);
+            out += "<Page>" + repeat(here - 1, "<E/>");
+            left -= here;
+        }
+        return out;
+    };
     struct Case {
         const char* name;
         std::string text;
@@ -314,9 +349,18 @@ TEST_F(PublishRunTest, TheLimitsCountPagesAndEachPagesItems) {
         {"pages at the limit", repeat(pages, "<Page Number=\"1\"/>"), false},
         {"one page more", repeat(pages, "<Page/>") + "<Page>", true},
         {"Pages elements are no pages", repeat(pages, "<Page/>") + "<Pages/><PageX/>", false},
+        {"each document counts its own pages", doc(pages / 2 + 1) + doc(pages / 2 + 1), false},
+        {"a document one page over", doc(1) + doc(pages + 1), true},
+        {"pages before any document count as one document's",
+         repeat(pages, "<Page/>") + "<Document/><Page/>", false},
+        {"Documents elements are no documents", repeat(documents + 1, "<Documents/>"), false},
+        {"documents at the limit", repeat(documents, "<Document/>"), false},
+        {"one document more", repeat(documents + 1, "<Document/>"), true},
         {"items at the limit", "<Page>" + repeat(items, "<R Z-Index=\"1\"/>"), false},
         {"one item more", "<Page>" + repeat(items, "<R Z-Index=\"1\"/>") + "<R Z-Index =\"1\"/>",
          true},
+        {"an item in single quotes",
+         "<Page>" + repeat(items, "<R Z-Index=\"1\"/>") + "<R\n Z-Index\t= '1'/>", true},
         {"each page counts its own",
          repeat(3, "<Page>" + repeat(items, "<R Z-Index=\"1\"/>") + "</Page>"), false},
         {"a flow counts its own",
@@ -324,6 +368,22 @@ TEST_F(PublishRunTest, TheLimitsCountPagesAndEachPagesItems) {
              repeat(items, "<R Z-Index=\"1\"/>"),
          false},
         {"items before any page", repeat(items + 1, "<R Z-Index=\"1\"/>"), true},
+        {"Z-Index in text is no item", "<Page><P>" + repeat(items + 1, "Z-Index=1 ") + "</P>",
+         false},
+        {"Z-Index in an attribute value is no item",
+         "<Page>" + repeat(items + 1, "<P Name=\"Z-Index=1\" Other='a Z-Index=\"2\"'/>"), false},
+        {"Z-Index elements are no items", "<Page>" + repeat(items + 1, "<Z-Index>1</Z-Index>"),
+         false},
+        {"Z-Index in comments, CDATA and instructions is no item",
+         "<Page><!-- <R Z-Index=\"1\"/> -->" +
+             repeat(items + 1, "<P><![CDATA[<R Z-Index=\"1\"/>]]></P><?pi Z-Index=\"1\"?>"),
+         false},
+        {"a tag in a comment is no element", "<!--" + repeat(perPage + 1, "<E/>") + "-->", false},
+        {"elements of a page at the limit", "<Page>" + repeat(perPage - 1, "<E/>"), false},
+        {"one element more on a page", "<Page>" + repeat(perPage, "<E/>"), true},
+        {"nested elements count", "<Page>" + repeat(perPage / 2, "<T><E>x</E></T>"), true},
+        {"elements of a job at the limit", spread(elements), false},
+        {"one element more in the job", spread(elements) + "<E/>", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -453,10 +513,11 @@ TEST_F(PublishRunTest, AnOutputNamedAfterAFileTheRunReadsIsRefused) {
 // deeper than a structure may be) is closed again with an error line; the
 // book's other documents are made and stay open as the job asks.
 TEST_F(PublishRunTest, ADocumentTheRunCouldNotFinishIsClosed) {
+    // Nested deeper than the host imports, in fewer elements than a page may hold.
     std::string deep;
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 1000; ++i)
         deep += "<Group>";
-    for (int i = 0; i < 100000; ++i)
+    for (int i = 0; i < 1000; ++i)
         deep += "</Group>";
     const int32 before = publisher.GetFailureCount();
     PMString result = Run("<Book><Documents>" + Doc("a", "1", "Type=\"Dynamic\"", deep.c_str()) +

@@ -3,6 +3,7 @@
 // nothing changes when it has not.
 #include "MTPage.h"
 #include "PagesFixture.h"
+#include "TJobLimits.h"
 #include "host/model/Commands.h"
 #include "host/model/XMLStructure.h"
 
@@ -167,12 +168,64 @@ TEST_F(PageLoadTest, AFailedRenderingLeavesThePageAsItWas) {
         SCOPED_TRACE(c.what);
         std::string item = c.item(*this);
         OldPage page(item);
-        EXPECT_FALSE(MTPage().LoadPage(PMString(item), kPanel, kTree));
+        ClearAlerts();
+        MTLoadOutcome outcome = MTLoadOutcome::kLoaded;
+        EXPECT_FALSE(MTPage().LoadPage(PMString(item), kPanel, kTree, &outcome));
+        EXPECT_EQ(outcome, MTLoadOutcome::kNotLoaded);
         EXPECT_TRUE(page.Untouched());
         EXPECT_TRUE(XMLChildren(page.b).empty());
+        // The load says so itself, once.
+        EXPECT_EQ(Alerts(), std::vector<std::string>{"warning 0x149700kMTLoadFailedStringKey"});
         Application::Get().Reset();
     }
-    EXPECT_TRUE(Alerts().empty());
+}
+
+// A rendering the builder makes no page item of is told once: nothing to
+// load for a page item without children, could not be loaded for one whose
+// frames lack "Z-Index"; a rendering beyond the limits changes nothing.
+TEST_F(PageLoadTest, ARenderingThatBuildsNoItemSaysWhyOnce) {
+    const std::string frame = " X=\"50\" Y=\"50\" Width=\"40\" Height=\"20\"";
+    std::string many = "<Page Number=\"1\" Width=\"210\" Height=\"297\">";
+    for (size_t i = 0; i <= TJobLimits::kMaxItemsPerPage; ++i)
+        many += "<Rectangle Z-Index=\"1\"" + frame + "/>";
+    many += "</Page>";
+    struct Case {
+        const char* what;
+        std::string rendering;
+        bool children; // the page item has a child in the tree
+        MTLoadOutcome outcome;
+        std::string alert;
+        bool untouched;
+    } cases[] = {
+        {"frames without Z-Index",
+         "<Page Number=\"1\" Width=\"210\" Height=\"297\"><TextFrame" + frame +
+             "/><Rectangle Z-Index=\"\"" + frame + "/></Page>",
+         true, MTLoadOutcome::kNotLoaded, "warning 0x149700kMTLoadFailedStringKey", false},
+        {"an empty page", "<Page Number=\"1\" Width=\"210\" Height=\"297\"/>", false,
+         MTLoadOutcome::kNothingToLoad, "warning 0x149700kNothingToLoadStringKey", false},
+        {"beyond the limits", many, true, MTLoadOutcome::kTooLarge,
+         "warning 0x149700kRenderingTooLargeStringKey", true},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string file = "render/links20-builds-nothing-" + std::to_string(++n) + ".xml";
+        PutFile(file, c.rendering);
+        std::string item = AddItem(fProject, "P_Page", c.what, "{\"publish\": \"" + file + "\"}");
+        if (c.children)
+            AddItem(item, "P_TextFrame", "Headline");
+        TestHost::Set("ProjectItemID", fProject);
+        RefreshTree();
+        OldPage page(item);
+        ClearAlerts();
+        MTLoadOutcome outcome = MTLoadOutcome::kLoaded;
+        EXPECT_FALSE(MTPage().LoadPage(PMString(item), kPanel, kTree, &outcome));
+        EXPECT_EQ(outcome, c.outcome);
+        EXPECT_EQ(page.Untouched(), c.untouched);
+        EXPECT_TRUE(XMLChildren(page.b).empty());
+        EXPECT_EQ(Alerts(), std::vector<std::string>{c.alert});
+        Application::Get().Reset();
+    }
 }
 
 TEST_F(PageLoadTest, NoDocumentNoCallAndAPageNotInTheDocument) {
@@ -218,4 +271,5 @@ TEST_F(PageLoadTest, AFolderWhoseRenderingHoldsNoPagesClearsNothing) {
     EXPECT_FALSE(MTPage().LoadPagesFolder(PMString(folder), kPanel, kTree));
     EXPECT_NE(b.DB().Find(item), nullptr);
     EXPECT_TRUE(XMLChildren(b).empty());
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"warning 0x149700kMTLoadFailedStringKey"});
 }

@@ -1,10 +1,12 @@
 // Snippets against the loopback server: loading the fixtures' grid snippet
 // with its groups remembered or rebuilt and its flow threaded, finding its
-// page items, saving, adding and a load that cannot be had.
+// page items, saving, adding, a load that cannot be had or builds nothing,
+// and one that builds only some of the children.
 #include "MTObject.h"
 #include "MTSnippet.h"
 #include "MTUIIDs.h"
 #include "PagesFixture.h"
+#include "TJobLimits.h"
 #include "host/model/Application.h"
 #include "host/model/XMLStructure.h"
 
@@ -138,24 +140,139 @@ TEST_F(SnippetTest, ChildrenLinkedTwiceKeepTheirOldFrames) {
     EXPECT_EQ(LinkedTo(b, 0x60F).size(), 3u);
 }
 
-TEST_F(SnippetTest, ARenderingThatCannotBeHadChangesNothing) {
-    for (const char* how : {"fault", "no items"}) {
-        SCOPED_TRACE(how);
-        OldSnippet old(false);
+// A load that builds nothing leaves the document as it was and tells the
+// user once why: the rendering could not be had or built, the snippet holds
+// nothing, or the rendering is beyond the builders' limits.
+TEST_F(SnippetTest, ALoadThatBuildsNothingChangesNothingAndSaysWhyOnce) {
+    const std::string failed = "warning 0x149700kMTLoadFailedStringKey";
+    const std::string nothing = "warning 0x149700kNothingToLoadStringKey";
+    const std::string tooLarge = "warning 0x149700kRenderingTooLargeStringKey";
+    const std::string frame = " X=\"10\" Y=\"10\" Width=\"20\" Height=\"20\"";
+    std::string many = "<Grid>";
+    for (size_t i = 0; i <= TJobLimits::kMaxItemsPerPage; ++i)
+        many += "<Rectangle Z-Index=\"1\"" + frame + "/>";
+    many += "</Grid>";
+    struct Row {
+        const char* what;
+        std::string rendering; // "" : the grid snippet, its rendering refused
+        bool children;         // the snippet has a child in the tree
+        MTLoadOutcome outcome;
+        std::string alert;
+    } rows[] = {
+        {"fault", "", true, MTLoadOutcome::kNotLoaded, failed},
+        {"no items, an empty snippet", "<Grid><Note/></Grid>", false, MTLoadOutcome::kNothingToLoad,
+         nothing},
+        {"an empty grid, an empty snippet", "<Grid/>", false, MTLoadOutcome::kNothingToLoad,
+         nothing},
+        {"no items of its children", "<Grid/>", true, MTLoadOutcome::kNotLoaded, failed},
+        {"frames without Z-Index",
+         "<Grid><TextFrame" + frame + "/><ImageFrame" + frame + "/><Rectangle Z-Index=\"\"" +
+             frame + "/></Grid>",
+         true, MTLoadOutcome::kNotLoaded, failed},
+        {"beyond the limits", many, true, MTLoadOutcome::kTooLarge, tooLarge},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
         std::string snippet = FixtureItem(0x60C);
-        if (std::string(how) == "fault") {
+        std::string child;
+        if (r.rendering.empty()) {
             NextFault("BuildPublishXml");
         } else {
-            PutFile("render/links20-empty-grid.xml", "<Grid><Note/></Grid>");
-            snippet = AddItem(fProject, "P_Snippet", "Empty",
-                              R"({"publish": "render/links20-empty-grid.xml"})");
+            std::string file = "render/links20-nothing-" + std::to_string(++n) + ".xml";
+            PutFile(file, r.rendering);
+            snippet = AddItem(fProject, "P_Snippet", r.what, "{\"publish\": \"" + file + "\"}");
+            if (r.children)
+                child = AddItem(snippet, "P_Rectangle", "Box");
+            TestHost::Set("ProjectItemID", fProject);
+            RefreshTree();
         }
-        EXPECT_FALSE(MTSnippet().Load(PMString(snippet), kPanel, kTree));
-        for (UID u : {old.lead, old.follow, old.box, old.group})
+        OldSnippet old(false);
+        UID childFrame = old.b.Rect(0, PMRect(100, 100, 140, 140));
+        old.b.Label(childFrame, "CorvantisID", PMString(child));
+        auto pageItems = [&] {
+            size_t count = 0;
+            old.b.DB().ForEach([&](const Object& o) { count += IsPageItemKind(o.kind); });
+            return count;
+        };
+        const size_t before = pageItems();
+        ClearAlerts();
+        MTLoadOutcome outcome = MTLoadOutcome::kLoaded;
+        EXPECT_FALSE(MTSnippet().Load(PMString(snippet), kPanel, kTree, &outcome));
+        EXPECT_EQ(outcome, r.outcome);
+        for (UID u : {old.lead, old.follow, old.box, old.group, childFrame})
             EXPECT_NE(old.b.DB().Find(u), nullptr);
+        EXPECT_EQ(pageItems(), before);
+        EXPECT_EQ(Alerts(), std::vector<std::string>{r.alert});
         Application::Get().Reset();
     }
-    EXPECT_TRUE(Alerts().empty());
+}
+
+// A child that the rendering builds nothing of keeps its old frame; the
+// children built are replaced, and the user is told the snippet was loaded
+// only in part.
+TEST_F(SnippetTest, AChildTheBuildMadeNothingOfKeepsItsFrames) {
+    const std::string frame = " X=\"10\" Y=\"10\" Width=\"20\" Height=\"20\"";
+    struct Row {
+        const char* what;
+        std::string second; // B's element; {b} stands for B's ID
+        bool secondBuilt;
+    } rows[] = {
+        {"B's Z-Index empty", "<Rectangle Z-Index=\"\" CorvantisID=\"{b}\"" + frame + "/>", false},
+        {"B's element missing", "", false},
+        {"B built without an ID", "<Rectangle Z-Index=\"2\"" + frame + "/>", false},
+        {"B built under another ID",
+         "<Rectangle Z-Index=\"2\" CorvantisID=\"{A1B2C3D4-0000-4000-8000-0000000FFFFF}\"" + frame +
+             "/>",
+         false},
+        {"B of an unknown tag", "<Note Z-Index=\"2\" CorvantisID=\"{b}\"" + frame + "/>", false},
+        {"both built", "<Rectangle Z-Index=\"2\" CorvantisID=\"{b}\"" + frame + "/>", true},
+    };
+    int n = 0;
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        std::string file = "render/links20-part-" + std::to_string(++n) + ".xml";
+        std::string snippet =
+            AddItem(fProject, "P_Snippet", r.what, "{\"publish\": \"" + file + "\"}");
+        std::string a = AddItem(snippet, "P_Rectangle", "A");
+        std::string bID = AddItem(snippet, "P_Rectangle", "B");
+        std::string second = r.second;
+        if (size_t at = second.find("{b}"); at != std::string::npos)
+            second.replace(at, 3, bID);
+        PutFile(file, "<Grid><Rectangle Z-Index=\"1\" CorvantisID=\"" + a + "\"" + frame + "/>" +
+                          second + "</Grid>");
+        TestHost::Set("ProjectItemID", fProject);
+        RefreshTree();
+        DocumentBuilder b;
+        UID oldA = b.Rect(0, PMRect(100, 100, 140, 140));
+        UID oldB = b.Rect(0, PMRect(150, 100, 190, 140));
+        b.Label(oldA, "CorvantisID", PMString(a));
+        b.Label(oldB, "CorvantisID", PMString(bID));
+        ClearAlerts();
+        MTLoadOutcome outcome = MTLoadOutcome::kNotLoaded;
+        EXPECT_EQ(MTSnippet().Load(PMString(snippet), kPanel, kTree, &outcome), r.secondBuilt);
+        EXPECT_EQ(outcome, r.secondBuilt ? MTLoadOutcome::kLoaded : MTLoadOutcome::kPartlyLoaded);
+        auto linked = [&](const std::string& id) {
+            std::vector<UID> out;
+            b.DB().ForEach([&](const Object& o) {
+                if (IsPageItemKind(o.kind) && Str(o.GetLabel("CorvantisID")) == id)
+                    out.push_back(o.uid);
+            });
+            return out;
+        };
+        // A is replaced whatever became of B.
+        EXPECT_EQ(b.DB().Find(oldA), nullptr);
+        EXPECT_EQ(linked(a).size(), 1u);
+        if (r.secondBuilt) {
+            EXPECT_EQ(b.DB().Find(oldB), nullptr);
+            EXPECT_EQ(linked(bID).size(), 1u);
+            EXPECT_TRUE(Alerts().empty());
+        } else {
+            EXPECT_EQ(linked(bID), std::vector<UID>{oldB});
+            EXPECT_EQ(Alerts(), std::vector<std::string>{"warning 0x149700kMTLoadFailedStringKey"});
+        }
+        Application::Get().Reset();
+    }
 }
 
 TEST_F(SnippetTest, OldFramesGoOnlyWhenTheRenderingBuildsAnItem) {
@@ -206,9 +323,13 @@ TEST_F(SnippetTest, OldFramesGoOnlyWhenTheRenderingBuildsAnItem) {
             EXPECT_NE(linked[0], old);
         else if (linked.size() == 1)
             EXPECT_EQ(linked[0], old);
+        // A rendering that built nothing of the child says so, once.
+        EXPECT_EQ(Alerts(),
+                  r.replaced ? std::vector<std::string>{}
+                             : std::vector<std::string>{"warning 0x149700kMTLoadFailedStringKey"});
+        ClearAlerts();
         Application::Get().Reset();
     }
-    EXPECT_TRUE(Alerts().empty());
 }
 
 TEST_F(InCopySnippetTest, InCopyDeletesWithoutRememberingAndRegroups) {

@@ -122,8 +122,8 @@ TEST_F(DragDropTest, CodeNineMakesTheDraggedItemTheProject) {
 }
 
 // Codes 5 and 52 build the target into the front document: the snippet's
-// rendering is asked for (this one has none to give), the page's items are
-// built.
+// rendering is asked for (this one has none to give, so the drop says the
+// load failed instead of its success text), the page's items are built.
 TEST_F(DragDropTest, LoadCodesBuildTheTargetIntoTheDocument) {
     struct Case {
         int code;
@@ -132,7 +132,7 @@ TEST_F(DragDropTest, LoadCodesBuildTheTargetIntoTheDocument) {
         const char* alert;
         bool built;
     } cases[] = {
-        {5, kPage2, kSnippet, "information 0x149700kMTDropHandler6StringKey", false},
+        {5, kPage2, kSnippet, "warning 0x149700kMTLoadFailedStringKey", false},
         {52, kPage2, kPage1, "information 0x149700kMTDropHandler43StringKey", true},
     };
     for (const Case& c : cases) {
@@ -142,8 +142,7 @@ TEST_F(DragDropTest, LoadCodesBuildTheTargetIntoTheDocument) {
         NextDropCode(c.code);
         Forget();
         EXPECT_TRUE(fUser.Drop(kMTTreeWID, PMString(c.target)));
-        ASSERT_FALSE(Alerts().empty());
-        EXPECT_EQ(Alerts().back(), c.alert);
+        EXPECT_EQ(Alerts(), std::vector<std::string>{c.alert});
         EXPECT_EQ(RequestsOf("BuildPublishXml").size(), 1u);
         EXPECT_EQ(!ItemsOnPage(b.DB(), b.Page(0)).empty(), c.built);
         EXPECT_EQ(TestHost::Get("dragItemId"), "");

@@ -1,0 +1,229 @@
+#include "TransferPaceGuard.h"
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <deque>
+#include <fcntl.h>
+#include <new>
+#include <poll.h>
+#include <sys/socket.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char kPluginId[] = "layonix-transfer-pace";
+
+// What a reply has brought since it began: each read's time and size, kept
+// only as far back as the newest kMinBytes reach.
+class Pace {
+public:
+    void Start(Clock::time_point now, Clock::duration span) {
+        fStart = now;
+        fSpan = span;
+        fReads.clear();
+        fHeld = 0;
+    }
+    bool Limited() const { return fSpan > Clock::duration::zero(); }
+    void Took(size_t bytes, Clock::time_point now) {
+        if (bytes == 0)
+            return;
+        fReads.push_back({now, bytes});
+        fHeld += bytes;
+        while (fHeld - fReads.front().bytes >= TransferPaceGuard::kMinBytes) {
+            fHeld -= fReads.front().bytes;
+            fReads.pop_front();
+        }
+    }
+    // When the latest span that would hold less than kMinBytes ends: one span
+    // after the oldest read the newest kMinBytes need, or after the start
+    // while the reply has brought less than that.
+    Clock::time_point Deadline() const {
+        return (fHeld >= TransferPaceGuard::kMinBytes ? fReads.front().at : fStart) + fSpan;
+    }
+
+private:
+    struct Read {
+        Clock::time_point at;
+        size_t bytes;
+    };
+    Clock::time_point fStart{};
+    Clock::duration fSpan{};
+    std::deque<Read> fReads;
+    size_t fHeld = 0;
+};
+
+struct PacePlugin {
+    Pace pace;
+    bool noWait = false;
+    bool starved = false;
+    int (*nextInit)(struct soap*) = nullptr;
+    size_t (*nextRecv)(struct soap*, char*, size_t) = nullptr;
+};
+
+PacePlugin* Lookup(struct soap* soap) {
+    return static_cast<PacePlugin*>(soap_lookup_plugin(soap, kPluginId));
+}
+
+Clock::duration Span(const struct soap* soap) {
+    if (soap->recv_timeout > 0)
+        return std::chrono::seconds(soap->recv_timeout);
+    return std::chrono::microseconds(-static_cast<long long>(soap->recv_timeout));
+}
+
+int Init(struct soap* soap) {
+    PacePlugin* p = Lookup(soap);
+    if (!p)
+        return SOAP_PLUGIN_ERROR;
+    p->pace.Start(Clock::now(), Span(soap));
+    return p->nextInit ? p->nextInit(soap) : SOAP_OK;
+}
+
+// Waits until the socket is ready for events or the reply's pace runs out;
+// false when it ran out or the wait failed.
+bool Wait(struct soap* soap, PacePlugin* p, SOAP_SOCKET socket, short events) {
+    for (;;) {
+        int timeout = -1;
+        if (p->pace.Limited()) {
+            const auto left = p->pace.Deadline() - Clock::now();
+            if (left <= Clock::duration::zero())
+                return false;
+            const auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+            timeout = ms > INT_MAX ? INT_MAX : static_cast<int>(ms);
+        }
+        pollfd ready{socket, events, 0};
+        const int r = ::poll(&ready, 1, timeout);
+        // Readiness, an error or the peer's end: the next read tells which.
+        if (r > 0)
+            return true;
+        if (r < 0 && errno != EINTR) {
+            soap->errnum = errno;
+            return false;
+        }
+    }
+}
+
+// One read from the socket: the bytes read (0 at the connection's end or on
+// an error), or -1 when nothing is waiting and the read would have to wait
+// for events.
+long ReadOnce(struct soap* soap, PacePlugin* p, SOAP_SOCKET socket, char* buffer, size_t size,
+              short& events) {
+    events = POLLIN;
+    if (size > INT_MAX)
+        size = INT_MAX;
+#ifdef WITH_OPENSSL
+    if (soap->ssl) {
+        // TLS reads must not block inside a record that comes slowly.
+        const int flags = ::fcntl(socket, F_GETFL);
+        if (flags >= 0 && !(flags & O_NONBLOCK))
+            ::fcntl(socket, F_SETFL, flags | O_NONBLOCK);
+        // The pace counts the bytes off the wire, a record's first ones too.
+        BIO* wire = SSL_get_rbio(soap->ssl);
+        const uint64_t before = wire ? BIO_number_read(wire) : 0;
+        ERR_clear_error();
+        const int r = SSL_read(soap->ssl, buffer, static_cast<int>(size));
+        if (wire)
+            p->pace.Took(static_cast<size_t>(BIO_number_read(wire) - before), Clock::now());
+        if (r > 0)
+            return r;
+        const int err = SSL_get_error(soap->ssl, r);
+        if (err == SSL_ERROR_WANT_READ)
+            return -1;
+        if (err == SSL_ERROR_WANT_WRITE) {
+            events = POLLOUT;
+            return -1;
+        }
+        soap->errnum = errno;
+        return 0;
+    }
+#endif
+    for (;;) {
+        const ssize_t r = ::recv(socket, buffer, size, MSG_DONTWAIT);
+        if (r >= 0) {
+            p->pace.Took(static_cast<size_t>(r), Clock::now());
+            return r;
+        }
+        if (errno == EINTR)
+            continue;
+        if (errno == EAGAIN || errno == EWOULDBLOCK)
+            return -1;
+        soap->errnum = errno;
+        return 0;
+    }
+}
+
+size_t Recv(struct soap* soap, char* buffer, size_t size) {
+    PacePlugin* p = Lookup(soap);
+    if (!p)
+        return 0;
+    const SOAP_SOCKET socket = soap_valid_socket(soap->recvsk) ? soap->recvsk : soap->socket;
+    // Without a socket, or without a limit and free to wait, the runtime
+    // reads as it always has.
+    if (!soap_valid_socket(socket) || soap->is || (!p->pace.Limited() && !p->noWait))
+        return p->nextRecv ? p->nextRecv(soap, buffer, size) : 0;
+    soap->errnum = 0;
+    for (;;) {
+        short events = POLLIN;
+        const long got = ReadOnce(soap, p, socket, buffer, size, events);
+        if (got > 0)
+            return static_cast<size_t>(got);
+        // The connection's end, a fault, the pace run out, or nothing waiting
+        // where no wait is allowed: the runtime takes each as the end of the
+        // message.
+        if (got == 0 || p->noWait || !Wait(soap, p, socket, events)) {
+            if (p->noWait)
+                p->starved = true;
+            return 0;
+        }
+    }
+}
+
+void Delete(struct soap*, struct soap_plugin* p) {
+    delete static_cast<PacePlugin*>(p->data);
+}
+
+int Copy(struct soap*, struct soap_plugin* dst, struct soap_plugin* src) {
+    dst->data = new (std::nothrow) PacePlugin(*static_cast<PacePlugin*>(src->data));
+    return dst->data ? SOAP_OK : SOAP_EOM;
+}
+
+int Create(struct soap* soap, struct soap_plugin* p, void*) {
+    auto* data = new (std::nothrow) PacePlugin();
+    if (!data)
+        return SOAP_EOM;
+    data->nextInit = soap->fprepareinitrecv;
+    data->nextRecv = soap->frecv;
+    soap->fprepareinitrecv = Init;
+    soap->frecv = Recv;
+    p->id = kPluginId;
+    p->data = data;
+    p->fcopy = Copy;
+    p->fdelete = Delete;
+    return SOAP_OK;
+}
+
+} // namespace
+
+int TransferPaceGuard::Install(struct soap* soap) {
+    if (Lookup(soap))
+        return SOAP_OK;
+    return soap_register_plugin_arg(soap, Create, nullptr);
+}
+
+TransferPaceGuard::NoWait::NoWait(struct soap* soap) : fSoap(soap) {
+    if (PacePlugin* p = Lookup(fSoap)) {
+        p->noWait = true;
+        p->starved = false;
+    }
+}
+
+TransferPaceGuard::NoWait::~NoWait() {
+    if (PacePlugin* p = Lookup(fSoap))
+        p->noWait = false;
+}
+
+bool TransferPaceGuard::NoWait::Starved() const {
+    const PacePlugin* p = Lookup(fSoap);
+    return p && p->starved;
+}

@@ -1,0 +1,38 @@
+// Holds a reply to a pace: it fails once it has brought less than
+// kMinBytes in any span of the context's receive limit (recv_timeout:
+// seconds, or microseconds when negative; 0 sets no limit). The runtime's
+// own limit restarts at every byte, so a server sending one byte now and
+// then could hold a call for hours; a slow reply that keeps moving at a real
+// rate is read to its end. The guard does the socket reads of the reply
+// itself, plain or TLS; every other read goes to the runtime as before.
+#pragma once
+
+#include "stdsoap2.h"
+
+#include <cstddef>
+
+class TransferPaceGuard {
+public:
+    static constexpr size_t kMinBytes = 1024;
+
+    // Installs the guard on a context as a runtime plug-in, below every
+    // other reading hook; its span starts afresh with each message
+    // received. Answers SOAP_OK or the runtime's error code.
+    static int Install(struct soap* soap);
+
+    // While one lives, reads take only what has already arrived and never
+    // wait: for the end of a reply whose content is complete.
+    class NoWait {
+    public:
+        explicit NoWait(struct soap* soap);
+        ~NoWait();
+        NoWait(const NoWait&) = delete;
+        NoWait& operator=(const NoWait&) = delete;
+        // Whether a read found nothing waiting (or the connection closed)
+        // since this began: what the reply's framing still owes has not come.
+        bool Starved() const;
+
+    private:
+        struct soap* fSoap;
+    };
+};
