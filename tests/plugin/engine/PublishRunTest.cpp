@@ -531,9 +531,11 @@ TEST_F(PublishRunTest, AnOutputNamedLikeAnotherOutputIsRefused) {
             switch (is) {
             case Is::kDocument:
             case Is::kBook: {
+                // Every case runs on: no ASSERT inside the loop.
                 auto db = ReadDatabaseFile(job / name);
-                ASSERT_TRUE(db);
-                EXPECT_EQ(db->Root().kind == Kind::kBook, is == Is::kBook);
+                EXPECT_TRUE(db);
+                if (db)
+                    EXPECT_EQ(db->Root().kind == Kind::kBook, is == Is::kBook);
                 break;
             }
             case Is::kPDF:
