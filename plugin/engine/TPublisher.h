@@ -51,7 +51,8 @@ public:
     // A Book lacking them takes its first Document's. Empty, with the error
     // line "Output file name refused.", when the name would not be one safe
     // file name inside the folder. The run refuses an output path too when
-    // it names a file the run reads or holds ";" (see CheckedOutput).
+    // it names a file the run reads or another output of the run, or holds
+    // ";" (see CheckedOutput).
     PMString CompileFileName(const PMString& text, const PMString& folder, int32 position,
                              const PMString& extension);
     // folder, separator and the file-name part of name: output always goes to
@@ -129,9 +130,15 @@ private:
                                               const K2Vector<PMString>& tempFiles,
                                               size_t documentCount);
     // The output path as it stands, or the empty text with the refusal line
-    // when writing it would replace a file the run reads, or when it holds
-    // ";", which separates the names of the run's result.
+    // when writing it would replace a file the run reads or another output
+    // of the run (book, book PDF, document, PDF, SWF, snapshot), or when it
+    // holds ";", which separates the names of the run's result. A path let
+    // through is taken: a later output of the run named alike is refused.
     PMString CheckedOutput(const BookRun& run, const PMString& path);
+    // Takes the path for an output of the run; false, with the refusal line,
+    // when the run reads that file or another output took it already.
+    bool TakeOutput(const std::set<std::u16string>& readFiles, std::set<std::u16string>& taken,
+                    const PMString& path);
     // Writes one temporary document file per Document element beside the
     // job; answers their paths, stopping at the first that cannot be written.
     K2Vector<PMString> WriteTempFiles(const JobParts& parts, const PMString& xmlPath);

@@ -106,10 +106,12 @@ PMString TPublisher::GetFullPath(const PMString& name, const PMString& folder) {
 
 namespace {
 
-// A path as the run compares it: normal form, and in lower case, since the
-// file system may not tell the cases apart.
+// A path as the run compares it: absolute, normal form, and in lower case,
+// since the file system may not tell the cases apart.
 std::u16string FileKey(const fs::path& path) {
-    PMString key(path.lexically_normal().string());
+    std::error_code ec;
+    fs::path absolute = fs::absolute(path, ec);
+    PMString key((ec ? path : absolute).lexically_normal().string());
     key.ToLower();
     return key.Raw();
 }
@@ -155,15 +157,28 @@ std::set<std::u16string> TPublisher::ReadFiles(const PMString& jobText, const PM
     return files;
 }
 
+bool TPublisher::TakeOutput(const std::set<std::u16string>& readFiles,
+                            std::set<std::u16string>& taken, const PMString& path) {
+    // Writing over a file the run reads, or over what the run wrote before
+    // (a PDF where the document was saved), would lose it without a word.
+    std::u16string key = FileKey(fs::path(path.GetUTF8String()));
+    if (readFiles.count(key) || !taken.insert(key).second) {
+        Failure("Output file name refused.");
+        return false;
+    }
+    return true;
+}
+
 PMString TPublisher::CheckedOutput(const BookRun& run, const PMString& path) {
     if (path.IsEmpty())
         return path;
     // The result joins the names with ";": one inside a name would split it.
-    if (path.Contains(PMString(";")) ||
-        (run.readFiles && run.readFiles->count(FileKey(fs::path(path.GetUTF8String()))))) {
+    if (path.Contains(PMString(";"))) {
         Failure("Output file name refused.");
         return Plain(PMString());
     }
+    if (run.readFiles && run.takenOutputs && !TakeOutput(*run.readFiles, *run.takenOutputs, path))
+        return Plain(PMString());
     return path;
 }
 
@@ -291,13 +306,18 @@ K2Vector<PMString> TPublisher::PublishAllBooks(const PMString& jobText, short sn
                                                const PMString& snapResolution, short snapPageMode,
                                                bool16 closeDocuments, int32 projectPosition) {
     K2Vector<PMString> results;
-    std::set<std::u16string> used;
+    std::set<std::u16string> used, taken;
     std::vector<int32> positions = DocumentPositions(jobText);
     const std::set<std::u16string> readFiles =
         ReadFiles(jobText, xmlPath, tempFiles, positions.size());
     int32 books = jobText.IndexOfString("<Books", std::max<int32>(projectPosition, 0));
     if (books < 0)
         return results;
+    // The snapshot's path is the caller's, named before the run: it is taken
+    // first, and a snapshot refused is not taken.
+    PMString snapshotPath = snapPath;
+    if (snapshot && !snapPath.IsEmpty() && !TakeOutput(readFiles, taken, snapPath))
+        snapshotPath = Plain(PMString());
     int32 search = books + 6;
     for (;;) {
         BookRun run;
@@ -305,7 +325,7 @@ K2Vector<PMString> TPublisher::PublishAllBooks(const PMString& jobText, short sn
         run.snapshot = snapshot;
         run.jobFolder = Plain(PMString(fs::path(xmlPath.GetUTF8String()).parent_path().string()));
         run.mmFlag = mmFlag;
-        run.snapPath = snapPath;
+        run.snapPath = snapshotPath;
         run.snapResolution = snapResolution;
         run.snapPageMode = snapPageMode;
         run.closeDocuments = closeDocuments;
@@ -314,6 +334,7 @@ K2Vector<PMString> TPublisher::PublishAllBooks(const PMString& jobText, short sn
         run.results = &results;
         run.usedOutputs = &used;
         run.readFiles = &readFiles;
+        run.takenOutputs = &taken;
         run.position = FindElement(jobText, u"<Book", search);
         if (run.position < 0)
             break;
@@ -343,13 +364,14 @@ K2Vector<PMString> TPublisher::PublishAllBooks(const PMString& jobText, short sn
 void TPublisher::SetUpBook(BookRun& run) {
     const PMString& text = *run.text;
     auto read = [&](const char* key) { return GetAttributeValue(&text, key, run.position); };
-    if (IsTrue(read("CreateBook"))) {
+    // In snapshot mode no book is made, so its names take no path.
+    if (IsTrue(read("CreateBook")) && !run.snapshot) {
         run.createBook = kTrue;
         PMString name = read("BookFilename");
         run.bookPath = CheckedOutput(
             run, name.IsEmpty() ? CompileFileName(text, run.jobFolder, run.position, ".indb")
                                 : GetFullPath(name, run.jobFolder));
-        if (IsTrue(read("ExportPDF"))) {
+        if (!run.bookPath.IsEmpty() && IsTrue(read("ExportPDF"))) {
             PMString pdf = read("PDFFilename");
             run.bookPDFPath = CheckedOutput(
                 run, pdf.IsEmpty() ? CompileFileName(text, run.jobFolder, run.position, ".pdf")

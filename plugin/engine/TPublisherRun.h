@@ -27,6 +27,8 @@ struct TPublisher::BookRun {
     K2Vector<PMString>* results = nullptr;
     std::set<std::u16string>* usedOutputs = nullptr;
     const std::set<std::u16string>* readFiles = nullptr; // see TPublisher::ReadFiles
+    // Every output path the run has taken so far, in the form ReadFiles keeps.
+    std::set<std::u16string>* takenOutputs = nullptr;
 
     // The book
     int32 position = -1;

@@ -136,21 +136,26 @@ void MTMaster::LoadMaster(PMString masterID, WidgetID panel, WidgetID tree) {
                           : ProjectTVHelper::GetRootID();
     PMString name = ProjectTVHelper::GetItemsDisplayName(masterID, panel, tree);
     PMString path = ProjectTVServer::Facade()->DownloadMaster(masterID, folder);
-    if (path.IsEmpty())
-        return;
     if (path == PMString("FAILED")) {
         CAlert::InformationAlert(PMString("0x149700kNoMasterAssignedStringKey"));
         return;
     }
+    // A call that failed, a download the server refused or a file that is
+    // no document: nothing opens, and the user is told so.
+    auto failed = [] { CAlert::WarningAlert(PMString("0x149700kMTLoadFailedStringKey")); };
     std::filesystem::path file(path.GetUTF8String());
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec))
+    if (path.IsEmpty() || !std::filesystem::is_regular_file(file, ec)) {
+        failed();
         return;
+    }
     IDocument* doc = Application::Get().OpenDocument(IDFile(file));
     // The opened document holds all it read; the download is not kept.
     std::filesystem::remove(file, ec);
-    if (!doc)
+    if (!doc) {
+        failed();
         return;
+    }
     TFunctions().SetDocName(doc->GetDocWorkSpace(), name);
     TGeneric::CreateDefaultLayers(doc->GetDocWorkSpace());
 }

@@ -15,6 +15,9 @@ public:
     // The master of the selected tree item ("SelectedMaster",
     // "SelectedItemID"): a document item's "Reference", or the item itself.
     void Load(WidgetID panel, WidgetID tree);
+    // Downloads the master and opens it; a master the server did not
+    // deliver, or a file that does not open, ends with the load's failure
+    // warning.
     void LoadMaster(PMString masterID, WidgetID panel, WidgetID tree);
     // Asks whether to save the selected document item's master, its pages or
     // both, and does so.

@@ -25,9 +25,10 @@ public:
     static void LoadSelectedItem(WidgetID panel, WidgetID tree);
     // Publishes "SelectedItemID" unless an open document is linked to a
     // document item of the main tree; renames the open documents after the
-    // items they are linked to. A job whose links did not arrive, or a run
-    // that produced nothing or refused or skipped part of the job, ends with
-    // the load's failure alert. The argument has no effect.
+    // items they are linked to. A job the server did not build or deliver,
+    // a job whose links did not arrive, or a run that produced nothing or
+    // refused or skipped part of the job, ends with the load's failure alert.
+    // The argument has no effect.
     static void LoadProject(bool);
     // InCopy: locks the items of the front document's pages that the user
     // has not checked out (40 per cent), unlocks the others (100 per cent).

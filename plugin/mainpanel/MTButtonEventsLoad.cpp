@@ -142,10 +142,13 @@ void MTButtonEvents::LoadProject(bool) {
     bool fromLibrary = SameTemplate(MTSessionValue("fromLibraryBrowser"), "true");
     PMString job = MTFacade()->BuildXML(selected, highRes, fromLibrary);
     std::error_code ec;
-    // A job the server did not build or deliver: nothing to publish, and
-    // nothing to say.
-    if (job.IsEmpty() || !fs::is_regular_file(fs::path(job.GetUTF8String()), ec))
+    // A job the server did not build or deliver (a failed call, a refused
+    // download, a cache folder the job could not be written to): nothing is
+    // published, and the user is told so.
+    if (job.IsEmpty() || !fs::is_regular_file(fs::path(job.GetUTF8String()), ec)) {
+        LoadFailed();
         return;
+    }
     if (!JobLinksArrived(job, highRes)) {
         LoadFailed();
         return;

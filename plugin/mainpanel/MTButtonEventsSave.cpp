@@ -132,9 +132,11 @@ void MTButtonEvents::SaveSelectedItem(WidgetID panel, WidgetID tree) {
         MTMaster().Save(panel, tree);
         RVButtonEvents().RefreshProjectContext(FrontDocument());
     } else if (SameTemplate(master, "File") || SameTemplate(master, "P_MasterDocument")) {
+        // A copy or an upload that failed says so, as a document's master does.
         PMString name = facade->GetItemNameByID(itemId);
-        if (!MTMaster().SaveMasterItem(name, itemId, false).IsEmpty())
-            CAlert::InformationAlert(PMString("0x149700kMTID1StringKey"));
+        CAlert::InformationAlert(PMString(MTMaster().SaveMasterItem(name, itemId, false).IsEmpty()
+                                              ? "0x149700kMTButtonEvents16StringKey"
+                                              : "0x149700kMTID1StringKey"));
     } else if (SameTemplate(master, "P_Page")) {
         SavePage(itemId);
     } else if (SameTemplate(master, "Snippets folder")) {

@@ -102,13 +102,15 @@ bool16 MTTreeviewEventHandler::RButtonDn(IEvent* e) {
     Place place;
     if (!FindPlace(place) || place.panel == kRVPanelWID)
         return kTrue;
-    bool16 renumbered = kFalse;
-    if (!ProjectNodeRightButtonUp(renumbered))
+    bool16 renumbered = kFalse, written = kFalse;
+    bool16 changed = ProjectNodeRightButtonUp(renumbered, written);
+    if (changed)
+        CAlert::InformationAlert(PMString("0x149700kMTTreeviewEventHandler1StringKey"));
+    // A refused write after others that went through (names kept, the list
+    // refused) still brings the row up to date.
+    if (!(changed || written) || !place.isProjectNode)
         return kTrue;
-    CAlert::InformationAlert(PMString("0x149700kMTTreeviewEventHandler1StringKey"));
-    if (!place.isProjectNode)
-        return kTrue;
-    if (renumbered) {
+    if (changed && renumbered) {
         for (const PanelRefresh& r : kRefreshes)
             if (r.panel == place.panel)
                 MTPanelLinks::Call(r.refresh, place.itemID);

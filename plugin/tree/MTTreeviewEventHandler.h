@@ -29,6 +29,9 @@ public:
     bool16 ProjectNodeRightButtonUp(bool16& renumbered);
 
 private:
+    // The same, and written tells whether any write reached the server, also
+    // when a later one was refused: the row shows what the server holds.
+    bool16 ProjectNodeRightButtonUp(bool16& renumbered, bool16& written);
     // The clicked row's item and the widget IDs of its tree and panel.
     struct Place {
         bool16 isProjectNode = kFalse;

@@ -62,15 +62,18 @@ template <size_t N> PMString Joined(const std::array<PMString, N>& values) {
     return out;
 }
 
-void RefuseSeparator() {
-    CAlert::ErrorAlert(Key("0x149700kMTSeparatorInValueStringKey"));
-}
-
 // The writes that follow a confirmed dialog. Each answers false once a write
 // failed; written tells whether anything reached the server.
 class Writer {
 public:
     Writer(TCorvantis* server, const PMString& itemID) : fServer(server), fItemID(itemID) {}
+
+    // A list holding the separator is refused; the alert says whether the
+    // names written before it were kept.
+    void RefuseSeparator() const {
+        CAlert::ErrorAlert(Key(fWritten ? "0x149700kMTSeparatorListRefusedStringKey"
+                                        : "0x149700kMTSeparatorInValueStringKey"));
+    }
 
     bool Names(const PMString& oldName, const PMString& newName, const PMString& oldDisplay,
                const PMString& newDisplay) {
@@ -105,9 +108,10 @@ public:
 
     // The fields as one "|"-joined list; its answer is the operation's result.
     template <size_t N> bool List(const char* names, const std::array<PMString, N>& values) {
+        if (fServer->SetDataFieldsValues(fItemID, PMString(names), Joined(values), kSeparator) <= 0)
+            return false;
         fWritten = true;
-        return fServer->SetDataFieldsValues(fItemID, PMString(names), Joined(values), kSeparator) >
-               0;
+        return true;
     }
 
     bool Written() const { return fWritten; }
@@ -123,7 +127,7 @@ PMString FlagWord(bool16 on, const char* yes, const char* no) {
 }
 
 // The dialogs by kind. Each answers the operation's result.
-bool16 EditPage(TCorvantis* server, const PMString& id, const PMString& name,
+bool16 EditPage(TCorvantis* server, Writer& w, const PMString& id, const PMString& name,
                 const PMString& display) {
     // MasterPrefix, MasterBase, FlowMasterPrefix, FlowMasterBase, Spread ID, Flow
     std::array<PMString, 6> v;
@@ -139,7 +143,6 @@ bool16 EditPage(TCorvantis* server, const PMString& id, const PMString& name,
             Key("0x149700kMTChangePageDialog"), name, display, v[0], v[1], v[2], v[3], v[4], flow,
             &newName, &newDisplay, &out[0], &out[1], &out[2], &out[3], &out[4], flowOut))
         return kFalse;
-    Writer w(server, id);
     if (!w.Names(name, newName, display, newDisplay))
         return kFalse;
     // The order the fields are written in, with the alert of each refusal.
@@ -165,7 +168,7 @@ bool16 EditPage(TCorvantis* server, const PMString& id, const PMString& name,
     return w.Written();
 }
 
-bool16 EditTextFrame(TCorvantis* server, const PMString& id, const PMString& name,
+bool16 EditTextFrame(TCorvantis* server, Writer& w, const PMString& id, const PMString& name,
                      const PMString& display) {
     // FlowName, FlowOrder, FitFrame; the item field and reference are asked too.
     std::array<PMString, 5> v;
@@ -183,7 +186,6 @@ bool16 EditTextFrame(TCorvantis* server, const PMString& id, const PMString& nam
     bool16 newFit = fitOut != 0;
     bool listChanged = !(newFlowName == flowName) || !(newFlowOrder == flowOrder) || newFit != fit;
     std::array<PMString, 3> list = {newFlowName, newFlowOrder, FlagWord(newFit, "True", "False")};
-    Writer w(server, id);
     if (!w.Names(name, newName, display, newDisplay))
         return kFalse;
     if (!listChanged)
@@ -191,7 +193,7 @@ bool16 EditTextFrame(TCorvantis* server, const PMString& id, const PMString& nam
     // The names stay written; only the list is refused, and the frames stay
     // in their flow.
     if (HoldsSeparator(list)) {
-        RefuseSeparator();
+        w.RefuseSeparator();
         return kFalse;
     }
     bool16 ok = w.List("FlowName|FlowOrder|FitFrame", list);
@@ -200,7 +202,7 @@ bool16 EditTextFrame(TCorvantis* server, const PMString& id, const PMString& nam
     return ok;
 }
 
-bool16 EditContentMerge(TCorvantis* server, const PMString& id, const PMString& name,
+bool16 EditContentMerge(TCorvantis* server, Writer& w, const PMString& id, const PMString& name,
                         const PMString& display) {
     // Image scaling, Path, Field, Child items, Single table
     std::array<PMString, 5> v;
@@ -222,21 +224,20 @@ bool16 EditContentMerge(TCorvantis* server, const PMString& id, const PMString& 
     out[4] = FlagWord(singleOut != 0, "1", "0");
     bool listChanged = !(out[0] == v[0]) || !(out[1] == v[1]) || !(out[2] == v[2]) ||
                        (childrenOut != 0) != children || (singleOut != 0) != single;
-    Writer w(server, id);
     if (!w.Names(name, newName, display, newDisplay))
         return kFalse;
     if (!listChanged)
         return w.Written();
     // The names stay written; only the list is refused.
     if (HoldsSeparator(out)) {
-        RefuseSeparator();
+        w.RefuseSeparator();
         return kFalse;
     }
     return w.List("Image scaling|Path|Field|Child items|Single table", out);
 }
 
 // Documents and page folders: names, then the renumbering when asked for.
-bool16 EditPages(TCorvantis* server, const PMString& id, const PMString& name,
+bool16 EditPages(TCorvantis* server, Writer& w, const PMString& id, const PMString& name,
                  const PMString& display, bool folder, bool16& renumbered) {
     PMString first = folder ? server->FetchStartNumberFirstPage(id) : PMString("1");
     short renumber = 0;
@@ -245,7 +246,6 @@ bool16 EditPages(TCorvantis* server, const PMString& id, const PMString& name,
                                               display, first, renumber, &newName, &newDisplay,
                                               &newFirst))
         return kFalse;
-    Writer w(server, id);
     if (!w.Names(name, newName, display, newDisplay))
         return kFalse;
     if (!renumber)
@@ -255,8 +255,8 @@ bool16 EditPages(TCorvantis* server, const PMString& id, const PMString& name,
     return renumbered;
 }
 
-bool16 EditNames(TCorvantis* server, const PMString& id, const PMString& name,
-                 const PMString& display, const char* titleKey, bool masterSnippet) {
+bool16 EditNames(Writer& w, const PMString& id, const PMString& name, const PMString& display,
+                 const char* titleKey, bool masterSnippet) {
     PMString newName, newDisplay;
     MTGeneralEvents events;
     bool16 ok = masterSnippet
@@ -268,13 +268,38 @@ bool16 EditNames(TCorvantis* server, const PMString& id, const PMString& name,
                           Key("0x149700kMTItemDisplayNameStringKey"), &newName, &newDisplay);
     if (!ok)
         return kFalse;
-    Writer w(server, id);
     return w.Names(name, newName, display, newDisplay) && w.Written();
+}
+
+// The dialog of the template and its writes.
+bool16 Edit(TCorvantis* server, Writer& w, const PMString& templateName, const PMString& itemID,
+            const PMString& name, const PMString& display, bool16& renumbered) {
+    if (Is(templateName, "P_Document"))
+        return EditPages(server, w, itemID, name, display, false, renumbered);
+    if (Is(templateName, "Pages folder"))
+        return EditPages(server, w, itemID, name, display, true, renumbered);
+    if (Is(templateName, "P_Page"))
+        return EditPage(server, w, itemID, name, display);
+    if (Is(templateName, "P_TextFrame"))
+        return EditTextFrame(server, w, itemID, name, display);
+    if (Is(templateName, "ContentMerge"))
+        return EditContentMerge(server, w, itemID, name, display);
+    if (Is(templateName, "P_ImageFrame"))
+        return EditNames(w, itemID, name, display, "0x149700kMTChangeImageFrameDialogStringKey",
+                         false);
+    if (Is(templateName, "P_MasterSnippet"))
+        return EditNames(w, itemID, name, display, "0x149700kRenameStringKey", true);
+    return EditNames(w, itemID, name, display, "0x149700kRenameStringKey", false);
 }
 
 } // namespace
 
 bool16 MTTreeviewEventHandler::ProjectNodeRightButtonUp(bool16& renumbered) {
+    bool16 written = kFalse;
+    return ProjectNodeRightButtonUp(renumbered, written);
+}
+
+bool16 MTTreeviewEventHandler::ProjectNodeRightButtonUp(bool16& renumbered, bool16& written) {
     InterfacePtr<ITreeNodeIDData> data(this, IID_ITREENODEIDDATA);
     InterfacePtr<IWidgetParent> parent(this, IID_IWIDGETPARENT);
     PMString itemID;
@@ -315,20 +340,8 @@ bool16 MTTreeviewEventHandler::ProjectNodeRightButtonUp(bool16& renumbered) {
     name.SetTranslatable(kFalse);
     display.SetTranslatable(kFalse);
 
-    if (Is(templateName, "P_Document"))
-        return EditPages(server, itemID, name, display, false, renumbered);
-    if (Is(templateName, "Pages folder"))
-        return EditPages(server, itemID, name, display, true, renumbered);
-    if (Is(templateName, "P_Page"))
-        return EditPage(server, itemID, name, display);
-    if (Is(templateName, "P_TextFrame"))
-        return EditTextFrame(server, itemID, name, display);
-    if (Is(templateName, "ContentMerge"))
-        return EditContentMerge(server, itemID, name, display);
-    if (Is(templateName, "P_ImageFrame"))
-        return EditNames(server, itemID, name, display,
-                         "0x149700kMTChangeImageFrameDialogStringKey", false);
-    if (Is(templateName, "P_MasterSnippet"))
-        return EditNames(server, itemID, name, display, "0x149700kRenameStringKey", true);
-    return EditNames(server, itemID, name, display, "0x149700kRenameStringKey", false);
+    Writer w(server, itemID);
+    bool16 changed = Edit(server, w, templateName, itemID, name, display, renumbered);
+    written = w.Written() ? kTrue : kFalse;
+    return changed;
 }

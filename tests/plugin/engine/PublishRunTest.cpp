@@ -509,6 +509,106 @@ TEST_F(PublishRunTest, AnOutputNamedAfterAFileTheRunReadsIsRefused) {
     ASSERT_TRUE(document && document->GetChildCount() == 1);
 }
 
+// An output named like another output of the same run (the book, its PDF,
+// a document, a PDF, an SWF, the snapshot), in any letter case, is refused
+// with the refusal line, as a name of a file the run reads is: what was
+// written first keeps its bytes, and the rest of the job still runs.
+TEST_F(PublishRunTest, AnOutputNamedLikeAnotherOutputIsRefused) {
+    enum class Is { kDocument, kBook, kPDF, kJPEG };
+    struct Case {
+        const char* name;
+        std::string books;
+        const char* snapshot; // the snapshot's file in the job folder, or null
+        std::vector<std::string> results;
+        std::vector<std::pair<std::string, Is>> files; // what each file still is
+    } cases[] = {
+        {"a PDF named like its document",
+         "<Book ExportPDF=\"True\" PDFFilename=\"x.indd\"><Documents>" +
+             Doc("a", "1", "Type=\"Static\" DocFilename=\"x.indd\"") + "</Documents></Book>",
+         nullptr,
+         {"x.indd"},
+         {{"x.indd", Is::kDocument}}},
+        {"an SWF named like its document in other letters",
+         "<Book ExportSWF=\"True\" SWFFilename=\"X.INDD\"><Documents>" +
+             Doc("a", "1", "Type=\"Static\" DocFilename=\"x.indd\"") + "</Documents></Book>",
+         nullptr,
+         {"x.indd"},
+         {{"x.indd", Is::kDocument}}},
+        {"a book PDF named like the book",
+         "<Book CreateBook=\"True\" BookFilename=\"b.indb\" ExportPDF=\"True\" "
+         "PDFFilename=\"b.indb\"><Documents>" +
+             Doc("a", "1") + "</Documents></Book>",
+         nullptr,
+         {"b.indb", "a_1.indd"},
+         {{"b.indb", Is::kBook}, {"a_1.indd", Is::kDocument}}},
+        {"a document named like the book",
+         "<Book CreateBook=\"True\" BookFilename=\"b.indb\"><Documents>" +
+             Doc("a", "1", "Type=\"Static\" DocFilename=\"b.indb\"") + Doc("b", "2") +
+             "</Documents></Book>",
+         nullptr,
+         {"b.indb", "b_2.indd"},
+         {{"b.indb", Is::kBook}}},
+        {"a document named like the book's PDF",
+         "<Book CreateBook=\"True\" BookFilename=\"b.indb\" ExportPDF=\"True\" "
+         "PDFFilename=\"out.pdf\"><Documents>" +
+             Doc("a", "1", "Type=\"Static\" DocFilename=\"out.pdf\"") + Doc("b", "2") +
+             "</Documents></Book>",
+         nullptr,
+         {"b.indb", "b_2.indd", "out.pdf"},
+         {{"b.indb", Is::kBook}, {"out.pdf", Is::kPDF}}},
+        {"a document named like a PDF of an earlier book",
+         "<Book ExportPDF=\"True\" PDFFilename=\"out.pdf\"><Documents>" + Doc("a", "1") +
+             "</Documents></Book><Book><Documents>" +
+             Doc("b", "2", "Type=\"Static\" DocFilename=\"out.pdf\"") + "</Documents></Book>",
+         nullptr,
+         {"a_1.indd", "out.pdf"},
+         {{"out.pdf", Is::kPDF}}},
+        {"a document named like the snapshot",
+         "<Book><Documents>" + Doc("a", "1", "Type=\"Static\" DocFilename=\"snap.jpg\"") +
+             Doc("b", "2") + "</Documents></Book>",
+         "snap.jpg",
+         {"b_2.indd"},
+         {{"snap.jpg", Is::kJPEG}, {"b_2.indd", Is::kDocument}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application::Get().Reset();
+        fs::remove_all(job);
+        fs::create_directories(job);
+        log = PELogWriter();
+        const int32 failures = publisher.GetFailureCount();
+        PMString result = c.snapshot
+                              ? Run(c.books, "RequestSender=\"1\"", 1, (job / c.snapshot).string())
+                              : Run(c.books, "RequestSender=\"1\"");
+        EXPECT_EQ(Names(result), c.results);
+        EXPECT_TRUE(HasLine(log.GetErrorLines(), "Output file name refused."));
+        EXPECT_EQ(publisher.GetFailureCount(), failures + 1);
+        for (const std::string& name : c.results)
+            EXPECT_TRUE(fs::is_regular_file(job / name)) << name;
+        for (const auto& [name, is] : c.files) {
+            SCOPED_TRACE(name);
+            std::string bytes = Slurp(job / name);
+            switch (is) {
+            case Is::kDocument:
+            case Is::kBook: {
+                // Every case runs on: no ASSERT inside the loop.
+                auto db = ReadDatabaseFile(job / name);
+                EXPECT_TRUE(db);
+                if (db)
+                    EXPECT_EQ(db->Root().kind == Kind::kBook, is == Is::kBook);
+                break;
+            }
+            case Is::kPDF:
+                EXPECT_EQ(bytes.rfind("%PDF", 0), 0u);
+                break;
+            case Is::kJPEG:
+                EXPECT_EQ(bytes.rfind("\xFF\xD8", 0), 0u);
+                break;
+            }
+        }
+    }
+}
+
 // A document whose content cannot be imported (not XML, cut off, nested
 // deeper than a structure may be) is closed again with an error line; the
 // book's other documents are made and stay open as the job asks.

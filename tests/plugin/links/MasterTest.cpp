@@ -106,6 +106,45 @@ TEST_F(MasterTest, LoadingWithoutAMasterTellsWhy) {
     }
 }
 
+// A master the server did not deliver (the call fails or answers nothing,
+// the file's download is refused) or a file that is no document: nothing
+// opens, and the load's failure warning says so.
+TEST_F(MasterTest, AMasterThatDidNotArriveSaysSo) {
+    struct Case {
+        const char* what;
+        std::function<void(MasterTest&)> setup;
+    };
+    const Case cases[] = {
+        {"the call fails", [](MasterTest& t) { t.NextFault("DownloadMaster"); }},
+        {"the call answers nothing", [](MasterTest& t) { t.NextResult("DownloadMaster", "\"\""); }},
+        {"the download is refused",
+         [](MasterTest& t) {
+             t.server.Fail(
+                 R"({"scope":"files","path":"masters/Master","kind":"http","status":403})");
+         }},
+        {"the file is no document",
+         [](MasterTest& t) {
+             t.server.Fail(
+                 R"({"scope":"files","path":"masters/Master","kind":"http","status":200,"body":"no document"})");
+         }},
+    };
+    for (const char* master : {"P_MasterDocument", "P_Document"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(master) + ", " + c.what);
+            Application::Get().Reset();
+            ClearAlerts();
+            TestHost::Set("SelectedMaster", master);
+            // The master itself, or a document item whose "Reference" names it.
+            TestHost::Set("SelectedItemID",
+                          FixtureItem(std::string(master) == "P_Document" ? 0x602 : 0x102));
+            c.setup(*this);
+            MTMaster().Load(kPanel, kTree);
+            EXPECT_EQ(Alerts(), std::vector<std::string>{"warning 0x149700kMTLoadFailedStringKey"});
+            EXPECT_EQ(Application::Get().FrontDocument(), nullptr);
+            server.Post("_test/fail/clear");
+        }
+}
+
 TEST_F(MasterTest, SavingUploadsACleanedCopyAndSendsTheSpecs) {
     DocumentBuilder b({.pageWidth = 595.2755905511812,
                        .pageHeight = 841.8897637795276,

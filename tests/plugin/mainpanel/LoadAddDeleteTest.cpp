@@ -58,13 +58,15 @@ TEST_F(RoadsTest, LoadWithoutADocumentPublishesOrAsksForOne) {
         bool refreshed;
     } cases[] = {
         {"Catalogue Book", "{A1B2C3D4-0000-4000-8000-000000000011}", "", true},
-        {"Catalogue Book/Documents", "{A1B2C3D4-0000-4000-8000-000000000012}", "", true},
+        // The server builds no job for these two: the load says it failed.
+        {"Catalogue Book/Documents", "{A1B2C3D4-0000-4000-8000-000000000012}",
+         "warning 0x149700kMTLoadFailedStringKey", true},
         {"Catalogue Book/Documents/Catalogue (EN)", "{A1B2C3D4-0000-4000-8000-000000000013}", "",
          true},
         {"Catalogue Book/Documents/No master", "", "warning 0x149700kNoMasterAssignedStringKey",
          false},
         {"Catalogue Book/Documents/Catalogue (EN)/Pages", "{A1B2C3D4-0000-4000-8000-000000000014}",
-         "", true},
+         "warning 0x149700kMTLoadFailedStringKey", true},
         // The page's "job" is a page rendering: the run makes nothing of it.
         {kPage1, "{A1B2C3D4-0000-4000-8000-000000000015}", "warning 0x149700kMTLoadFailedStringKey",
          true},
@@ -151,8 +153,10 @@ TEST_F(RoadsTest, AJobWithoutItsLinksOrWithoutAReplyPublishesNothing) {
         EXPECT_FALSE(runStarted());
         server.Post("_test/fail/clear");
     }
+    // No job at all: the load's failure warning.
     NextFault("BuildPublishXml");
-    EXPECT_TRUE(Press(0x149702, kMTTreeWID, "Catalogue Book").empty());
+    EXPECT_EQ(Press(0x149702, kMTTreeWID, "Catalogue Book"),
+              std::vector<std::string>{"warning 0x149700kMTLoadFailedStringKey"});
     EXPECT_FALSE(runStarted());
     // With every link in place the run starts.
     Press(0x149702, kMTTreeWID, "Catalogue Book");

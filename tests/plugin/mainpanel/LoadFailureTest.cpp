@@ -8,7 +8,11 @@
 #include "host/model/Application.h"
 #include "host/model/Commands.h"
 
+#include <cctype>
 #include <filesystem>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 using host::model::Application;
@@ -111,6 +115,60 @@ TEST_F(LoadFailureTest, ARunThatFailsSaysSoAndClosesWhatItOpened) {
                   c.failed ? std::vector<std::string>{kFailed} : std::vector<std::string>{});
         EXPECT_EQ(Application::Get().Documents().size(), c.open);
     }
+}
+
+// A job the server did not build or deliver publishes nothing and says so:
+// the build call fails or answers nothing, the job's download is refused, or
+// the job's folder in the cache is a FIFO, where no job can be written.
+TEST_F(LoadFailureTest, AJobThatDidNotArriveSaysSo) {
+    server.Put("_test/files/jobs/mine.xml",
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project Units=\"mm\" "
+               "RequestSender=\"1\"><Books>" +
+                   Book(Doc("Type=\"Static\"")) + "</Books></Project>");
+    std::string id =
+        AddItem(R"({"parent":")" + ItemText(0x1) +
+                R"(","master":"P_Project","name":"Mine","files":{"publish":"jobs/mine.xml"}})");
+    TestHost::Set("SelectedItemID", id);
+    // Delivered, the job publishes its document without a word.
+    host::Host::Get().Alerts().clear();
+    MTButtonEvents::LoadProject(false);
+    EXPECT_TRUE(Alerts().empty());
+    EXPECT_EQ(Application::Get().Documents().size(), 1u);
+    std::string cacheName = id.substr(1, id.size() - 2);
+    for (char& ch : cacheName)
+        ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    const fs::path folder = Cached(cacheName + ".xml").parent_path();
+    ASSERT_FALSE(folder.empty());
+
+    struct Case {
+        const char* what;
+        std::function<void()> setup;
+    } cases[] = {
+        {"the build call fails", [this] { NextFault("BuildPublishXml"); }},
+        {"the build answers nothing",
+         [this] { server.Fail(R"({"kind":"result","operation":"BuildPublishXml","result":""})"); }},
+        {"the job's download is refused",
+         [this] {
+             server.Fail(R"({"scope":"files","path":"jobs/mine.xml","kind":"http","status":403})");
+         }},
+        {"the job's folder is a FIFO",
+         [&folder] {
+             fs::remove_all(folder);
+             ASSERT_EQ(mkfifo(folder.c_str(), 0600), 0);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Application::Get().Reset();
+        c.setup();
+        host::Host::Get().Alerts().clear();
+        MTButtonEvents::LoadProject(false);
+        EXPECT_EQ(Alerts(), std::vector<std::string>{kFailed});
+        EXPECT_TRUE(Application::Get().Documents().empty());
+        server.Post("_test/fail/clear");
+    }
+    std::error_code ec;
+    fs::remove(folder, ec);
 }
 
 // An output named after a file the run reads is refused: the cached master

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace fs = std::filesystem;
 using host::model::Application;
@@ -230,6 +231,53 @@ TEST_F(SaveTest, AFailedBatchLeavesTheDocumentAsItWas) {
         EXPECT_EQ(state(), before);
         server.Post("_test/fail/clear");
     }
+}
+
+// A master document saved from the tree ("File" or "P_MasterDocument"):
+// the reminder when the upload arrived, the failure alert of a document's
+// master when the copy could not be written or the upload did not arrive.
+TEST_F(SaveTest, AMasterDocumentSaveSaysWhetherItArrived) {
+    const fs::path folder =
+        fs::path(TestHost::Get("ProjectFolder")) / TestHost::Get("ServerHost") / "Master Documents";
+    struct Case {
+        const char* what;
+        std::function<void()> setup;
+        std::string alert;
+        size_t uploads;
+    } cases[] = {
+        {"uploaded", [] {}, "information 0x149700kMTID1StringKey", 1},
+        {"upload fault", [this] { NextFault("SaveMediaDocumentByteArray"); },
+         "information 0x149700kMTButtonEvents16StringKey", 1},
+        {"empty upload reply",
+         [this] {
+             server.Fail(
+                 R"({"kind":"result","operation":"SaveMediaDocumentByteArray","result":""})");
+         },
+         "information 0x149700kMTButtonEvents16StringKey", 1},
+        {"copy not written",
+         [&folder] {
+             // A file where the copies' folder belongs.
+             fs::remove_all(folder);
+             fs::create_directories(folder.parent_path());
+             std::ofstream(folder) << "in the way";
+         },
+         "information 0x149700kMTButtonEvents16StringKey", 0},
+    };
+    for (const char* master : {"P_MasterDocument", "File"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(master) + ", " + c.what);
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+            c.setup();
+            TestHost::Set("SelectedMaster", master);
+            TestHost::Set("SelectedItemID", ItemText(0x103));
+            host::Host::Get().Alerts().clear();
+            server.ClearRequests();
+            MTButtonEvents::SaveSelectedItem(kMTPanelWID, kMTTreeWID);
+            EXPECT_EQ(Alerts(), std::vector<std::string>{c.alert});
+            EXPECT_EQ(RequestsOf("SaveMediaDocumentByteArray").size(), c.uploads);
+            server.Post("_test/fail/clear");
+        }
 }
 
 TEST_F(SaveTest, APageOutsideTheFrontDocumentIsNotSaved) {

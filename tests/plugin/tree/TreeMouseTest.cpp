@@ -74,6 +74,7 @@ struct DialogCase {
     std::vector<std::string> writes;
     std::vector<std::string> alerts;
     std::vector<std::string> panelCalls; // after the dialog
+    const char* shownAs = nullptr;       // the row's text after the dialog, when it changed
 };
 
 std::string Refuse(const char* operation, const char* result) {
@@ -225,10 +226,12 @@ const DialogCase kCases[] = {
          Ok(u);
      },
      {},
-     // The names are written all the same; only the list is refused.
+     // The names are written all the same; only the list is refused, and
+     // the alert says so.
      {"SetItemName Heading", "SetItemDisplayName Head line"},
-     {"error 0x149700kMTSeparatorInValueStringKey"},
-     {}},
+     {"error 0x149700kMTSeparatorListRefusedStringKey"},
+     {},
+     "Head line"},
     {"TextFrameEmptyReplyNoDialog",
      "Page 1/Title",
      0,
@@ -285,7 +288,7 @@ TEST_P(PropertyDialogTest, WritesWhatChanged) {
             calls.push_back(call);
     EXPECT_EQ(calls, c.panelCalls);
     // The clicked row is the selection.
-    std::string row = c.row;
+    std::string row = c.shownAs ? c.shownAs : c.row;
     EXPECT_EQ(fUser.SelectedRowsOf(kTree),
               std::vector<PMString>{PMString(row.substr(row.rfind('/') + 1))});
 }
@@ -309,6 +312,94 @@ TEST_F(TreeMouseTest, RightClickUpdatesTheRowInPlace) {
               rows.end());
 }
 
+// A write that went through is shown in the row even when a later write of
+// the same dialog was refused: the node's record is read again. Without any
+// write before the refusal the row is left alone. The cases follow one
+// another on the same tree.
+TEST_F(TreeMouseTest, ARowShowsTheWritesThatWentThrough) {
+    struct Case {
+        const char* name;
+        const char* row;
+        int item;
+        RsrcID dialog;
+        std::function<void(User&)> steps;
+        std::vector<std::string> rules;
+        std::vector<std::string> alerts;
+        const char* shown; // a row text after the click; null: the row is not read again
+    } cases[] = {
+        {"only the flow list, refused",
+         "Page 1/Title",
+         0x17,
+         265,
+         [](User& u) {
+             u.Type(0x1497AA, PMString("Main|2"));
+             Ok(u);
+         },
+         {},
+         {"error 0x149700kMTSeparatorInValueStringKey"},
+         nullptr},
+        {"names kept, the flow list refused",
+         "Page 1/Title",
+         0x17,
+         265,
+         [](User& u) {
+             u.Type(kDisplay, PMString("Head line"));
+             u.Type(0x1497AA, PMString("Main|2"));
+             Ok(u);
+         },
+         {},
+         {"error 0x149700kMTSeparatorListRefusedStringKey"},
+         "Head line"},
+        {"a name written, the display name refused",
+         "Price tag",
+         0x21,
+         277,
+         [](User& u) {
+             u.Type(kRenameName, PMString("Price label"));
+             u.Type(kRenameDisplay, PMString("Other label"));
+             Ok(u);
+         },
+         {Refuse("SetItemDisplayName", "2")},
+         {},
+         "Price tag"}, // the display name the server kept
+        {"the master prefix written, the spread ID refused",
+         "Page 1",
+         0x15,
+         266,
+         [](User& u) {
+             u.Type(0x1497B5, PMString("B"));
+             u.Type(0x1497B9, PMString("S1"));
+             Ok(u);
+         },
+         {R"({"kind":"result","operation":"SetDataFieldValue","result":0,"fields":{"fieldname":"Spread ID"}})"},
+         {"error 0x149700kMTTreeviewEventHandler5StringKey"},
+         "Page 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        host::Host::Get().Alerts().clear();
+        for (const auto& rule : c.rules)
+            server.Fail(rule);
+        Answer(c.dialog, c.steps);
+        server.ClearRequests();
+        ASSERT_TRUE(fUser.ClickRow(kTree, PMString(c.row), IEvent::kRButtonDn));
+        EXPECT_EQ(Alerts(), c.alerts);
+        std::vector<std::string> collected = CollectRequests();
+        bool reread =
+            std::find(collected.begin(), collected.end(), ItemText(c.item)) != collected.end();
+        EXPECT_EQ(reread, c.shown != nullptr);
+        if (c.shown) {
+            std::vector<std::string> rows = Rows();
+            EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                                   [&](const std::string& r) {
+                                       return r.find(c.shown) != std::string::npos;
+                                   }),
+                      rows.end());
+        }
+        server.Post("_test/fail/clear");
+    }
+}
+
 TEST_F(TreeMouseTest, ContentMergeListWrite) {
     std::string reply = server.Post(
         "_test/items",
@@ -329,14 +420,21 @@ TEST_F(TreeMouseTest, ContentMergeListWrite) {
     ASSERT_TRUE(fUser.ClickRow(kTree, "Merge list", IEvent::kRButtonDn));
     EXPECT_EQ(Writes(), std::vector<std::string>{"SetItemDisplayName Merged pictures"});
     server.ClearRequests();
-    EXPECT_EQ(Alerts(), std::vector<std::string>{"error 0x149700kMTSeparatorInValueStringKey"});
+    EXPECT_EQ(Alerts(), std::vector<std::string>{"error 0x149700kMTSeparatorListRefusedStringKey"});
+    // The row shows the display name the server now holds.
+    std::vector<std::string> rows = Rows();
+    EXPECT_NE(std::find_if(rows.begin(), rows.end(),
+                           [](const std::string& r) {
+                               return r.find("Merged pictures") != std::string::npos;
+                           }),
+              rows.end());
     host::Host::Get().Alerts().clear();
     Answer(275, [](User& u) {
         u.Type(0x14990D, PMString("images"));
         u.Check(0x149912, true);
         Ok(u);
     });
-    ASSERT_TRUE(fUser.ClickRow(kTree, "Merge list", IEvent::kRButtonDn));
+    ASSERT_TRUE(fUser.ClickRow(kTree, "Merged pictures", IEvent::kRButtonDn));
     ASSERT_EQ(Writes().size(), 1u);
     EXPECT_EQ(Writes()[0].rfind(
                   "SetDataFieldsValues Image scaling|Path|Field|Child items|Single table ", 0),
