@@ -237,10 +237,13 @@ bool ProjectTVDataModel::CollectList(const ProjectTVDataNode& node, bool fromIma
     const K2Vector<PMString>& children = node.GetChildIdParts();
     complete = true;
     reply.clear();
+    // A list answered with nothing at all is the server's word that the node
+    // has no children (it becomes childless); an answer that holds records
+    // but not all those asked for is not complete.
     if (ids.CharCount() <= kMaxListChars) {
         if (!Collect(ids, false, fromImagesViewer, caller, reply))
             return false;
-        complete = HasRecordsOf(children, reply);
+        complete = reply.IsEmpty() || HasRecordsOf(children, reply);
         return true;
     }
     // A list too long for one request goes in parts, each ending with "|" as a
@@ -248,6 +251,7 @@ bool ProjectTVDataModel::CollectList(const ProjectTVDataNode& node, bool fromIma
     // asked, each where the list names it: a reply with records of another
     // part or of no child cannot shift the rows of the rest.
     PMString part, partReply;
+    bool answered = false;
     size_t first = 0; // the position in the list of the part's first ID
     std::unordered_map<std::u16string_view, std::u16string_view> byID;
     auto send = [&](size_t end) {
@@ -255,6 +259,7 @@ bool ProjectTVDataModel::CollectList(const ProjectTVDataNode& node, bool fromIma
             return true;
         if (!Collect(part, false, fromImagesViewer, caller, partReply))
             return false;
+        answered = answered || !partReply.IsEmpty();
         byID.clear();
         ForEachRecord(partReply.Raw(),
                       [&](std::u16string_view r) { byID.emplace(RecordIDOf(r), r); });
@@ -283,7 +288,10 @@ bool ProjectTVDataModel::CollectList(const ProjectTVDataNode& node, bool fromIma
         part.Append(child);
         part.Append(u'|');
     }
-    return send(children.size());
+    if (!send(children.size()))
+        return false;
+    complete = complete || !answered;
+    return true;
 }
 
 void ProjectTVDataModel::LoadChildrenFrom(const PMString& id, const PMString& reply) {

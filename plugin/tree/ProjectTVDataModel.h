@@ -11,7 +11,7 @@
 // parent it removed. A failed call is not an empty answer: the node stays as
 // it was and the next expansion asks again. A loaded list is not asked again
 // (until a refresh) when its records made fewer children than it named; the
-// user is warned when the server left out records it was asked for.
+// user is warned when the server answered a list but left out records of it.
 #pragma once
 #include "IProjectTVDataModel.h"
 #include "MTDataCollector.h"
@@ -73,7 +73,8 @@ protected:
     // Asks for the records of the node's child list: in one call, or in parts
     // of at most kMaxListChars characters when the list is longer, since a
     // server takes requests of a bounded size; false when a call failed.
-    // complete: the reply holds a record of every ID the list names.
+    // complete: false when the reply holds records, but not one of every ID
+    // the list names.
     bool CollectList(const ProjectTVDataNode& node, bool fromImagesViewer, int32 caller,
                      PMString& reply, bool& complete);
     static constexpr int32 kMaxListChars = 256 * 1024;
