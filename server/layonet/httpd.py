@@ -182,6 +182,7 @@ class FailureRules:
         rule = dict(rule)
         rule.setdefault("scope", "soap")
         rule.setdefault("count", 1)
+        rule["after"] = int(rule.get("after", 0))
         if rule.get("kind") not in FAILURE_KINDS + REPLY_VARIANTS:
             raise ValueError("unknown failure kind %r" % rule.get("kind"))
         if rule["kind"] == "raw":
@@ -197,7 +198,8 @@ class FailureRules:
 
     def take(self, scope, operation=None, path=None, fields=None):
         with self.lock:
-            for rule in self.rules:
+            chosen = None
+            for rule in list(self.rules):
                 if rule["scope"] != scope:
                     continue
                 if rule.get("operation") and rule["operation"] != operation:
@@ -207,11 +209,17 @@ class FailureRules:
                 wanted = rule.get("fields") or {}
                 if any((fields or {}).get(name) != value for name, value in wanted.items()):
                     continue
-                rule["count"] -= 1
-                if rule["count"] <= 0:
-                    self.rules.remove(rule)
-                return dict(rule)
-        return None
+                # A rule counts every request it matches, served by it or not,
+                # and lets the first "after" of them go by.
+                if rule["after"] > 0:
+                    rule["after"] -= 1
+                    continue
+                if chosen is None:
+                    chosen = rule
+                    rule["count"] -= 1
+                    if rule["count"] <= 0:
+                        self.rules.remove(rule)
+            return None if chosen is None else dict(chosen)
 
     def clear(self):
         with self.lock:

@@ -88,6 +88,20 @@ class FailureHookTest(ServerTestCase):
         self.assertEqual(self.c.post("GetItemNameByID", itemID=item(0x16)).status, 500)
         self.assertEqual(self.c.post("GetItemNameByID", itemID=item(0x16)).result(), "Page 2")
 
+    def test_rules_that_let_requests_go_by_first(self):
+        # Each rule lets its first matching request go by, to the next rule or the store.
+        self.server.fail_next(kind="http", status=503, operation="GetItemNameByID", after=1)
+        self.server.fail_next(kind="result", operation="GetItemNameByID", result="scripted", after=2)
+        self.assertEqual(self.c.post("GetLanguageAsString").status, 200)  # no match, nothing used
+        self.assertEqual(self.c.post("GetItemNameByID", itemID=item(0x15)).result(), "Page 1")
+        self.assertEqual(self.c.post("GetItemNameByID", itemID=item(0x15)).status, 503)
+        self.assertEqual(self.c.post("GetItemNameByID", itemID=item(0x15)).result(), "scripted")
+        self.assertEqual(self.c.post("GetItemNameByID", itemID=item(0x15)).result(), "Page 1")
+        self.assertEqual(
+            [r["outcome"] for r in self.server.requests("GetItemNameByID")],
+            ["ok", "injected http", "injected result", "ok"],
+        )
+
     def test_delay_then_normal_reply(self):
         self.server.fail_next(kind="delay", seconds=0.3)
         started = time.monotonic()

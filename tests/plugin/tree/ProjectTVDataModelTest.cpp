@@ -70,6 +70,8 @@ TEST_F(ProjectTVDataModelTest, AnEmptyAnswerMakesTheNodeChildlessForGood) {
     EXPECT_EQ(M()->GetNode(Item(0x10))->GetChildIds(), PMString());
     EXPECT_EQ(M()->GetChildCount(Item(0x10)), 0);
     EXPECT_EQ(CollectRequests().size(), 1u);
+    // The server's word that there are no children: nothing to warn about.
+    EXPECT_TRUE(Alerts().empty());
 }
 
 TEST_F(ProjectTVDataModelTest, AFailedCallIsAskedAgainAtTheNextExpansion) {

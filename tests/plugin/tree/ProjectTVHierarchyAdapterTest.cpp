@@ -1,5 +1,6 @@
 // The hierarchy adapter over the main tree's model.
 #include "ProjectTVNodeID.h"
+#include "ProjectTVServer.h"
 #include "TreeFixture.h"
 
 #include <algorithm>
@@ -150,6 +151,222 @@ TEST_F(ProjectTVHierarchyAdapterTest, AHundredThousandChildrenAreAskedInPartsAnd
         named += static_cast<size_t>(std::count(part.begin(), part.end(), '|'));
     }
     EXPECT_EQ(named, static_cast<size_t>(kChildren));
+    EXPECT_TRUE(Model()->IsSound());
+}
+
+// A folder of 20,000 children, built here: its child list is asked in three
+// parts, and the server is made to answer the second part wrongly.
+class BigFolderTest : public TreeTest {
+protected:
+    static constexpr int kChildren = 20000;
+    static std::string Id(int n) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "{B0000000-0000-4000-8000-%012X}", n);
+        return buf;
+    }
+    static std::string Name(int n) { return "Page " + std::to_string(n); }
+    // The records of one reply, and one reply made of records.
+    static std::vector<std::string> Records(const std::string& reply) {
+        std::vector<std::string> out;
+        for (size_t start = 0, at = 0; at != std::string::npos; start = at + 1) {
+            at = reply.find('#', start);
+            out.push_back(reply.substr(start, at == std::string::npos ? at : at - start));
+        }
+        return out;
+    }
+    static std::string Joined(const std::vector<std::string>& records) {
+        std::string out;
+        for (const std::string& r : records)
+            out += (out.empty() ? "" : "#") + r;
+        return out;
+    }
+    // The children a part names, by number.
+    static std::vector<int> Named(const std::string& part) {
+        std::vector<int> out;
+        for (size_t start = 0, at; (at = part.find('|', start)) != std::string::npos;
+             start = at + 1)
+            out.push_back(static_cast<int>(std::stoul(part.substr(start + 25, 12), nullptr, 16)));
+        return out;
+    }
+
+    void SetUp() override {
+        TreeTest::SetUp();
+        std::string json =
+            R"([{"id":")" + Id(0) + R"(","parent":null,"master":"Folder","name":"Big"})";
+        for (int i = 1; i <= kChildren; ++i)
+            json += R"(,{"id":")" + Id(i) + R"(","parent":")" + Id(0) +
+                    R"(","master":"P_Page","name":")" + Name(i) + R"("})";
+        server.Post("_test/items", json + "]");
+        mgr = InterfacePtr<ITreeViewMgr>(Tree(), IID_ITREEVIEWMGR);
+        ASSERT_TRUE(mgr);
+        ASSERT_TRUE(fUser.OpenPanel(0x149700));
+    }
+    // The main tree rebuilt on the folder and shown, with the server rules
+    // given for the requests of the folder's children.
+    void Show(const std::vector<std::string>& rules = {}) {
+        Model()->Rebuild(PMString(Id(0)), false, false, 0, false);
+        server.ClearRequests();
+        for (const std::string& rule : rules)
+            server.Fail(rule);
+        mgr->ChangeRoot(kFalse);
+    }
+    // The rows below the folder's, as children numbers (-1: a row of another item).
+    std::vector<int> RowNumbers() const {
+        std::vector<int> out;
+        std::vector<PMString> rows = fUser.RowsOf(0x149709);
+        EXPECT_FALSE(rows.empty());
+        for (size_t i = 1; i < rows.size(); ++i) {
+            std::string text = Str(rows[i]);
+            size_t indent = text.find_first_not_of(' ');
+            text = text.substr(indent == std::string::npos ? 0 : indent);
+            out.push_back(text.rfind("Page ", 0) == 0 ? std::stoi(text.substr(5)) : -1);
+        }
+        return out;
+    }
+
+    InterfacePtr<ITreeViewMgr> mgr;
+};
+
+TEST_F(BigFolderTest, APartAnsweredWronglyGivesOnlyItsOwnRecordsAndIsNotAskedAgain) {
+    // A sound server: three parts, every child shown in its place, no warning.
+    Show();
+    const std::vector<std::string> parts = CollectRequests();
+    ASSERT_EQ(parts.size(), 3u);
+    std::vector<int> all;
+    for (const std::string& part : parts) {
+        EXPECT_LE(part.size(), 256u * 1024u);
+        for (int n : Named(part))
+            all.push_back(n);
+    }
+    ASSERT_EQ(all.size(), static_cast<size_t>(kChildren));
+    EXPECT_EQ(RowNumbers(), all);
+    EXPECT_TRUE(Alerts().empty());
+
+    // The server's own answers to the first two parts, to be served wrongly.
+    std::vector<std::string> replies;
+    for (int k : {0, 1})
+        replies.push_back(Str(
+            ProjectTVServer::Facade()->CollectDataString(PMString(parts[k]), kFalse, kFalse, 0)));
+    const std::vector<int> first = Named(parts[0]), second = Named(parts[1]);
+    std::vector<std::string> secondRecords = Records(replies[1]);
+    ASSERT_EQ(secondRecords.size(), second.size());
+    std::vector<std::string> lacking(secondRecords);
+    lacking.erase(lacking.begin() + 1000, lacking.begin() + 1100);
+    std::vector<std::string> extra(secondRecords);
+    for (int item : {0x10, 0x11, 0x15, 0x16, 0x21}) // items elsewhere, no child of the folder
+        extra.insert(extra.begin() + 2000, Record(ItemText(item), "Stranger", "P_Page"));
+
+    auto without = [&](const std::vector<int>& gone) {
+        std::vector<int> out;
+        for (int n : all)
+            if (std::find(gone.begin(), gone.end(), n) == gone.end())
+                out.push_back(n);
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::string reply;     // the second part's answer
+        std::vector<int> rows; // the rows shown
+        size_t warnings;       // "0x149700kTreeChildrenNotLoadedStringKey"
+    } cases[] = {
+        {"without 100 of its records", Joined(lacking),
+         without(std::vector<int>(second.begin() + 1000, second.begin() + 1100)), 1},
+        {"with the first part's records", replies[0], without(second), 1},
+        {"with 5 records of items that are no child", Joined(extra), all, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        host::Host::Get().Alerts().clear();
+        // The second part gets the wrong answer; any request after the three
+        // fails at once, so that a list asked again shows in the count rather
+        // than in the time the test takes.
+        Show({R"({"kind":"result","operation":"CollectDataStringCaller","after":1,"result":)" +
+                  JsonString(c.reply) + "}",
+              R"({"kind":"fault","code":"Receiver","operation":"CollectDataStringCaller",)"
+              R"("after":3,"count":1000000})"});
+        EXPECT_EQ(CollectRequests(), parts);
+        EXPECT_EQ(RowNumbers(), c.rows);
+        EXPECT_EQ(Alerts(), std::vector<std::string>(
+                                c.warnings, "warning 0x149700kTreeChildrenNotLoadedStringKey"));
+        // The loaded list is what the tree view is told from now on; showing
+        // it again asks nothing.
+        EXPECT_EQ(Adapter()->GetNumChildren(Adapter()->GetRootNode()),
+                  static_cast<int32>(c.rows.size()));
+        mgr->ChangeRoot(kFalse);
+        EXPECT_EQ(CollectRequests().size(), 3u);
+        EXPECT_TRUE(Model()->IsSound());
+        server.Post("_test/fail/clear");
+    }
+
+    // A refresh asks again: the folder's record, then its list, all of it.
+    host::Host::Get().Alerts().clear();
+    server.ClearRequests();
+    Model()->PrepareNodeForRefresh(PMString(Id(0)));
+    mgr->ChangeRoot(kFalse);
+    EXPECT_EQ(CollectRequests().size(), 4u);
+    EXPECT_EQ(RowNumbers(), all);
+    EXPECT_TRUE(Alerts().empty());
+}
+
+TEST_F(ProjectTVHierarchyAdapterTest, AListThatLoadsFewerChildrenThanItNamedIsAskedOnce) {
+    // A project of three folders whose lists name more than their children:
+    // one names its own parent, one a page twice, one an item the server no
+    // longer has.
+    auto id = [](int n) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "{C0000000-0000-4000-8000-%012X}", n);
+        return std::string(buf);
+    };
+    std::string json =
+        R"([{"id":")" + id(0) + R"(","parent":null,"master":"P_Project","name":"Project"})";
+    for (int folder = 1; folder <= 3; ++folder) {
+        json += R"(,{"id":")" + id(folder) + R"(","parent":")" + id(0) +
+                R"(","master":"Folder","name":"Folder )" + std::to_string(folder) + R"("})";
+        for (int page = 1; page <= 2; ++page)
+            json += R"(,{"id":")" + id(folder * 16 + page) + R"(","parent":")" + id(folder) +
+                    R"(","master":"P_Page","name":"Page )" + std::to_string(folder) + "." +
+                    std::to_string(page) + R"("})";
+    }
+    server.Post("_test/items", json + "]");
+    Model()->Rebuild(PMString(id(0)), false, false, 0, false);
+    server.ClearRequests();
+    const std::string lists[3] = {
+        id(0x11) + "|" + id(0x12) + "|" + id(0),
+        id(0x21) + "|" + id(0x22) + "|" + id(0x21),
+        id(0x31) + "|" + id(0x32) + "|" + id(0x3F),
+    };
+    std::string folders;
+    for (int folder = 1; folder <= 3; ++folder)
+        folders += (folder > 1 ? "#" : "") + Record(id(folder), "Folder " + std::to_string(folder),
+                                                    "Folder", lists[folder - 1]);
+    NextReply(folders);
+    ASSERT_TRUE(fUser.OpenPanel(0x149700));
+    InterfacePtr<ITreeViewMgr> mgr(Tree(), IID_ITREEVIEWMGR);
+    for (int folder = 1; folder <= 3; ++folder) {
+        // Three rows named before the list loads, two after it.
+        EXPECT_EQ(Model()->CountChildrenToShow(PMString(id(folder))), 3) << folder;
+        mgr->ExpandNode(ProjectTVNodeID::Create(PMString(id(folder))), kFalse);
+        EXPECT_EQ(Model()->CountChildrenToShow(PMString(id(folder))), 2) << folder;
+        EXPECT_EQ(Model()->GetNthChildItemID(PMString(id(folder)), 2), PMString()) << folder;
+    }
+    // One request for the project's list and one for each folder's.
+    EXPECT_EQ(CollectRequests(), (std::vector<std::string>{id(1) + "|" + id(2) + "|" + id(3),
+                                                           lists[0], lists[1], lists[2]}));
+    EXPECT_EQ(Rows(), (std::vector<std::string>{"- Project [icon 300]", "- Folder 1 [icon 300]",
+                                                "  Page 1.1 [icon 300]", "  Page 1.2 [icon 300]",
+                                                "- Folder 2 [icon 300]", "  Page 2.1 [icon 300]",
+                                                "  Page 2.2 [icon 300]", "- Folder 3 [icon 300]",
+                                                "  Page 3.1 [icon 300]", "  Page 3.2 [icon 300]"}));
+    // Only the record the server left out is news.
+    EXPECT_EQ(Alerts(),
+              std::vector<std::string>{"warning 0x149700kTreeChildrenNotLoadedStringKey"});
+    // Closed and opened again, the folders ask nothing.
+    for (int folder = 1; folder <= 3; ++folder) {
+        mgr->CollapseNode(ProjectTVNodeID::Create(PMString(id(folder))), kFalse);
+        mgr->ExpandNode(ProjectTVNodeID::Create(PMString(id(folder))), kFalse);
+    }
+    EXPECT_EQ(CollectRequests().size(), 4u);
+    EXPECT_EQ(Rows().size(), 10u);
     EXPECT_TRUE(Model()->IsSound());
 }
 
