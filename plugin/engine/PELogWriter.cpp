@@ -5,6 +5,10 @@
 
 namespace {
 
+// Runs nest only when a build starts another run; each puts back the one
+// before it.
+PELogWriter* gCurrent = nullptr;
+
 PMString Escaped(const PMString& text) {
     PMString out(WPGeneralFunctions::EscapeText(WideString(text)));
     out.SetTranslatable(kFalse);
@@ -49,4 +53,16 @@ bool PELogWriter::WriteFile(const std::filesystem::path& path) const {
         text += line.GetUTF8String();
     text += "</log>\n";
     return FileUtils::ReplaceFileContents(path, text, FileUtils::Durability::kRebuiltAnyway);
+}
+
+PELogWriter* PELogWriter::Current() {
+    return gCurrent;
+}
+
+PELogWriter::Scope::Scope(PELogWriter* log) : fPrevious(gCurrent) {
+    gCurrent = log;
+}
+
+PELogWriter::Scope::~Scope() {
+    gCurrent = fPrevious;
 }
