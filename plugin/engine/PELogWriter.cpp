@@ -5,8 +5,7 @@
 
 namespace {
 
-// Runs nest only when a build starts another run; each puts back the one
-// before it.
+// Each scope puts back the log that was current before it.
 PELogWriter* gCurrent = nullptr;
 
 PMString Escaped(const PMString& text) {
