@@ -75,6 +75,9 @@ std::string SetSession(Context&, const std::vector<std::string>& args) {
 std::string PrintAlerts(Context& ctx, const std::vector<std::string>&) {
     auto& alerts = host::Host::Get().Alerts();
     ctx.out << "alerts:" << (alerts.empty() ? " none" : "") << "\n";
+    // A long session keeps only the newest.
+    if (alerts.Dropped() > 0)
+        ctx.out << "  (" << alerts.Dropped() << " earlier not kept)\n";
     for (auto& a : alerts) {
         ctx.out << "  " << KindName(a.kind) << " " << a.key;
         if (!(a.text == a.key))

@@ -93,9 +93,11 @@ bool RunScript(std::istream& in, const std::string& name, Context& ctx) {
 
 void FinalChecks(Context& ctx) {
     auto& h = host::Host::Get();
-    for (auto& a : h.Alerts())
-        if (a.kind == CAlert::kModal && a.answer == 0)
-            ctx.errors.push_back("modal alert \"" + a.key.GetUTF8String() + "\" had no answer");
+    // Counted as they were shown: the alert log keeps only the newest.
+    for (auto& key : h.UnansweredModalKeys())
+        ctx.errors.push_back("modal alert \"" + key.GetUTF8String() + "\" had no answer");
+    if (size_t more = h.UnansweredModals() - h.UnansweredModalKeys().size(); more > 0)
+        ctx.errors.push_back(std::to_string(more) + " more modal alert(s) had no answer");
     if (h.PendingModalAnswers() > 0)
         ctx.errors.push_back(std::to_string(h.PendingModalAnswers()) + " answer(s) left unused");
     // Unanswered dialogs, unused dialog answers and folder choices.

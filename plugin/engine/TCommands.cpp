@@ -148,8 +148,20 @@ void TCommands::LinkFrames(const UIDRef& source, const UIDRef& target) {
     Database* db = ModelDB(source);
     UID a = ColumnsOf(source);
     UID b = ColumnsOf(target);
-    if (!db || a == kInvalidUID || b == kInvalidUID || !ThreadOf(*db, a) || !ThreadOf(*db, b))
+    const StoryData* targetStory = db && b != kInvalidUID ? ThreadOf(*db, b) : nullptr;
+    if (!db || a == kInvalidUID || !targetStory || !ThreadOf(*db, a))
         return;
+    // Text besides the target's final mark goes into the source's story
+    // first, through the text utilities' merge command; without that command
+    // nothing is threaded. Its result is not examined: the link command
+    // carries any text still left.
+    if (targetStory->text.size() >= 2) {
+        InterfacePtr<ICommand> merge(TextUtils::CreateMergeStoryCommand(
+            UIDRef(db, StoryOf(*db, b)), UIDRef(db, StoryOf(*db, a)), 0));
+        if (!merge)
+            return;
+        CmdUtils::ProcessCommand(merge);
+    }
     cmd::LinkFrames(*db, a, b);
 }
 

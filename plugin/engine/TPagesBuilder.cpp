@@ -3,7 +3,9 @@
 #include "TPagesBuilder.h"
 
 #include "HostEdition.h"
+#include "PELogWriter.h"
 #include "TCommands.h"
+#include "TDocumentBuilder.h"
 #include "TFunctions.h"
 #include "TGeneric.h"
 #include "TPagesBuilderSupport.h"
@@ -109,8 +111,42 @@ void TPagesBuilder::DoPage(const UIDRef& document, const XMLReference& pageEleme
     DoItems(document, page, pageElement);
 }
 
+namespace {
+
+// Whether the text is a whole decimal number (a sign allowed) that no page
+// can bear: pages are numbered from 1 to the highest number a section may
+// start at. Looked up, it would find no page and make one, whose own page
+// string a later element's number would then find.
+bool OutsidePageNumbers(std::u16string_view text) {
+    size_t i = !text.empty() && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
+    if (i == text.size())
+        return false;
+    int64 value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+        value = std::min<int64>(value * 10 + (text[i] - u'0'), int64(1) << 40);
+    }
+    return text[0] == u'-' || value < 1 || value > TDocumentBuilder::kMaxPageNumber;
+}
+
+} // namespace
+
 UID TPagesBuilder::GetPageUID(const UIDRef& document, const XMLReference& element) {
     WideString number = AttrOr(Instantiate(element), "Number");
+    if (!number.empty() && flowMode == 0 && OutsidePageNumbers(number.Raw())) {
+        // Placed as a page without a number, so that it gets a page of its own.
+        if (PELogWriter* log = PELogWriter::Current()) {
+            PMString line("Page number ");
+            line.Append(PMString(number));
+            line.Append(" is outside 1 to ");
+            line.AppendNumber(TDocumentBuilder::kMaxPageNumber);
+            line.Append(": the page is placed as one without a number.");
+            line.SetTranslatable(kFalse);
+            log->WriteError("Pages", line);
+        }
+        number.clear();
+    }
     UID page;
     if (!number.empty() && flowMode == 0) {
         page = PageStringToUID(document, PMString(number));

@@ -4,6 +4,7 @@
 #include "host/PlugIn.h"
 #include "host/Session.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,19 @@ fs::path MakeTempDir() {
     return tmpl;
 }
 } // namespace
+
+std::vector<std::string> AlertLines(size_t from) {
+    static const char* kinds[] = {"information", "warning", "error", "modal"};
+    const auto& alerts = host::Host::Get().Alerts();
+    std::vector<std::string> out;
+    if (from < alerts.Dropped())
+        out.push_back("(" + std::to_string(alerts.Dropped() - from) + " alerts not kept)");
+    for (size_t i = std::max(from, alerts.Dropped()); i < alerts.size(); ++i) {
+        const host::AlertRecord& a = alerts[i];
+        out.push_back(std::string(kinds[a.kind]) + " " + a.key.GetUTF8String());
+    }
+    return out;
+}
 
 TempDir::TempDir() : fPath(MakeTempDir()) {}
 

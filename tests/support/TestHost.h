@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TestHost {
 public:
@@ -42,6 +43,12 @@ public:
 private:
     std::filesystem::path fPath;
 };
+
+// The alerts shown since the alert log was last cleared, from a position of
+// the log on, as "kind key". Records the log no longer keeps come first as
+// one line that says how many, so a list compared with them never matches
+// on the newest alone.
+std::vector<std::string> AlertLines(size_t from = 0);
 
 std::string ReadFile(const std::filesystem::path& p);
 void WriteFile(const std::filesystem::path& p, const std::string& bytes);

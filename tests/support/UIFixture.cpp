@@ -17,18 +17,16 @@ void UITest::TearDown() {
         failures += f + "\n";
     EXPECT_TRUE(failures.empty()) << failures;
     EXPECT_EQ(host::Host::Get().PendingModalAnswers(), 0u) << "unused alert answers";
-    for (const auto& a : host::Host::Get().Alerts())
-        EXPECT_FALSE(a.kind == CAlert::kModal && a.answer == 0)
-            << "unexpected modal alert " << Str(a.key);
+    // Counted as they were shown: the alert log keeps only the newest.
+    std::string unanswered;
+    for (const PMString& key : host::Host::Get().UnansweredModalKeys())
+        unanswered += " " + Str(key);
+    EXPECT_EQ(host::Host::Get().UnansweredModals(), 0u) << "unexpected modal alert" << unanswered;
     fHost.reset();
 }
 
 std::vector<std::string> UITest::Alerts() const {
-    static const char* kinds[] = {"information", "warning", "error", "modal"};
-    std::vector<std::string> out;
-    for (const auto& a : host::Host::Get().Alerts())
-        out.push_back(std::string(kinds[a.kind]) + " " + Str(a.key));
-    return out;
+    return AlertLines();
 }
 
 void UITest::ClearAlerts() {

@@ -133,6 +133,13 @@ public:
     void QueueModalAnswer(int16 button) { fModalAnswers.push_back(button); }
     size_t PendingModalAnswers() const { return fModalAnswers.size(); }
     std::optional<int16> TakeModalAnswer();
+    // Modal alerts nobody answered, counted as they are shown: the alert log
+    // may no longer hold them when a session ends. Clearing the alert log
+    // leaves the count; Reset clears it.
+    void NoteUnansweredModal(const PMString& key);
+    size_t UnansweredModals() const { return fUnansweredModals; }
+    // The keys of the first of them, no more than kAlertsKept.
+    const std::vector<PMString>& UnansweredModalKeys() const { return fUnansweredKeys; }
 
     // Commands
     RecordLog<CommandRecord>& CommandLog() { return fCommandLog; }
@@ -154,6 +161,8 @@ private:
     std::map<PMString, PMString> fStrings;
     RecordLog<AlertRecord> fAlerts{kAlertsKept};
     std::deque<int16> fModalAnswers;
+    size_t fUnansweredModals = 0;
+    std::vector<PMString> fUnansweredKeys;
     RecordLog<CommandRecord> fCommandLog{kCommandsKept};
     std::map<ClassID, ErrorCode> fFailing;
     ErrorCode fGlobalError = kSuccess;

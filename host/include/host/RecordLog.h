@@ -31,6 +31,9 @@ public:
     }
     // Records written since the last clear, the ones no longer kept included.
     size_t size() const { return fDropped + fItems.size(); }
+    // Records written since the last clear and no longer kept: the oldest
+    // one kept is at this position.
+    size_t Dropped() const { return fDropped; }
     bool empty() const { return size() == 0; }
     // The record at a position, or null when there is none or it is no
     // longer kept.

@@ -40,6 +40,8 @@ int16 CAlert::ModalAlert(const PMString& message, const PMString& b1, const PMSt
     // test can tell it was unexpected; the host then takes the default.
     auto answer = Host::Get().TakeModalAnswer();
     Record(kModal, message, buttons, answer.value_or(0));
+    if (answer.value_or(0) == 0)
+        Host::Get().NoteUnansweredModal(message);
     if (answer && *answer >= 1 && *answer <= static_cast<int16>(buttons.size()))
         return *answer;
     return defaultButton;

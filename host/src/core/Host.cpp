@@ -484,6 +484,12 @@ std::optional<int16> Host::TakeModalAnswer() {
     return a;
 }
 
+void Host::NoteUnansweredModal(const PMString& key) {
+    ++fUnansweredModals;
+    if (fUnansweredKeys.size() < kAlertsKept)
+        fUnansweredKeys.push_back(key);
+}
+
 std::optional<ErrorCode> Host::InjectedFailure(ClassID cls) const {
     auto it = fFailing.find(cls);
     if (it == fFailing.end())
@@ -496,6 +502,8 @@ void Host::Reset() {
     ui::Reset();
     fAlerts.clear();
     fModalAnswers.clear();
+    fUnansweredModals = 0;
+    fUnansweredKeys.clear();
     fCommandLog.clear();
     fFailing.clear();
     fGlobalError = kSuccess;

@@ -181,6 +181,35 @@ void CarryFormatting(StoryData& first, const StoryData& second, int32 base) {
     });
 }
 
+// Moves the text of the second story but its final mark to the end of the
+// first (story into), after a paragraph break when the first holds text;
+// formatting and anchored items go along, and the second keeps only its
+// final mark.
+void MoveStoryText(Database& db, UID into, StoryData& first, StoryData& second) {
+    if (second.text.size() < 2 || first.text.empty())
+        return;
+    std::u32string moved = second.text.substr(0, second.text.size() - 1);
+    int32 at = static_cast<int32>(first.text.size()) - 1;
+    if (at > 0) {
+        DoInsertText(first, at, U"\r");
+        ++at;
+    }
+    int32 base = at;
+    DoInsertText(first, at, moved);
+    for (auto& [pos, uid] : second.ownedItems)
+        if (pos < static_cast<int32>(moved.size())) {
+            first.ownedItems[base + pos] = uid;
+            db.Attach(uid, into);
+        }
+    second.ownedItems.clear();
+    CarryFormatting(first, second, base);
+    int32 n = static_cast<int32>(moved.size());
+    second.text.erase(0, static_cast<size_t>(n));
+    second.paragraphStyles.Erase(0, n);
+    second.characterStyles.Erase(0, n);
+    second.overrides.Erase(0, n);
+}
+
 } // namespace
 
 ErrorCode LinkFrames(Database& db, UID firstColumns, UID secondColumns) {
@@ -202,24 +231,9 @@ ErrorCode LinkFrames(Database& db, UID firstColumns, UID secondColumns) {
         if (s1 == s2) {
             frames.erase(std::remove(frames.begin(), frames.end(), secondColumns), frames.end());
         } else {
-            // The second story's text moves to the end of the first.
-            std::u32string moved = second->text.substr(0, second->text.size() - 1);
-            if (!moved.empty()) {
-                int32 at = static_cast<int32>(first->text.size()) - 1;
-                if (at > 0) {
-                    DoInsertText(*first, at, U"\r");
-                    ++at;
-                }
-                int32 base = at;
-                DoInsertText(*first, at, moved);
-                for (auto& [pos, uid] : second->ownedItems)
-                    if (pos < static_cast<int32>(moved.size())) {
-                        first->ownedItems[base + pos] = uid;
-                        db.Attach(uid, s1);
-                    }
-                second->ownedItems.clear();
-                CarryFormatting(*first, *second, base);
-            }
+            // Text the second story still holds (no merge command ran before)
+            // moves to the end of the first.
+            MoveStoryText(db, s1, *first, *second);
             // The second frame brings the rest of its thread along.
             std::vector<UID> others = second->frames;
             second->frames.clear();
@@ -655,5 +669,41 @@ ErrorCode ConvertVariableToText(Database& db, UID instance) {
 }
 
 } // namespace cmd
+
+namespace TextUtils {
+
+ICommand* CreateMergeStoryCommand(const UIDRef& story, const UIDRef& into, int32 options) {
+    Database* db = ModelDB(story);
+    UID from = story.GetUID(), to = into.GetUID();
+    if (!db || ModelDB(into) != db || options != 0 || !StoryData_(*db, from) ||
+        !StoryData_(*db, to))
+        return nullptr;
+    RegisterModelCommands();
+    ICommand* command = CmdUtils::CreateCommand(kMergeStoryCmdBoss);
+    auto* mc = dynamic_cast<ModelCommand*>(command);
+    if (!mc) {
+        if (command)
+            command->Release();
+        return nullptr;
+    }
+    UIDList items(db);
+    items.Append(from);
+    items.Append(to);
+    mc->SetItemList(items);
+    // The stories are looked up again when it runs: either may be gone.
+    mc->SetBody([db, from, to]() -> ErrorCode {
+        StoryData* source = StoryData_(*db, from);
+        StoryData* target = StoryData_(*db, to);
+        if (!source || !target)
+            return kFailure;
+        // Frames of one thread share their story: nothing to move.
+        if (source != target)
+            cmd::MoveStoryText(*db, to, *target, *source);
+        return kSuccess;
+    });
+    return command;
+}
+
+} // namespace TextUtils
 
 } // namespace host::model

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,7 @@ TEST(RecordLogs, KeepTheNewestAndCountEveryRecord) {
     for (const std::string& t : texts)
         log.push_back(t);
     EXPECT_EQ(log.size(), 5u);
+    EXPECT_EQ(log.Dropped(), 2u);
     EXPECT_EQ(log.Find(1), nullptr);
     ASSERT_NE(log.Find(2), nullptr);
     EXPECT_EQ(*log.Find(2), "c");
@@ -96,6 +98,7 @@ TEST(RecordLogs, KeepTheNewestAndCountEveryRecord) {
     EXPECT_EQ(log[6], "h");
     log.clear();
     EXPECT_TRUE(log.empty());
+    EXPECT_EQ(log.Dropped(), 0u);
     EXPECT_EQ(log.begin(), log.end());
     log.push_back("i");
     EXPECT_EQ(log[0], "i");
@@ -114,6 +117,50 @@ TEST(Alerts, ModalAnswersComeFromTheQueue) {
     EXPECT_EQ(alerts[0].buttons.size(), 2u);
     EXPECT_EQ(alerts[1].answer, 0);
     EXPECT_EQ(alerts[1].buttons[0].GetUTF8String(), "kOKString");
+}
+
+TEST(Alerts, AnUnansweredModalIsCountedAfterTheLogDropsIt) {
+    auto host = std::make_unique<TestHost>();
+    auto& h = host->Host();
+    EXPECT_EQ(CAlert::ModalAlert("first", kYesString, kNoString, kNullString, 2, 0), 2);
+    for (size_t i = 0; i < host::Host::kAlertsKept; ++i) {
+        h.QueueModalAnswer(1);
+        CAlert::ModalAlert("answered", kYesString, kNoString, kNullString, 2, 0);
+        CAlert::InformationAlert("done");
+    }
+    // The log holds none of the unanswered one; the count does.
+    for (const auto& a : h.Alerts())
+        EXPECT_TRUE(a.kind != CAlert::kModal || a.answer != 0);
+    EXPECT_EQ(h.Alerts().Dropped(), host::Host::kAlertsKept + 1);
+    EXPECT_EQ(h.UnansweredModals(), 1u);
+    EXPECT_EQ(h.UnansweredModalKeys(), std::vector<PMString>{PMString("first")});
+    // What the tests compare says that records are missing.
+    std::vector<std::string> lines = AlertLines();
+    ASSERT_EQ(lines.size(), host::Host::kAlertsKept + 1);
+    EXPECT_EQ(lines.front(), "(65 alerts not kept)");
+    EXPECT_EQ(lines.back(), "information done");
+    EXPECT_EQ(AlertLines(h.Alerts().size() - 2),
+              (std::vector<std::string>{"modal answered", "information done"}));
+    lines = AlertLines(60);
+    EXPECT_EQ(lines.size(), host::Host::kAlertsKept + 1);
+    EXPECT_EQ(lines.front(), "(5 alerts not kept)");
+
+    // A test's clearing of the log leaves the count; only a reset clears it.
+    h.Alerts().clear();
+    CAlert::ModalAlert("second", kOKString, kNullString, kNullString, 1, 0);
+    EXPECT_EQ(h.UnansweredModals(), 2u);
+    EXPECT_EQ(h.UnansweredModalKeys(),
+              (std::vector<PMString>{PMString("first"), PMString("second")}));
+    // Only the first keys are kept, however many there are.
+    for (size_t i = 0; i < 2 * host::Host::kAlertsKept; ++i)
+        CAlert::ModalAlert("more", kOKString, kNullString, kNullString, 1, 0);
+    EXPECT_EQ(h.UnansweredModals(), 2 + 2 * host::Host::kAlertsKept);
+    EXPECT_EQ(h.UnansweredModalKeys().size(), host::Host::kAlertsKept);
+    // A new host session starts from none.
+    host.reset();
+    host = std::make_unique<TestHost>();
+    EXPECT_EQ(h.UnansweredModals(), 0u);
+    EXPECT_TRUE(h.UnansweredModalKeys().empty());
 }
 
 TEST(Subjects, LazyChangesWaitForTheIdleHost) {

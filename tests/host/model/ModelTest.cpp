@@ -233,49 +233,118 @@ TEST_F(ModelTest, LinkingFramesMergesStoriesAndUnlinkingSplitsThem) {
     EXPECT_EQ(db.Find(sc2), nullptr);
 }
 
+// Threading as the host does it: the text utilities' merge command first,
+// then the link; or the link alone, which carries the text itself. Both
+// roads end with the same story.
 TEST_F(ModelTest, LinkingKeepsTheFormattingOfBothStories) {
+    for (bool merged : {false, true}) {
+        SCOPED_TRACE(merged ? "merge, then link" : "link alone");
+        DocumentBuilder b;
+        Database& db = b.DB();
+        UID head = cmd::NewStyle(db, Kind::kParagraphStyle, "Head", kInvalidUID, {});
+        UID em = cmd::NewStyle(db, Kind::kCharacterStyle, "Em", kInvalidUID, {});
+        UID a = b.TextFrame(0, PMRect(0, 0, 100, 50), "First");
+        UID c = b.TextFrame(0, PMRect(0, 100, 100, 150), "Bold second");
+        UID sa = b.StoryOf(a), sc = b.StoryOf(c);
+        AttributeList small, large;
+        small.Set(attr::kTextAttrPointSize, 12.0);
+        large.Set(attr::kTextAttrPointSize, 30.0);
+        ASSERT_EQ(cmd::ApplyParagraphStyle(db, sa, 0, 1, head), kSuccess);
+        ASSERT_EQ(cmd::ApplyTextAttributes(db, sa, 0, 2, small), kSuccess);
+        ASSERT_EQ(cmd::ApplyCharacterStyle(db, sc, 0, 4, em), kSuccess);
+        ASSERT_EQ(cmd::ApplyTextAttributes(db, sc, 0, 4, large), kSuccess);
+        UID basic = db.Find(sc)->story->paragraphStyles.At(0, kInvalidUID);
+        ASSERT_NE(basic, head);
+        if (merged) {
+            InterfacePtr<ICommand> merge(
+                TextUtils::CreateMergeStoryCommand(b.Ref(sc), b.Ref(sa), 0));
+            ASSERT_TRUE(merge);
+            ASSERT_EQ(CmdUtils::ProcessCommand(merge), kSuccess);
+            EXPECT_EQ(db.Find(sc)->story->text, U32("\r"));
+        }
+        ASSERT_EQ(cmd::LinkFrames(db, b.ColumnsOf(a), b.ColumnsOf(c)), kSuccess);
+        const StoryData& s = *db.Find(sa)->story;
+        ASSERT_EQ(s.text, U32("First\rBold second\r"));
+        auto size = [&](int32 i) {
+            int32 list = s.overrides.At(i, -1);
+            return list < 0 ? 0.0
+                            : s.overrideLists[list].GetOr<double>(attr::kTextAttrPointSize, 0.0);
+        };
+        // The first story's text keeps its own formatting.
+        EXPECT_EQ(s.paragraphStyles.At(0, kInvalidUID), head);
+        EXPECT_EQ(size(0), 12.0);
+        EXPECT_EQ(size(2), 0.0);
+        EXPECT_EQ(s.characterStyles.At(0, kInvalidUID), kInvalidUID);
+        // "Bold" (from 6) keeps its character style and its own override list,
+        // though the first story's list 0 is another one; " second" has neither.
+        // The moved paragraph keeps its own paragraph style, not the first's.
+        for (int32 i = 6; i < 10; ++i) {
+            EXPECT_EQ(s.characterStyles.At(i, kInvalidUID), em) << i;
+            EXPECT_EQ(size(i), 30.0) << i;
+        }
+        for (int32 i = 10; i < static_cast<int32>(s.text.size()); ++i) {
+            EXPECT_EQ(s.characterStyles.At(i, kInvalidUID), kInvalidUID) << i;
+            EXPECT_EQ(size(i), 0.0) << i;
+        }
+        for (int32 i = 6; i < static_cast<int32>(s.text.size()); ++i)
+            EXPECT_EQ(s.paragraphStyles.At(i, kInvalidUID), basic) << i;
+        EXPECT_EQ(db.Find(sc), nullptr);
+        EXPECT_EQ(s.frames, (std::vector<UID>{b.ColumnsOf(a), b.ColumnsOf(c)}));
+    }
+}
+
+TEST_F(ModelTest, TheMergeCommandMovesTextAndAnchoredItems) {
     DocumentBuilder b;
     Database& db = b.DB();
-    UID head = cmd::NewStyle(db, Kind::kParagraphStyle, "Head", kInvalidUID, {});
-    UID em = cmd::NewStyle(db, Kind::kCharacterStyle, "Em", kInvalidUID, {});
-    UID a = b.TextFrame(0, PMRect(0, 0, 100, 50), "First");
-    UID c = b.TextFrame(0, PMRect(0, 100, 100, 150), "Bold second");
+    UID a = b.TextFrame(0, PMRect(0, 0, 100, 50));
+    UID c = b.TextFrame(0, PMRect(0, 100, 100, 150), "xy");
+    UID inlineFrame = b.InlineFrame(c, 1, 10, 10, FrameType::kEmptyGraphic);
     UID sa = b.StoryOf(a), sc = b.StoryOf(c);
-    AttributeList small, large;
-    small.Set(attr::kTextAttrPointSize, 12.0);
-    large.Set(attr::kTextAttrPointSize, 30.0);
-    ASSERT_EQ(cmd::ApplyParagraphStyle(db, sa, 0, 1, head), kSuccess);
-    ASSERT_EQ(cmd::ApplyTextAttributes(db, sa, 0, 2, small), kSuccess);
-    ASSERT_EQ(cmd::ApplyCharacterStyle(db, sc, 0, 4, em), kSuccess);
-    ASSERT_EQ(cmd::ApplyTextAttributes(db, sc, 0, 4, large), kSuccess);
-    UID basic = db.Find(sc)->story->paragraphStyles.At(0, kInvalidUID);
-    ASSERT_NE(basic, head);
-    ASSERT_EQ(cmd::LinkFrames(db, b.ColumnsOf(a), b.ColumnsOf(c)), kSuccess);
+    ASSERT_EQ(db.Find(sc)->story->ownedItems.size(), 1u);
+    int32 anchor = db.Find(sc)->story->ownedItems.begin()->first;
+    InterfacePtr<ICommand> merge(TextUtils::CreateMergeStoryCommand(b.Ref(sc), b.Ref(sa), 0));
+    ASSERT_TRUE(merge);
+    const UIDList* items = merge->GetItemList();
+    ASSERT_EQ(items->Length(), 2);
+    EXPECT_EQ((*items)[0], sc);
+    EXPECT_EQ((*items)[1], sa);
+    size_t logged = host::Host::Get().CommandLog().size();
+    ASSERT_EQ(CmdUtils::ProcessCommand(merge), kSuccess);
+    EXPECT_EQ(host::Host::Get().CommandLog().back().classID, kMergeStoryCmdBoss);
+    EXPECT_EQ(host::Host::Get().CommandLog().size(), logged + 1);
+    // An empty story takes the text as it stands, with no break before it;
+    // the frames stay apart, each with its own story.
     const StoryData& s = *db.Find(sa)->story;
-    ASSERT_EQ(s.text, U32("First\rBold second\r"));
-    auto size = [&](int32 i) {
-        int32 list = s.overrides.At(i, -1);
-        return list < 0 ? 0.0 : s.overrideLists[list].GetOr<double>(attr::kTextAttrPointSize, 0.0);
+    EXPECT_EQ(s.text.size(), 4u); // "x", the anchor, "y" and the final mark
+    EXPECT_EQ(db.Find(sc)->story->text, U32("\r"));
+    EXPECT_TRUE(db.Find(sc)->story->ownedItems.empty());
+    ASSERT_EQ(s.ownedItems.size(), 1u);
+    EXPECT_EQ(s.ownedItems.begin()->first, anchor);
+    EXPECT_NE(db.Find(s.ownedItems.begin()->second), nullptr);
+    EXPECT_NE(db.Find(inlineFrame), nullptr);
+    EXPECT_NE(b.StoryOf(a), b.StoryOf(c));
+
+    // One story given twice (frames of one thread) moves nothing.
+    InterfacePtr<ICommand> same(TextUtils::CreateMergeStoryCommand(b.Ref(sa), b.Ref(sa), 0));
+    ASSERT_TRUE(same);
+    std::u32string before = s.text;
+    ASSERT_EQ(CmdUtils::ProcessCommand(same), kSuccess);
+    EXPECT_EQ(s.text, before);
+
+    // No command for what is not two stories of one database, or for
+    // options the stand-in does not know.
+    DocumentBuilder other;
+    UID elsewhere = other.StoryOf(other.TextFrame(0, PMRect(0, 0, 100, 50), "z"));
+    const std::pair<UIDRef, UIDRef> refused[] = {
+        {b.Ref(a), b.Ref(sa)},
+        {b.Ref(sc), b.Ref(c)},
+        {b.Ref(sc), UIDRef()},
+        {UIDRef(), b.Ref(sa)},
+        {b.Ref(sc), other.Ref(elsewhere)},
     };
-    // The first story's text keeps its own formatting.
-    EXPECT_EQ(s.paragraphStyles.At(0, kInvalidUID), head);
-    EXPECT_EQ(size(0), 12.0);
-    EXPECT_EQ(size(2), 0.0);
-    EXPECT_EQ(s.characterStyles.At(0, kInvalidUID), kInvalidUID);
-    // "Bold" (from 6) keeps its character style and its own override list,
-    // though the first story's list 0 is another one; " second" has neither.
-    // The moved paragraph keeps its own paragraph style, not the first's.
-    for (int32 i = 6; i < 10; ++i) {
-        EXPECT_EQ(s.characterStyles.At(i, kInvalidUID), em) << i;
-        EXPECT_EQ(size(i), 30.0) << i;
-    }
-    for (int32 i = 10; i < static_cast<int32>(s.text.size()); ++i) {
-        EXPECT_EQ(s.characterStyles.At(i, kInvalidUID), kInvalidUID) << i;
-        EXPECT_EQ(size(i), 0.0) << i;
-    }
-    for (int32 i = 6; i < static_cast<int32>(s.text.size()); ++i)
-        EXPECT_EQ(s.paragraphStyles.At(i, kInvalidUID), basic) << i;
-    EXPECT_EQ(db.Find(sc), nullptr);
+    for (const auto& [story, into] : refused)
+        EXPECT_EQ(TextUtils::CreateMergeStoryCommand(story, into, 0), nullptr);
+    EXPECT_EQ(TextUtils::CreateMergeStoryCommand(b.Ref(sc), b.Ref(sa), 1), nullptr);
 }
 
 TEST_F(ModelTest, GroupsResolveBoundsAndUngroupKeepsPlaces) {

@@ -4,6 +4,7 @@
 #include "host/model/Composition.h"
 #include "host/model/Document.h"
 
+#include <cstring>
 #include <fstream>
 
 using namespace host::model;
@@ -142,6 +143,59 @@ TEST_F(CommandsTest, Threads) {
     TCommands::UnlinkFrames(Ref(second));
     EXPECT_NE(B().StoryOf(first), B().StoryOf(second));
     EXPECT_EQ(kFalse, TCommands::CanUnlinkTextFrame(Ref(first)));
+}
+
+TEST_F(CommandsTest, ThreadingMergesTheTargetsTextFirst) {
+    struct Case {
+        const char* label;
+        const char* source;
+        const char* target;
+        bool mergeFails;
+        std::vector<ClassID> commands;
+        std::u32string text;
+    } cases[] = {
+        {"both hold text",
+         "One",
+         "Two",
+         false,
+         {kMergeStoryCmdBoss, kLinkTextFramesCmdBoss},
+         U"One\rTwo\r"},
+        {"empty target", "One", "", false, {kLinkTextFramesCmdBoss}, U"One\r"},
+        {"empty source", "", "Two", false, {kMergeStoryCmdBoss, kLinkTextFramesCmdBoss}, U"Two\r"},
+        // The link carries what the failed merge left: nothing is lost.
+        {"merge fails",
+         "One",
+         "Two",
+         true,
+         {kMergeStoryCmdBoss, kLinkTextFramesCmdBoss},
+         U"One\rTwo\r"},
+    };
+    UID em = cmd::NewStyle(DB(), Kind::kCharacterStyle, "Em", kInvalidUID, {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        UID first = B().TextFrame(0, PMRect(10, 10, 100, 100), c.source);
+        UID second = B().TextFrame(0, PMRect(10, 200, 100, 300), c.target);
+        UID targetStory = B().StoryOf(second);
+        if (*c.target)
+            ASSERT_EQ(kSuccess, cmd::ApplyCharacterStyle(DB(), targetStory, 0, 1, em));
+        if (c.mergeFails)
+            host::Host::Get().FailCommandsOfClass(kMergeStoryCmdBoss);
+        Mark();
+        TCommands::LinkFrames(Ref(first), Ref(second));
+        host::Host::Get().ClearCommandFailures();
+        EXPECT_EQ(c.commands, CommandsSinceMark());
+        EXPECT_EQ(B().StoryOf(first), B().StoryOf(second));
+        EXPECT_EQ(c.text, B().Text(first));
+        // Each text keeps its formatting in the joined story.
+        const StoryData& joined = *Obj(B().StoryOf(first))->story;
+        int32 moved = static_cast<int32>(joined.text.size() - std::strlen(c.target)) - 1;
+        if (*c.target) {
+            EXPECT_EQ(em, joined.characterStyles.At(moved, kInvalidUID));
+            EXPECT_EQ(kInvalidUID, joined.characterStyles.At(moved + 1, kInvalidUID));
+        }
+        if (*c.source)
+            EXPECT_EQ(kInvalidUID, joined.characterStyles.At(0, kInvalidUID));
+    }
 }
 
 TEST_F(CommandsTest, TextAndDeletion) {

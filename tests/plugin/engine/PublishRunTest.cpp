@@ -633,3 +633,16 @@ TEST_F(PublishRunTest, ADocumentTheRunCouldNotFinishIsClosed) {
     Run("<Book><Documents>" + Doc("c", "3") + "</Documents></Book>", "RequestSender=\"1\"");
     EXPECT_EQ(publisher.GetFailureCount(), before + 1);
 }
+
+TEST_F(PublishRunTest, APageNumberNoPageCanBearIsInTheRunsLog) {
+    Run("<Book><Documents>" +
+            Doc("a", "1", "Type=\"Dynamic\"",
+                "<Pages><Page Number=\"1000000\"/><Page Number=\"2\"/></Pages>") +
+            "</Documents></Book>",
+        "RequestSender=\"1\"");
+    EXPECT_TRUE(HasLine(log.GetErrorLines(), "Page number 1000000 is outside 1 to 999999"));
+    ASSERT_TRUE(Open("a_1.indd"));
+    EXPECT_EQ(Pages(*Open("a_1.indd")->GetDataBase()).size(), 2u);
+    // The run's log is the builders' only while the run lasts.
+    EXPECT_EQ(PELogWriter::Current(), nullptr);
+}

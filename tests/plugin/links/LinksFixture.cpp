@@ -92,11 +92,7 @@ void LinksTest::NextFault(const std::string& operation) const {
 }
 
 std::vector<std::string> LinksTest::Alerts() const {
-    static const char* kinds[] = {"information", "warning", "error", "modal"};
-    std::vector<std::string> out;
-    for (const auto& a : host::Host::Get().Alerts())
-        out.push_back(std::string(kinds[a.kind]) + " " + a.key.GetUTF8String());
-    return out;
+    return AlertLines();
 }
 
 std::string ParsedElement::Attr(const std::string& name) const {

@@ -127,11 +127,7 @@ void PagesTest::RefreshTree() const {
 }
 
 std::vector<std::string> PagesTest::Alerts() const {
-    static const char* kinds[] = {"information", "warning", "error", "modal"};
-    std::vector<std::string> out;
-    for (const auto& a : host::Host::Get().Alerts())
-        out.push_back(std::string(kinds[a.kind]) + " " + Str(a.key));
-    return out;
+    return AlertLines();
 }
 
 void PagesTest::ClearAlerts() const {

@@ -40,10 +40,7 @@ protected:
         const PMString* text = v ? v->attrs.Get<PMString>(prop::kVariableText) : nullptr;
         return text ? Str(*text) : "(none)";
     }
-    std::vector<std::string> AlertsSince(size_t n) const {
-        std::vector<std::string> all = Alerts();
-        return {all.begin() + static_cast<std::ptrdiff_t>(n), all.end()};
-    }
+    std::vector<std::string> AlertsSince(size_t n) const { return AlertLines(n); }
 };
 
 TEST_F(CBButtonEventsTest, AContentItemShowsItsTemplatesFieldsAndOtherItemsNone) {

@@ -25,10 +25,7 @@ protected:
         ASSERT_TRUE(fUser.ExpandRow(kEBTreeWID, "Letters"));
     }
     size_t AlertCount() const { return host::Host::Get().Alerts().size(); }
-    std::vector<std::string> AlertsSince(size_t n) const {
-        std::vector<std::string> all = Alerts();
-        return {all.begin() + static_cast<std::ptrdiff_t>(n), all.end()};
-    }
+    std::vector<std::string> AlertsSince(size_t n) const { return AlertLines(n); }
     void Rule(const std::string& json) const { server.Fail(json); }
     void TearDown() override {
         for (IDocument* doc : Application::Get().Documents())

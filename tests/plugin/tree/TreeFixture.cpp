@@ -94,11 +94,7 @@ std::vector<std::string> TreeTest::CollectRequests() const {
 }
 
 std::vector<std::string> TreeTest::Alerts() const {
-    static const char* kinds[] = {"information", "warning", "error", "modal"};
-    std::vector<std::string> out;
-    for (const auto& a : host::Host::Get().Alerts())
-        out.push_back(std::string(kinds[a.kind]) + " " + Str(a.key));
-    return out;
+    return AlertLines();
 }
 
 std::vector<std::string> TreeTest::Rows(WidgetID tree) const {

@@ -79,6 +79,19 @@ void RegisterModelCommands();
 ErrorCode RunCommand(ClassID cls, const UIDList& items, ModelCommand::Body body,
                      const PMString& name = {}, UIDList* announced = nullptr);
 
+// The host's text utilities.
+namespace TextUtils {
+// The command that merges a story into another before their frames are
+// threaded: it moves the text of story but its final mark to the end of into,
+// after a paragraph break when into holds text, with its paragraph and
+// character styles, overrides and anchored items, so that story keeps only
+// its final mark; one story given twice (frames of one thread) moves nothing.
+// Its item list is (story, into). options: the stand-in knows only 0. A new
+// command with one reference for the caller, or null when story or into is
+// not a story, they lie in two databases or the options are unknown.
+ICommand* CreateMergeStoryCommand(const UIDRef& story, const UIDRef& into, int32 options);
+} // namespace TextUtils
+
 // The largest table a command makes.
 constexpr int64 kMaxTableCells = 1'000'000;
 
@@ -242,8 +255,9 @@ ErrorCode ApplyParagraphStyle(Database& db, UID story, int32 position, int32 len
 ErrorCode ApplyCharacterStyle(Database& db, UID story, int32 position, int32 length, UID style);
 ErrorCode ApplyTextAttributes(Database& db, UID story, int32 position, int32 length,
                               const AttributeList& attrs);
-// Threads frame second after first (their stories merged: the second's text
-// moves to the end of the first's).
+// Threads frame second after first (their stories merged: text the second's
+// story still holds moves to the end of the first's, as the text utilities'
+// merge command moves it).
 ErrorCode LinkFrames(Database& db, UID firstColumns, UID secondColumns);
 // Takes the frame out of its thread; it keeps an empty story of its own.
 ErrorCode UnlinkFrame(Database& db, UID columns);
