@@ -228,6 +228,46 @@ TEST_F(PageLoadTest, ARenderingThatBuildsNoItemSaysWhyOnce) {
     }
 }
 
+TEST_F(PageLoadTest, ARenderingPastTheLimitsIsRefusedWithAWarning) {
+    auto repeat = [](size_t n, const std::string& s) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    const std::string rect = "<Rectangle X=\"1\" Y=\"1\" Width=\"5\" Height=\"5\" Z-Index=\"1\"/>";
+    struct Case {
+        const char* what;
+        std::string rendering;
+        bool refused;
+    } cases[] = {
+        {"a page of too many elements",
+         "<Page Number=\"1\">" + rect + repeat(TJobLimits::kMaxElementsPerPage, "<E/>") + "</Page>",
+         true},
+        {"too many documents",
+         "<Page Number=\"1\">" + rect + repeat(TJobLimits::kMaxDocuments + 1, "<Document/>") +
+             "</Page>",
+         true},
+        {"Z-Index in a text is no item",
+         "<Page Number=\"1\">" + rect + "<Note>" +
+             repeat(TJobLimits::kMaxItemsPerPage + 1, "Z-Index=1 ") + "</Note></Page>",
+         false},
+    };
+    const std::vector<std::string> warned{"warning 0x149700kRenderingTooLargeStringKey"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PutFile("render/limits.xml", c.rendering);
+        std::string item =
+            AddItem(fProject, "P_Page", "Large", R"({"publish": "render/limits.xml"})");
+        OldPage page(item);
+        ClearAlerts();
+        EXPECT_EQ(MTPage().LoadPage(PMString(item), kPanel, kTree), !c.refused);
+        EXPECT_EQ(page.Untouched(), c.refused);
+        EXPECT_EQ(Alerts(), c.refused ? warned : std::vector<std::string>{});
+        Application::Get().Reset();
+    }
+}
+
 TEST_F(PageLoadTest, NoDocumentNoCallAndAPageNotInTheDocument) {
     EXPECT_FALSE(MTPage().LoadPage(PMString(FixtureItem(0x604)), kPanel, kTree));
     EXPECT_TRUE(RequestsOf("BuildPublishXml").empty());
