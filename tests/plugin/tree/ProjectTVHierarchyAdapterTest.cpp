@@ -201,6 +201,11 @@ protected:
         ASSERT_TRUE(mgr);
         ASSERT_TRUE(fUser.OpenPanel(0x149700));
     }
+    // The tree's manager goes before the host that owns the tree.
+    void TearDown() override {
+        mgr.reset();
+        TreeTest::TearDown();
+    }
     // The main tree rebuilt on the folder and shown, with the server rules
     // given for the requests of the folder's children.
     void Show(const std::vector<std::string>& rules = {}) {
