@@ -49,13 +49,16 @@ void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap
     ReplyLengthGuard::Install(this);
     // A reply fails when it brings less than a kilobyte in the idle limit;
     // a slow one that keeps moving is read to its end. The request is given
-    // up when it cannot move a byte for as long.
-    recv_timeout = fIdleSeconds;
-    send_timeout = fIdleSeconds;
+    // up when it cannot move a byte for as long. A connection not set up in
+    // as long fails too: left to the system, a server that never takes it
+    // (its queue full, so the greeting is dropped and retried) would hold
+    // the call for two minutes and more whatever the limit.
+    SetIdleLimit(fIdleSeconds);
 }
 
 void LayonetServiceSoapProxy::SetIdleLimit(int seconds) {
     fIdleSeconds = seconds;
+    connect_timeout = seconds;
     recv_timeout = seconds;
     send_timeout = seconds;
 }

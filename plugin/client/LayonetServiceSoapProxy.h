@@ -21,11 +21,12 @@ public:
     // A call fails when its reply brings less than a kilobyte in this long
     // (or its request moves no byte for as long): a stalled or trickling
     // server cannot hold the host for good, and a slow reply that keeps
-    // moving is never cut.
+    // moving is never cut. Setting up the connection, TLS included, has as
+    // long.
     static constexpr int kDefaultIdleSeconds = 120;
 
     // Sets the modes, forgets the endpoint, installs the namespace table and
-    // sets the idle limit on receiving and sending.
+    // sets the idle limit on connecting, receiving and sending.
     virtual void LayonetServiceSoapProxy_init(soap_mode imode, soap_mode omode);
     // Deletes the objects the context made while reading and frees its
     // per-message memory.

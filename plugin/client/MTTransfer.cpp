@@ -59,6 +59,8 @@ public:
     static int OnProgress(void* self, curl_off_t, curl_off_t bodyBytes, curl_off_t, curl_off_t) {
         return static_cast<TransferWatch*>(self)->Keeps(bodyBytes) ? 0 : 1;
     }
+    // Whether the transfer was ended by the progress rule, not by its size.
+    bool Stalled() const { return fStalled; }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -86,13 +88,15 @@ private:
         // taken only when the count moves, so at most kProgressBytes stay.
         while (fMarks.front().bytes + MTTransfer::kProgressBytes <= bytes)
             fMarks.pop_front();
-        return now - fMarks.front().at < fWindow;
+        fStalled = now - fMarks.front().at >= fWindow;
+        return !fStalled;
     }
 
     CURL* fHandle;
     Clock::duration fWindow;
     std::uintmax_t fMaxBytes;
     std::deque<Mark> fMarks;
+    bool fStalled = false;
 };
 
 CurlHandle NewCurlHandle() {
@@ -298,6 +302,7 @@ int MTTransfer::ProgressWindow() {
 }
 
 bool16 MTTransfer::Download(const PMString& url, const PMString& localPath, Kind kind) {
+    fStalled = false;
     CurlHandle curl = NewCurlHandle();
     if (!curl || localPath.IsEmpty())
         return kFalse;
@@ -365,6 +370,10 @@ bool16 MTTransfer::Download(const PMString& url, const PMString& localPath, Kind
         return fail();
 
     CURLcode rc = curl_easy_perform(h);
+    // A connection that was not set up within its window stalled as much as
+    // a reply that stopped.
+    fStalled =
+        (rc == CURLE_ABORTED_BY_CALLBACK && watch.Stalled()) || rc == CURLE_OPERATION_TIMEDOUT;
     // Redirects are not followed, and a 3xx reply carries a page, not the
     // file: only a final 2xx reply is the file.
     long status = 0;
@@ -402,8 +411,13 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
     // A job names the same file on every document or image that uses it:
     // each link is fetched once in a run.
     std::unordered_set<std::string> seen;
+    // A server that stalled once is asked for nothing more in this run: each
+    // further link would hold the host for another whole window.
+    bool stalled = false;
     auto fetchAll = [&](const char* attribute, bool onlyWhenMissing) {
         for (const std::string& raw : FindAttributeValues(text, attribute)) {
+            if (stalled)
+                return;
             if (!seen.insert(raw).second)
                 continue;
             PMString value(raw);
@@ -418,7 +432,8 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
             link.Append(kPrintCacheHandler);
             link.Append(value);
             TGenericText::ReplaceString(link, " ", "%20");
-            Download(link, local, Kind::kFile);
+            if (!Download(link, local, Kind::kFile) && Stalled())
+                stalled = true;
         }
     };
     fetchAll("MasterFilename", false);

@@ -43,6 +43,10 @@ public:
     // file grows beyond the limit of its kind; a declared length beyond the
     // limit is refused before anything is written.
     bool16 Download(const PMString& url, const PMString& localPath, Kind kind = Kind::kFile);
+    // Whether the last Download failed by the progress rule: the server did
+    // not set up the connection within a window, or stopped or trickled
+    // after. An HTTP error, a refused size or a local failure is no stall.
+    bool Stalled() const { return fStalled; }
 
     // The limit on files that are no job: "MaxDownloadMB" of "config.ini",
     // kDefaultMaxFileBytes when it is missing or no whole number above zero.
@@ -59,7 +63,9 @@ public:
     // through the server's print-cache handler into the XML's folder. Names
     // the path guard refuses are skipped; a high- or low-resolution regular
     // file already in the folder is kept. A value named again (by any of the
-    // attributes) is not fetched again. Reports nothing.
+    // attributes) is not fetched again. Once a download of the run stalls
+    // (see Stalled), no further link is fetched: the server that stopped
+    // would hold the host a whole window for each. Reports nothing.
     void DownloadInternalLinks(const PMString& xmlPath, const PMString& serverURL,
                                int16 useHighRes);
 
@@ -71,4 +77,7 @@ public:
     // The local name a link value is stored under: its text after the last
     // "/" or "\".
     static PMString LinkFileName(const PMString& value);
+
+private:
+    bool fStalled = false;
 };

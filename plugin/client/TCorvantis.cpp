@@ -342,7 +342,7 @@ bool16 TCorvantis::LogOut() {
 }
 
 bool16 TCorvantis::LogOutWithin(int seconds) {
-    // LogOut starts the context afresh, which clears the limits again.
+    // LogOut starts the context afresh, which sets the usual limits again.
     fProxy.connect_timeout = seconds;
     fProxy.send_timeout = seconds;
     fProxy.recv_timeout = seconds;

@@ -6,22 +6,14 @@
 #include "ClientTestSupport.h"
 
 #include "MTTransfer.h"
+#include "RawFileServer.h"
 #include "TConfigFileHandler.h"
 #include "TJobLimits.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <functional>
-#include <thread>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -31,7 +23,6 @@ static_assert(MTTransfer::kMaxJobBytes == TJobLimits::kMaxJobBytes);
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 std::string Head(const std::string& framing) {
@@ -49,141 +40,6 @@ std::string Chunk(const std::string& bytes) {
     std::snprintf(size, sizeof size, "%zx\r\n", bytes.size());
     return size + bytes + "\r\n";
 }
-
-// One step of a reply: bytes to send, then a pause.
-struct Step {
-    std::string bytes;
-    std::chrono::milliseconds pause{0};
-};
-
-// What the raw server answers: its steps, then, when `endless` is set, that
-// piece again and again.
-struct Reply {
-    std::vector<Step> steps;
-    std::string endless;
-    std::chrono::milliseconds endlessPause{0};
-};
-
-// A server on 127.0.0.1 for one download: it reads the request, plays the
-// reply and closes. It gives up on its own after a while, and after sending
-// 24 MB without end, so that a client that never lets go cannot hold the
-// test; it records whether the client dropped the connection before that.
-class RawFileServer {
-public:
-    explicit RawFileServer(Reply reply, Clock::duration giveUp = 8s)
-        : fReply(std::move(reply)), fDeadline(Clock::now() + giveUp) {
-        fListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        int one = 1;
-        setsockopt(fListener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length);
-        fPort = ntohs(address.sin_port);
-        listen(fListener, 4);
-        fThread = std::thread([this] { Run(); });
-    }
-    ~RawFileServer() {
-        if (fThread.joinable())
-            fThread.join();
-        close(fListener);
-    }
-    std::string URL(const std::string& name = "file.bin") const {
-        return "http://127.0.0.1:" + std::to_string(fPort) + "/files/" + name;
-    }
-    // Waits until the server is done; whether the client dropped the
-    // connection before the server finished or gave up.
-    bool ClientLeft() {
-        if (fThread.joinable())
-            fThread.join();
-        return fLeft;
-    }
-
-private:
-    enum class Outcome { kGoing, kLeft, kGaveUp };
-
-    int Remaining() const {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(fDeadline - Clock::now());
-        return left.count() > 0 ? static_cast<int>(left.count()) : 0;
-    }
-    void Run() {
-        pollfd p{fListener, POLLIN, 0};
-        if (poll(&p, 1, Remaining()) <= 0)
-            return;
-        int fd = accept4(fListener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0)
-            return;
-        fLeft = Play(fd) == Outcome::kLeft;
-        close(fd);
-    }
-    Outcome Play(int fd) {
-        Outcome o = ReadRequest(fd);
-        for (const Step& step : fReply.steps) {
-            if (o == Outcome::kGoing)
-                o = Send(fd, step.bytes);
-            if (o == Outcome::kGoing)
-                o = Pause(fd, step.pause);
-        }
-        for (size_t sent = 0; o == Outcome::kGoing && !fReply.endless.empty() && sent < (24u << 20);
-             sent += fReply.endless.size()) {
-            o = Send(fd, fReply.endless);
-            if (o == Outcome::kGoing)
-                o = Pause(fd, fReply.endlessPause);
-        }
-        return o;
-    }
-    // Reads up to the end of the request's head.
-    Outcome ReadRequest(int fd) {
-        std::string head;
-        while (head.find("\r\n\r\n") == std::string::npos) {
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, Remaining()) <= 0)
-                return Outcome::kGaveUp;
-            char buffer[4096];
-            ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0)
-                return Outcome::kLeft;
-            head.append(buffer, static_cast<size_t>(n));
-        }
-        return Outcome::kGoing;
-    }
-    Outcome Send(int fd, const std::string& bytes) {
-        for (size_t at = 0; at < bytes.size();) {
-            pollfd p{fd, POLLOUT, 0};
-            if (poll(&p, 1, Remaining()) <= 0)
-                return Outcome::kGaveUp;
-            ssize_t n = send(fd, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL | MSG_DONTWAIT);
-            if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
-                return Outcome::kLeft;
-            if (n > 0)
-                at += static_cast<size_t>(n);
-        }
-        return Outcome::kGoing;
-    }
-    // Pauses, watching for the client to close the connection meanwhile.
-    Outcome Pause(int fd, std::chrono::milliseconds pause) {
-        for (auto until = Clock::now() + pause; Clock::now() < until;) {
-            if (Remaining() == 0)
-                return Outcome::kGaveUp;
-            pollfd p{fd, POLLIN, 0};
-            if (poll(&p, 1, 10) > 0) {
-                char buffer[256];
-                if (recv(fd, buffer, sizeof buffer, 0) <= 0)
-                    return Outcome::kLeft;
-            }
-        }
-        return Outcome::kGoing;
-    }
-
-    Reply fReply;
-    Clock::time_point fDeadline;
-    int fListener = -1;
-    int fPort = 0;
-    std::thread fThread;
-    std::atomic<bool> fLeft{false};
-};
 
 // The progress rule's window for one test, set back at the end.
 class ProgressWindow {
@@ -417,4 +273,43 @@ TEST_F(ClientTest, EachFacadeDownloadHasTheLimitOfItsKind) {
     const std::string path = Text(f->BuildXML(item, 0, 0));
     ASSERT_FALSE(path.empty());
     EXPECT_EQ(fs::file_size(path), job.size());
+}
+
+// A job naming a master and two images, on a server that stalls on the
+// first: once a download of the run stalls, the run asks that server for
+// nothing more, so the job costs one window, not three, and the files not
+// fetched are missing. A first link the server refuses (not found, or
+// declared beyond the limit) is no stall: the others are still fetched.
+TEST_F(ClientTest, NoFurtherLinkIsFetchedFromAServerThatStalled) {
+    SetMaxDownloadMB("1");
+    ProgressWindow window(1);
+    const std::string file(2000, 'f');
+    const Reply served{{{LengthHead(file.size()) + file}}};
+    struct Case {
+        const char* name;
+        Reply first;
+        int requests;
+    } cases[] = {
+        {"no reply at all", {{{"", 60s}}}, 1},
+        {"the head, then nothing", {{{LengthHead(1000), 60s}}}, 1},
+        {"a trickle without end", {{{LengthHead(1000000)}}, std::string(40, 't'), 200ms}, 1},
+        {"not found", {{{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"}}}, 3},
+        {"declared beyond the limit", {{{LengthHead((1u << 20) + 1), 60s}}}, 3},
+    };
+    const char* names[] = {"m.indd", "a.png", "b.png"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = cache / "links";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        const fs::path xml = folder / "job.xml";
+        std::ofstream(xml) << "<Job MasterFilename=\"" << names[0] << "\"><Image HighResSrc=\""
+                           << names[1] << "\"/><Image HighResSrc=\"" << names[2] << "\"/></Job>";
+        RawFileServer raw(std::vector<Reply>{c.first, served, served});
+        MTTransfer().DownloadInternalLinks(PMString(xml.string()), PMString(raw.RootURL()), 1);
+        EXPECT_EQ(raw.Connections(), c.requests);
+        EXPECT_FALSE(fs::exists(folder / names[0]));
+        for (const char* name : {names[1], names[2]})
+            EXPECT_EQ(fs::exists(folder / name), c.requests == 3) << name;
+    }
 }

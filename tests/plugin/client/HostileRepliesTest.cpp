@@ -202,7 +202,7 @@ TEST_F(ClientTest, AStalledLogOutAtQuitGivesUp) {
     EXPECT_FALSE(f->LogOutWithin(1));
     EXPECT_NE(f->GetLastCallResult(), 0);
     EXPECT_EQ(f->GetProxy().recv_timeout, LayonetServiceSoapProxy::kDefaultIdleSeconds);
-    EXPECT_EQ(f->GetProxy().connect_timeout, 0);
+    EXPECT_EQ(f->GetProxy().connect_timeout, LayonetServiceSoapProxy::kDefaultIdleSeconds);
     EXPECT_EQ(f->GetProxy().send_timeout, LayonetServiceSoapProxy::kDefaultIdleSeconds);
     // The next session works as before.
     ASSERT_TRUE(LogIn());
