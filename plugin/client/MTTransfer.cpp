@@ -5,6 +5,7 @@
 #include "TConfigFileHandler.h"
 #include "TGenericText.h"
 #include "TTlsSettings.h"
+#include "TransferPace.h"
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
@@ -14,7 +15,6 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <deque>
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
@@ -51,8 +51,8 @@ std::atomic<int> gProgressWindow{MTTransfer::kProgressWindowSeconds};
 class TransferWatch {
 public:
     TransferWatch(CURL* handle, std::chrono::seconds window, std::uintmax_t maxBytes)
-        : fHandle(handle), fWindow(window), fMaxBytes(maxBytes) {
-        fMarks.push_back({Clock::now(), 0});
+        : fHandle(handle), fMaxBytes(maxBytes) {
+        fPace.Start(TransferPace::Clock::now(), window);
     }
 
     // libcurl's transfer-information callback: non-zero ends the transfer.
@@ -63,13 +63,6 @@ public:
     bool Stalled() const { return fStalled; }
 
 private:
-    using Clock = std::chrono::steady_clock;
-    // The count of bytes received when it was first seen.
-    struct Mark {
-        Clock::time_point at;
-        std::uintmax_t bytes;
-    };
-
     bool Keeps(curl_off_t bodyBytes) {
         const std::uintmax_t body = bodyBytes > 0 ? static_cast<std::uintmax_t>(bodyBytes) : 0;
         if (body > fMaxBytes)
@@ -79,23 +72,19 @@ private:
         if (curl_easy_getinfo(fHandle, CURLINFO_HEADER_SIZE, &head) != CURLE_OK || head < 0)
             head = 0;
         const std::uintmax_t bytes = body + static_cast<std::uintmax_t>(head);
-        const Clock::time_point now = Clock::now();
-        if (bytes > fMarks.back().bytes)
-            fMarks.push_back({now, bytes});
-        // The first mark kept is the first within the last kProgressBytes:
-        // fewer than that many bytes came after it, so once it is a window
-        // old, a whole window brought less than the rule asks. A mark is
-        // taken only when the count moves, so at most kProgressBytes stay.
-        while (fMarks.front().bytes + MTTransfer::kProgressBytes <= bytes)
-            fMarks.pop_front();
-        fStalled = now - fMarks.front().at >= fWindow;
+        const TransferPace::Clock::time_point now = TransferPace::Clock::now();
+        if (bytes > fSeen) {
+            fPace.Took(static_cast<size_t>(bytes - fSeen), now);
+            fSeen = bytes;
+        }
+        fStalled = now >= fPace.Deadline();
         return !fStalled;
     }
 
     CURL* fHandle;
-    Clock::duration fWindow;
     std::uintmax_t fMaxBytes;
-    std::deque<Mark> fMarks;
+    std::uintmax_t fSeen = 0;
+    TransferPace fPace;
     bool fStalled = false;
 };
 

@@ -23,10 +23,9 @@ public:
     // The limit on other files when "config.ini" sets none: key
     // "MaxDownloadMB", a whole number of megabytes above zero.
     static constexpr std::uintmax_t kDefaultMaxFileBytes = std::uintmax_t(2) << 30;
-    // The progress rule: a transfer that brings fewer than kProgressBytes in
-    // any window of kProgressWindowSeconds ends as failed and its connection
-    // is dropped, so a server that stops or trickles cannot hold the host.
-    static constexpr std::uintmax_t kProgressBytes = 1024;
+    // The window of the progress rule (TransferPace): a download that brings
+    // too little in it ends as failed and its connection is dropped, so a
+    // server that stops or trickles cannot hold the host.
     static constexpr int kProgressWindowSeconds = 120;
 
     // Copies the URL (http or https only, TLS verified) into the local file.

@@ -1,9 +1,10 @@
 #include "TransferPaceGuard.h"
 
+#include "TransferPace.h"
+
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <deque>
 #include <fcntl.h>
 #include <new>
 #include <poll.h>
@@ -11,51 +12,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using Clock = TransferPace::Clock;
 
 const char kPluginId[] = "layonix-transfer-pace";
 
-// What a reply has brought since it began: each read's time and size, kept
-// only as far back as the newest kMinBytes reach.
-class Pace {
-public:
-    void Start(Clock::time_point now, Clock::duration span) {
-        fStart = now;
-        fSpan = span;
-        fReads.clear();
-        fHeld = 0;
-    }
-    bool Limited() const { return fSpan > Clock::duration::zero(); }
-    void Took(size_t bytes, Clock::time_point now) {
-        if (bytes == 0)
-            return;
-        fReads.push_back({now, bytes});
-        fHeld += bytes;
-        while (fHeld - fReads.front().bytes >= TransferPaceGuard::kMinBytes) {
-            fHeld -= fReads.front().bytes;
-            fReads.pop_front();
-        }
-    }
-    // When the latest span that would hold less than kMinBytes ends: one span
-    // after the oldest read the newest kMinBytes need, or after the start
-    // while the reply has brought less than that.
-    Clock::time_point Deadline() const {
-        return (fHeld >= TransferPaceGuard::kMinBytes ? fReads.front().at : fStart) + fSpan;
-    }
-
-private:
-    struct Read {
-        Clock::time_point at;
-        size_t bytes;
-    };
-    Clock::time_point fStart{};
-    Clock::duration fSpan{};
-    std::deque<Read> fReads;
-    size_t fHeld = 0;
-};
-
 struct PacePlugin {
-    Pace pace;
+    TransferPace pace;
     bool noWait = false;
     bool starved = false;
     int (*nextInit)(struct soap*) = nullptr;

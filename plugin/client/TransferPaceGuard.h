@@ -1,20 +1,14 @@
-// Holds a reply to a pace: it fails once it has brought less than
-// kMinBytes in any span of the context's receive limit (recv_timeout:
-// seconds, or microseconds when negative; 0 sets no limit). The runtime's
-// own limit restarts at every byte, so a server sending one byte now and
-// then could hold a call for hours; a slow reply that keeps moving at a real
-// rate is read to its end. The guard does the socket reads of the reply
+// Holds a reply to the transfers' progress rule (TransferPace) over the
+// context's receive limit (recv_timeout: seconds, or microseconds when
+// negative; 0 sets no limit): the runtime's own limit restarts at every
+// byte. The guard does the socket reads of the reply
 // itself, plain or TLS; every other read goes to the runtime as before.
 #pragma once
 
 #include "stdsoap2.h"
 
-#include <cstddef>
-
 class TransferPaceGuard {
 public:
-    static constexpr size_t kMinBytes = 1024;
-
     // Installs the guard on a context as a runtime plug-in, below every
     // other reading hook; its span starts afresh with each message
     // received. Answers SOAP_OK or the runtime's error code.
