@@ -3,6 +3,7 @@
 // language list. Apart from the menu, so that the fuzzer compiles them alone.
 #include "MTMenuEvents.h"
 #include "TGenericText.h"
+#include "host/Unicode.h"
 
 #include <string>
 #include <string_view>
@@ -21,51 +22,21 @@ PMString MTMenuEvents::ServerURL(const PMString& server) {
 namespace {
 
 // What a cache folder name keeps as it is: lower-case ASCII letters, digits,
-// "-", ".", "_" and "~". Every other character is written as "%" and two
-// lower-case hexadecimal digits per UTF-8 byte, so a name holds no capital
-// letter and two names never differ by case alone.
-bool Plain(char32_t c) {
-    return (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U'-' || c == U'.' ||
-           c == U'_' || c == U'~';
+// "-", ".", "_" and "~". Every other byte of the UTF-8 text (the form the
+// address is sent in) is written as "%" and two lower-case hexadecimal
+// digits, so a name holds no capital letter and two names never differ by
+// case alone.
+bool Plain(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
+           c == '~';
 }
 
-void AppendEscaped(std::u16string& out, char32_t c) {
-    unsigned char bytes[4];
-    int n = 0;
-    if (c < 0x80) {
-        bytes[n++] = static_cast<unsigned char>(c);
-    } else if (c < 0x800) {
-        bytes[n++] = static_cast<unsigned char>(0xC0 | (c >> 6));
-        bytes[n++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        // A lone surrogate too, so that no two texts meet in one name.
-        bytes[n++] = static_cast<unsigned char>(0xE0 | (c >> 12));
-        bytes[n++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-        bytes[n++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    } else {
-        bytes[n++] = static_cast<unsigned char>(0xF0 | (c >> 18));
-        bytes[n++] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
-        bytes[n++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
-        bytes[n++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-    }
+void AppendEscaped(std::u16string& out, char c) {
     static constexpr char16_t kHex[] = u"0123456789abcdef";
-    for (int i = 0; i < n; ++i) {
-        out += u'%';
-        out += kHex[bytes[i] >> 4];
-        out += kHex[bytes[i] & 0xF];
-    }
-}
-
-// Calls the function with each code point of the text; a surrogate without
-// its partner is passed alone.
-template <class Function> void ForEachCodePoint(std::u16string_view text, Function f) {
-    for (size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-            text[i + 1] <= 0xDFFF)
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        f(c);
-    }
+    const auto byte = static_cast<unsigned char>(c);
+    out += u'%';
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
 }
 
 } // namespace
@@ -97,32 +68,32 @@ PMString MTMenuEvents::ServerHost(const PMString& server) {
 
     std::u16string name;
     bool inBrackets = false;
-    ForEachCodePoint(address, [&](char32_t c) {
-        if (c >= U'A' && c <= U'Z')
-            c += U'a' - U'A';
-        if (c == U'[' || c == U']') {
-            inBrackets = c == U'[';
+    for (char c : unicode::Utf16ToUtf8(address)) {
+        if (c >= 'A' && c <= 'Z')
+            c += 'a' - 'A';
+        if (c == '[' || c == ']') {
+            inBrackets = c == '[';
             name += static_cast<char16_t>(c);
-        } else if (c == U':' && !inBrackets) {
+        } else if (c == ':' && !inBrackets) {
             name += u'+';
         } else if (Plain(c)) {
             name += static_cast<char16_t>(c);
         } else {
             AppendEscaped(name, c);
         }
-    });
+    }
     if (name.empty() || name == u"." || name == u"..")
         return PMString(name);
-    ForEachCodePoint(path, [&](char32_t c) {
+    for (char c : unicode::Utf16ToUtf8(path)) {
         if (Plain(c))
             name += static_cast<char16_t>(c);
         else
             AppendEscaped(name, c);
-    });
+    }
     // Some file systems drop a final "."; a host's own is the same host.
     if (!path.empty() && name.back() == u'.') {
         name.pop_back();
-        AppendEscaped(name, U'.');
+        AppendEscaped(name, '.');
     }
     return PMString(name);
 }
