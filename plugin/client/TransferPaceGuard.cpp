@@ -80,15 +80,12 @@ long ReadOnce(struct soap* soap, PacePlugin* p, SOAP_SOCKET socket, char* buffer
         const int flags = ::fcntl(socket, F_GETFL);
         if (flags >= 0 && !(flags & O_NONBLOCK))
             ::fcntl(socket, F_SETFL, flags | O_NONBLOCK);
-        // The pace counts the bytes off the wire, a record's first ones too.
-        BIO* wire = SSL_get_rbio(soap->ssl);
-        const uint64_t before = wire ? BIO_number_read(wire) : 0;
         ERR_clear_error();
         const int r = SSL_read(soap->ssl, buffer, static_cast<int>(size));
-        if (wire)
-            p->pace.Took(static_cast<size_t>(BIO_number_read(wire) - before), Clock::now());
-        if (r > 0)
+        if (r > 0) {
+            p->pace.Took(static_cast<size_t>(r), Clock::now());
             return r;
+        }
         const int err = SSL_get_error(soap->ssl, r);
         if (err == SSL_ERROR_WANT_READ)
             return -1;

@@ -1,8 +1,12 @@
 // Holds a reply to the transfers' progress rule (TransferPace) over the
 // context's receive limit (recv_timeout: seconds, or microseconds when
 // negative; 0 sets no limit): the runtime's own limit restarts at every
-// byte. The guard does the socket reads of the reply
-// itself, plain or TLS; every other read goes to the runtime as before.
+// byte. The guard does the socket reads of the reply itself, plain or TLS,
+// and counts what they deliver: over TLS the decrypted bytes, as downloads
+// count theirs, not the records around them (some twenty bytes around a
+// record of one), which would let a server that sends its reply a byte per
+// record move a kilobyte a window while the reply hardly moves. Every other
+// read goes to the runtime as before.
 #pragma once
 
 #include "stdsoap2.h"
