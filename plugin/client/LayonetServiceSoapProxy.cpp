@@ -189,21 +189,18 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
             return soap_closesock(this);
         // The reply ends where its envelope ends. What its framing still
         // owes (the rest of a declared length, the last chunk, a compressed
-        // stream's trailer) is taken as far as it has come, without waiting:
+        // stream's trailer) is taken as far as it has come, without waiting
+        // (the pace guard's rule once the message has ended, a fault's too):
         // a server that declares more than it sends gets the same answer at
         // once whatever its framing. A connection that still owes bytes is
         // not used again; one the server keeps after a whole reply stays open
         // for the next call.
-        bool whole = false;
-        {
-            TransferPaceGuard::NoWait finishing(this);
-            soap_end_recv(this);
-            // Bytes not waited for are no fault of the reply (a compressed
-            // stream's trailer still to come is not checked).
-            if (finishing.Starved())
-                this->error = SOAP_OK;
-            whole = ReplyLengthGuard::FinishBody(this) && !finishing.Starved();
-        }
+        soap_end_recv(this);
+        // Bytes not waited for are no fault of the reply (a compressed
+        // stream's trailer still to come is not checked).
+        if (TransferPaceGuard::Starved(this))
+            this->error = SOAP_OK;
+        const bool whole = ReplyLengthGuard::FinishBody(this) && !TransferPaceGuard::Starved(this);
         return whole ? soap_closesock(this) : soap_force_closesock(this);
     }();
     // A failed exchange may leave part of a reply, or a request, on the

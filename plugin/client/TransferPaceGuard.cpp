@@ -18,7 +18,6 @@ const char kPluginId[] = "layonix-transfer-pace";
 
 struct PacePlugin {
     TransferPace pace;
-    bool noWait = false;
     bool starved = false;
     int (*nextInit)(struct soap*) = nullptr;
     size_t (*nextRecv)(struct soap*, char*, size_t) = nullptr;
@@ -39,6 +38,7 @@ int Init(struct soap* soap) {
     if (!p)
         return SOAP_PLUGIN_ERROR;
     p->pace.Start(Clock::now(), Span(soap));
+    p->starved = false;
     return p->nextInit ? p->nextInit(soap) : SOAP_OK;
 }
 
@@ -80,15 +80,12 @@ long ReadOnce(struct soap* soap, PacePlugin* p, SOAP_SOCKET socket, char* buffer
         const int flags = ::fcntl(socket, F_GETFL);
         if (flags >= 0 && !(flags & O_NONBLOCK))
             ::fcntl(socket, F_SETFL, flags | O_NONBLOCK);
-        // The pace counts the bytes off the wire, a record's first ones too.
-        BIO* wire = SSL_get_rbio(soap->ssl);
-        const uint64_t before = wire ? BIO_number_read(wire) : 0;
         ERR_clear_error();
         const int r = SSL_read(soap->ssl, buffer, static_cast<int>(size));
-        if (wire)
-            p->pace.Took(static_cast<size_t>(BIO_number_read(wire) - before), Clock::now());
-        if (r > 0)
+        if (r > 0) {
+            p->pace.Took(static_cast<size_t>(r), Clock::now());
             return r;
+        }
         const int err = SSL_get_error(soap->ssl, r);
         if (err == SSL_ERROR_WANT_READ)
             return -1;
@@ -120,9 +117,12 @@ size_t Recv(struct soap* soap, char* buffer, size_t size) {
     if (!p)
         return 0;
     const SOAP_SOCKET socket = soap_valid_socket(soap->recvsk) ? soap->recvsk : soap->socket;
+    // The runtime has ended the message: what it reads now is what the
+    // framing still owes, taken only as far as it has come.
+    const bool ended = soap->part == SOAP_END;
     // Without a socket, or without a limit and free to wait, the runtime
     // reads as it always has.
-    if (!soap_valid_socket(socket) || soap->is || (!p->pace.Limited() && !p->noWait))
+    if (!soap_valid_socket(socket) || soap->is || (!p->pace.Limited() && !ended))
         return p->nextRecv ? p->nextRecv(soap, buffer, size) : 0;
     soap->errnum = 0;
     for (;;) {
@@ -133,8 +133,8 @@ size_t Recv(struct soap* soap, char* buffer, size_t size) {
         // The connection's end, a fault, the pace run out, or nothing waiting
         // where no wait is allowed: the runtime takes each as the end of the
         // message.
-        if (got == 0 || p->noWait || !Wait(soap, p, socket, events)) {
-            if (p->noWait)
+        if (got == 0 || ended || !Wait(soap, p, socket, events)) {
+            if (ended)
                 p->starved = true;
             return 0;
         }
@@ -173,19 +173,7 @@ int TransferPaceGuard::Install(struct soap* soap) {
     return soap_register_plugin_arg(soap, Create, nullptr);
 }
 
-TransferPaceGuard::NoWait::NoWait(struct soap* soap) : fSoap(soap) {
-    if (PacePlugin* p = Lookup(fSoap)) {
-        p->noWait = true;
-        p->starved = false;
-    }
-}
-
-TransferPaceGuard::NoWait::~NoWait() {
-    if (PacePlugin* p = Lookup(fSoap))
-        p->noWait = false;
-}
-
-bool TransferPaceGuard::NoWait::Starved() const {
-    const PacePlugin* p = Lookup(fSoap);
+bool TransferPaceGuard::Starved(struct soap* soap) {
+    const PacePlugin* p = Lookup(soap);
     return p && p->starved;
 }

@@ -1,8 +1,19 @@
 // Holds a reply to the transfers' progress rule (TransferPace) over the
 // context's receive limit (recv_timeout: seconds, or microseconds when
 // negative; 0 sets no limit): the runtime's own limit restarts at every
-// byte. The guard does the socket reads of the reply
-// itself, plain or TLS; every other read goes to the runtime as before.
+// byte. The guard does the socket reads of the reply itself, plain or TLS,
+// and counts what they deliver: over TLS the decrypted bytes, as downloads
+// count theirs, not the records around them (some twenty bytes around a
+// record of one), which would let a server that sends its reply a byte per
+// record move a kilobyte a window while the reply hardly moves. Every other
+// read goes to the runtime as before.
+//
+// Once the runtime has ended the message (soap_end_recv, after the envelope
+// of a reply or of a fault, or after a body it could not read), reads take
+// only what has already arrived and never wait: what the framing still owes
+// (the rest of a declared length, the last chunk, a compressed stream's
+// trailer) changes no answer, and a server that promises more than it sends
+// gets the same answer at once.
 #pragma once
 
 #include "stdsoap2.h"
@@ -14,19 +25,8 @@ public:
     // received. Answers SOAP_OK or the runtime's error code.
     static int Install(struct soap* soap);
 
-    // While one lives, reads take only what has already arrived and never
-    // wait: for the end of a reply whose content is complete.
-    class NoWait {
-    public:
-        explicit NoWait(struct soap* soap);
-        ~NoWait();
-        NoWait(const NoWait&) = delete;
-        NoWait& operator=(const NoWait&) = delete;
-        // Whether a read found nothing waiting (or the connection closed)
-        // since this began: what the reply's framing still owes has not come.
-        bool Starved() const;
-
-    private:
-        struct soap* fSoap;
-    };
+    // Whether, since the end of the message being received, a read found
+    // nothing waiting (or the connection closed): what the reply's framing
+    // still owes has not come.
+    static bool Starved(struct soap* soap);
 };

@@ -1,10 +1,10 @@
 // Replies on a connection the server keeps open, from a small raw server in
 // the test: a reply cut short by its declared length or by an early last
-// chunk fails the call at once, however its packets fall; a reply whose
-// framing owes bytes after a whole envelope is read at once and its
-// connection dropped; a reply that stops coming, or trickles, fails at the
-// idle limit and drops the connection; and a slow reply that keeps moving is
-// read to its end.
+// chunk fails the call at once, however its packets fall; a reply or a Fault
+// whose framing owes bytes after a whole envelope is answered at once and
+// its connection dropped; a reply that stops coming, or trickles, fails at
+// the idle limit and drops the connection; and a slow reply that keeps
+// moving is read to its end.
 #include "ClientTestSupport.h"
 
 #include <arpa/inet.h>
@@ -36,13 +36,26 @@ std::string NameReply(const std::string& name = "Catalogue") {
            "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse></env:Body></env:Envelope>";
 }
 
-std::string Header(const std::string& framing) {
-    return "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\n" + framing +
-           "\r\n\r\n";
+// A SOAP 1.2 envelope whose body holds the element given.
+std::string Envelope(const std::string& body) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body>" +
+           body + "</env:Body></env:Envelope>";
 }
 
-std::string LengthHeader(size_t n) {
-    return Header("Content-Length: " + std::to_string(n));
+std::string FaultReply() {
+    return Envelope("<env:Fault><env:Code><env:Value>env:Receiver</env:Value></env:Code>"
+                    "<env:Reason><env:Text xml:lang=\"en\">out of order</env:Text></env:Reason>"
+                    "</env:Fault>");
+}
+
+std::string Header(const std::string& framing, const std::string& status = "200 OK") {
+    return "HTTP/1.1 " + status + "\r\nContent-Type: application/soap+xml; charset=utf-8\r\n" +
+           framing + "\r\n\r\n";
+}
+
+std::string LengthHeader(size_t n, const std::string& status = "200 OK") {
+    return Header("Content-Length: " + std::to_string(n), status);
 }
 
 std::string ChunkHead(size_t size) {
@@ -328,6 +341,62 @@ TEST_F(ClientTest, AReplyEndsAtItsEnvelopeWhateverItsFramingOwes) {
         EXPECT_LT(Clock::now() - start, 10s);
         EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
         EXPECT_EQ(raw.RequestsPerConnection(), c.requestsPerConnection);
+    }
+}
+
+// A reply that fails whole (a SOAP Fault, or a body that holds neither the
+// reply element nor a fault) while its framing owes bytes, on a connection
+// the server keeps, gets at once the answer it gets framed whole, as a whole
+// reply whose framing owes bytes does, and its connection is dropped.
+TEST_F(ClientTest, AFailedReplyEndsAtItsEnvelopeWhateverItsFramingOwes) {
+    const std::string fault = FaultReply();
+    const std::string other = Envelope("<ns1:Unasked xmlns:ns1=\"urn:elsewhere\"/>");
+    const std::string error = "500 Internal Server Error";
+    struct OwedCase {
+        const char* name;
+        std::vector<Step> steps;
+        std::string whole; // the same reply framed whole
+    };
+    const OwedCase cases[] = {
+        {"a Fault in one chunk 4,096 bytes longer than its envelope",
+         {{Header("Transfer-Encoding: chunked", error) + ChunkHead(fault.size() + 4096) + fault,
+           60s}},
+         LengthHeader(fault.size(), error) + fault},
+        {"a Fault whose last chunk is late",
+         {{Header("Transfer-Encoding: chunked", error) + Chunk(fault), 60s}, {Chunk("")}},
+         LengthHeader(fault.size(), error) + fault},
+        {"a Fault with a declared length 1,000 bytes too long",
+         {{LengthHeader(fault.size() + 1000, error) + fault, 60s}},
+         LengthHeader(fault.size(), error) + fault},
+        {"neither reply nor Fault, in one chunk 4,096 bytes longer than its envelope",
+         {{Header("Transfer-Encoding: chunked") + ChunkHead(other.size() + 4096) + other, 60s}},
+         LengthHeader(other.size()) + other},
+    };
+    for (const OwedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        int answer = 0;
+        {
+            RawServer whole({{c.whole}});
+            TCorvantis* f = Facade(whole.URL());
+            f->GetItemNameByID(kItem);
+            answer = f->GetLastCallResult();
+            ASSERT_NE(answer, 0);
+        }
+        RawServer raw(c.steps);
+        TCorvantis* f = Facade(raw.URL());
+        // Far off: only the reply's own end may end the call.
+        IdleLimit limit(f, 20);
+        for (int call = 0; call < 2; ++call) {
+            const auto start = Clock::now();
+            EXPECT_TRUE(f->GetItemNameByID(kItem).IsEmpty());
+            EXPECT_LT(Clock::now() - start, 10s);
+            EXPECT_EQ(f->GetLastCallResult(), answer);
+        }
+        // Each call had a connection of its own, and the client let both go.
+        EXPECT_EQ(raw.RequestsPerConnection(), (std::vector<int>{1, 1}));
+        for (auto until = Clock::now() + 5s; !raw.ClientClosedAll() && Clock::now() < until;)
+            std::this_thread::sleep_for(20ms);
+        EXPECT_TRUE(raw.ClientClosedAll());
     }
 }
 

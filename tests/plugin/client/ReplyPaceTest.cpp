@@ -1,8 +1,10 @@
 // The pace a reply is held to, against the loopback server over HTTP and
 // HTTPS: a reply that trickles, each few bytes soon after the last, fails
-// the call at the idle limit however long it would take to finish, and the
-// session goes on; a reply that keeps moving at a real rate is read to its
-// end, however much longer than the limit it takes.
+// the call at the idle limit however long it would take to finish (over
+// HTTPS too when each byte comes in a record of its own, which makes far
+// more traffic than reply), and the session goes on; a reply that keeps
+// moving at a real rate is read to its end, however much longer than the
+// limit it takes.
 #include "ClientTestSupport.h"
 
 #include <chrono>
@@ -10,7 +12,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-using namespace std::chrono_literals;
 
 const PMString kItem("{A1B2C3D4-0000-4000-8000-000000000013}");
 
@@ -58,11 +59,15 @@ TEST_F(ClientTest, ATricklingReplyFailsAtTheIdleLimitOverHttpAndHttps) {
         bool read;
     };
     // A trickle of a byte every 50 or 100 ms would take 15 or 30 s to
-    // finish; a TLS record of one byte brings some twenty bytes off the
-    // wire, still far below a kilobyte a second.
+    // finish. Over https the rule counts the reply's bytes, not the
+    // encryption's: a TLS record of one byte brings some twenty bytes off
+    // the wire, so a record every 10 ms carries two kilobytes a second while
+    // it delivers a hundred bytes, and would take some ten seconds.
     const PaceCase cases[] = {
         {"a trickle over http", false, 9, 1, 0.05, 1, false},
         {"a trickle over https", true, 9, 1, 0.1, 1, false},
+        {"a trickle over http, a byte every 10 ms", false, 700, 1, 0.01, 1, false},
+        {"a trickle over https, a record of one byte every 10 ms", true, 700, 1, 0.01, 1, false},
         {"slow but moving over http", false, 12000, 1100, 0.3, 2, true},
         {"slow but moving over https", true, 12000, 1100, 0.3, 2, true},
     };
@@ -87,7 +92,7 @@ TEST_F(ClientTest, ATricklingReplyFailsAtTheIdleLimitOverHttpAndHttps) {
             // As for a reply that stops: its body held no reply element,
             // and the status is the call's result.
             EXPECT_EQ(f->GetLastCallResult(), 200);
-            EXPECT_LT(took, 10s);
+            EXPECT_LT(took, std::chrono::seconds(5 * c.limit));
         }
         // The session goes on.
         EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
