@@ -83,28 +83,32 @@ ServiceIdEnter(struct soap* soap, void* p, int t, size_t n, const char* type, co
     return soap_id_enter(soap, id, p, t, n, type, arrayType, finstantiate, fbase);
 }
 
+// One field's default: the empty text (also where its text is redirected),
+// 0, false or no record.
+template <class T> void ServiceDefaultField(T* a, const ServiceFieldDesc<T>& f, struct soap* soap) {
+    switch (f.kind) {
+    case ServiceFieldKind::String:
+        (a->*f.str).clear();
+        if (std::u16string* to = ServiceTextRedirect::Target(soap, &(a->*f.str)))
+            to->clear();
+        break;
+    case ServiceFieldKind::Int:
+        a->*f.num = 0;
+        break;
+    case ServiceFieldKind::Boolean:
+        a->*f.flag = false;
+        break;
+    case ServiceFieldKind::Base64:
+        a->*f.blob = nullptr;
+        break;
+    }
+}
+
 template <class T> void ServiceDefault(T* a, struct soap* soap) {
     using Tr = ServiceMessageTraits<T>;
     a->soap = soap;
-    for (size_t i = 0; i < Tr::kCount; ++i) {
-        const auto& f = Tr::kFields[i];
-        switch (f.kind) {
-        case ServiceFieldKind::String:
-            (a->*f.str).clear();
-            if (std::u16string* to = ServiceTextRedirect::Target(soap, &(a->*f.str)))
-                to->clear();
-            break;
-        case ServiceFieldKind::Int:
-            a->*f.num = 0;
-            break;
-        case ServiceFieldKind::Boolean:
-            a->*f.flag = false;
-            break;
-        case ServiceFieldKind::Base64:
-            a->*f.blob = nullptr;
-            break;
-        }
-    }
+    for (size_t i = 0; i < Tr::kCount; ++i)
+        ServiceDefaultField(a, Tr::kFields[i], soap);
 }
 
 template <class T> void ServiceSerialize(const T* a, struct soap* soap) {
@@ -165,7 +169,9 @@ template <class T> bool ServiceReadField(struct soap* soap, const ServiceFieldDe
 
 // Reads one message element. Fields come in any order, each is taken once
 // (the first occurrence wins), unknown children are skipped, missing ones
-// keep the values the object had.
+// keep the values the object had. A field is read whole or not at all: one
+// whose element fails before its end tag holds its default, while the
+// fields read before the failure keep their values.
 template <class T>
 T* ServiceIn(struct soap* soap, const char* tag, T* a, const char* type,
              void (*copy)(struct soap*, int, int, void*, size_t, const void*, void**)) {
@@ -202,6 +208,11 @@ T* ServiceIn(struct soap* soap, const char* tag, T* a, const char* type,
                 if (ServiceReadField(soap, f, a)) {
                     pending[i] = 0;
                     taken = true;
+                } else if (soap->error != SOAP_TAG_MISMATCH && soap->error != SOAP_NO_TAG) {
+                    // The field's element broke off before its end tag (the
+                    // input ended, or its content was refused): what the
+                    // reader took of it is no value, so none is handed on.
+                    ServiceDefaultField(a, f, soap);
                 }
             }
             if (taken)

@@ -1,7 +1,9 @@
-// Faults, HTTP errors, a closed connection and an unreachable server end in
-// the facade's defaults, and the facade tells a failed call from an empty
-// answer.
+// Faults, HTTP errors, a closed connection, a reply cut short and an
+// unreachable server end in the facade's defaults, and the facade tells a
+// failed call from an empty answer.
 #include "ClientTestSupport.h"
+
+#include <functional>
 
 namespace {
 const PMString kItem("{A1B2C3D4-0000-4000-8000-000000000013}");
@@ -123,4 +125,99 @@ TEST_F(ClientTest, AnUnreachableServer) {
     EXPECT_EQ(f->CheckIfItemCanBeEdited(kItem), 0);
     EXPECT_EQ(Text(f->BuildXML(kItem, 1, 0)), "");
     EXPECT_TRUE(f->LastCallFailed());
+}
+
+// A reply whose connection ends part way, as when the server restarts or a
+// proxy gives up, hands on no part of a value: a result whose element was
+// cut, in its value or in its end tag, gives the method's default whatever
+// the kind of result; one read to its end before the cut is kept; and a
+// reply whose envelope came whole is no failure, though its declared length
+// promised more.
+TEST_F(ClientTest, AResultCutShortGivesTheDefault) {
+    server.Put("_test/files/flags/cut.png", "flag");
+    ASSERT_TRUE(LogIn());
+    TCorvantis* f = Facade({}, "anna", 0);
+    const std::string flagURL = server.HttpURL() + "pressvane/files/flags/cut.png?size=large";
+    const std::string flagPath = (cache / "srv" / "Flags" / "cut.png?size=large").string();
+    auto number = [](int32 n) { return std::to_string(n); };
+    struct Kind {
+        const char* operation;
+        std::string value; // the result element's text on the wire
+        size_t cutInValue; // how much of it comes when the cut falls inside it
+        std::function<std::string()> call;
+        std::string whole;  // the answer when the reply is whole
+        std::string before; // when it was read to its end before a later cut
+        std::string cut;    // when its element was cut
+    };
+    const Kind kinds[] = {
+        {"GetItemNameByID", std::string(8192, 'n'), 700,
+         [&] { return Text(f->GetItemNameByID(kItem)); }, std::string(8192, 'n'),
+         std::string(8192, 'n'), ""},
+        // The whole word, its element still open.
+        {"CheckIfItemCanBeEdited", "true", 4,
+         [&] { return number(f->CheckIfItemCanBeEdited(kItem)); }, "1", "1", "0"},
+        {"GetNumberOfLinksForItem", "123456789", 3,
+         [&] { return number(f->GetNumberOfLinksForItem(kItem)); }, "123456789", "123456789", "0"},
+        {"SetDataFieldValue", "7", 1,
+         [&] { return number(f->SetDataFieldValue(kItem, "Title", "T")); }, "7", "-1", "-1"},
+        {"SetItemName", "0", 1, [&] { return number(f->SetItemName(kItem, "N")); }, "1", "0", "0"},
+        // The cut URL names a file that is there.
+        {"DownloadCountryFlag", flagURL, flagURL.find('?'),
+         [&] { return Text(f->DownloadCountryFlag()); }, flagPath, flagPath, ""},
+    };
+    enum class Cut { InValue, InEndTag, AfterElement, AfterEnvelope };
+    const struct {
+        const char* name;
+        Cut at;
+        bool failed;
+    } cuts[] = {
+        {"inside the value", Cut::InValue, true},
+        {"inside the value's end tag", Cut::InEndTag, true},
+        {"just after the value's element", Cut::AfterElement, true},
+        {"after the envelope", Cut::AfterEnvelope, false},
+    };
+    for (const Kind& k : kinds) {
+        const std::string op = k.operation;
+        const std::string open = "<ns1:" + op + "Result>";
+        const std::string close = "</ns1:" + op + "Result>";
+        const std::string body =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+            "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body><ns1:" +
+            op + "Response>" + open + k.value + close + "</ns1:" + op +
+            "Response></env:Body></env:Envelope>";
+        const size_t value = body.find(open) + open.size();
+        for (const auto& c : cuts) {
+            SCOPED_TRACE(op + ", cut " + c.name);
+            size_t sent = body.size();
+            switch (c.at) {
+            case Cut::InValue:
+                sent = value + k.cutInValue;
+                break;
+            case Cut::InEndTag:
+                sent = value + k.value.size() + close.size() / 2;
+                break;
+            case Cut::AfterElement:
+                sent = value + k.value.size() + close.size();
+                break;
+            case Cut::AfterEnvelope:
+                break;
+            }
+            // The head promises more than comes; then the connection closes.
+            server.Fail("{\"kind\":\"raw\",\"status\":200,\"operation\":" + JsonString(op) +
+                        ",\"headers\":[[\"Content-Type\",\"application/soap+xml; "
+                        "charset=utf-8\"],[\"Content-Length\",\"" +
+                        std::to_string(body.size() + 100) +
+                        "\"]],\"body\":" + JsonString(body.substr(0, sent)) + "}");
+            const std::string answer = k.call();
+            const std::string& expected = c.at == Cut::AfterEnvelope  ? k.whole
+                                          : c.at == Cut::AfterElement ? k.before
+                                                                      : k.cut;
+            // A long text is shown by its length.
+            EXPECT_TRUE(answer == expected)
+                << answer.size() << " characters: " << answer.substr(0, 60) << ", expected "
+                << expected.size() << ": " << expected.substr(0, 60);
+            EXPECT_EQ(f->LastCallFailed(), c.failed ? kTrue : kFalse);
+        }
+    }
 }

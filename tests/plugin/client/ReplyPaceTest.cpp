@@ -98,3 +98,18 @@ TEST_F(ClientTest, ATricklingReplyFailsAtTheIdleLimitOverHttpAndHttps) {
         EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
     }
 }
+
+// A reply the pace rule stops inside its value hands on none of it: the
+// name's first few hundred characters have come when the reply stalls.
+TEST_F(ClientTest, AReplyStoppedInsideItsValueGivesTheDefault) {
+    ASSERT_TRUE(LogIn());
+    TCorvantis* f = Facade();
+    server.Fail(PiecesRule("x", 8192, 700, 3));
+    {
+        IdleLimit limit(f, 1);
+        PMString name = f->GetItemNameByID(kItem);
+        EXPECT_TRUE(name.IsEmpty()) << name.CharCount() << " characters";
+        EXPECT_TRUE(f->LastCallFailed());
+    }
+    EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+}

@@ -297,6 +297,37 @@ TEST(ReplyReader, TruncatedRepliesFailWithoutAResult) {
     }
 }
 
+// Cut at any byte, a reply fails and hands on no part of a field: a field
+// whose element was cut, in its value or its end tag, holds its default; one
+// read to its end tag before the cut keeps its value.
+TEST(ReplyReader, AFieldCutShortHoldsItsDefault) {
+    auto endOf = [](const std::string& xml, const std::string& tag) {
+        return xml.find(tag) + tag.size();
+    };
+    const std::string two = Envelope(
+        "<x:GetNrOfChildrenResponse><x:GetNrOfChildrenResult>4096</x:GetNrOfChildrenResult>"
+        "<x:returnStr>p-17 and more</x:returnStr></x:GetNrOfChildrenResponse>");
+    const size_t numberRead = endOf(two, "</x:GetNrOfChildrenResult>");
+    const size_t textRead = endOf(two, "</x:returnStr>");
+    for (size_t n = 0; n < two.size(); ++n) {
+        SoapContext ctx;
+        _ns1__GetNrOfChildrenResponse r;
+        EXPECT_NE(ReadReply(ctx.get(), two.substr(0, n), r), SOAP_OK) << n;
+        EXPECT_EQ(r.GetNrOfChildrenResult, n >= numberRead ? 4096 : 0) << n;
+        EXPECT_EQ(r.returnStr, n >= textRead ? L"p-17 and more" : L"") << n;
+    }
+    const std::string flag =
+        Envelope("<x:HasFieldResponse><x:HasFieldResult>true</x:HasFieldResult>"
+                 "</x:HasFieldResponse>");
+    const size_t flagRead = endOf(flag, "</x:HasFieldResult>");
+    for (size_t n = 0; n < flag.size(); ++n) {
+        SoapContext ctx;
+        _ns1__HasFieldResponse r;
+        EXPECT_NE(ReadReply(ctx.get(), flag.substr(0, n), r), SOAP_OK) << n;
+        EXPECT_EQ(r.HasFieldResult, n >= flagRead) << n;
+    }
+}
+
 TEST(ReplyReader, HostileNestingIsRefusedWithoutRecursion) {
     std::string open, close;
     for (int i = 0; i < 200000; ++i) {
