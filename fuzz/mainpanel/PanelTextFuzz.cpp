@@ -1,8 +1,8 @@
 // Server and user text read by the main panel and the workbox: a workflow
 // info reply keeps every character it was given across its nine fields; a
-// server text's cache folder name holds no ":" or "/" and is lower case, and
-// its URL ends with "/"; a language list splits into pieces that join back
-// to it.
+// server text's cache folder name holds no ":" or "/", is lower case and fits
+// a file name (255 bytes), and its URL ends with "/"; a language list splits
+// into pieces that join back to it.
 #include "MTMenuEvents.h"
 #include "PathGuard.h"
 #include "WBWidgetHelper.h"
@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     PMString host = MTMenuEvents::ServerHost(text);
     Check(host.IndexOfCharacter(u':') < 0 && host.IndexOfCharacter(u'/') < 0);
+    Check(host.GetUTF8String().size() <= 255);
     PMString lower(host);
     lower.ToLower();
     Check(lower == host);

@@ -263,16 +263,9 @@ bool16 TGenericText::CompareWStr(const WideString& first, const WideString& seco
                                  bool16 caseSensitive) {
     if (caseSensitive)
         return first == second ? kTrue : kFalse;
-    // As PMString::ToLower folds case (A to Z alone), with no copies made.
-    auto lower = [](char16_t c) {
-        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-    };
+    // Both lowered as PMString::ToLower lowers them, which keeps lengths.
     const std::u16string &a = first.Raw(), &b = second.Raw();
-    return a.size() == b.size() &&
-                   std::equal(a.begin(), a.end(), b.begin(),
-                              [&](char16_t x, char16_t y) { return lower(x) == lower(y); })
-               ? kTrue
-               : kFalse;
+    return a.size() == b.size() && unicode::CompareLowered(a, b) == 0 ? kTrue : kFalse;
 }
 
 // Editing --------------------------------------------------------------------

@@ -134,6 +134,7 @@ bool OutsidePageNumbers(std::u16string_view text) {
 
 UID TPagesBuilder::GetPageUID(const UIDRef& document, const XMLReference& element) {
     WideString number = AttrOr(Instantiate(element), "Number");
+    bool unnumbered = false;
     if (!number.empty() && flowMode == 0 && OutsidePageNumbers(number.Raw())) {
         // Placed as a page without a number, so that it gets a page of its own.
         if (PELogWriter* log = PELogWriter::Current()) {
@@ -146,10 +147,24 @@ UID TPagesBuilder::GetPageUID(const UIDRef& document, const XMLReference& elemen
             log->WriteError("Pages", line);
         }
         number.clear();
+        unnumbered = true;
     }
     UID page;
     if (!number.empty() && flowMode == 0) {
         page = PageStringToUID(document, PMString(number));
+        auto claimed = claimedPages.find(page);
+        if (claimed != claimedPages.end() && claimed->second != number.Raw()) {
+            // The page holds an element whose number named no page, or one
+            // made in place of such a page for another number: this number
+            // gets a page of its own, one for all its elements.
+            auto [standIn, made] = standInPages.try_emplace(number.Raw(), kInvalidUID);
+            if (made) {
+                standIn->second = TCommands().CreatePage(document, -1, kInvalidUIDRef);
+                if (standIn->second != kInvalidUID)
+                    claimedPages.emplace(standIn->second, number.Raw());
+            }
+            page = standIn->second;
+        }
         if (page == kInvalidUID)
             page = TCommands().CreatePage(document, -1, kInvalidUIDRef);
     } else {
@@ -162,6 +177,8 @@ UID TPagesBuilder::GetPageUID(const UIDRef& document, const XMLReference& elemen
         else
             page = TCommands().CreatePage(document, -1, kInvalidUIDRef);
     }
+    if (unnumbered && page != kInvalidUID)
+        claimedPages.emplace(page, std::u16string());
     firstPageUsed = 1;
     return page;
 }

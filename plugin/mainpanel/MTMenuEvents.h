@@ -48,6 +48,7 @@ public:
     static PMString ServerURL(const PMString& server);
     // The server text as the name of its cache folder: the address without
     // the scheme, host and port lower case with "+" before the port, then
-    // the path, everything else escaped; one name per address.
+    // the path, everything else escaped; one name per address, at most 255
+    // bytes long.
     static PMString ServerHost(const PMString& server);
 };

@@ -5,6 +5,8 @@
 #include "TGenericText.h"
 #include "host/Unicode.h"
 
+#include <openssl/evp.h>
+
 #include <string>
 #include <string_view>
 
@@ -31,12 +33,47 @@ bool Plain(char c) {
            c == '~';
 }
 
+constexpr char16_t kHex[] = u"0123456789abcdef";
+
 void AppendEscaped(std::u16string& out, char c) {
-    static constexpr char16_t kHex[] = u"0123456789abcdef";
     const auto byte = static_cast<unsigned char>(c);
     out += u'%';
     out += kHex[byte >> 4];
     out += kHex[byte & 0xF];
+}
+
+// The longest name a file system takes, in bytes; every character of a
+// name is ASCII, one byte.
+constexpr size_t kMaxName = 255;
+// Bytes of the address's SHA-256 digest a name too long keeps.
+constexpr size_t kDigestBytes = 8;
+
+// A name longer than a file name may be is cut, short of any escape it
+// would split, and ends in "=" and the digest of the whole name: "=" is
+// escaped everywhere else, so such a name never meets one that fits, and
+// two long addresses alike up to the cut keep folders of their own. Empty
+// when the digest cannot be made, which the path guard refuses.
+std::u16string Shortened(const std::u16string& name) {
+    if (name.size() <= kMaxName)
+        return name;
+    const std::string bytes(name.begin(), name.end());
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1 ||
+        length < kDigestBytes)
+        return {};
+    size_t cut = kMaxName - 1 - 2 * kDigestBytes;
+    if (name[cut - 1] == u'%')
+        cut -= 1;
+    else if (name[cut - 2] == u'%')
+        cut -= 2;
+    std::u16string shortened = name.substr(0, cut);
+    shortened += u'=';
+    for (size_t i = 0; i < kDigestBytes; ++i) {
+        shortened += kHex[digest[i] >> 4];
+        shortened += kHex[digest[i] & 0xF];
+    }
+    return shortened;
 }
 
 } // namespace
@@ -49,7 +86,8 @@ void AppendEscaped(std::u16string& out, char c) {
 // that is not plain is escaped, a "+" too, and inside "[...]" (an IPv6
 // address) a ":" as well: no two addresses share a folder. The one "/" that
 // the server URL ends with anyway makes no difference. A host that is empty,
-// "." or ".." gives that name alone, which the path guard refuses.
+// "." or ".." gives that name alone, which the path guard refuses. A name
+// longer than 255 bytes is cut and ends in a digest of the whole name.
 PMString MTMenuEvents::ServerHost(const PMString& server) {
     std::u16string_view text = server.Raw();
     PMString lowered(server);
@@ -66,11 +104,13 @@ PMString MTMenuEvents::ServerHost(const PMString& server) {
     if (!path.empty() && path.back() == u'/')
         path.remove_suffix(1);
 
+    // Lowered as the host lowers text, so that an address in capitals
+    // shares its folder, "MÜLLER.de" with "müller.de".
+    PMString host{std::u16string(address)};
+    host.ToLower();
     std::u16string name;
     bool inBrackets = false;
-    for (char c : unicode::Utf16ToUtf8(address)) {
-        if (c >= 'A' && c <= 'Z')
-            c += 'a' - 'A';
+    for (char c : unicode::Utf16ToUtf8(host.Raw())) {
         if (c == '[' || c == ']') {
             inBrackets = c == '[';
             name += static_cast<char16_t>(c);
@@ -95,7 +135,7 @@ PMString MTMenuEvents::ServerHost(const PMString& server) {
         name.pop_back();
         AppendEscaped(name, '.');
     }
-    return PMString(name);
+    return PMString(Shortened(name));
 }
 
 K2Vector<PMString> MTMenuEvents::LanguageEntries(const PMString& list) {

@@ -85,15 +85,11 @@ void PMString::Truncate(int32 count) {
 }
 
 void PMString::ToLower() {
-    for (auto& c : fText)
-        if (c >= u'A' && c <= u'Z')
-            c = static_cast<char16_t>(c - u'A' + u'a');
+    unicode::ToLower(fText);
 }
 
 void PMString::ToUpper() {
-    for (auto& c : fText)
-        if (c >= u'a' && c <= u'z')
-            c = static_cast<char16_t>(c - u'a' + u'A');
+    unicode::ToUpper(fText);
 }
 
 namespace {
@@ -147,17 +143,8 @@ bool PMString::EndsWith(const PMString& s) const {
 int32 PMString::Compare(bool caseSensitive, const PMString& other) const {
     if (caseSensitive)
         return fText < other.fText ? -1 : (fText == other.fText ? 0 : 1);
-    // As if both were lowered (ToLower), without copying them.
-    auto lower = [](char16_t c) {
-        return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
-    };
-    const size_t n = std::min(fText.size(), other.fText.size());
-    for (size_t i = 0; i < n; ++i) {
-        char16_t x = lower(fText[i]), y = lower(other.fText[i]);
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return fText.size() < other.fText.size() ? -1 : (fText.size() == other.fText.size() ? 0 : 1);
+    // As if both were lowered (ToLower).
+    return unicode::CompareLowered(fText, other.fText);
 }
 
 namespace {

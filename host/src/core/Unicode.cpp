@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include <locale.h>
+#include <wctype.h>
+
 namespace unicode {
 
 namespace {
@@ -85,6 +88,94 @@ void AppendUtf16(std::u16string& out, char32_t c) {
         out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
         out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
     }
+}
+
+namespace {
+
+// The C library's Unicode case tables, from its UTF-8 "C" locale, made once.
+locale_t CaseTables() {
+    struct Tables {
+        locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+        ~Tables() {
+            if (locale)
+                freelocale(locale);
+        }
+    };
+    static const Tables tables;
+    return tables.locale;
+}
+
+// Maps each code point in place: a mapping that would change its length in
+// UTF-16 units keeps the code point (none in the tables does), so lowering
+// never changes a text's length.
+template <class Map> void MapCase(std::u16string& text, Map map) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c < 0x80) {
+            text[i] = static_cast<char16_t>(map(c));
+        } else if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                   text[i + 1] <= 0xDFFF) {
+            char32_t m = map(0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            if (m > 0xFFFF && m <= 0x10FFFF) {
+                text[i] = static_cast<char16_t>(0xD800 + ((m - 0x10000) >> 10));
+                text[i + 1] = static_cast<char16_t>(0xDC00 + ((m - 0x10000) & 0x3FF));
+            }
+            ++i;
+        } else if (!IsSurrogate(c)) {
+            char32_t m = map(c);
+            if (m <= 0xFFFF && !IsSurrogate(m))
+                text[i] = static_cast<char16_t>(m);
+        }
+    }
+}
+
+} // namespace
+
+char32_t ToLower(char32_t c) {
+    if (c < 0x80)
+        return c >= U'A' && c <= U'Z' ? c - U'A' + U'a' : c;
+    locale_t tables = CaseTables();
+    return tables && !IsSurrogate(c) && c <= 0x10FFFF
+               ? static_cast<char32_t>(towlower_l(static_cast<wint_t>(c), tables))
+               : c;
+}
+
+char32_t ToUpper(char32_t c) {
+    if (c < 0x80)
+        return c >= U'a' && c <= U'z' ? c - U'a' + U'A' : c;
+    locale_t tables = CaseTables();
+    return tables && !IsSurrogate(c) && c <= 0x10FFFF
+               ? static_cast<char32_t>(towupper_l(static_cast<wint_t>(c), tables))
+               : c;
+}
+
+void ToLower(std::u16string& text) {
+    MapCase(text, [](char32_t c) { return ToLower(c); });
+}
+
+void ToUpper(std::u16string& text) {
+    MapCase(text, [](char32_t c) { return ToUpper(c); });
+}
+
+int CompareLowered(std::u16string_view a, std::u16string_view b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        char16_t x = a[i], y = b[i];
+        if (x >= 0x80 || y >= 0x80) {
+            // Beyond ASCII, letters are looked up by code point: the rest
+            // is compared lowered.
+            std::u16string restA(a.substr(i)), restB(b.substr(i));
+            ToLower(restA);
+            ToLower(restB);
+            int order = restA.compare(restB);
+            return order < 0 ? -1 : (order > 0 ? 1 : 0);
+        }
+        x = static_cast<char16_t>(ToLower(x));
+        y = static_cast<char16_t>(ToLower(y));
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : (a.size() == b.size() ? 0 : 1);
 }
 
 std::u32string Utf8ToUtf32(std::string_view utf8) {

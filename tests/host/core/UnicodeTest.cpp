@@ -67,3 +67,37 @@ TEST(PMStringTest, NumbersAndSearch) {
     t.StripWhiteSpace();
     EXPECT_EQ(t, PMString("a b"));
 }
+
+// Letters are lowered and raised by the Unicode tables, beyond ASCII and
+// beyond the basic plane too; a surrogate without its partner stays, and
+// case-blind comparison agrees with comparing lowered copies.
+TEST(PMStringTest, CaseFollowsTheUnicodeTables) {
+    std::u16string lone = u"A";
+    lone.push_back(0xD801);
+    lone += u"B";
+    std::u16string loneLower = u"a";
+    loneLower.push_back(0xD801);
+    loneLower += u"b";
+    struct Case {
+        std::u16string text, lower, upper;
+    } cases[] = {
+        {u"MÜLLER.de", u"müller.de", u"MÜLLER.DE"},
+        {u"ΑΘΗΝΑ Дом", u"αθηνα дом", u"ΑΘΗΝΑ ДОМ"},
+        {u"\u0130\u212A", u"i\u006B", u"\u0130\u212A"},   // dotted I, Kelvin sign
+        {u"\U00010400x", u"\U00010428x", u"\U00010400X"}, // Deseret
+        {u"straße", u"straße", u"STRAßE"},                // no simple upper case
+        {lone, loneLower, lone},
+    };
+    for (const Case& c : cases) {
+        PMString lower(c.text), upper(c.text);
+        lower.ToLower();
+        upper.ToUpper();
+        EXPECT_EQ(lower.Raw(), c.lower);
+        EXPECT_EQ(upper.Raw(), c.upper);
+        EXPECT_EQ(PMString(c.text).Compare(false, PMString(c.lower)), 0);
+        EXPECT_EQ(PMString(c.upper).Compare(false, lower), 0);
+    }
+    EXPECT_LT(PMString("Äpfel").Compare(false, PMString("äpfelX")), 0);
+    EXPECT_LT(PMString("B").Compare(false, PMString("c")), 0);
+    EXPECT_NE(PMString("Ü").Compare(false, PMString("U")), 0);
+}

@@ -136,6 +136,8 @@ TEST(TGenericEditing, NullOrEmptyAndCompare) {
     EXPECT_FALSE(TGeneric::CompareWStr(W("Abc"), W("aBC"), kTrue));
     EXPECT_TRUE(TGeneric::CompareWStr(W("Abc"), W("Abc"), kTrue));
     EXPECT_FALSE(TGeneric::CompareWStr(W("Abc"), W("Abcd"), kFalse));
+    EXPECT_TRUE(TGeneric::CompareWStr(W("MÜLLER"), W("müller"), kFalse));
+    EXPECT_FALSE(TGeneric::CompareWStr(W("MÜLLER"), W("muller"), kFalse));
 }
 
 TEST(TGenericEditing, RemoveLastPartAndLastCharacter) {

@@ -113,6 +113,60 @@ TEST_F(PageWalkTest, NumberFindsThePageWhoseOwnStringItIs) {
     EXPECT_EQ(Obj(B().Page(3))->GetLabel("CorvantisID"), PMString());
 }
 
+// A number no page can bear places its page as one without a number; no
+// later element's number finds that page, while numbers a page can bear
+// keep finding pages by their strings. Each case starts from a document of
+// one page; each "Page" holds one frame.
+TEST_F(PageWalkTest, APageWhoseNumberNamesNoPageIsNoLaterNumbersPage) {
+    struct Case {
+        std::vector<const char*> numbers; // nullptr: no "Number"
+        std::vector<int> pages;           // the page (in page order) of each frame
+    } cases[] = {
+        {{"0", "1"}, {0, 1}},
+        {{"1000000", "1000000", "2"}, {0, 1, 2}},
+        {{"-1", "2", "1"}, {0, 1, 2}},
+        {{"2", "1000000", "3"}, {1, 2, 3}},
+        // Elements of one number stay together on the page made for it,
+        // which no other number takes.
+        {{"0", "1", "1"}, {0, 1, 1}},
+        {{"0", "1", "2", "2"}, {0, 1, 2, 2}},
+        {{"0", "2", "1"}, {0, 1, 2}},
+        // As before: numbers a page can bear find pages by their strings,
+        // the one page made for an unknown number too.
+        {{"1", "1"}, {0, 0}},
+        {{"5", "2"}, {1, 1}},
+        {{nullptr, "1"}, {0, 0}},
+        {{"1", "0"}, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        std::string trace, xml = "<Pages>";
+        for (size_t i = 0; i < c.numbers.size(); ++i) {
+            trace += std::string(c.numbers[i] ? c.numbers[i] : "-") + " ";
+            xml += std::string("<Page") +
+                   (c.numbers[i] ? std::string(" Number=\"") + c.numbers[i] + "\"" : "") + ">" +
+                   Rect(("f" + std::to_string(i)).c_str(), "0") + "</Page>";
+        }
+        SCOPED_TRACE(trace);
+        Restart();
+        BuildPages(xml + "</Pages>");
+        auto pages = Pages(DB());
+        std::vector<int> placed;
+        for (size_t i = 0; i < c.numbers.size(); ++i) {
+            UID frame = Named(("f" + std::to_string(i)).c_str());
+            int at = -1;
+            for (size_t p = 0; p < pages.size(); ++p) {
+                auto items = ItemsOnPage(DB(), pages[p]);
+                if (std::find(items.begin(), items.end(), frame) != items.end())
+                    at = static_cast<int>(p);
+            }
+            placed.push_back(at);
+        }
+        EXPECT_EQ(placed, c.pages);
+        EXPECT_EQ(pages.size(),
+                  static_cast<size_t>(*std::max_element(c.pages.begin(), c.pages.end()) + 1));
+    }
+}
+
 TEST_F(PageWalkTest, AfterAFlowNumberNoLongerFindsPages) {
     B().AddPage();
     BuildPages("<Root><Pages><Flow/><Page Number=\"1\" CorvantisID=\"after\"/></Pages>"

@@ -4,9 +4,12 @@
 #include "MTMenuEvents.h"
 #include "MainPanelFixture.h"
 #include "PathGuard.h"
+#include "ProjectTVServer.h"
 #include "TConfigFileHandler.h"
 #include "host/Menu.h"
 #include "host/model/Application.h"
+
+#include <openssl/evp.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,8 +23,8 @@ namespace {
 
 // Python's urllib.parse, a URL parser apart from ours: the host name and port
 // of a server text, read with "http://" in front when it names no scheme, the
-// port after a "+", then the path without its final "/", every character but
-// lower-case letters, digits and "-._~" escaped.
+// port after a "+", then the path without its final "/"; in host and path
+// every character but lower-case letters, digits and "-._~" escaped.
 std::vector<std::string> PythonHosts(const std::vector<std::string>& texts) {
     fs::path script = fs::temp_directory_path() / "mainpanel_hosts.py";
     {
@@ -35,7 +38,7 @@ std::vector<std::string> PythonHosts(const std::vector<std::string>& texts) {
                "    u = t if t.lower().startswith(('http://', 'https://')) else 'http://' + t\n"
                "    p = urllib.parse.urlsplit(u)\n"
                "    path = p.path[:-1] if p.path.endswith('/') else p.path\n"
-               "    print((p.hostname or '') + ('+' + str(p.port) if p.port else '') + "
+               "    print(esc(p.hostname or '') + ('+' + str(p.port) if p.port else '') + "
                "esc(path))\n";
     }
     fs::path input = fs::temp_directory_path() / "mainpanel_hosts.txt";
@@ -47,7 +50,7 @@ std::vector<std::string> PythonHosts(const std::vector<std::string>& texts) {
     std::string command = "/usr/bin/python3 " + script.string() + " < " + input.string();
     std::vector<std::string> out;
     if (FILE* p = popen(command.c_str(), "r")) {
-        char line[512];
+        char line[4096];
         while (std::fgets(line, sizeof line, p)) {
             std::string s(line);
             if (!s.empty() && s.back() == '\n')
@@ -74,6 +77,9 @@ TEST(ServerText, TheURLAndTheCacheFolderNameAgreeWithAnotherParser) {
         {"10.0.0.12:345", "http://10.0.0.12:345/"},
         // The scheme test is case-sensitive; the cache name is not.
         {"HTTPS://X", "http://HTTPS://X/"},
+        // Letters beyond ASCII are lowered too.
+        {"http://MÜLLER.de/", "http://MÜLLER.de/"},
+        {"ΑΘΗΝΑ.example:8080/Ü", "http://ΑΘΗΝΑ.example:8080/Ü/"},
     };
     std::vector<std::string> texts;
     for (const Case& c : cases)
@@ -170,6 +176,78 @@ TEST(ServerText, EveryServerAddressHasACacheFolderOfItsOwn) {
         EXPECT_EQ(Str(MTMenuEvents::ServerHost(PMString(n.address))), n.folder) << n.address;
 }
 
+std::string Sha256Hex(const std::string& bytes) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EXPECT_EQ(EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr), 1);
+    std::string hex;
+    for (unsigned int i = 0; i < length; ++i) {
+        char two[3];
+        std::snprintf(two, sizeof two, "%02x", digest[i]);
+        hex += two;
+    }
+    return hex;
+}
+
+// An address in capitals shares the folder of the same address in small
+// letters, beyond ASCII too; a name longer than a file name may be (255
+// bytes) is cut short of any escape and ends in "=" and the first 16
+// hexadecimal digits of the SHA-256 digest of the whole name, which the
+// other parser gives.
+TEST(ServerText, CasingsShareAFolderAndEveryNameFitsAFileName) {
+    const std::pair<const char*, const char*> casings[] = {
+        {"http://MÜLLER.de/", "http://müller.de/"},
+        {"ÄRGER.example:8080/x", "ärger.example:8080/x"},
+        {"https://ΑΘΗΝΑ.GR", "αθηνα.gr"},
+        {"ДОМ.рф", "дом.рф"},
+    };
+    for (const auto& [upper, lower] : casings)
+        EXPECT_EQ(Str(MTMenuEvents::ServerHost(PMString(upper))),
+                  Str(MTMenuEvents::ServerHost(PMString(lower))))
+            << upper;
+
+    const std::string a(400, 'a');
+    struct Case {
+        std::string address;
+        size_t kept; // bytes of the whole name before "=" and the digest; 0: it fits
+    } cases[] = {
+        {"host/" + a.substr(0, 248), 0}, // 255 bytes: as it is
+        {"host/" + a.substr(0, 249), 238},
+        {"host/" + a.substr(0, 249) + "1", 238},
+        {"host/" + a.substr(0, 249) + "2", 238},
+        {"HOST/" + a.substr(0, 249) + "2", 238},
+        // An escape at the cut is left whole, or out.
+        {"host/" + a.substr(0, 229) + "ü" + a.substr(0, 20), 236},
+        {"host/" + a.substr(0, 230) + "ü" + a.substr(0, 20), 237},
+        {"host/" + a.substr(0, 231) + "ü" + a.substr(0, 20), 238},
+        {"host:8080/" + a + "/übung", 238},
+        {"http://" + a + "/", 238},
+    };
+    std::vector<std::string> texts;
+    for (const Case& c : cases)
+        texts.push_back(c.address);
+    auto whole = PythonHosts(texts);
+    ASSERT_EQ(whole.size(), texts.size());
+    std::set<std::string> folders;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        PMString folder = MTMenuEvents::ServerHost(PMString(texts[i]));
+        std::string name = Str(folder);
+        EXPECT_LE(name.size(), 255u);
+        EXPECT_TRUE(PathGuard::IsSafeComponent(folder));
+        PMString joined;
+        EXPECT_TRUE(PathGuard::Join(PMString("/cache"), {folder}, joined));
+        if (cases[i].kept == 0)
+            EXPECT_EQ(name, whole[i]);
+        else
+            EXPECT_EQ(name,
+                      whole[i].substr(0, cases[i].kept) + "=" + Sha256Hex(whole[i]).substr(0, 16));
+        folders.insert(name);
+    }
+    // The capitals alone share a folder.
+    EXPECT_EQ(folders.size(), texts.size() - 1);
+}
+
 TEST(LanguageList, AFinalBarAddsNoEntryAndEmptyOnesKeepPositions) {
     auto entries = MTMenuEvents::LanguageEntries(PMString("a||b|"));
     ASSERT_EQ(entries.size(), 3u);
@@ -233,6 +311,29 @@ TEST_F(MenuEventsTest, LogInStoresNoPasswordAndLogOffEmptiesTheClipboard) {
     EXPECT_EQ(TestHost::Get("cpCommand"), "");
     EXPECT_EQ(TestHost::Get("cpItemID"), "");
     EXPECT_EQ(TestHost::Get("Username"), "");
+}
+
+// A server whose address is longer than a file name may be: its cache
+// folder's name fits, and a job downloads into it.
+TEST_F(MenuEventsTest, AServerWithALongAddressDownloadsIntoItsCacheFolder) {
+    TestHost::Set("Username", "");
+    const std::string address = server.HttpURL() + std::string(300, 'p') + "/";
+    ASSERT_TRUE(MTMenuEvents::WriteValueToConfig("WebHosts", PMString(address)));
+    host::ui::QueueDialogAnswer(250, [&address] {
+        host::ui::ScriptedUser u;
+        u.Type(0x149710, PMString("anna"));
+        u.Type(0x149711, PMString("secret"));
+        u.Choose(0x149776, PMString(address));
+        u.Press(kOKButtonWidgetID);
+    });
+    ASSERT_TRUE(MTMenuEvents().DoLogInDialog());
+    const std::string folder = TestHost::Get("ServerHost");
+    EXPECT_LE(folder.size(), 255u);
+    PMString job = ProjectTVServer::Facade()->BuildXML(PMString(ItemText(0x10)), 0, 0);
+    ASSERT_FALSE(job.IsEmpty());
+    fs::path path(job.GetUTF8String());
+    EXPECT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(fs::relative(path, TestHost::Get("ProjectFolder")).begin()->string(), folder);
 }
 
 TEST_F(MenuEventsTest, OneResolutionEntryOffersTheOtherResolution) {
