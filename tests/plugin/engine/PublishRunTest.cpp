@@ -268,6 +268,13 @@ TEST_F(PublishRunTest, JobsBeyondTheLimitsAreRefusedWhole) {
     std::string others;
     for (size_t i = 2; i <= TJobLimits::kMaxDocuments + 1; ++i)
         others += Doc("d", std::to_string(i).c_str());
+    // Full documents after the first up to the job's pages, and one page more.
+    const size_t perDocument = TJobLimits::kMaxPages;
+    std::string full;
+    for (size_t i = 2; i <= TJobLimits::kMaxJobPages / perDocument; ++i)
+        full += Doc("d", std::to_string(i).c_str(), "Type=\"Dynamic\"",
+                    pages(perDocument, "<Page/>").c_str());
+    full += Doc("last", "0", "Type=\"Dynamic\"", pages(1, "<Page/>").c_str());
     const size_t perPage = TJobLimits::kMaxElementsPerPage;
     struct Case {
         const char* name;
@@ -279,6 +286,8 @@ TEST_F(PublishRunTest, JobsBeyondTheLimitsAreRefusedWhole) {
         {"100,000 pages", pages(100000, "<Page/>"), {}, false, "more pages"},
         {"20,000 items on a page", pages(1, crowded), {}, false, "more items"},
         {"one document more than the limit", "", others, false, "more documents"},
+        {"one page more than a job may hold", pages(perDocument, "<Page/>"), full, false,
+         "more pages in all documents"},
         {"one element more than a page may hold",
          pages(1, "<Page>" + repeat(perPage, "<E/>") + "</Page>"),
          {},
@@ -341,16 +350,25 @@ TEST_F(PublishRunTest, TheLimitsCountWhatTheBuildersWouldMake) {
         }
         return out;
     };
+    const size_t jobPages = TJobLimits::kMaxJobPages;
+    auto docs = [&](size_t n) { return repeat(n, doc(pages)); };
     struct Case {
         const char* name;
         std::string text;
         bool refused;
+        const char* line = nullptr; // what the refusal says, when it matters
     } cases[] = {
         {"pages at the limit", repeat(pages, "<Page Number=\"1\"/>"), false},
         {"one page more", repeat(pages, "<Page/>") + "<Page>", true},
         {"Pages elements are no pages", repeat(pages, "<Page/>") + "<Pages/><PageX/>", false},
         {"each document counts its own pages", doc(pages / 2 + 1) + doc(pages / 2 + 1), false},
         {"a document one page over", doc(1) + doc(pages + 1), true},
+        {"pages of all documents at the limit", docs(jobPages / pages), false},
+        {"one page more in all documents", docs(jobPages / pages) + doc(1), true,
+         "more pages in all documents"},
+        {"flows are pages of the job", repeat(jobPages, "<Flow/>"), false},
+        {"one flow more than the job's pages", repeat(jobPages, "<Flow/>") + "<Page/>", true,
+         "more pages in all documents"},
         {"pages before any document count as one document's",
          repeat(pages, "<Page/>") + "<Document/><Page/>", false},
         {"Documents elements are no documents", repeat(documents + 1, "<Documents/>"), false},
@@ -387,7 +405,10 @@ TEST_F(PublishRunTest, TheLimitsCountWhatTheBuildersWouldMake) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TJobLimits::Refusal(c.text) != nullptr, c.refused);
+        const char* refusal = TJobLimits::Refusal(c.text);
+        EXPECT_EQ(refusal != nullptr, c.refused);
+        if (refusal && c.line)
+            EXPECT_NE(std::string_view(refusal).find(c.line), std::string_view::npos) << refusal;
     }
     EXPECT_EQ(TJobLimits::SizeRefusal(TJobLimits::kMaxJobBytes), nullptr);
     EXPECT_NE(TJobLimits::SizeRefusal(TJobLimits::kMaxJobBytes + 1), nullptr);
