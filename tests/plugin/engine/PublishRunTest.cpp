@@ -236,6 +236,40 @@ TEST_F(PublishRunTest, DocumentsCloseUnlessTheSenderKeepsThem) {
     EXPECT_FALSE(Open("a_1.indd"));
 }
 
+TEST_F(PublishRunTest, ADocumentOfAnUnknownTypeIsClosedWithItsBook) {
+    // Saved when made, then imported but neither saved again nor exported.
+    const std::string books = "<Book CreateBook=\"True\" BookFilename=\"b.indb\"><Documents>" +
+                              Doc("a", "1", "Type=\"Other\" PageCount=\"Even\"", "<Marker/>") +
+                              Doc("b", "2") + "</Documents></Book><Book><Documents>" +
+                              Doc("c", "3") + "</Documents></Book>";
+    // The saved file without the untitled name it was made under.
+    auto saved = [&] {
+        std::string file = Slurp(job / "a_1.indd");
+        size_t name = file.find(" name=\"");
+        return name == std::string::npos ? file
+                                         : file.erase(name, file.find('"', name + 7) + 1 - name);
+    };
+    // Kept open with the others when the job asks for that.
+    const size_t before = Application::Get().Documents().size();
+    Run(books, "RequestSender=\"1\"");
+    ASSERT_TRUE(Open("a_1.indd"));
+    EXPECT_EQ(Pages(*Open("a_1.indd")->GetDataBase()).size(), 2u) << "a page unsaved";
+    EXPECT_EQ(Application::Get().Documents().size(), before + 3);
+    const std::string kept = saved();
+    Application::Get().Reset();
+    fs::remove_all(job);
+    fs::create_directories(job);
+    PMString result = Run(books);
+    EXPECT_EQ(Names(result),
+              (std::vector<std::string>{"b.indb", "a_1.indd", "b_2.indd", "c_3.indd"}));
+    EXPECT_TRUE(Application::Get().Documents().empty());
+    // Its file is the one saved when it was made, as when it stays open.
+    EXPECT_EQ(saved(), kept);
+    auto file = ReadDatabaseFile(job / "a_1.indd");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(Pages(*file).size(), 1u);
+}
+
 TEST_F(PublishRunTest, ScriptsAndPageCountRunForEachDocument) {
     std::ofstream(job / "fix.jsx") << "// fix";
     Run("<Book><Documents>" +
