@@ -5,10 +5,12 @@
 // the cost of a page at 2,000 pages with that at 200. The steps of the run
 // are timed apart too (split, import, build, save, export), on 200 pages, so
 // that their shares of the run show. A job of many one-page documents is
-// timed at 100 and 1,000 documents.
+// timed at 100 and 1,000 documents. The largest job the limits allow is
+// timed and its peak memory taken, against the same job of one document.
 #include "PELogWriter.h"
 #include "ShapeAttributes.h"
 #include "TDocumentBuilder.h"
+#include "TJobLimits.h"
 #include "TPublisher.h"
 
 #include "host/Host.h"
@@ -23,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <malloc.h>
 
 namespace fs = std::filesystem;
 using namespace host::model;
@@ -129,6 +133,72 @@ void Documents(benchmark::State& state) {
     }
     state.counters["per_document"] = benchmark::Counter(
         documents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The process's peak resident memory in MB since the last ResetPeakMemory.
+double PeakMemoryMB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024; // kB
+    return 0;
+}
+
+// Hands freed memory back to the system and starts the peak afresh, so that
+// the next peak is the next run's own.
+void ResetPeakMemory() {
+    malloc_trim(0);
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The largest job the limits allow: documents of the most pages a document
+// may hold, as many as the job's pages allow, bare pages all, in one book
+// saved with its PDF; the documents kept open, as a sender may ask, so that
+// the book's export finds them all in memory. Argument 1 is the same job of
+// one document: "per_page" and "peak_kB_per_page" show whether a page costs
+// more time or memory in the largest job; "peak_MB" is the run's peak.
+void LargestJob(benchmark::State& state) {
+    const int documents = static_cast<int>(state.range(0));
+    const int pages = static_cast<int>(TJobLimits::kMaxPages);
+    const fs::path folder = S().dir / "largest";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    std::string job = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Project RequestSender=\"1\">"
+                      "<Books><Book CreateBook=\"True\" ExportPDF=\"True\"><Documents>";
+    for (int d = 1; d <= documents; ++d) {
+        job += "<Document Name=\"doc\" CorvantisID=\"" + std::to_string(d) + "\"><Pages>";
+        for (int p = 0; p < pages; ++p)
+            job += "<Page/>";
+        job += "</Pages></Document>";
+    }
+    job += "</Documents></Book></Books></Project>";
+    const fs::path file = folder / "job.xml";
+    std::ofstream(file, std::ios::binary) << job;
+    job = std::string();
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeakMemory();
+        state.ResumeTiming();
+        TPublisher publisher;
+        PMString result = publisher.Publish(PMString(file.string()), 0, "", "", 0);
+        benchmark::DoNotOptimize(result);
+        state.PauseTiming();
+        peak = std::max(peak, PeakMemoryMB());
+        if (result.IsEmpty())
+            state.SkipWithError("the job was not published");
+        Application::Get().Reset();
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (entry.path() != file)
+                fs::remove_all(entry.path());
+        state.ResumeTiming();
+    }
+    const double all = double(documents) * pages;
+    state.counters["pages"] = all;
+    state.counters["per_page"] = benchmark::Counter(
+        all, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["peak_MB"] = peak;
+    state.counters["peak_kB_per_page"] = peak * 1024 / all;
 }
 
 // The same pages and shapes through the model's commands (the attributes the
@@ -246,6 +316,11 @@ BENCHMARK(Direct)->Arg(kPages)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(Publish)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Direct)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Documents)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(LargestJob)
+    ->Arg(TJobLimits::kMaxJobPages / TJobLimits::kMaxPages)
+    ->Arg(1)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 BENCHMARK(StepSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(StepImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(StepBuild)->Unit(benchmark::kMillisecond)->Iterations(3);

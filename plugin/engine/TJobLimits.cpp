@@ -36,6 +36,8 @@ public:
             StartPage();
             if (name == "Page" && ++pages > TJobLimits::kMaxPages)
                 return "Job refused: more pages than the publishing limit.";
+            if (++jobPages > TJobLimits::kMaxJobPages)
+                return "Job refused: more pages in all documents than the publishing limit.";
         }
         if (++pageElements > TJobLimits::kMaxElementsPerPage)
             return "Job refused: a page has more elements than the publishing limit.";
@@ -50,7 +52,7 @@ public:
 
 private:
     void StartPage() { pageElements = items = 0; }
-    std::size_t documents = 0, pages = 0, elements = 0, pageElements = 0, items = 0;
+    std::size_t documents = 0, pages = 0, jobPages = 0, elements = 0, pageElements = 0, items = 0;
 };
 
 } // namespace

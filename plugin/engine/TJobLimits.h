@@ -17,6 +17,11 @@ public:
     static constexpr std::size_t kMaxDocuments = 1000;
     // "Page" elements of one "Document" (or of a rendering without one).
     static constexpr std::size_t kMaxPages = 10000;
+    // "Page" and "Flow" elements of one job or rendering, all documents
+    // together (a flow makes a page of its own). A book's documents stay
+    // open until the book is finished, so all its pages are held at once:
+    // a job of this many pages ends within a minute and a gigabyte.
+    static constexpr std::size_t kMaxJobPages = 80000;
     // Elements of any tag in one job or rendering, and in one "Page" or
     // "Flow" (from its start tag to the next page, flow or document).
     static constexpr std::size_t kMaxElements = 1000000;

@@ -270,9 +270,13 @@ PMString TPublisher::Run(const PMString& xmlPath, short snapshot, const PMString
     if (!parts.readable)
         return none;
     K2Vector<PMString> tempFiles = WriteTempFiles(parts, xmlPath);
-    Info("Freeing buffer");
-
     PMString declaration{parts.declaration};
+    Info("Freeing buffer");
+    // The job text holds all the run reads from here on; the bytes would
+    // only add their size to the run's peak, with every document open.
+    parts = JobParts();
+    std::string().swap(bytes);
+
     int32 declarationEnd = jobText.IndexOfString(declaration) + declaration.CharCount();
     int32 project = jobText.IndexOfString("<Project", declarationEnd);
     bool16 mmFlag = kFalse;

@@ -512,6 +512,8 @@ void TPublisher::MakeDocument(BookRun& run, int32 position) {
     } else if (is("TableOfContents") || is("Index")) {
         run.documents.push_back({document, position});
         run.tocDocuments.push_back(document);
+    } else {
+        run.unlisted.push_back(document);
     }
     if (InterfacePtr<ICommand> after(CmdUtils::CreateCommand(kXMLAfterBuildCmdBoss)); after) {
         after->SetItemList(UIDList(document));

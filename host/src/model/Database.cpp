@@ -207,13 +207,33 @@ const Cell* TableData::CellAt(int32 row, int32 column) const {
     return nullptr;
 }
 
+namespace {
+// Databases are made and destroyed on the main thread only, as the whole model.
+int32 gLive = 0, gPeak = 0;
+} // namespace
+
 Database::Database(Kind rootKind, PMString name) : fName(std::move(name)) {
     InvalidatePageOrder();
     Create(rootKind, kInvalidUID);
     fModified = false;
+    gPeak = std::max(gPeak, ++gLive);
 }
 
-Database::~Database() = default;
+Database::~Database() {
+    --gLive;
+}
+
+int32 Database::LiveCount() {
+    return gLive;
+}
+
+int32 Database::PeakCount() {
+    return gPeak;
+}
+
+void Database::ResetPeakCount() {
+    gPeak = gLive;
+}
 
 UID Database::NewUID(ClassID cls) {
     Kind k;

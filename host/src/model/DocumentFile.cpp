@@ -683,18 +683,23 @@ bool ReadObject(pugi::xml_node n, Database& db) {
 // Children and parents agree, and every parent chain reaches the root.
 bool Sound(const Database& db) {
     bool ok = true;
+    // How often each object is listed as a child; a child's listing by any
+    // object but its parent fails at once, so this counts the parent's list
+    // without searching it (the root lists every spread).
+    std::vector<int32> listed(db.HighestUID() + 1, 0);
     db.ForEach([&](const Object& o) {
         for (UID c : o.children) {
             const Object* co = db.Find(c);
             if (!co || co->parent != o.uid)
                 ok = false;
+            else
+                ++listed[c.Get()];
         }
-        if (o.uid != db.RootUID()) {
-            const Object* p = db.Find(o.parent);
-            if (o.parent != kInvalidUID &&
-                (!p || std::count(p->children.begin(), p->children.end(), o.uid) != 1))
-                ok = false;
-        }
+    });
+    db.ForEach([&](const Object& o) {
+        if (o.uid != db.RootUID() && o.parent != kInvalidUID &&
+            (!db.Find(o.parent) || listed[o.uid.Get()] != 1))
+            ok = false;
         if (o.table)
             for (const Cell& c : o.table->cells) {
                 // A cell's story is a story of the table's own.

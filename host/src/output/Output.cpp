@@ -42,29 +42,54 @@ struct PageRef {
     UID page;
 };
 
+// Draws pages one after another into one PDF held in memory. A page is
+// drawn as it is added, so its document need stay only until then.
+class PdfPages {
+public:
+    PdfPages(std::string& out, const RenderOptions& options) : fOut(out), fOptions(options) {}
+    void Add(const Database& db, UID page) {
+        PMRect b = Bounds(db, page);
+        if (!fSurface.s) {
+            fSurface.s =
+                cairo_pdf_surface_create_for_stream(AppendBytes, &fOut, b.Width(), b.Height());
+            fFailed = cairo_surface_status(fSurface.s) != CAIRO_STATUS_SUCCESS;
+            if (!fFailed)
+                fContext.c = cairo_create(fSurface.s);
+        }
+        if (fFailed)
+            return;
+        cairo_pdf_surface_set_size(fSurface.s, b.Width(), b.Height());
+        DrawPage(fContext.c, db, page, fOptions);
+        cairo_show_page(fContext.c);
+        ++fCount;
+    }
+    int32 Count() const { return fCount; }
+    // Ends the PDF; false when no page was drawn or cairo failed.
+    bool Finish() {
+        if (fFailed || fCount == 0)
+            return false;
+        bool ok = cairo_status(fContext.c) == CAIRO_STATUS_SUCCESS;
+        cairo_destroy(fContext.c);
+        fContext.c = nullptr;
+        cairo_surface_finish(fSurface.s);
+        return ok && cairo_surface_status(fSurface.s) == CAIRO_STATUS_SUCCESS;
+    }
+
+private:
+    std::string& fOut;
+    RenderOptions fOptions;
+    CairoSurface fSurface;
+    CairoContext fContext;
+    bool fFailed = false;
+    int32 fCount = 0;
+};
+
 // Draws the pages into one PDF held in memory; false when cairo fails.
 bool RenderPDF(const std::vector<PageRef>& pages, const RenderOptions& options, std::string& out) {
-    if (pages.empty())
-        return false;
-    CairoSurface surface;
-    PMRect first = Bounds(*pages[0].db, pages[0].page);
-    surface.s =
-        cairo_pdf_surface_create_for_stream(AppendBytes, &out, first.Width(), first.Height());
-    if (cairo_surface_status(surface.s) != CAIRO_STATUS_SUCCESS)
-        return false;
-    CairoContext cr;
-    cr.c = cairo_create(surface.s);
-    for (const PageRef& p : pages) {
-        PMRect b = Bounds(*p.db, p.page);
-        cairo_pdf_surface_set_size(surface.s, b.Width(), b.Height());
-        DrawPage(cr.c, *p.db, p.page, options);
-        cairo_show_page(cr.c);
-    }
-    bool ok = cairo_status(cr.c) == CAIRO_STATUS_SUCCESS;
-    cairo_destroy(cr.c);
-    cr.c = nullptr;
-    cairo_surface_finish(surface.s);
-    return ok && cairo_surface_status(surface.s) == CAIRO_STATUS_SUCCESS;
+    PdfPages pdf(out, options);
+    for (const PageRef& p : pages)
+        pdf.Add(*p.db, p.page);
+    return pdf.Finish();
 }
 
 std::vector<PageRef> DocumentPages(const Database& db, const std::vector<UID>& wanted) {
@@ -180,18 +205,17 @@ ErrorCode ExportPDF(IDocument* doc, const IDFile& file, const PDFOptions& option
 
 namespace {
 
-// The book's member documents read from their files, in book order; false
-// when one cannot be read.
-bool BookPages(const Book& book, std::vector<std::unique_ptr<Database>>& docs,
-               std::vector<PageRef>& pages) {
+// Draws the book's member documents in book order, each read from its file
+// and let go once its pages are drawn, so that a long book is never in memory
+// whole; false when one cannot be read.
+bool DrawBook(const Book& book, PdfPages& pdf) {
     for (UID entry : OfKind(*book.db, book.db->RootUID(), Kind::kBookContent)) {
         PMString path = book.db->Find(entry)->attrs.GetOr<PMString>(prop::kBookFile, {});
         auto db = ReadDatabaseFile(path.GetUTF8String());
         if (!db)
             return false; // a missing member document fails the output
         for (const PageRef& p : DocumentPages(*db, {}))
-            pages.push_back(p);
-        docs.push_back(std::move(db));
+            pdf.Add(*p.db, p.page);
     }
     return true;
 }
@@ -202,14 +226,11 @@ ErrorCode ExportBookPDF(const Book& book, const IDFile& file) {
     if (!book.db || file.IsEmpty())
         return kFailure;
     return RunCommand(kExportBookCmdBoss, UIDList(book.db.get()), [&] {
-        std::vector<std::unique_ptr<Database>> docs;
-        std::vector<PageRef> pages;
-        if (!BookPages(book, docs, pages))
-            return kFailure;
         RenderOptions ro{CurrentPDFExportSettings().options.includeHiddenLayers,
                          CurrentPDFExportSettings().options.includeNonPrintingLayers};
         std::string bytes;
-        if (!RenderPDF(pages, ro, bytes))
+        PdfPages pdf(bytes, ro);
+        if (!DrawBook(book, pdf) || !pdf.Finish())
             return kFailure;
         return FileUtils::ReplaceFileContents(file.Path(), bytes,
                                               FileUtils::Durability::kRebuiltAnyway)
@@ -220,9 +241,9 @@ ErrorCode ExportBookPDF(const Book& book, const IDFile& file) {
 
 namespace {
 
-// Spools the pages as the next print job's PDF and records the job.
-ErrorCode Spool(const std::vector<PageRef>& pages, const PMString& name, const PMString& preset,
-                IDFile* spooled) {
+// Spools the pages draw() adds as the next print job's PDF and records the job.
+template <class Draw>
+ErrorCode Spool(Draw draw, const PMString& name, const PMString& preset, IDFile* spooled) {
     std::filesystem::path folder = Application::Get().SpoolFolder();
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
@@ -231,11 +252,12 @@ ErrorCode Spool(const std::vector<PageRef>& pages, const PMString& name, const P
     int32 n = static_cast<int32>(Log().size()) + 1;
     IDFile target(folder / ("print-" + std::to_string(n) + ".pdf"));
     std::string bytes;
-    if (!RenderPDF(pages, {}, bytes) ||
+    PdfPages pdf(bytes, {});
+    if (!draw(pdf) || !pdf.Finish() ||
         !FileUtils::ReplaceFileContents(target.Path(), bytes,
                                         FileUtils::Durability::kRebuiltAnyway))
         return kFailure;
-    Log().push_back({name, preset, target, static_cast<int32>(pages.size())});
+    Log().push_back({name, preset, target, pdf.Count()});
     if (spooled)
         *spooled = target;
     return kSuccess;
@@ -246,21 +268,23 @@ ErrorCode Spool(const std::vector<PageRef>& pages, const PMString& name, const P
 ErrorCode PrintDocument(IDocument* doc, const PMString& preset, IDFile* spooled) {
     if (!doc)
         return kFailure;
-    return Spool(DocumentPages(*doc->GetDataBase(), {}), doc->GetName(), preset, spooled);
+    auto draw = [&](PdfPages& pdf) {
+        for (const PageRef& p : DocumentPages(*doc->GetDataBase(), {}))
+            pdf.Add(*p.db, p.page);
+        return true;
+    };
+    return Spool(draw, doc->GetName(), preset, spooled);
 }
 
 ErrorCode PrintBook(const Book& book, IDFile* spooled) {
     if (!book.db)
         return kFailure;
     return RunCommand(kPrintBookCmdBoss, UIDList(book.db.get()), [&] {
-        std::vector<std::unique_ptr<Database>> docs;
-        std::vector<PageRef> pages;
-        if (!BookPages(book, docs, pages))
-            return kFailure;
         PMString preset = book.db->Root().attrs.GetOr<PMString>(prop::kPrintPreset, {});
         if (preset.IsEmpty() && !PrintPresets().empty())
             preset = PrintPresets().front();
-        return Spool(pages, book.file.GetName(), preset, spooled);
+        return Spool([&](PdfPages& pdf) { return DrawBook(book, pdf); }, book.file.GetName(),
+                     preset, spooled);
     });
 }
 

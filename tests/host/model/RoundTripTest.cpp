@@ -200,6 +200,8 @@ TEST_F(ModelTest, UnsoundFilesAreRefused) {
         {"wrong version", "version=\"1\"", "version=\"9\""},
         {"story without its final mark", "text=\"%0D\"", "text=\"\""},
         {"child that does not name its parent", "p=\"1\"", "p=\"2\""},
+        {"child listed twice by its parent", "c=\"2 ", "c=\"2 2 "},
+        {"child its parent does not list", "c=\"2 ", "c=\""},
         {"huge UID", "u=\"2\"", "u=\"99999999\""},
         {"not XML", "<o ", "<o <"},
     };

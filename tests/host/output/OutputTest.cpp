@@ -227,6 +227,26 @@ TEST_F(ModelTest, BookPDFHasTheDocumentsPagesInOrder) {
     EXPECT_FALSE(std::filesystem::exists(Dir() / "bad.pdf"));
 }
 
+TEST_F(ModelTest, ABooksOutputsReadOneMemberAtATime) {
+    auto& app = Application::Get();
+    Book* book = app.NewBook(IDFile(Dir() / "b.lnxb"));
+    for (const char* name : {"one.lnx", "two.lnx", "three.lnx"}) {
+        DocumentBuilder member({.pages = 2});
+        ASSERT_EQ(app.SaveDocumentAs(member.Doc(), IDFile(Dir() / name)), kSuccess);
+        ASSERT_EQ(app.CloseDocument(member.Doc()), kSuccess);
+        cmd::AddDocumentToBook(*book->db, IDFile(Dir() / name));
+    }
+    app.SetSpoolFolder(Dir() / "spool");
+    const int32 alive = Database::LiveCount();
+    Database::ResetPeakCount();
+    ASSERT_EQ(host::output::ExportBookPDF(*book, IDFile(Dir() / "book.pdf")), kSuccess);
+    ASSERT_EQ(host::output::PrintBook(*book), kSuccess);
+    EXPECT_EQ(host::output::PrintLog().back().pages, 6);
+    // Each member is read from its file and goes once its pages are drawn.
+    EXPECT_EQ(Database::PeakCount(), alive + 1);
+    EXPECT_EQ(Database::LiveCount(), alive);
+}
+
 TEST_F(ModelTest, ExportProvidersCanBeRemovedOrMadeToFail) {
     using namespace host::output;
     DocumentBuilder b({.pages = 1});

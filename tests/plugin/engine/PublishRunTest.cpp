@@ -236,6 +236,40 @@ TEST_F(PublishRunTest, DocumentsCloseUnlessTheSenderKeepsThem) {
     EXPECT_FALSE(Open("a_1.indd"));
 }
 
+TEST_F(PublishRunTest, ADocumentOfAnUnknownTypeIsClosedWithItsBook) {
+    // Saved when made, then imported but neither saved again nor exported.
+    const std::string books = "<Book CreateBook=\"True\" BookFilename=\"b.indb\"><Documents>" +
+                              Doc("a", "1", "Type=\"Other\" PageCount=\"Even\"", "<Marker/>") +
+                              Doc("b", "2") + "</Documents></Book><Book><Documents>" +
+                              Doc("c", "3") + "</Documents></Book>";
+    // The saved file without the untitled name it was made under.
+    auto saved = [&] {
+        std::string file = Slurp(job / "a_1.indd");
+        size_t name = file.find(" name=\"");
+        return name == std::string::npos ? file
+                                         : file.erase(name, file.find('"', name + 7) + 1 - name);
+    };
+    // Kept open with the others when the job asks for that.
+    const size_t before = Application::Get().Documents().size();
+    Run(books, "RequestSender=\"1\"");
+    ASSERT_TRUE(Open("a_1.indd"));
+    EXPECT_EQ(Pages(*Open("a_1.indd")->GetDataBase()).size(), 2u) << "a page unsaved";
+    EXPECT_EQ(Application::Get().Documents().size(), before + 3);
+    const std::string kept = saved();
+    Application::Get().Reset();
+    fs::remove_all(job);
+    fs::create_directories(job);
+    PMString result = Run(books);
+    EXPECT_EQ(Names(result),
+              (std::vector<std::string>{"b.indb", "a_1.indd", "b_2.indd", "c_3.indd"}));
+    EXPECT_TRUE(Application::Get().Documents().empty());
+    // Its file is the one saved when it was made, as when it stays open.
+    EXPECT_EQ(saved(), kept);
+    auto file = ReadDatabaseFile(job / "a_1.indd");
+    ASSERT_TRUE(file);
+    EXPECT_EQ(Pages(*file).size(), 1u);
+}
+
 TEST_F(PublishRunTest, ScriptsAndPageCountRunForEachDocument) {
     std::ofstream(job / "fix.jsx") << "// fix";
     Run("<Book><Documents>" +
@@ -268,6 +302,13 @@ TEST_F(PublishRunTest, JobsBeyondTheLimitsAreRefusedWhole) {
     std::string others;
     for (size_t i = 2; i <= TJobLimits::kMaxDocuments + 1; ++i)
         others += Doc("d", std::to_string(i).c_str());
+    // Full documents after the first up to the job's pages, and one page more.
+    const size_t perDocument = TJobLimits::kMaxPages;
+    std::string full;
+    for (size_t i = 2; i <= TJobLimits::kMaxJobPages / perDocument; ++i)
+        full += Doc("d", std::to_string(i).c_str(), "Type=\"Dynamic\"",
+                    pages(perDocument, "<Page/>").c_str());
+    full += Doc("last", "0", "Type=\"Dynamic\"", pages(1, "<Page/>").c_str());
     const size_t perPage = TJobLimits::kMaxElementsPerPage;
     struct Case {
         const char* name;
@@ -279,6 +320,8 @@ TEST_F(PublishRunTest, JobsBeyondTheLimitsAreRefusedWhole) {
         {"100,000 pages", pages(100000, "<Page/>"), {}, false, "more pages"},
         {"20,000 items on a page", pages(1, crowded), {}, false, "more items"},
         {"one document more than the limit", "", others, false, "more documents"},
+        {"one page more than a job may hold", pages(perDocument, "<Page/>"), full, false,
+         "more pages in all documents"},
         {"one element more than a page may hold",
          pages(1, "<Page>" + repeat(perPage, "<E/>") + "</Page>"),
          {},
@@ -341,16 +384,25 @@ TEST_F(PublishRunTest, TheLimitsCountWhatTheBuildersWouldMake) {
         }
         return out;
     };
+    const size_t jobPages = TJobLimits::kMaxJobPages;
+    auto docs = [&](size_t n) { return repeat(n, doc(pages)); };
     struct Case {
         const char* name;
         std::string text;
         bool refused;
+        const char* line = nullptr; // what the refusal says, when it matters
     } cases[] = {
         {"pages at the limit", repeat(pages, "<Page Number=\"1\"/>"), false},
         {"one page more", repeat(pages, "<Page/>") + "<Page>", true},
         {"Pages elements are no pages", repeat(pages, "<Page/>") + "<Pages/><PageX/>", false},
         {"each document counts its own pages", doc(pages / 2 + 1) + doc(pages / 2 + 1), false},
         {"a document one page over", doc(1) + doc(pages + 1), true},
+        {"pages of all documents at the limit", docs(jobPages / pages), false},
+        {"one page more in all documents", docs(jobPages / pages) + doc(1), true,
+         "more pages in all documents"},
+        {"flows are pages of the job", repeat(jobPages, "<Flow/>"), false},
+        {"one flow more than the job's pages", repeat(jobPages, "<Flow/>") + "<Page/>", true,
+         "more pages in all documents"},
         {"pages before any document count as one document's",
          repeat(pages, "<Page/>") + "<Document/><Page/>", false},
         {"Documents elements are no documents", repeat(documents + 1, "<Documents/>"), false},
@@ -387,7 +439,10 @@ TEST_F(PublishRunTest, TheLimitsCountWhatTheBuildersWouldMake) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(TJobLimits::Refusal(c.text) != nullptr, c.refused);
+        const char* refusal = TJobLimits::Refusal(c.text);
+        EXPECT_EQ(refusal != nullptr, c.refused);
+        if (refusal && c.line)
+            EXPECT_NE(std::string_view(refusal).find(c.line), std::string_view::npos) << refusal;
     }
     EXPECT_EQ(TJobLimits::SizeRefusal(TJobLimits::kMaxJobBytes), nullptr);
     EXPECT_NE(TJobLimits::SizeRefusal(TJobLimits::kMaxJobBytes + 1), nullptr);

@@ -387,6 +387,12 @@ public:
     IDocument* GetDocument() const { return fDocument; }
     void SetDocument(IDocument* doc) { fDocument = doc; }
 
+    // Databases alive now, and the most alive at once since the last
+    // ResetPeakCount: how tests see documents held or let go.
+    static int32 LiveCount();
+    static int32 PeakCount();
+    static void ResetPeakCount();
+
 private:
     void IndexAttached(const Object& child, bool appended);
     // The page order learns of a page or spread attached to parent.
