@@ -1,8 +1,6 @@
 #include "TJobLimits.h"
 #include "TXmlTagReader.h"
 
-#include <vector>
-
 namespace {
 
 using Reader = TXmlTagReader<char>;
@@ -14,7 +12,7 @@ using Reader = TXmlTagReader<char>;
 class Counter {
 public:
     // A start tag with its attributes; why it is one too many, or null.
-    const char* Start(std::string_view name, const std::vector<Reader::Attribute>& attributes) {
+    const char* Start(std::string_view name, std::string_view attributes) {
         if (++fElements > TJobLimits::kMaxElements)
             return "Job refused: more elements than the publishing limit.";
         if (name == "Document") {
@@ -37,7 +35,8 @@ public:
             return nullptr;
         if (++page->elements > TJobLimits::kMaxElementsPerPage)
             return "Job refused: a page has more elements than the publishing limit.";
-        for (const Reader::Attribute& a : attributes)
+        size_t at = 0;
+        for (Reader::Attribute a; Reader::NextAttribute(attributes, at, a);)
             if (a.name == "Z-Index" && ++page->items > TJobLimits::kMaxItemsPerPage)
                 return "Job refused: a page has more items than the publishing limit.";
         return nullptr;
@@ -90,7 +89,7 @@ const char* TJobLimits::Refusal(std::string_view text) {
             count.End(tag.name);
             continue;
         }
-        if (const char* refusal = count.Start(tag.name, reader.Attributes()))
+        if (const char* refusal = count.Start(tag.name, tag.attributes))
             return refusal;
         if (tag.empty)
             count.End(tag.name);

@@ -74,25 +74,16 @@ template <class Char> size_t DeclarationEnd(View<Char> text, size_t i) {
     return text.size();
 }
 
-} // namespace
-
-template <class Char> size_t TXmlTagReader<Char>::ReadAttributes(size_t i, bool& empty) {
-    const View text = fText;
-    fAttributes.clear();
-    empty = false;
+// Reads on from i over blanks, "/", "=" and values without a name to the
+// next attribute, and over it; false, with i there, at the ">" or "<" that
+// ends the tag or at the end of the text.
+template <class Char>
+bool ReadAttribute(View<Char> text, size_t& i, View<Char>* name, View<Char>* value) {
     while (i < text.size()) {
         const Char c = text[i];
-        if (c == Char('>'))
-            return i + 1;
-        if (c == Char('<'))
-            return i;
-        if (IsBlank(c)) {
-            ++i;
-            continue;
-        }
-        // "/" closes the element only when nothing but blanks follow it.
-        empty = c == Char('/');
-        if (empty || c == Char('=')) {
+        if (c == Char('>') || c == Char('<'))
+            return false;
+        if (IsBlank(c) || c == Char('/') || c == Char('=')) {
             ++i;
             continue;
         }
@@ -102,24 +93,35 @@ template <class Char> size_t TXmlTagReader<Char>::ReadAttributes(size_t i, bool&
             continue;
         }
         const size_t nameEnd = NameEnd(text, i);
-        Attribute attribute{text.substr(i, nameEnd - i), View()};
+        if (name)
+            *name = text.substr(i, nameEnd - i);
+        if (value)
+            *value = View<Char>();
         for (i = nameEnd; i < text.size() && IsBlank(text[i]);)
             ++i;
-        if (i < text.size() && text[i] == Char('=')) {
-            for (++i; i < text.size() && IsBlank(text[i]);)
-                ++i;
-            if (i < text.size() && IsQuote(text[i])) {
-                // Up to the same quote, or to the end of the text.
-                size_t close = text.find(text[i], i + 1);
-                if (close == text.npos)
-                    close = text.size();
-                attribute.value = text.substr(i + 1, close - i - 1);
-                i = close < text.size() ? close + 1 : close;
-            }
+        if (i >= text.size() || text[i] != Char('='))
+            return true;
+        for (++i; i < text.size() && IsBlank(text[i]);)
+            ++i;
+        if (i < text.size() && IsQuote(text[i])) {
+            // Up to the same quote, or to the end of the text.
+            size_t close = text.find(text[i], i + 1);
+            if (close == text.npos)
+                close = text.size();
+            if (value)
+                *value = text.substr(i + 1, close - i - 1);
+            i = close < text.size() ? close + 1 : close;
         }
-        fAttributes.push_back(attribute);
+        return true;
     }
-    return text.size();
+    return false;
+}
+
+} // namespace
+
+template <class Char>
+bool TXmlTagReader<Char>::NextAttribute(View attributes, size_t& at, Attribute& attribute) {
+    return ReadAttribute(attributes, at, &attribute.name, &attribute.value);
 }
 
 template <class Char> bool TXmlTagReader<Char>::Next(Tag& tag) {
@@ -143,33 +145,31 @@ template <class Char> bool TXmlTagReader<Char>::Next(Tag& tag) {
         }
         tag = Tag();
         tag.begin = i;
-        if (At(text, i, "</")) {
-            tag.closing = true;
-            size_t end = NameEnd(text, i + 2);
-            tag.name = text.substr(i + 2, end - i - 2);
-            fAttributes.clear();
+        tag.closing = At(text, i, "</");
+        const size_t nameBegin = i + (tag.closing ? 2 : 1);
+        const size_t nameEnd = NameEnd(text, nameBegin);
+        tag.name = text.substr(nameBegin, nameEnd - nameBegin);
+        size_t end = nameEnd;
+        if (tag.closing) {
             while (end < text.size() && text[end] != Char('>') && text[end] != Char('<'))
                 ++end;
-            tag.end = end < text.size() && text[end] == Char('>') ? end + 1 : end;
         } else {
-            const size_t nameEnd = NameEnd(text, i + 1);
-            tag.name = text.substr(i + 1, nameEnd - i - 1);
-            tag.end = ReadAttributes(nameEnd, tag.empty);
+            while (ReadAttribute<Char>(text, end, nullptr, nullptr)) {
+            }
+            tag.attributes = text.substr(nameEnd, end - nameEnd);
+            // "/" closes the element when only blanks stand between it and ">".
+            size_t last = end;
+            while (last > nameEnd && IsBlank(text[last - 1]))
+                --last;
+            tag.empty = end < text.size() && text[end] == Char('>') && last > nameEnd &&
+                        text[last - 1] == Char('/');
         }
+        tag.end = end < text.size() && text[end] == Char('>') ? end + 1 : end;
         fPos = tag.end;
         return true;
     }
     fPos = text.size();
-    fAttributes.clear();
     return false;
-}
-
-template <class Char>
-const typename TXmlTagReader<Char>::View* TXmlTagReader<Char>::Find(View name) const {
-    for (const Attribute& a : fAttributes)
-        if (a.name == name)
-            return &a.value;
-    return nullptr;
 }
 
 template class TXmlTagReader<char>;

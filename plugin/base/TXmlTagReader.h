@@ -14,44 +14,36 @@
 #pragma once
 #include <cstddef>
 #include <string_view>
-#include <vector>
 
 template <class Char> class TXmlTagReader {
 public:
     using View = std::basic_string_view<Char>;
 
-    struct Attribute {
-        View name;
-        View value; // inside its quotes; empty when it has none
-    };
     struct Tag {
         bool closing = false; // an end tag, "</name>"
         bool empty = false;   // a start tag that closes itself, "<name/>"
         View name;
+        View attributes;  // of a start tag: the text between its name and its end
         size_t begin = 0; // its "<"
         size_t end = 0;   // just behind its ">", or where it breaks off
+    };
+    struct Attribute {
+        View name;
+        View value; // inside its quotes; empty when it has none
     };
 
     explicit TXmlTagReader(View text, size_t from = 0) : fText(text), fPos(from) {}
 
     // The next start or end tag; false at the end of the text.
     bool Next(Tag& tag);
-    // The attributes of the start tag Next gave last, in order; none after
-    // an end tag.
-    const std::vector<Attribute>& Attributes() const { return fAttributes; }
-    // The value of the last start tag's attribute of exactly that name, or
-    // null when it has none.
-    const View* Find(View name) const;
+    // The next attribute in a start tag's attribute text, read on from at;
+    // false when none is left. One at a time, so that a tag of any number of
+    // attributes takes no memory.
+    static bool NextAttribute(View attributes, size_t& at, Attribute& attribute);
 
 private:
-    // Reads the attributes of a start tag from i on; answers where the tag
-    // ends: behind its ">", or at the "<" or the end of the text that breaks
-    // it off.
-    size_t ReadAttributes(size_t i, bool& empty);
-
     View fText;
     size_t fPos;
-    std::vector<Attribute> fAttributes;
 };
 
 extern template class TXmlTagReader<char>;

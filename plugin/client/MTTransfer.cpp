@@ -251,11 +251,14 @@ PMString MTTransfer::LinkFileName(const PMString& value) {
 std::vector<std::string> MTTransfer::FindAttributeValues(std::string_view text,
                                                          std::string_view attribute) {
     std::vector<std::string> values;
-    TXmlTagReader<char> reader(text);
-    for (TXmlTagReader<char>::Tag tag; reader.Next(tag);)
-        for (const TXmlTagReader<char>::Attribute& a : reader.Attributes())
+    using Reader = TXmlTagReader<char>;
+    Reader reader(text);
+    for (Reader::Tag tag; reader.Next(tag);) {
+        size_t at = 0;
+        for (Reader::Attribute a; Reader::NextAttribute(tag.attributes, at, a);)
             if (a.name == attribute && !a.value.empty())
                 values.emplace_back(a.value);
+    }
     return values;
 }
 

@@ -40,7 +40,9 @@ template <class Char> std::string Tags(std::basic_string_view<Char> text) {
             continue;
         }
         out += narrow(tag.name) + "(";
-        for (const auto& a : reader.Attributes())
+        size_t at = 0;
+        for (typename TXmlTagReader<Char>::Attribute a;
+             TXmlTagReader<Char>::NextAttribute(tag.attributes, at, a);)
             out += (out.back() == '(' ? "" : " ") + narrow(a.name) + "=" + narrow(a.value);
         out += tag.empty ? ")/" : ")";
     }
@@ -94,16 +96,24 @@ TEST(TXmlTagReader, BytesAndCharactersGiveTheSameTags) {
     EXPECT_EQ(Tags(std::u16string_view(PMString(text).Raw())), tags);
 }
 
-TEST(TXmlTagReader, FindsAnAttributeByItsWholeName) {
-    const std::string_view text = "<a LowResSrc=\"x\" xHighResSrc=\"y\" HighResSrc='z'/> ";
+TEST(TXmlTagReader, ATagOfManyAttributesIsReadOneAtATime) {
+    // A job of one tag and millions of attributes holds them only in its text.
+    std::string text = "<a";
+    for (int i = 0; i < 1000000; ++i)
+        text += " b='1'";
+    text += "/><c/>";
     TXmlTagReader<char> reader(text);
     TXmlTagReader<char>::Tag tag;
     ASSERT_TRUE(reader.Next(tag));
-    ASSERT_TRUE(reader.Find("LowResSrc"));
-    EXPECT_EQ(*reader.Find("LowResSrc"), "x");
-    EXPECT_EQ(*reader.Find("HighResSrc"), "z");
-    EXPECT_FALSE(reader.Find("ResSrc"));
-    EXPECT_EQ(tag.begin, 0u);
-    EXPECT_EQ(tag.end, text.size() - 1);
+    EXPECT_TRUE(tag.empty);
+    EXPECT_EQ(tag.end, text.size() - 4);
+    EXPECT_EQ(tag.attributes.size(), text.size() - 7);
+    size_t at = 0, count = 0;
+    for (TXmlTagReader<char>::Attribute a;
+         TXmlTagReader<char>::NextAttribute(tag.attributes, at, a);)
+        count += a.name == "b" && a.value == "1";
+    EXPECT_EQ(count, 1000000u);
+    ASSERT_TRUE(reader.Next(tag));
+    EXPECT_EQ(tag.name, "c");
     EXPECT_FALSE(reader.Next(tag));
 }
