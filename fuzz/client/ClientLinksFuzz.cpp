@@ -13,7 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const PMString root("/cache/srv/anna/0/job");
     for (const char* attribute : {"MasterFilename", "HighResSrc", "LowResSrc"}) {
         for (const std::string& value : MTTransfer::FindAttributeValues(text, attribute)) {
-            if (value.empty() || value.find('"') != std::string::npos)
+            // A value is what stands between one quote and the next of
+            // its kind: never empty, never holding both kinds.
+            if (value.empty() ||
+                (value.find('"') != std::string::npos && value.find('\'') != std::string::npos))
                 __builtin_trap();
             PMString name = MTTransfer::LinkFileName(PMString(value));
             PMString path;

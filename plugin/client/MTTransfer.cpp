@@ -5,6 +5,7 @@
 #include "TConfigFileHandler.h"
 #include "TGenericText.h"
 #include "TTlsSettings.h"
+#include "TXmlTagReader.h"
 #include "TransferPace.h"
 
 #include <curl/curl.h>
@@ -250,17 +251,13 @@ PMString MTTransfer::LinkFileName(const PMString& value) {
 std::vector<std::string> MTTransfer::FindAttributeValues(std::string_view text,
                                                          std::string_view attribute) {
     std::vector<std::string> values;
-    std::string key(attribute);
-    key += "=\"";
-    for (size_t pos = text.find(key); pos != std::string_view::npos;) {
-        size_t start = pos + key.size();
-        size_t end = text.find('"', start);
-        std::string_view value = text.substr(
-            start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        // Search on from the start of the value.
-        pos = text.find(key, start);
-        if (!value.empty())
-            values.emplace_back(value);
+    using Reader = TXmlTagReader<char>;
+    Reader reader(text);
+    for (Reader::Tag tag; reader.Next(tag);) {
+        size_t at = 0;
+        for (Reader::Attribute a; Reader::NextAttribute(tag.attributes, at, a);)
+            if (a.name == attribute && !a.value.empty())
+                values.emplace_back(a.value);
     }
     return values;
 }
@@ -394,6 +391,10 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
         while ((n = std::fread(buf, 1, sizeof buf, in.get())) > 0)
             text.append(buf, n);
     }
+    // A job the limits refuse is built by no one: its links would only cost
+    // requests, as many as it cares to name.
+    if (TJobLimits::Refusal(text))
+        return;
     fs::path folder = fs::path(xmlPath.GetUTF8String()).parent_path();
     PMString folderText(folder.string());
 

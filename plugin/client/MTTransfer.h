@@ -1,6 +1,7 @@
 // Fetches files the content server names by URL into the local cache, and the
 // master documents and images a fetched XML names.
 #pragma once
+#include "TJobLimits.h"
 #include "host/PMString.h"
 
 #include <cstddef>
@@ -18,8 +19,8 @@ public:
     // download limit of "config.ini".
     enum class Kind { kJob, kFile };
 
-    // The publishing limit on one job file, the same as the engine's.
-    static constexpr std::uintmax_t kMaxJobBytes = std::uintmax_t(64) << 20;
+    // The publishing limit on one job file.
+    static constexpr std::uintmax_t kMaxJobBytes = TJobLimits::kMaxJobBytes;
     // The limit on other files when "config.ini" sets none: key
     // "MaxDownloadMB", a whole number of megabytes above zero.
     static constexpr std::uintmax_t kDefaultMaxFileBytes = std::uintmax_t(2) << 30;
@@ -57,20 +58,24 @@ public:
     // libcurl's write callback: answers the items written.
     static size_t writeData(void* data, size_t size, size_t count, FILE* file);
 
-    // Scans the downloaded XML for MasterFilename="..." and, as useHighRes
-    // says, HighResSrc="..." or LowResSrc="...", and fetches each named file
+    // Scans the downloaded XML for the values of its MasterFilename
+    // attributes and, as useHighRes says, of its HighResSrc or LowResSrc
+    // attributes (see FindAttributeValues), and fetches each named file
     // through the server's print-cache handler into the XML's folder. Names
     // the path guard refuses are skipped; a high- or low-resolution regular
     // file already in the folder is kept. A value named again (by any of the
     // attributes) is not fetched again. Once a download of the run stalls
     // (see Stalled), no further link is fetched: the server that stopped
-    // would hold the host a whole window for each. Reports nothing.
+    // would hold the host a whole window for each. An XML the publishing
+    // limits refuse (TJobLimits) fetches nothing: nothing of it will be
+    // built. Reports nothing.
     void DownloadInternalLinks(const PMString& xmlPath, const PMString& serverURL,
                                int16 useHighRes);
 
-    // The non-empty values of attribute="..." in the text, in order: the
-    // attribute name directly followed by "=" and a quotation mark, the value
-    // up to the next quotation mark or the end of the text.
+    // The non-empty values of the attribute in the text, in order, read as
+    // XML (TXmlTagReader): attributes of start tags of exactly that name, in
+    // either quotes; nothing in comments, CDATA sections, processing
+    // instructions, text or other values. Values are taken as they stand.
     static std::vector<std::string> FindAttributeValues(std::string_view text,
                                                         std::string_view attribute);
     // The local name a link value is stored under: its text after the last

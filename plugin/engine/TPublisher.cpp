@@ -1,5 +1,6 @@
 #include "TPublisher.h"
 #include "TJobLimits.h"
+#include "TJobOutline.h"
 
 #include "HostEdition.h"
 #include "PELogWriter.h"
@@ -12,21 +13,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::string_view kDocumentOpen = "<Document";
-constexpr std::string_view kDocumentsOpen = "<Documents";
-constexpr std::string_view kDocumentClose = "</Document>";
-
-// The first "<Document" at or after pos that is not the start of "<Documents".
-size_t FindDocument(std::string_view bytes, size_t pos) {
-    for (;;) {
-        size_t at = bytes.find(kDocumentOpen, pos);
-        if (at == std::string_view::npos ||
-            bytes.compare(at, kDocumentsOpen.size(), kDocumentsOpen))
-            return at;
-        pos = at + kDocumentsOpen.size();
-    }
-}
 
 bool IsNameChar(char16_t c) {
     return c != u'=' && c != u'>' && c != u'/' && c != u'<' && c != u' ' && c != u'\t' &&
@@ -147,22 +133,12 @@ TPublisher::JobParts TPublisher::SplitJob(std::string_view bytes) {
     if (close == std::string_view::npos)
         return parts;
     parts.declaration = bytes.substr(xml, close + 2 - xml);
-    size_t list = bytes.find(kDocumentsOpen);
-    if (list == std::string_view::npos)
+    std::optional<std::vector<TJobOutline::Element>> documents = TJobOutline::Documents(bytes);
+    if (!documents)
         return parts;
     parts.readable = true;
-    size_t pos = list + kDocumentsOpen.size();
-    for (;;) {
-        size_t start = FindDocument(bytes, pos);
-        if (start == std::string_view::npos)
-            break;
-        size_t end = bytes.find(kDocumentClose, start);
-        if (end == std::string_view::npos)
-            break; // an unclosed element ends the split
-        end += kDocumentClose.size();
-        parts.documents.push_back(bytes.substr(start, end - start));
-        pos = end;
-    }
+    for (const TJobOutline::Element& d : *documents)
+        parts.documents.push_back(bytes.substr(d.begin, d.end - d.begin));
     return parts;
 }
 

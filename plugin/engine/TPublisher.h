@@ -107,9 +107,10 @@ public:
     int32 MissingFonts(const UIDRef& document);
 
     // The split of a job's bytes: the declaration ("<?xml" through its "?>")
-    // and each Document element after the first "<Documents", byte for byte.
+    // and each Document element of the job (TJobOutline::Documents), byte
+    // for byte.
     struct JobParts {
-        bool readable = false; // a declaration and a "<Documents" were found
+        bool readable = false; // a declaration and a "Documents" start tag were found
         std::string_view declaration;
         std::vector<std::string_view> documents;
     };

@@ -12,6 +12,7 @@
 #include "TDocumentBuilder.h"
 #include "TFunctions.h"
 #include "TGeneric.h"
+#include "TJobOutline.h"
 
 #include "host/Command.h"
 #include "host/model/Application.h"
@@ -256,39 +257,6 @@ void TPublisher::MakePages(const UIDRef& document, const XMLReference& element) 
 
 namespace {
 
-// The Document elements of the job text, numbered as the split numbers them:
-// from the first "<Documents" on, each search going on behind the last
-// element's "</Document>".
-std::vector<int32> DocumentPositions(const PMString& text) {
-    std::vector<int32> out;
-    int32 list = text.IndexOfString("<Documents");
-    if (list < 0)
-        return out;
-    int32 pos = list + 10;
-    for (;;) {
-        int32 at = text.IndexOfString("<Document", pos);
-        while (at >= 0 && text.IndexOfString("<Documents", at) == at)
-            at = text.IndexOfString("<Document", at + 10);
-        if (at < 0)
-            break;
-        int32 end = text.IndexOfString("</Document>", at);
-        if (end < 0)
-            break;
-        out.push_back(at);
-        pos = end + 11;
-    }
-    return out;
-}
-
-// The first element with that tag at or after from; -1 when none.
-int32 FindElement(const PMString& text, std::u16string_view tag, int32 from) {
-    PMString open(std::u16string(tag.begin(), tag.end()));
-    for (int32 at = text.IndexOfString(open, from); at >= 0; at = text.IndexOfString(open, at + 1))
-        if (StartsElement(text, at, tag))
-            return at;
-    return -1;
-}
-
 bool IsTrue(const PMString& value) {
     return value.Compare(false, PMString("True")) == 0;
 }
@@ -307,19 +275,24 @@ K2Vector<PMString> TPublisher::PublishAllBooks(const PMString& jobText, short sn
                                                bool16 closeDocuments, int32 projectPosition) {
     K2Vector<PMString> results;
     std::set<std::u16string> used, taken;
-    std::vector<int32> positions = DocumentPositions(jobText);
+    // The books and documents as the split took them: numbered as the split
+    // numbered its temporary files.
+    const std::u16string_view text = jobText.Raw();
+    const std::vector<TJobOutline::Element> documents =
+        TJobOutline::Documents(text).value_or(std::vector<TJobOutline::Element>());
+    std::vector<int32> positions;
+    for (const TJobOutline::Element& d : documents)
+        positions.push_back(static_cast<int32>(d.begin));
     const std::set<std::u16string> readFiles =
         ReadFiles(jobText, xmlPath, tempFiles, positions.size());
-    int32 books = jobText.IndexOfString("<Books", std::max<int32>(projectPosition, 0));
-    if (books < 0)
-        return results;
     // The snapshot's path is the caller's, named before the run: it is taken
     // first, and a snapshot refused is not taken.
     PMString snapshotPath = snapPath;
     if (snapshot && !snapPath.IsEmpty() && !TakeOutput(readFiles, taken, snapPath))
         snapshotPath = Plain(PMString());
-    int32 search = books + 6;
-    for (;;) {
+    auto document = documents.begin();
+    for (const TJobOutline::Book& book :
+         TJobOutline::Books(text, static_cast<size_t>(std::max<int32>(projectPosition, 0)))) {
         BookRun run;
         run.text = &jobText;
         run.snapshot = snapshot;
@@ -335,28 +308,14 @@ K2Vector<PMString> TPublisher::PublishAllBooks(const PMString& jobText, short sn
         run.usedOutputs = &used;
         run.readFiles = &readFiles;
         run.takenOutputs = &taken;
-        run.position = FindElement(jobText, u"<Book", search);
-        if (run.position < 0)
-            break;
+        run.position = static_cast<int32>(book.begin);
         SetUpBook(run);
-        // The book's documents: each search goes on behind the last one's
-        // end tag; one without it ends the book's documents.
-        int32 list = jobText.IndexOfString("<Documents", run.position);
-        int32 next = list >= 0 && list < run.end ? list + 10 : run.end;
-        for (;;) {
-            int32 at = FindElement(jobText, u"<Document", next);
-            if (at < 0 || at >= run.end)
-                break;
-            int32 close = jobText.IndexOfString("</Document", at);
-            if (close < 0)
-                break;
-            MakeDocument(run, at);
-            next = close + 10;
-        }
+        // The book's documents: those behind its "Documents" start tag.
+        while (document != documents.end() && document->begin < book.documents)
+            ++document;
+        for (; document != documents.end() && document->begin < book.end; ++document)
+            MakeDocument(run, static_cast<int32>(document->begin));
         FinishBook(run);
-        if (run.end >= jobText.CharCount())
-            break; // a Book without its end tag ends the run
-        search = run.end;
     }
     return results;
 }
@@ -386,8 +345,6 @@ void TPublisher::SetUpBook(BookRun& run) {
         run.createBook = kFalse;
         run.exportBookPDF = kFalse;
     }
-    int32 end = text.IndexOfString("</Book", run.position);
-    run.end = end < 0 ? text.CharCount() : end;
     run.printBook = read("PrintBook");
     run.printPreset = read("PrintPreset");
     run.useHighRes = IsTrue(read("UseHighRes"));

@@ -32,7 +32,6 @@ struct TPublisher::BookRun {
 
     // The book
     int32 position = -1;
-    int32 end = -1; // its "</Book"; the end of the text when it has none
     bool16 createBook = kFalse;
     bool16 exportBookPDF = kFalse;
     PMString bookPath, bookPDFPath;

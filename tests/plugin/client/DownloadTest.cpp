@@ -4,6 +4,7 @@
 #include "ClientTestSupport.h"
 
 #include "MTTransfer.h"
+#include "TJobLimits.h"
 
 #include <fstream>
 #include <iterator>
@@ -162,17 +163,74 @@ TEST_F(ClientTest, InternalLinksOfADownloadedJob) {
     EXPECT_EQ(CountDownloads(server, "images/chair.png"), 1u);
     EXPECT_EQ(CountDownloads(server, "hires"), 0u);
     EXPECT_EQ(CountDownloads(server, "images/table.jpg"), 0u);
-    EXPECT_EQ(CountDownloads(server, "images/plain.jpg"), 1u);
-    EXPECT_EQ(CountDownloads(server, "plain_th"), 0u);
+    // Attributes as XML reads them: another name is another attribute, and
+    // either quote or blanks around "=" give the same one.
+    EXPECT_EQ(CountDownloads(server, "images/plain.jpg"), 0u);
+    EXPECT_EQ(CountDownloads(server, "plain_th"), 1u);
     EXPECT_EQ(CountDownloads(server, "nl%20flag.png"), 1u);
     EXPECT_TRUE(fs::exists(folder / "Master A.indd"));
     EXPECT_TRUE(fs::exists(folder / "chair.png"));
-    EXPECT_TRUE(fs::exists(folder / "plain.jpg"));
+    EXPECT_TRUE(fs::exists(folder / "plain_th.jpg"));
     EXPECT_TRUE(fs::exists(folder / "nl flag.png"));
     EXPECT_EQ(Slurp(folder / "table.jpg"), "already here");
     EXPECT_FALSE(fs::exists(folder / "passwd"));
     // The job, the table kept, and the four fetched files.
     EXPECT_EQ(FileCount(folder), 6u);
+}
+
+// A job's links are read as XML, as the publishing run reads the job: none
+// in comments, CDATA sections, processing instructions, text or other
+// attributes' values; and a job the publishing limits refuse, which nothing
+// will build, fetches none of them. Counted on the server: the job's own
+// download and the links fetched.
+TEST_F(ClientTest, BuildXmlFetchesOnlyTheLinksOfAJobThatWillBeBuilt) {
+    ASSERT_TRUE(LogIn());
+    auto repeat = [](size_t n, const std::string& s) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    auto image = [](const std::string& name) {
+        return "<Image LowResSrc=\"images/" + name + "\"/>";
+    };
+    std::string commented;
+    for (int i = 0; i < 50; ++i)
+        commented += image("old-" + std::to_string(i) + ".png");
+    const std::string master = "<Document MasterFilename=\"masters/Master A.indd\"/>";
+    const size_t documents = TJobLimits::kMaxDocuments;
+    struct Case {
+        const char* name;
+        std::string job;
+        std::vector<std::string> fetched;
+    } cases[] = {
+        {"links that are no attributes of an element",
+         "<Job><!--" + commented + "--><![CDATA[" + image("cdata.png") + "]]><?skip " +
+             image("pi.png") + "?><Note Text='" + image("value.png") + "'>LowResSrc=\"images/" +
+             "text.png\"</Note>" + image("chair.png") + "</Job>",
+         {"images/chair.png"}},
+        {"a job within the limits",
+         "<Job>" + master + repeat(documents - 1, "<Document/>") + image("chair.png") + "</Job>",
+         {"Master%20A.indd", "images/chair.png"}},
+        {"a job past them",
+         "<Job>" + master + repeat(documents, "<Document/>") + image("chair.png") + "</Job>",
+         {}},
+    };
+    const std::string url = server.HttpURL() + "pressvane/files/t/links-job.xml";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Put("_test/files/t/links-job.xml", c.job);
+        ReplyWith("BuildPublishXml", url);
+        fs::remove_all(CacheUserFolder() / kProjectCacheID);
+        server.Post("_test/downloads/clear");
+        // The job itself arrives either way: the publishing run refuses it.
+        PMString path = Facade()->BuildXML(kProject, 0, 0);
+        EXPECT_EQ(Slurp(path.GetUTF8String()), c.job);
+        EXPECT_EQ(server.Downloads().size(), 1 + c.fetched.size());
+        EXPECT_EQ(CountDownloads(server, "links-job.xml"), 1u);
+        for (const std::string& link : c.fetched)
+            EXPECT_EQ(CountDownloads(server, link), 1u) << link;
+    }
 }
 
 TEST_F(ClientTest, ALinkNamedManyTimesIsFetchedOnce) {

@@ -57,11 +57,13 @@ protected:
         EngineTest::TearDown();
     }
     // Runs a job of the books (whole Book elements) and answers the result.
+    // A prolog goes between the declaration and the project.
     PMString Run(const std::string& books, const std::string& project = "RequestSender=\"0\"",
-                 short snapshot = 0, const std::string& snapPath = {}) {
+                 short snapshot = 0, const std::string& snapPath = {},
+                 const std::string& prolog = {}) {
         std::ofstream(job / "job.xml", std::ios::binary)
-            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Project " << project << "><Books>"
-            << books << "</Books></Project>";
+            << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            << prolog << "<Project " << project << "><Books>" << books << "</Books></Project>";
         return publisher.Publish(PMString((job / "job.xml").string()), snapshot, PMString(snapPath),
                                  "36", 1);
     }
@@ -372,20 +374,23 @@ TEST_F(PublishRunTest, TheLimitsCountWhatTheBuildersWouldMake) {
     const size_t pages = TJobLimits::kMaxPages, items = TJobLimits::kMaxItemsPerPage,
                  documents = TJobLimits::kMaxDocuments, elements = TJobLimits::kMaxElements,
                  perPage = TJobLimits::kMaxElementsPerPage;
-    auto doc = [&](size_t n) { return "<Document><Pages>" + repeat(n, "<Page/>") + "</Pages>"; };
+    auto doc = [&](size_t n) {
+        return "<Document><Pages>" + repeat(n, "<Page/>") + "</Pages></Document>";
+    };
     // That many elements in all, spread over pages that each stay within
     // their own limit.
     auto spread = [&](size_t n) {
         std::string out;
         for (size_t left = n; left > 0;) {
             size_t here = std::min(left, perPage - 1);
-            out += "<Page>" + repeat(here - 1, "<E/>");
+            out += "<Page>" + repeat(here - 1, "<E/>") + "</Page>";
             left -= here;
         }
         return out;
     };
     const size_t jobPages = TJobLimits::kMaxJobPages;
     auto docs = [&](size_t n) { return repeat(n, doc(pages)); };
+    const std::string item = "<R Z-Index=\"1\"/>", fullPage = "<Page>" + repeat(items, item);
     struct Case {
         const char* name;
         std::string text;
@@ -404,7 +409,11 @@ TEST_F(PublishRunTest, TheLimitsCountWhatTheBuildersWouldMake) {
         {"one flow more than the job's pages", repeat(jobPages, "<Flow/>") + "<Page/>", true,
          "more pages in all documents"},
         {"pages before any document count as one document's",
-         repeat(pages, "<Page/>") + "<Document/><Page/>", false},
+         repeat(pages, "<Page/>") + "<Document><Page/></Document>", false},
+        {"pages after a document count with those before it",
+         repeat(pages, "<Page/>") + "<Document/><Page/>", true},
+        {"a document inside another is part of it",
+         "<Document>" + repeat(pages, "<Page/>") + "<Document/><Page/></Document>", true},
         {"Documents elements are no documents", repeat(documents + 1, "<Documents/>"), false},
         {"documents at the limit", repeat(documents, "<Document/>"), false},
         {"one document more", repeat(documents + 1, "<Document/>"), true},
@@ -415,9 +424,31 @@ TEST_F(PublishRunTest, TheLimitsCountWhatTheBuildersWouldMake) {
          "<Page>" + repeat(items, "<R Z-Index=\"1\"/>") + "<R\n Z-Index\t= '1'/>", true},
         {"each page counts its own",
          repeat(3, "<Page>" + repeat(items, "<R Z-Index=\"1\"/>") + "</Page>"), false},
-        {"a flow counts its own",
-         "<Page>" + repeat(items, "<R Z-Index=\"1\"/>") + "<Flow>" +
-             repeat(items, "<R Z-Index=\"1\"/>"),
+        {"a flow holding a table of 12,000 rows",
+         "<Document><Flows><Flow><Table ColCount=\"4\">" +
+             repeat(12000, "<Row>" + repeat(4, "<Cell><P>12.50</P></Cell>") + "</Row>") +
+             "</Table></Flow></Flows></Document>",
+         false},
+        {"a flow of 60,000 paragraphs with a character style each",
+         "<Document><Pages><Flow><TextFrame Z-Index=\"1\" FlowName=\"main\">" +
+             repeat(60000, "<P>A <Format CharacterStyle=\"Bold\">word</Format></P>") +
+             "</TextFrame></Flow></Pages></Document>",
+         false},
+        {"a flow runs over pages: its elements count against the job only",
+         "<Document><Flows><Flow>" + repeat(perPage + 1, "<P/>") + "</Flow></Flows></Document>",
+         false},
+        {"so do its items", "<Pages><Flow>" + repeat(items + 1, item) + "</Flow></Pages>", false},
+        {"a flow on a page counts with the page", fullPage + "<Flow/>" + item, true},
+        {"and what it holds", fullPage + "<Flow>" + item + "</Flow>", true},
+        {"a page inside a page counts with it", fullPage + "<Page/>" + item + "</Page>", true},
+        {"a document inside a page counts with it", fullPage + "<Document/>" + item, true},
+        {"a page does not end the count of what lies outside it",
+         "<Grid>" + repeat(items / 2, item) + "<Page/>" + repeat(items / 2 + 1, item), true},
+        {"nor a document",
+         "<Grid>" + repeat(items / 2, item) + "<Document/>" + repeat(items / 2 + 1, item), true},
+        {"a document counts what it holds outside its pages apart",
+         "<Grid>" + repeat(items / 2, item) + "<Document>" + repeat(items / 2 + 1, item) +
+             "</Document>",
          false},
         {"items before any page", repeat(items + 1, "<R Z-Index=\"1\"/>"), true},
         {"Z-Index in text is no item", "<Page><P>" + repeat(items + 1, "Z-Index=1 ") + "</P>",
@@ -431,6 +462,12 @@ TEST_F(PublishRunTest, TheLimitsCountWhatTheBuildersWouldMake) {
              repeat(items + 1, "<P><![CDATA[<R Z-Index=\"1\"/>]]></P><?pi Z-Index=\"1\"?>"),
          false},
         {"a tag in a comment is no element", "<!--" + repeat(perPage + 1, "<E/>") + "-->", false},
+        {"brackets quoted in a declaration hide nothing",
+         "<!DOCTYPE Project [<!ENTITY e \"[\">]>" + repeat(documents + 1, "<Document/>"), true},
+        {"nor do those in its comments and instructions",
+         "<!DOCTYPE P [<!-- [ ' --><?pi [ \" ?><!ENTITY f '\"]>'>]>" +
+             repeat(documents + 1, "<Document/>"),
+         true},
         {"elements of a page at the limit", "<Page>" + repeat(perPage - 1, "<E/>"), false},
         {"one element more on a page", "<Page>" + repeat(perPage, "<E/>"), true},
         {"nested elements count", "<Page>" + repeat(perPage / 2, "<T><E>x</E></T>"), true},
@@ -446,6 +483,70 @@ TEST_F(PublishRunTest, TheLimitsCountWhatTheBuildersWouldMake) {
     }
     EXPECT_EQ(TJobLimits::SizeRefusal(TJobLimits::kMaxJobBytes), nullptr);
     EXPECT_NE(TJobLimits::SizeRefusal(TJobLimits::kMaxJobBytes + 1), nullptr);
+}
+
+// The run takes the books and documents that the limits count, reading
+// the job as XML: a Document or Book in a comment, a CDATA section, a
+// processing instruction or an attribute value is neither counted nor made,
+// and brackets quoted in the declaration hide nothing from the limits.
+TEST_F(PublishRunTest, TheRunMakesTheDocumentsTheLimitsCount) {
+    auto repeat = [](size_t n, const std::string& s) {
+        std::string out;
+        for (size_t i = 0; i < n; ++i)
+            out += s;
+        return out;
+    };
+    auto book = [](const std::string& documents) {
+        return "<Book><Documents>" + documents + "</Documents></Book>";
+    };
+    const std::string a = Doc("a", "1"), b = Doc("b", "2"), hidden = Doc("hidden", "9");
+    const std::string crowded =
+        "<Pages><Page>" + repeat(TJobLimits::kMaxElementsPerPage, "<E/>") + "</Page></Pages>";
+    struct Case {
+        const char* name;
+        std::string books;
+        std::vector<std::string> results; // none: the job is refused
+        std::string prolog = {};
+    } cases[] = {
+        {"a document in a comment",
+         book(a + "<!-- " + hidden + " -->" + b),
+         {"a_1.indd", "b_2.indd"}},
+        {"in a CDATA section",
+         book(a + "<![CDATA[" + hidden + "]]>" + b),
+         {"a_1.indd", "b_2.indd"}},
+        {"in a processing instruction",
+         book(a + "<?keep " + hidden + " ?>" + b),
+         {"a_1.indd", "b_2.indd"}},
+        {"in an attribute value",
+         book(a + "<Note Text='" + hidden + "'/>" + b),
+         {"a_1.indd", "b_2.indd"}},
+        {"a book in a comment",
+         "<!-- <Book CreateBook=\"True\" BookFilename=\"old.indb\"> -->" + book(a),
+         {"a_1.indd"}},
+        {"a document's end tag in a comment ends nothing",
+         book(Doc("a", "1", "Type=\"Static\"", "<!-- </Document> --><Marker/>") + b),
+         {"a_1.indd", "b_2.indd"}},
+        {"an empty document element is one document",
+         book("<Document Name=\"a\" CorvantisID=\"1\" Type=\"Static\"/>" + b),
+         {"a_1.indd", "b_2.indd"}},
+        {"a page past the limits behind a bracket quoted in the declaration",
+         book(Doc("big", "1", "Type=\"Dynamic\"", crowded.c_str())),
+         {},
+         "<!DOCTYPE Project [<!ENTITY open \"[\">]>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application::Get().Reset();
+        fs::remove_all(job);
+        fs::create_directories(job);
+        log = PELogWriter();
+        EXPECT_EQ(Names(Run(c.books, "RequestSender=\"0\"", 0, {}, c.prolog)), c.results);
+        EXPECT_EQ(HasLine(log.GetErrorLines(), "Job refused"), c.results.empty());
+        // Every temporary file split was imported: none was split for what
+        // the run did not make.
+        for (const auto& e : fs::directory_iterator(job))
+            EXPECT_NE(e.path().filename().string().rfind("tmpDocXml", 0), 0u) << e.path();
+    }
 }
 
 TEST_F(PublishRunTest, SnapshotModeMakesNoBookAndNoExports) {

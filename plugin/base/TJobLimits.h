@@ -2,7 +2,7 @@
 // builders to make. They lie far beyond any real catalogue (the host's own
 // documents end at 9,999 pages), so they only stop a job gone wrong before it
 // takes the host's time and memory; a job over them is refused as a whole,
-// before anything is built.
+// before anything is built or any file it names is fetched.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -22,19 +22,22 @@ public:
     // open until the book is finished, so all its pages are held at once:
     // a job of this many pages ends within a minute and a gigabyte.
     static constexpr std::size_t kMaxJobPages = 80000;
-    // Elements of any tag in one job or rendering, and in one "Page" or
-    // "Flow" (from its start tag to the next page, flow or document).
+    // Elements of any tag in one job or rendering.
     static constexpr std::size_t kMaxElements = 1000000;
+    // Elements, and page items (elements with a "Z-Index" attribute), of one
+    // page: a "Page" from its start tag to its end tag, whatever it holds.
+    // What a "Document" (or a rendering) holds outside its pages and flows
+    // counts as one page too, since a rendering's items outside any page are
+    // built on one. A "Flow" outside a page runs over as many pages as its
+    // text needs, so what it holds counts against the job's limits only.
     static constexpr std::size_t kMaxElementsPerPage = 100000;
-    // Page items (elements with a "Z-Index" attribute) of one "Page" or "Flow".
     static constexpr std::size_t kMaxItemsPerPage = 5000;
 
     // Why a job of that many bytes is refused, or null when it is not.
     static const char* SizeRefusal(std::uintmax_t bytes);
     // Why the job text asks for more than the limits allow, or null when it
-    // stays within them. One pass over the text that reads its tags as XML
-    // does (comments, CDATA, processing instructions and declarations hold
-    // no elements; attribute values may hold any character), without
-    // building anything.
+    // stays within them. One pass over the text that reads its elements as
+    // TXmlTagReader does, as the split of a job and the scan for its links
+    // do too, without building anything.
     static const char* Refusal(std::string_view text);
 };
