@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 
 PMString::PMString(const char* utf8) : fText(unicode::Utf8ToUtf16(utf8 ? utf8 : "")) {}
@@ -152,7 +154,18 @@ int32 PMString::Compare(bool caseSensitive, const PMString& other) const {
         return c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c - u'A' + u'a') : c;
     };
     const size_t n = std::min(fText.size(), other.fText.size());
-    for (size_t i = 0; i < n; ++i) {
+    // Texts compared this way (IDs, names) often share long prefixes: the
+    // equal part is passed over four units at a time, as equal units stay
+    // equal when lowered.
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t p, q;
+        std::memcpy(&p, fText.data() + i, sizeof p);
+        std::memcpy(&q, other.fText.data() + i, sizeof q);
+        if (p != q)
+            break;
+    }
+    for (; i < n; ++i) {
         char16_t x = lower(fText[i]), y = lower(other.fText[i]);
         if (x != y)
             return x < y ? -1 : 1;
