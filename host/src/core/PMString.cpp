@@ -8,7 +8,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 
 PMString::PMString(const char* utf8) : fText(unicode::Utf8ToUtf16(utf8 ? utf8 : "")) {}
@@ -143,8 +145,23 @@ bool PMString::EndsWith(const PMString& s) const {
 int32 PMString::Compare(bool caseSensitive, const PMString& other) const {
     if (caseSensitive)
         return fText < other.fText ? -1 : (fText == other.fText ? 0 : 1);
-    // As if both were lowered (ToLower).
-    return unicode::CompareLowered(fText, other.fText);
+    // As if both were lowered (ToLower). Texts compared this way (IDs,
+    // names) often share long prefixes: the equal part is passed over four
+    // units at a time, as equal units stay equal when lowered, short of a
+    // surrogate pair that the step would split.
+    const size_t n = std::min(fText.size(), other.fText.size());
+    size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t p, q;
+        std::memcpy(&p, fText.data() + i, sizeof p);
+        std::memcpy(&q, other.fText.data() + i, sizeof q);
+        if (p != q)
+            break;
+    }
+    if (i > 0 && fText[i - 1] >= 0xD800 && fText[i - 1] <= 0xDBFF)
+        --i;
+    return unicode::CompareLowered(std::u16string_view(fText).substr(i),
+                                   std::u16string_view(other.fText).substr(i));
 }
 
 namespace {

@@ -519,7 +519,7 @@ ScriptedUser::TreeCounts ScriptedUser::CountsOf(WidgetID tree) const {
     if (!t || !t->Tree())
         return {};
     const TreeView& v = *t->Tree();
-    return {v.ChildCountCalls(), v.NthChildCalls(), v.FillCalls()};
+    return {v.ChildCountCalls(), v.NthChildCalls(), v.FillCalls(), v.LookupComparisons()};
 }
 
 } // namespace host::ui

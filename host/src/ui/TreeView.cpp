@@ -50,8 +50,8 @@ void TreeView::EnsureStyles() {
         mgr->RegisterStyles();
 }
 
-std::string TreeView::Describe(const NodeID& id) {
-    if (Widget* row = RowOf(id))
+std::string TreeView::Describe(Node* n) {
+    if (Widget* row = RowOf(n))
         return RowText(*row).GetUTF8String();
     return "?";
 }
@@ -61,11 +61,11 @@ void TreeView::ClearTree(bool16 clearRoot) {
     if (fRoot)
         DropRows(*fRoot);
     if (clearRoot || !fRoot) {
-        fRoot.reset();
+        DropRoot();
         fBuilt = false;
         fDeferred = false;
     } else {
-        fRoot->children.clear();
+        DropChildren(*fRoot);
         fRoot->childrenKnown = false;
     }
     fSelection.clear();
@@ -92,7 +92,7 @@ void TreeView::ChangeRoot(bool16 keepSelection) {
     NodeIDList kept = keepSelection ? fSelection : NodeIDList();
     if (fRoot)
         DropRows(*fRoot);
-    fRoot.reset();
+    DropRoot();
     fSelection.clear();
     // A tree in a closed panel asks its adapter nothing: the rows are built
     // when the panel is shown (EnsureBuilt), as the host draws them then, or
@@ -108,14 +108,15 @@ void TreeView::BuildRoot(const NodeIDList& kept) {
     if (!adapter)
         return;
     EnsureStyles();
+    DropRoot();
+    NodeID rootID = adapter->GetRootNode();
+    if (!rootID)
+        return;
     fRoot = std::make_unique<Node>();
-    fRoot->id = adapter->GetRootNode();
+    fRoot->id = rootID;
     fRoot->depth = -1;
     fRoot->expanded = true;
-    if (!fRoot->id) {
-        fRoot.reset();
-        return;
-    }
+    fIndex[rootID].push_back(fRoot.get());
     // The adapter's generic node stands for no item at all: an empty tree
     // shows no row for it.
     const bool rootRow = fShowRoot && !(fRoot->id == adapter->GetGenericNodeID());
@@ -142,7 +143,7 @@ void TreeView::LoadChildren(Node& n) {
         return;
     ++fChildCountCalls;
     int32 count = adapter->GetNumChildren(n.id);
-    n.children.clear();
+    DropChildren(n);
     n.children.reserve(static_cast<size_t>(std::max<int32>(count, 0)));
     // Whether a child can expand is asked of the adapter with the child, its
     // children only when it is expanded.
@@ -153,13 +154,9 @@ void TreeView::LoadChildren(Node& n) {
         NodeID child = adapter->GetNthChild(n.id, i);
         if (!child)
             continue;
-        auto c = std::make_unique<Node>();
-        c->id = child;
-        c->parent = &n;
-        c->depth = n.depth + 1;
         ++fChildCountCalls;
-        c->hasChildren = adapter->GetNumChildren(c->id) > 0;
-        n.children.push_back(std::move(c));
+        const bool hasChildren = adapter->GetNumChildren(child) > 0;
+        AddChildNode(n, child).hasChildren = hasChildren;
     }
     n.childrenKnown = true;
     n.hasChildren = !n.children.empty();
@@ -238,22 +235,81 @@ void TreeView::ApplyData(Node& n, int32 message) {
     }
 }
 
-TreeView::Node* TreeView::FindIn(Node& n, const NodeID& id) const {
-    if (n.id == id)
-        return &n;
+bool TreeView::NodeIDLess::operator()(const NodeID& a, const NodeID& b) const {
+    ++*count;
+    const NodeType ta = a->GetNodeType(), tb = b->GetNodeType();
+    if (ta != tb)
+        return ta < tb;
+    return a->Compare(b.Get()) < 0;
+}
+
+TreeView::Node& TreeView::AddChildNode(Node& parent, const NodeID& id) {
+    auto c = std::make_unique<Node>();
+    c->id = id;
+    c->parent = &parent;
+    c->depth = parent.depth + 1;
+    c->index = parent.children.size();
+    Node& added = *c;
+    parent.children.push_back(std::move(c));
+    fIndex[id].push_back(&added);
+    return added;
+}
+
+void TreeView::Unindex(Node& n) {
     for (auto& c : n.children)
-        if (Node* f = FindIn(*c, id))
-            return f;
-    return nullptr;
+        Unindex(*c);
+    auto it = fIndex.find(n.id);
+    if (it == fIndex.end())
+        return;
+    std::erase(it->second, &n);
+    if (it->second.empty())
+        fIndex.erase(it);
+}
+
+void TreeView::DropChildren(Node& n) {
+    for (auto& c : n.children)
+        Unindex(*c);
+    n.children.clear();
+}
+
+void TreeView::DropRoot() {
+    if (!fRoot)
+        return;
+    Unindex(*fRoot);
+    fRoot.reset();
+}
+
+bool TreeView::ShownBefore(const Node* a, const Node* b) {
+    std::vector<const Node*> above, aboveB;
+    for (const Node* p = a; p; p = p->parent)
+        above.push_back(p);
+    for (const Node* p = b; p; p = p->parent)
+        aboveB.push_back(p);
+    // From the root down to where the two paths part.
+    auto x = above.rbegin(), y = aboveB.rbegin();
+    while (x != above.rend() && y != aboveB.rend() && *x == *y)
+        ++x, ++y;
+    if (y == aboveB.rend())
+        return false; // the same node, or b holds a
+    if (x == above.rend())
+        return true; // a holds b
+    return (*x)->index < (*y)->index;
 }
 
 TreeView::Node* TreeView::Find(const NodeID& id) const {
-    return fRoot && id ? FindIn(*fRoot, id) : nullptr;
+    if (!fRoot || !id)
+        return nullptr;
+    auto it = fIndex.find(id);
+    if (it == fIndex.end())
+        return nullptr;
+    // The same item may stand in several places; the first one shown wins,
+    // as a walk of the rows would find it.
+    return *std::min_element(it->second.begin(), it->second.end(), ShownBefore);
 }
 
 void TreeView::NodeChanged(const NodeID& node, bool16 recursive, int32 message) {
-    fLog.push_back(std::string("NodeChanged ") + Describe(node) + (recursive ? " recursive" : ""));
     Node* n = Find(node);
+    fLog.push_back(std::string("NodeChanged ") + Describe(n) + (recursive ? " recursive" : ""));
     if (!n)
         return;
     n->id = node; // the plug-in may hand in a fresher copy
@@ -269,15 +325,15 @@ void TreeView::NodeChanged(const NodeID& node, bool16 recursive, int32 message) 
         ++fChildCountCalls;
         n->hasChildren = adapter && adapter->GetNumChildren(n->id) > 0;
         DropChildRows(*n);
-        n->children.clear();
+        DropChildren(*n);
         n->childrenKnown = false;
     }
     ApplyData(*n, message);
 }
 
 void TreeView::BeforeNodeDeleted(const NodeID& node) {
-    fLog.push_back("BeforeNodeDeleted " + Describe(node));
     Node* n = Find(node);
+    fLog.push_back("BeforeNodeDeleted " + Describe(n));
     if (!n || n == fRoot.get())
         return;
     RemoveNode(n);
@@ -296,7 +352,10 @@ void TreeView::RemoveNode(Node* n) {
     selectionChanged = before != fSelection.size();
     DropRows(*n);
     Node* parent = n->parent;
+    Unindex(*n);
     std::erase_if(parent->children, [&](const std::unique_ptr<Node>& c) { return c.get() == n; });
+    for (size_t i = 0; i < parent->children.size(); ++i)
+        parent->children[i]->index = i;
     parent->hasChildren = !parent->children.empty();
     ApplyData(*parent, 0);
     if (selectionChanged)
@@ -304,8 +363,9 @@ void TreeView::RemoveNode(Node* n) {
 }
 
 void TreeView::NodeDeleted(const NodeID& node) {
-    fLog.push_back("NodeDeleted " + Describe(node));
-    if (Node* n = Find(node); n && n != fRoot.get())
+    Node* n = Find(node);
+    fLog.push_back("NodeDeleted " + Describe(n));
+    if (n && n != fRoot.get())
         RemoveNode(n);
 }
 
@@ -337,7 +397,7 @@ void TreeView::BuildDeferred() {
 void TreeView::ExpandNode(const NodeID& node, bool16 recursive) {
     BuildDeferred();
     Node* n = Find(node);
-    fLog.push_back("ExpandNode " + Describe(node));
+    fLog.push_back("ExpandNode " + Describe(n));
     if (!n)
         return;
     if (!n->expanded) {
@@ -352,8 +412,8 @@ void TreeView::ExpandNode(const NodeID& node, bool16 recursive) {
 }
 
 void TreeView::CollapseNode(const NodeID& node, bool16 recursive) {
-    fLog.push_back("CollapseNode " + Describe(node));
     Node* n = Find(node);
+    fLog.push_back("CollapseNode " + Describe(n));
     if (!n || n == fRoot.get())
         return;
     n->expanded = false;
@@ -366,7 +426,7 @@ void TreeView::CollapseNode(const NodeID& node, bool16 recursive) {
         return false;
     });
     DropChildRows(*n);
-    n->children.clear();
+    DropChildren(*n);
     n->childrenKnown = false;
     (void)recursive;
     ApplyData(*n, 0);
@@ -380,11 +440,14 @@ bool16 TreeView::IsNodeExpanded(const NodeID& node) const {
 }
 
 void TreeView::ScrollToNode(const NodeID& node, int32 mode) {
-    fLog.push_back("ScrollToNode " + Describe(node) + " " + std::to_string(mode));
+    fLog.push_back("ScrollToNode " + Describe(Find(node)) + " " + std::to_string(mode));
 }
 
 Widget* TreeView::RowOf(const NodeID& node) {
-    Node* n = Find(node);
+    return RowOf(Find(node));
+}
+
+Widget* TreeView::RowOf(Node* n) {
     if (!n)
         return nullptr;
     // A shown node waiting for its row gets it (the root's row is made with

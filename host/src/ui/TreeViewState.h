@@ -9,6 +9,7 @@
 #include "host/ui/TreeView.h"
 #include "host/ui/Widget.h"
 
+#include <map>
 #include <string>
 
 namespace host::ui {
@@ -16,6 +17,9 @@ namespace host::ui {
 class TreeView {
 public:
     explicit TreeView(Widget& owner) : fOwner(owner) {}
+    // The index's order counts into the tree's own counter.
+    TreeView(const TreeView&) = delete;
+    TreeView& operator=(const TreeView&) = delete;
 
     struct Node {
         NodeID id;
@@ -25,6 +29,7 @@ public:
         bool childrenKnown = false;
         bool hasChildren = false;
         Widget* row = nullptr; // a child widget of the tree
+        size_t index = 0;      // its place among its parent's children
         std::vector<std::unique_ptr<Node>> children;
     };
 
@@ -70,6 +75,8 @@ public:
     // The picture a row's icon widget shows; 0 when it has none.
     static RsrcID RowIcon(const Widget& row);
     Node* FindShownByText(const PMString& text);
+    // The node of the ID (the first in display order when several nodes
+    // compare equal to it), found by its ID as the host's tree finds it.
     Node* Find(const NodeID& id) const;
     // Records of the calls made, for tests ("ChangeRoot", "ExpandNode <row>" ...).
     // The calls made on the tree, the newest kCallsKept kept (a tree that
@@ -82,6 +89,8 @@ public:
     int32 NthChildCalls() const { return fNthChildCalls; }
     // How many times a row was given to the widget manager to fill.
     int32 FillCalls() const { return fFillCalls; }
+    // How many node IDs the tree compared to find nodes by their IDs.
+    int64 LookupComparisons() const { return fLookupComparisons; }
     // The answer Select gives next (once), for tests of the scroll branches.
     std::optional<int32> fNextSelectAnswer;
     bool fShowRoot = false;
@@ -105,12 +114,30 @@ private:
     void DropChildRows(Node& n);
     void RemoveNode(Node* n);
     void Collect(const Node& n, std::vector<Node*>& out) const;
-    Node* FindIn(Node& n, const NodeID& id) const;
+    // Nodes come and go only through these, which keep the index.
+    Node& AddChildNode(Node& parent, const NodeID& id);
+    void DropChildren(Node& n);
+    void DropRoot();
+    void Unindex(Node& n);
+    // a comes before b in display order.
+    static bool ShownBefore(const Node* a, const Node* b);
     void Notify();
-    std::string Describe(const NodeID& id);
+    // The node's row text for the log ("?" without a node).
+    std::string Describe(Node* n);
+    Widget* RowOf(Node* n);
+
+    // Orders node IDs by type, then by the plug-in's comparison, counting
+    // the comparisons.
+    struct NodeIDLess {
+        int64* count;
+        bool operator()(const NodeID& a, const NodeID& b) const;
+    };
 
     Widget& fOwner;
     std::unique_ptr<Node> fRoot;
+    mutable int64 fLookupComparisons = 0;
+    // Every node of the tree under its ID; IDs that compare equal share an entry.
+    std::map<NodeID, std::vector<Node*>, NodeIDLess> fIndex{NodeIDLess{&fLookupComparisons}};
     NodeIDList fSelection;
     bool fStylesRegistered = false;
     bool fBuilt = false;

@@ -101,3 +101,33 @@ TEST(PMStringTest, CaseFollowsTheUnicodeTables) {
     EXPECT_LT(PMString("B").Compare(false, PMString("c")), 0);
     EXPECT_NE(PMString("Ü").Compare(false, PMString("U")), 0);
 }
+
+// Without regard to case, texts compare as their lowered forms do, wherever
+// the first difference of case or of letter falls.
+TEST(PMStringTest, CompareWithoutCase) {
+    struct Case {
+        const char* a;
+        const char* b;
+        int32 sign;
+    } cases[] = {
+        {"", "", 0},
+        {"{B4000000-0000-4000-8000-0000000000AB}", "{b4000000-0000-4000-8000-0000000000ab}", 0},
+        {"{B4000000-0000-4000-8000-0000000000AB}", "{B4000000-0000-4000-8000-0000000000AC}", -1},
+        {"ABCDEFGH", "abcdefgh", 0},
+        {"abcdXfgh", "ABCDEFGH", 1},
+        {"abcdefgZ", "ABCDEFGH", 1},
+        {"abcDefgh", "abcdefgi", -1},
+        {"abcdefgh", "abcdefg", 1},
+        {"abcd", "ABCDE", -1},
+        // Lowered, "Z" stands above "_", which stands above "Z" as it is.
+        {"Z", "_", 1},
+        {"abcdZ", "ABCD_", 1},
+        // A pair that the equal start ends inside is lowered whole.
+        {"abc\U00010400", "abc\U00010428", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        EXPECT_EQ(PMString(c.a).Compare(kFalse, PMString(c.b)), c.sign);
+        EXPECT_EQ(PMString(c.b).Compare(kFalse, PMString(c.a)), -c.sign);
+    }
+}

@@ -286,6 +286,35 @@ TEST_F(ModelTest, ALongLevelMakesItsFurtherRowsWhenAsked) {
     EXPECT_EQ(rows.back(), "  m" + std::to_string(kMany - 1));
 }
 
+// An item listed under two parents stands in the tree twice: the tree finds
+// it where it is shown first, whichever place was made first, and forgets a
+// place whose rows go.
+TEST_F(ModelTest, ANodeShownTwiceIsFoundWhereItIsShownFirst) {
+    const auto saved = gChildren;
+    struct Restore {
+        const std::map<std::string, std::vector<std::string>>& saved;
+        ~Restore() { gChildren = saved; }
+    } restore{saved};
+    gChildren["a"].push_back("s");
+    gChildren["b"] = {"s"};
+    gChildren["s"] = {"s1"};
+    gChildren["s1"];
+
+    ASSERT_TRUE(fUser.OpenPanel(kPanel));
+    ASSERT_TRUE(fUser.ExpandRow(kTree, "b"));
+    ASSERT_TRUE(fUser.ExpandRow(kTree, "a"));
+    TreeMgr()->ExpandNode(new PathNode("s"), kFalse);
+    EXPECT_EQ(Rows(kTree),
+              (std::vector<std::string>{"a", "  a1", "  a2", "  s", "    s1", "b", "  s"}));
+    TreeMgr()->CollapseNode(new PathNode("a"), kFalse);
+    TreeMgr()->ExpandNode(new PathNode("s"), kFalse);
+    EXPECT_EQ(Rows(kTree), (std::vector<std::string>{"a", "b", "  s", "    s1"}));
+    TreeMgr()->BeforeNodeDeleted(new PathNode("s"));
+    EXPECT_EQ(Rows(kTree), (std::vector<std::string>{"a", "b"}));
+    EXPECT_FALSE(TreeMgr()->IsNodeExpanded(new PathNode("s")));
+    EXPECT_TRUE(TreeMgr()->IsNodeExpanded(new PathNode("b")));
+}
+
 TEST_F(ModelTest, PressingNeedsAnOpenEnabledVisibleWidget) {
     struct Case {
         WidgetID id;

@@ -2,7 +2,12 @@
 // comment dialog, and the open-project button, against the loopback server.
 #include "MTPanelLinks.h"
 #include "MainPanelFixture.h"
+#include "WBMenuEvents.h"
 #include "WBWidgetHelper.h"
+#include "host/ui/UIHost.h"
+
+#include <cstdio>
+#include <map>
 
 namespace {
 
@@ -202,6 +207,103 @@ TEST_F(WorkboxTest, SetDisplayStringShowsNullAsNothingAndIgnoresMissingWidgets) 
     WBWidgetHelper::SetDisplayString(PMString("x"), 0x149999, kWBPanelWID);
     WBWidgetHelper::SetDisplayString(PMString("x"), kOwner, 0x149998);
     EXPECT_EQ(Text(kOwner), "");
+}
+
+// A project whose folder holds many rectangles: opening it expands every
+// item that is no page, so every rectangle's node. The work of the main tree's
+// node look-ups is counted on the stand-in's tree.
+class BigProjectTest : public WorkboxTest {
+protected:
+    static std::string Id(int rectangles, int n) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "{B4000000-0000-4000-8000-%04X%08X}", rectangles, n);
+        return buf;
+    }
+    static std::string Name(int rectangles) { return "Catalogue " + std::to_string(rectangles); }
+    static std::string Shape(int n) { return "Shape " + std::to_string(n); }
+    static std::string Project(int rectangles) { return Id(rectangles, 0x10000000); }
+    static std::string Folder(int rectangles) { return Id(rectangles, 0x10000001); }
+
+    void AddProject(int rectangles) const {
+        std::string json = R"([{"id":")" + Project(rectangles) + R"(","parent":")" + ItemText(0x1) +
+                           R"(","master":"P_Project","name":")" + Name(rectangles) +
+                           R"("},{"id":")" + Folder(rectangles) + R"(","parent":")" +
+                           Project(rectangles) + R"(","master":"Folder","name":"Shapes"})";
+        for (int n = 0; n < rectangles; ++n)
+            json += R"(,{"id":")" + Id(rectangles, n) + R"(","parent":")" + Folder(rectangles) +
+                    R"(","master":"P_Rectangle","name":")" + Shape(n) + R"("})";
+        server.Post("_test/items", json + "]");
+    }
+
+    struct Opening {
+        std::vector<std::string> operations; // the requests, by operation
+        std::vector<std::string> collects;   // the items asked for
+        std::vector<std::string> rows;       // the main tree's rows
+        int64 lookups = 0;                   // node IDs compared by the main tree
+    };
+    // The project opened from the workbox with its last rectangle selected.
+    Opening Open(int rectangles) {
+        const std::string path = Name(rectangles) + "/Shapes/" + Shape(rectangles - 1);
+        WBMenuEvents::RefreshProjectContext(PMString());
+        EXPECT_TRUE(fUser.ExpandRow(kWBTreeWID, PMString(Name(rectangles))));
+        EXPECT_TRUE(fUser.ExpandRow(kWBTreeWID, PMString(Name(rectangles) + "/Shapes")));
+        EXPECT_TRUE(fUser.SelectRow(kWBTreeWID, PMString(path))) << fUser.Error();
+        server.ClearRequests();
+        const int64 before = fUser.CountsOf(kMTTreeWID).lookups;
+        EXPECT_TRUE(fUser.Press(kOpenProject));
+        Opening o;
+        o.lookups = fUser.CountsOf(kMTTreeWID).lookups - before;
+        for (const auto& r : server.Requests())
+            o.operations.push_back(r.operation);
+        o.collects = CollectRequests();
+        for (const PMString& row : fUser.RowsOf(kMTTreeWID, true))
+            o.rows.push_back(Str(row));
+        return o;
+    }
+};
+
+TEST_F(BigProjectTest, OpeningExpandsEveryRectangleWithLookUpsInStepWithTheRows) {
+    ASSERT_TRUE(fUser.OpenPanel(kMTPanelWID));
+    std::map<int, int64> lookups;
+    for (int rectangles : {250, 1000}) {
+        SCOPED_TRACE(rectangles);
+        AddProject(rectangles);
+        const Opening o = Open(rectangles);
+        // The project looked up; the records of the project, of its folder
+        // and, in one request, of all its rectangles; the selection's check
+        // and owner.
+        EXPECT_EQ(o.operations,
+                  (std::vector<std::string>{"LookupProject", "CollectDataStringCaller",
+                                            "CollectDataStringCaller", "CollectDataStringCaller",
+                                            "CheckIfItemExist", "FetchOwnerOfItem"}));
+        std::string list;
+        for (int n = 0; n < rectangles; ++n)
+            list += (n ? "|" : "") + Id(rectangles, n);
+        EXPECT_EQ(o.collects,
+                  (std::vector<std::string>{Project(rectangles), Folder(rectangles), list}));
+        std::vector<std::string> rows{"- " + Name(rectangles) + " [icon 300]",
+                                      "- Shapes [icon 300]"};
+        for (int n = 0; n < rectangles; ++n)
+            rows.push_back("  " + Shape(n) + " [icon 300]");
+        EXPECT_EQ(o.rows, rows);
+        // The tree keeps its newest 64 calls: the second expansion's last
+        // rectangles, then the find opening the ancestors of the last one.
+        std::vector<std::string> calls;
+        for (int n = rectangles - 61; n < rectangles; ++n)
+            calls.push_back("ExpandNode " + Shape(n));
+        calls.push_back("ExpandNode " + Name(rectangles));
+        calls.push_back("ExpandNode Shapes");
+        calls.push_back("ScrollToNode " + Shape(rectangles - 1) + " 2");
+        EXPECT_EQ(host::ui::TreeViewCalls(*Tree()), calls);
+        const std::vector<PMString> selected = fUser.SelectedRowsOf(kMTTreeWID);
+        ASSERT_EQ(selected.size(), 1u);
+        EXPECT_EQ(Str(selected[0]), Shape(rectangles - 1));
+        EXPECT_EQ(TestHost::Get("SelectedItemID"), Id(rectangles, rectangles - 1));
+        lookups[rectangles] = o.lookups;
+    }
+    // Four times the rows, about four times the look-ups; a walk of the rows
+    // for every expansion would make them sixteen times as many.
+    EXPECT_LE(lookups[1000], 6 * lookups[250]) << lookups[250];
 }
 
 } // namespace

@@ -73,11 +73,13 @@ public:
     std::vector<PMString> RowsOf(WidgetID tree, bool details = false) const;
     std::vector<PMString> SelectedRowsOf(WidgetID tree) const;
     // What a tree view asked so far: the adapter's child counts and n-th
-    // children, and the rows it gave the widget manager to fill.
+    // children, the rows it gave the widget manager to fill, and the node IDs
+    // it compared to find nodes by their IDs.
     struct TreeCounts {
         int32 childCounts = 0;
         int32 nthChildren = 0;
         int32 fills = 0;
+        int64 lookups = 0;
     };
     TreeCounts CountsOf(WidgetID tree) const;
 
