@@ -116,7 +116,7 @@ void TreeView::BuildRoot(const NodeIDList& kept) {
     fRoot->id = rootID;
     fRoot->depth = -1;
     fRoot->expanded = true;
-    fIndex[rootID].push_back(fRoot.get());
+    fWaiting.push_back(fRoot.get());
     // The adapter's generic node stands for no item at all: an empty tree
     // shows no row for it.
     const bool rootRow = fShowRoot && !(fRoot->id == adapter->GetGenericNodeID());
@@ -251,13 +251,26 @@ TreeView::Node& TreeView::AddChildNode(Node& parent, const NodeID& id) {
     c->index = parent.children.size();
     Node& added = *c;
     parent.children.push_back(std::move(c));
-    fIndex[id].push_back(&added);
+    fWaiting.push_back(&added);
     return added;
+}
+
+void TreeView::IndexWaiting() const {
+    for (Node* n : fWaiting) {
+        fIndex[n->id].push_back(n);
+        n->indexed = true;
+    }
+    fWaiting.clear();
 }
 
 void TreeView::Unindex(Node& n) {
     for (auto& c : n.children)
         Unindex(*c);
+    if (!n.indexed) {
+        n.leaving = true;
+        ++fWaitingLeaving;
+        return;
+    }
     auto it = fIndex.find(n.id);
     if (it == fIndex.end())
         return;
@@ -266,16 +279,25 @@ void TreeView::Unindex(Node& n) {
         fIndex.erase(it);
 }
 
+void TreeView::ForgetLeaving() {
+    if (fWaitingLeaving == 0)
+        return;
+    std::erase_if(fWaiting, [](const Node* n) { return n->leaving; });
+    fWaitingLeaving = 0;
+}
+
 void TreeView::DropChildren(Node& n) {
     for (auto& c : n.children)
         Unindex(*c);
+    ForgetLeaving();
     n.children.clear();
 }
 
 void TreeView::DropRoot() {
-    if (!fRoot)
-        return;
-    Unindex(*fRoot);
+    // Every node is below the root.
+    fIndex.clear();
+    fWaiting.clear();
+    fWaitingLeaving = 0;
     fRoot.reset();
 }
 
@@ -299,6 +321,7 @@ bool TreeView::ShownBefore(const Node* a, const Node* b) {
 TreeView::Node* TreeView::Find(const NodeID& id) const {
     if (!fRoot || !id)
         return nullptr;
+    IndexWaiting();
     auto it = fIndex.find(id);
     if (it == fIndex.end())
         return nullptr;
@@ -353,6 +376,7 @@ void TreeView::RemoveNode(Node* n) {
     DropRows(*n);
     Node* parent = n->parent;
     Unindex(*n);
+    ForgetLeaving();
     std::erase_if(parent->children, [&](const std::unique_ptr<Node>& c) { return c.get() == n; });
     for (size_t i = 0; i < parent->children.size(); ++i)
         parent->children[i]->index = i;

@@ -30,6 +30,8 @@ public:
         bool hasChildren = false;
         Widget* row = nullptr; // a child widget of the tree
         size_t index = 0;      // its place among its parent's children
+        bool indexed = false;  // in the index, else waiting to go in
+        bool leaving = false;  // dropped while waiting
         std::vector<std::unique_ptr<Node>> children;
     };
 
@@ -118,7 +120,11 @@ private:
     Node& AddChildNode(Node& parent, const NodeID& id);
     void DropChildren(Node& n);
     void DropRoot();
+    // Takes the node and those below it out of the index; ForgetLeaving then
+    // takes those that were still waiting off the waiting list.
     void Unindex(Node& n);
+    void ForgetLeaving();
+    void IndexWaiting() const;
     // a comes before b in display order.
     static bool ShownBefore(const Node* a, const Node* b);
     void Notify();
@@ -136,8 +142,13 @@ private:
     Widget& fOwner;
     std::unique_ptr<Node> fRoot;
     mutable int64 fLookupComparisons = 0;
-    // Every node of the tree under its ID; IDs that compare equal share an entry.
-    std::map<NodeID, std::vector<Node*>, NodeIDLess> fIndex{NodeIDLess{&fLookupComparisons}};
+    // Every node of the tree under its ID, IDs that compare equal sharing an
+    // entry. Nodes made since the last look-up wait outside it, so that rows
+    // shown without any look-up cost no ordering.
+    mutable std::map<NodeID, std::vector<Node*>, NodeIDLess> fIndex{
+        NodeIDLess{&fLookupComparisons}};
+    mutable std::vector<Node*> fWaiting;
+    size_t fWaitingLeaving = 0;
     NodeIDList fSelection;
     bool fStylesRegistered = false;
     bool fBuilt = false;
