@@ -6,6 +6,7 @@
 
 #include "IMTFacade.h"
 #include "MTGeneralFunctions.h"
+#include "MTLoadSupport.h"
 #include "MTTempXMLElement.h"
 #include "ProjectTVHelper.h"
 #include "TCommands.h"
@@ -84,6 +85,13 @@ bool16 MTObject::LoadFrame(const UIDRef& document, const PMString& itemID) const
     const IDFile file = FileUtils::PMStringToSysFile(path);
     if (!FileUtils::DoesFileExist(file) || !IsDocument(document))
         return kFalse;
+    // A rendering over the publishing limits is not built (its images were
+    // not fetched either): the document keeps its old item and the user is
+    // told, as for a page or a snippet.
+    if (!MTLoadSupport::WithinLimits(file)) {
+        MTLoadSupport::Finish(MTLoadOutcome::kTooLarge, nullptr);
+        return kFalse;
+    }
 
     UIDRef made;
     {

@@ -5,6 +5,7 @@
 #include "MTGeneralFunctions.h"
 #include "MTObject.h"
 #include "MTTempXMLElement.h"
+#include "TJobLimits.h"
 #include "WPPagesPrinter.h"
 #include "host/model/Commands.h"
 
@@ -141,6 +142,27 @@ TEST_F(LinksTest, AFailedRenderOrImportLeavesTheDocumentAsItWas) {
         EXPECT_LE(b.DB().ObjectCount(), objects + 1) << c.name;
         Application::Get().CloseDocument(b.Doc());
     }
+}
+
+// A rendering the publishing limits refuse is not built: the old item stays
+// and the user is warned, as for a page or a snippet.
+TEST_F(LinksTest, AFrameRenderingOverTheLimitsIsNotBuilt) {
+    std::string children;
+    for (size_t i = 0; i < TJobLimits::kMaxElementsPerPage; ++i)
+        children += "<E/>";
+    const std::string id = AddRenderedItem(
+        "P_Rectangle", std::string(kRendered).replace(std::string(kRendered).rfind("/>"), 2,
+                                                      ">" + children + "</Rectangle>"));
+    DocumentBuilder b;
+    const UID old = LabelledRect(b, id, PMRect(0, 0, 20, 20));
+    const size_t alerts = Alerts().size();
+    EXPECT_FALSE(MTObject().LoadFrame(b.Doc()->GetDocWorkSpace(), PMString(id)));
+    EXPECT_EQ(Linked(b, id), std::vector<UID>{old});
+    EXPECT_EQ(TemporaryElements(b.DB()), 0);
+    const auto shown = Alerts();
+    ASSERT_EQ(shown.size(), alerts + 1);
+    EXPECT_EQ(shown.back(), "warning 0x149700kRenderingTooLargeStringKey");
+    Application::Get().CloseDocument(b.Doc());
 }
 
 TEST_F(LinksTest, DeletingAnItemsFramesTakesEveryLinkedCopy) {
