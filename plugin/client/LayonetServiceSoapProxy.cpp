@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 const char kLayonetServiceDefaultEndpoint[] =
     "http://www.layonet.com/pressvane/services/layonetservice.asmx";
@@ -20,6 +21,37 @@ const char* LayonetServiceSoapAction(int number) {
         return nullptr;
     return actions[static_cast<size_t>(number - 1)].c_str();
 }
+
+namespace {
+
+// The result of a call whose reply held a Fault, chosen by the namespace and
+// local name of its code. The reader writes a code in either envelope
+// namespace with the table's envelope prefix, whatever prefix the server
+// bound (a default namespace too); one in any other namespace keeps its own.
+// The runtime would match that text by looking the table's prefix up among
+// the reply's own declarations, so only a server that itself writes
+// "SOAP-ENV" would get its code read.
+int FaultResult(const struct soap* soap, const char* code) {
+    const std::string_view envelope = soap->local_namespaces && soap->local_namespaces[0].id
+                                          ? soap->local_namespaces[0].id
+                                          : "SOAP-ENV";
+    std::string_view text = code ? code : "";
+    if (text.size() <= envelope.size() || text.compare(0, envelope.size(), envelope) != 0 ||
+        text[envelope.size()] != ':')
+        return SOAP_FAULT;
+    const std::string_view local = text.substr(envelope.size() + 1);
+    if (local == "Server" || local == "Receiver")
+        return SOAP_SVR_FAULT;
+    if (local == "Client" || local == "Sender")
+        return SOAP_CLI_FAULT;
+    if (local == "MustUnderstand")
+        return SOAP_MUSTUNDERSTAND;
+    if (local == "VersionMismatch")
+        return SOAP_VERSIONMISMATCH;
+    return SOAP_FAULT;
+}
+
+} // namespace
 
 LayonetServiceSoapProxy::LayonetServiceSoapProxy() : soap(SOAP_IO_DEFAULT) {
     LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(SOAP_IO_DEFAULT, SOAP_IO_DEFAULT);
@@ -167,9 +199,9 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
                 this->error = refusal;
             return soap_closesock(this);
         }
-        // The service speaks SOAP 1.2 only: a SOAP 1.1 envelope or plain XML
-        // without one is no reply of it.
-        if (this->version != 2) {
+        // A reply in SOAP 1.1 is read as one in SOAP 1.2; XML without an
+        // envelope is no reply of the service.
+        if (this->version == 0) {
             this->error = SOAP_VERSIONMISMATCH;
             return soap_closesock(this);
         }
@@ -183,8 +215,15 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
             this->error = refusal;
             return soap_closesock(this);
         }
-        if (this->error)
-            return soap_recv_fault(this, 0);
+        if (this->error) {
+            const SOAP_ENV__Fault* earlier = this->fault;
+            int result = soap_recv_fault(this, 0);
+            // A Fault read from this reply (not one kept from an earlier
+            // call) decides the result by its code.
+            if (this->fault && this->fault != earlier)
+                result = this->error = FaultResult(this, *soap_faultcode(this));
+            return result;
+        }
         if (soap_body_end_in(this) || soap_envelope_end_in(this))
             return soap_closesock(this);
         // The reply ends where its envelope ends. What its framing still

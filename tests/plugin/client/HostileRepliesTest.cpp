@@ -74,11 +74,15 @@ std::string Fill(const std::string& text, size_t count) {
 
 TEST_F(ClientTest, HostileRepliesFailTheCall) {
     const size_t kOver = ServiceReplyGuard::kMaxReplyBytes + 1024;
-    const std::string kSoap11 =
-        "<?xml version=\"1.0\"?><e:Envelope xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\" "
-        "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><e:Body>"
-        "<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult>Catalogue"
-        "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse></e:Body></e:Envelope>";
+    // A SOAP 1.1 reply whose result holds the text given.
+    auto soap11 = [](const std::string& text) {
+        return "<?xml version=\"1.0\"?><e:Envelope "
+               "xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+               "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><e:Body>"
+               "<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult>" +
+               text +
+               "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse></e:Body></e:Envelope>";
+    };
     const std::string kDoctype =
         "<?xml version=\"1.0\"?><!DOCTYPE env:Envelope [<!ENTITY x \"Catalogue\">]>" +
         NameReply("&x;").substr(std::strlen("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
@@ -123,7 +127,7 @@ TEST_F(ClientTest, HostileRepliesFailTheCall) {
          Fill(" a{n}=\"1\"", 100000) + ",\"split_chunk\":4096", 200, nullptr, SOAP_OCCURS},
         {"100,000 namespace declarations", NameReply("Catalogue", "{{fill}}"),
          Fill(" xmlns:p{n}=\"urn:x\"", 100000), 200, nullptr, SOAP_OCCURS},
-        // Not SOAP 1.2 or not well-formed.
+        // Not SOAP or not well-formed.
         {"document type declaration", kDoctype, {}, 200, nullptr, SOAP_SYNTAX_ERROR},
         {"document type declaration, head apart", kDoctype, kHeadApart, 200, nullptr,
          SOAP_SYNTAX_ERROR},
@@ -152,7 +156,18 @@ TEST_F(ClientTest, HostileRepliesFailTheCall) {
          200,
          nullptr,
          SOAP_SYNTAX_ERROR},
-        {"SOAP 1.1 envelope", kSoap11, {}, 200, nullptr, SOAP_VERSIONMISMATCH},
+        // SOAP 1.1 is read, under the same limits.
+        {"SOAP 1.1 envelope", soap11("Catalogue"), {}, 200, "Catalogue"},
+        {"SOAP 1.1, oversized string", soap11("{{fill}}"), Fill("a", kOver), 200, nullptr,
+         SOAP_LENGTH},
+        {"SOAP 1.1, document type declaration",
+         "<?xml version=\"1.0\"?><!DOCTYPE e:Envelope [<!ENTITY x \"Catalogue\">]>" +
+             soap11("&x;").substr(std::strlen("<?xml version=\"1.0\"?>")),
+         {},
+         200,
+         nullptr,
+         SOAP_SYNTAX_ERROR},
+        {"SOAP 1.1, invalid UTF-8", soap11("Cata\xFFlogue"), {}, 200, nullptr, SOAP_UTF_ERROR},
         {"no envelope",
          "<ns1:GetItemNameByIDResponse xmlns:ns1=\"http://www.layonet.com/layonetservice/\">"
          "<ns1:GetItemNameByIDResult>Catalogue</ns1:GetItemNameByIDResult>"
