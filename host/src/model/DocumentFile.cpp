@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -156,6 +157,7 @@ std::string Nums(const std::vector<double>& v) {
     }
     return out;
 }
+// Geometry, UIDs and story runs.
 std::vector<double> ParseNums(const char* s) {
     std::vector<double> out;
     std::string_view sv(s);
@@ -172,6 +174,27 @@ std::vector<double> ParseNums(const char* s) {
             break;
         out.push_back(v);
         i = static_cast<size_t>(r.ptr - sv.data());
+    }
+    return out;
+}
+// Attribute values: the builders put any finite number there, so every one
+// the writer writes reads back. A word that is no finite number reads as 0 in
+// its place, so the values after it keep theirs (lists of fixed places, such
+// as the text preferences, keep their length).
+std::vector<double> ParseValues(std::string_view s) {
+    std::vector<double> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == ' ') {
+            ++i;
+            continue;
+        }
+        size_t end = std::min(s.find(' ', i), s.size());
+        double v = 0;
+        auto r = std::from_chars(s.data() + i, s.data() + end, v);
+        bool whole = r.ec == std::errc() && r.ptr == s.data() + end && std::isfinite(v);
+        out.push_back(whole ? v : 0.0);
+        i = end;
     }
     return out;
 }
@@ -359,7 +382,7 @@ bool ReadAttrs(pugi::xml_node parent, AttributeList& list) {
             list.Set(cls, static_cast<int32>(std::strtol(v, nullptr, 10)));
             break;
         case AttrType::kReal: {
-            auto n = ParseNums(v);
+            auto n = ParseValues(v);
             list.Set(cls, n.empty() ? 0.0 : n[0]);
             break;
         }
@@ -373,13 +396,13 @@ bool ReadAttrs(pugi::xml_node parent, AttributeList& list) {
             list.Set(cls, ClassValue{static_cast<ClassID>(std::strtoul(v, nullptr, 10))});
             break;
         case AttrType::kIntPair: {
-            auto n = ParseNums(v);
+            auto n = ParseValues(v);
             n.resize(2, 0);
             list.Set(cls, IntPair{ToInt32(n[0]), ToInt32(n[1])});
             break;
         }
         case AttrType::kReals:
-            list.Set(cls, ParseNums(v));
+            list.Set(cls, ParseValues(v));
             break;
         case AttrType::kUIDs:
             list.Set(cls, ParseUIDs(v));
@@ -387,7 +410,7 @@ bool ReadAttrs(pugi::xml_node parent, AttributeList& list) {
         case AttrType::kTabs: {
             TabTable tabs;
             for (pugi::xml_node tab : a.children("tab")) {
-                auto p = ParseNums(tab.attribute("p").value());
+                auto p = ParseValues(tab.attribute("p").value());
                 tabs.push_back({p.empty() ? 0.0 : p[0], tab.attribute("al").as_int(),
                                 PMS(tab.attribute("ld").value()),
                                 PMS(tab.attribute("to").value())});

@@ -4,7 +4,10 @@
 #include "host/model/DocumentFile.h"
 #include "host/model/XMLStructure.h"
 
+#include <cstdio>
 #include <fstream>
+#include <functional>
+#include <limits>
 
 using namespace host::model;
 
@@ -98,6 +101,16 @@ DocumentBuilder BuildEverything(const std::filesystem::path& dir) {
     return b;
 }
 
+// A document file whose root holds one attribute, with the objects after it.
+std::string FileWithRootAttr(ClassID key, const char* type, const char* value,
+                             const char* more = "") {
+    char attr[256];
+    std::snprintf(attr, sizeof attr, "<a c=\"%X\" t=\"%s\" v=\"%s\"/>", key, type, value);
+    return std::string("<?xml version=\"1.0\"?><layonix-document version=\"1\" name=\"x\">") +
+           "<o u=\"1\" k=\"Document\" p=\"0\"" + (*more ? " c=\"2\">" : ">") + attr + "</o>" +
+           more + "</layonix-document>";
+}
+
 } // namespace
 
 TEST_F(ModelTest, SaveAndReopenGivesTheSameDocument) {
@@ -141,6 +154,119 @@ TEST_F(ModelTest, SaveAndReopenGivesTheSameDocument) {
     InterfacePtr<IIDXMLElement> root(XMLReference(&db, xmlRoot).Instantiate());
     InterfacePtr<IIDXMLElement> docEl(root->GetNthChild(0).Instantiate());
     EXPECT_EQ(docEl->GetTextContent().GetUTF8String(), "textintailx<y");
+}
+
+// The builders put any finite number into an attribute value (a text
+// preference of 1e17 from a job): the file keeps each one, wherever the list
+// of attributes sits.
+TEST_F(ModelTest, AttributeValuesOfAnySizeReadBack) {
+    constexpr double kMax = std::numeric_limits<double>::max();
+    DocumentBuilder b;
+    Database& db = b.DB();
+    UID frame = b.TextFrame(0, PMRect(36, 36, 300, 200), "Some text");
+    UID story = b.StoryOf(frame), columns = b.ColumnsOf(frame);
+    AttributeList underline;
+    underline.Set(attr::kTextAttrUnderline, int32(1));
+    ASSERT_EQ(cmd::ApplyTextAttributes(db, story, 0, 4, underline), kSuccess);
+    UID table = cmd::InsertTable(db, story, 5, 2, 2);
+    UID style = cmd::NewStyle(db, Kind::kCharacterStyle, "Tabs", kInvalidUID, {});
+    UID swatch = b.Swatch("Wide", ColorSpace::kRGB, {0, 0, 0});
+    ASSERT_NE(table, kInvalidUID);
+    ASSERT_NE(style, kInvalidUID);
+
+    using Place = std::function<AttributeList&(Database&)>;
+    auto object = [](UID u) -> Place {
+        return [u](Database& d) -> AttributeList& { return d.Find(u)->attrs; };
+    };
+    struct Case {
+        const char* what;
+        Place list;
+        ClassID key;
+        AttrValue value;
+    };
+    const Case cases[] = {
+        {"text preferences", object(db.RootUID()), prop::kTextPrefs, RealList{33, 1e17, 33, 58}},
+        {"a real at the top of the range", object(columns), prop::kGutter, kMax},
+        {"a list from end to end of the range", object(columns), prop::kInsets,
+         RealList{-1e13, std::numeric_limits<double>::denorm_min(), 1e12 + 0.5, -kMax}},
+        {"colour components", object(swatch), prop::kColorComponents, RealList{0.5, 1e300, -0.0}},
+        {"tab positions", object(style), attr::kTextAttrTabs,
+         TabTable{{1e15, 1, "."}, {-2.5e13, 0, ""}}},
+        {"a story's override list",
+         [story](Database& d) -> AttributeList& {
+             return d.Find(story)->story->overrideLists.at(0);
+         },
+         attr::kTextAttrPointSize, 1e20},
+        {"a table row",
+         [table](Database& d) -> AttributeList& { return d.Find(table)->table->rowAttrs.at(1); },
+         attr::kRowAttrMaxHeight, 1e13},
+        {"a table cell",
+         [table](Database& d) -> AttributeList& { return d.Find(table)->table->cells.at(0).attrs; },
+         attr::kCellAttrInsetTop, -1e14},
+    };
+    for (const Case& c : cases)
+        c.list(db).Set(c.key, c.value);
+
+    auto& app = Application::Get();
+    IDFile file(Dir() / "wide.lnx");
+    ASSERT_EQ(app.SaveDocumentAs(b.Doc(), file), kSuccess);
+    std::string saved = WriteDatabaseText(db);
+    ASSERT_EQ(app.CloseDocument(b.Doc()), kSuccess);
+    IDocument* doc = app.OpenDocument(file);
+    ASSERT_NE(doc, nullptr);
+    Database& back = *doc->GetDataBase();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AttrValue* read = c.list(back).Find(c.key);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(*read, c.value);
+    }
+    EXPECT_TRUE(WriteDatabaseText(back) == saved) << "the file does not read back as written";
+}
+
+// A value the reader cannot take reads as 0 in its place: the others keep
+// theirs, and a list of fixed places (the four text preferences) its length.
+TEST_F(ModelTest, AValueTheReaderCannotTakeCostsNoOther) {
+    struct Case {
+        const char* what;
+        const char* text;
+        RealList read;
+    };
+    const Case cases[] = {
+        {"as written", "33 1e+17 33 58", {33, 1e17, 33, 58}},
+        {"not a number", "33 x 33 58", {33, 0, 33, 58}},
+        {"a number with a tail", "33 17pt 33 58", {33, 0, 33, 58}},
+        {"infinite", "33 1e+17 inf 58", {33, 1e17, 0, 58}},
+        {"not a number, spelt", "nan 1e+17 33 58", {0, 1e17, 33, 58}},
+        {"beyond any double", "33 1e+17 33 -1e999", {33, 1e17, 33, 0}},
+        {"more spaces", " 33  1e+17   33 58 ", {33, 1e17, 33, 58}},
+        {"nothing taken", "- + . e", {0, 0, 0, 0}},
+        {"empty", "", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto db = ReadDatabaseText(FileWithRootAttr(prop::kTextPrefs, "reals", c.text));
+        ASSERT_NE(db, nullptr);
+        EXPECT_EQ(db->Root().attrs.GetOr<RealList>(prop::kTextPrefs, {}), c.read);
+        // What was read writes as it reads again.
+        std::string once = WriteDatabaseText(*db);
+        auto again = ReadDatabaseText(once);
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(WriteDatabaseText(*again), once);
+    }
+}
+
+// Geometry keeps its guard against hostile files: bounds beyond what a page
+// can hold are refused, where an attribute value as large reads.
+TEST_F(ModelTest, GeometryBeyondWhatAPageHoldsIsRefused) {
+    auto db =
+        ReadDatabaseText(FileWithRootAttr(prop::kTextPrefs, "reals", "1e+13 1e+13 1e+13 1e+13",
+                                          "<o u=\"2\" k=\"Spread\" p=\"1\">"
+                                          "<geometry b=\"0 0 1e+13 10\"/></o>"));
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->Root().attrs.GetOr<RealList>(prop::kTextPrefs, {}), RealList(4, 1e13));
+    ASSERT_TRUE(db->Find(UID(2))->geometry);
+    EXPECT_EQ(db->Find(UID(2))->geometry->bounds, PMRect());
 }
 
 TEST_F(ModelTest, SaveAsCopyAndOpenAsCopyLeaveTheFileAlone) {

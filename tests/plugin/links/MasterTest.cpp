@@ -198,6 +198,26 @@ TEST_F(MasterTest, SavingUploadsACleanedCopyAndSendsTheSpecs) {
     EXPECT_NEAR(number("Bleed"), 3, 1e-9);
 }
 
+// A document's text preferences hold whatever its job gave (here a size far
+// beyond any page): the uploaded master opens again with all four, so the
+// next save of it sends them as this one did.
+TEST_F(MasterTest, TheUploadedMasterKeepsItsTextPreferences) {
+    DocumentBuilder b;
+    b.DB().Root().attrs.Set(prop::kTextPrefs, RealList{33, 1e17, 33, 58});
+    ASSERT_EQ(MTMaster().SaveMasterItem("Cover", PMString(FixtureItem(0x103)), false),
+              PMString(FixtureItem(0x103)));
+    PMString sent = MTMaster().PrintPreferences(b.Doc()->GetDocWorkSpace());
+    ASSERT_FALSE(sent.IsEmpty());
+
+    fs::path uploaded = MasterFolder() / "CoverindTMP2.indd";
+    EXPECT_EQ(Stored(FixtureItem(0x103)).get("upload.sha256", ""), Sha256Hex(Bytes(uploaded)));
+    IDocument* again = Application::Get().OpenDocument(IDFile(uploaded), true);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->GetDataBase()->Root().attrs.GetOr<RealList>(prop::kTextPrefs, {}),
+              (RealList{33, 1e17, 33, 58}));
+    EXPECT_EQ(Str(MTMaster().PrintPreferences(again->GetDocWorkSpace())), Str(sent));
+}
+
 TEST_F(MasterTest, ANameThatIsNoFileNameWritesAndSendsNothing) {
     DocumentBuilder b;
     for (const char* name : {"../Cover", "a/b", ""}) {
