@@ -666,8 +666,10 @@ bool ReadObject(pugi::xml_node n, Database& db) {
             return false;
         t.headerRows = tn.attribute("header").as_int();
         t.footerRows = tn.attribute("footer").as_int();
-        t.rowHeights = ParseNums(tn.attribute("rh").value());
-        t.columnWidths = ParseNums(tn.attribute("cw").value());
+        // The table builder sets these from a job's rows and columns, as it
+        // sets the row attributes they come from.
+        t.rowHeights = ParseValues(tn.attribute("rh").value());
+        t.columnWidths = ParseValues(tn.attribute("cw").value());
         t.style = UID(tn.attribute("style").as_uint());
         t.rowAttrs.resize(static_cast<size_t>(t.rows));
         for (pugi::xml_node rn : tn.children("row")) {

@@ -206,6 +206,13 @@ TEST_F(ModelTest, AttributeValuesOfAnySizeReadBack) {
     };
     for (const Case& c : cases)
         c.list(db).Set(c.key, c.value);
+    // A row's least height and a column's width, as the table builder sets
+    // them from a job, are the table's own heights and widths.
+    AttributeList tall;
+    tall.Set(attr::kRowAttrMinHeight, 1e17);
+    ASSERT_EQ(cmd::SetRowAttributes(db, table, 0, 1, tall), kSuccess);
+    ASSERT_EQ(cmd::SetColumnWidth(db, table, 1, 2e15), kSuccess);
+    const TableData heightsAndWidths = *db.Find(table)->table;
 
     auto& app = Application::Get();
     IDFile file(Dir() / "wide.lnx");
@@ -221,6 +228,8 @@ TEST_F(ModelTest, AttributeValuesOfAnySizeReadBack) {
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(*read, c.value);
     }
+    EXPECT_EQ(back.Find(table)->table->rowHeights, heightsAndWidths.rowHeights);
+    EXPECT_EQ(back.Find(table)->table->columnWidths, heightsAndWidths.columnWidths);
     EXPECT_TRUE(WriteDatabaseText(back) == saved) << "the file does not read back as written";
 }
 
