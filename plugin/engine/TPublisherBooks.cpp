@@ -469,9 +469,9 @@ void TPublisher::MakeDocument(BookRun& run, int32 position) {
     } else if (is("TableOfContents") || is("Index")) {
         run.documents.push_back({document, position});
         run.tocDocuments.push_back(document);
-    } else {
-        run.unlisted.push_back(document);
     }
+    // Any other type is in neither list: the finishing neither saves it again,
+    // exports nor closes it, so it stays open with what the run made in it.
     if (InterfacePtr<ICommand> after(CmdUtils::CreateCommand(kXMLAfterBuildCmdBoss)); after) {
         after->SetItemList(UIDList(document));
         CmdUtils::ProcessCommand(after);

@@ -165,16 +165,4 @@ void TPublisher::FinishBook(BookRun& run) {
     // Without a book there is nothing to close.
     if (run.createBook)
         TCommands::CloseBook(run.book);
-    // A document of a type the finishing does not know is neither saved
-    // again nor exported; once its book is done nothing reads it, so when
-    // the job has documents closed it goes too, rather than stay in memory
-    // after the run. Its file stays as it was saved. It is found among the
-    // open documents by its database alone: a script may have closed it.
-    if (run.closeDocuments)
-        for (const UIDRef& document : run.unlisted)
-            for (IDocument* doc : app.Documents())
-                if (static_cast<IDataBase*>(doc->GetDataBase()) == document.GetDataBase()) {
-                    app.CloseDocument(doc);
-                    break;
-                }
 }

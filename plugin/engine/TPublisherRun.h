@@ -43,9 +43,6 @@ struct TPublisher::BookRun {
     UIDRef book;
     std::vector<DocumentRun> documents; // built or imported, in build order
     K2Vector<UIDRef> tocDocuments;
-    // Documents of a type the finishing does not know: made and saved, then
-    // left as they are until the book is done.
-    std::vector<UIDRef> unlisted;
 
     // Lists a produced file once.
     void AddResult(const PMString& path) {

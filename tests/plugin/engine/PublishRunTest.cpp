@@ -238,8 +238,11 @@ TEST_F(PublishRunTest, DocumentsCloseUnlessTheSenderKeepsThem) {
     EXPECT_FALSE(Open("a_1.indd"));
 }
 
-TEST_F(PublishRunTest, ADocumentOfAnUnknownTypeIsClosedWithItsBook) {
-    // Saved when made, then imported but neither saved again nor exported.
+// A document of a type the finishing does not know is saved when it is made,
+// then imported, scripted and page-corrected, but neither saved again,
+// exported nor closed: it stays open after the run with what the run made in
+// it, whether the job keeps its documents open or has them closed.
+TEST_F(PublishRunTest, ADocumentOfAnUnknownTypeStaysOpenAfterItsBook) {
     const std::string books = "<Book CreateBook=\"True\" BookFilename=\"b.indb\"><Documents>" +
                               Doc("a", "1", "Type=\"Other\" PageCount=\"Even\"", "<Marker/>") +
                               Doc("b", "2") + "</Documents></Book><Book><Documents>" +
@@ -261,11 +264,18 @@ TEST_F(PublishRunTest, ADocumentOfAnUnknownTypeIsClosedWithItsBook) {
     Application::Get().Reset();
     fs::remove_all(job);
     fs::create_directories(job);
+    // The others are closed when the job has documents closed; it stays.
     PMString result = Run(books);
     EXPECT_EQ(Names(result),
               (std::vector<std::string>{"b.indb", "a_1.indd", "b_2.indd", "c_3.indd"}));
-    EXPECT_TRUE(Application::Get().Documents().empty());
-    // Its file is the one saved when it was made, as when it stays open.
+    EXPECT_EQ(Application::Get().Documents().size(), 1u);
+    EXPECT_FALSE(Open("b_2.indd"));
+    EXPECT_FALSE(Open("c_3.indd"));
+    IDocument* a = Open("a_1.indd");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Pages(*a->GetDataBase()).size(), 2u) << "what the run made in it is kept";
+    EXPECT_TRUE(a->IsModified());
+    // Its file is the one saved when it was made, as when the job keeps it.
     EXPECT_EQ(saved(), kept);
     auto file = ReadDatabaseFile(job / "a_1.indd");
     ASSERT_TRUE(file);
