@@ -115,6 +115,13 @@ public:
         std::vector<std::string_view> documents;
     };
     static JobParts SplitJob(std::string_view bytes);
+    // The files the run reads from the job folder, each as the run compares
+    // paths (absolute, normal form, lower case): the job, its temporary
+    // document files and every master, image and script the job names,
+    // read from the start tag of the last "<" at or before each name.
+    static std::set<std::u16string> ReadFiles(const PMString& jobText, const PMString& xmlPath,
+                                              const K2Vector<PMString>& tempFiles,
+                                              size_t documentCount);
 
 private:
     struct BookRun;
@@ -125,11 +132,6 @@ private:
     void Error(const PMString& text);
     // An error line for a part of the job that was refused or skipped.
     void Failure(const char* text);
-    // The files the run reads from the job folder: the job, its temporary
-    // document files and every master, image and script the job names.
-    static std::set<std::u16string> ReadFiles(const PMString& jobText, const PMString& xmlPath,
-                                              const K2Vector<PMString>& tempFiles,
-                                              size_t documentCount);
     // The output path as it stands, or the empty text with the refusal line
     // when writing it would replace a file the run reads or another output
     // of the run (book, book PDF, document, PDF, SWF, snapshot), or when it

@@ -136,19 +136,29 @@ std::set<std::u16string> TPublisher::ReadFiles(const PMString& jobText, const PM
     for (size_t n = 1; n <= documentCount; ++n)
         files.insert(FileKey(folder / ("tmpDocXml" + std::to_string(n) + ".xml")));
     // Every value of the attributes, wherever the job gives them: the links
-    // lie in the job folder under the last part of their names.
-    const std::u16string& text = jobText.Raw();
-    for (const char* name : {"MasterFilename", "HighResSrc", "LowResSrc", "ScriptFilename"}) {
-        PMString key(name);
-        size_t lastTag = std::u16string::npos;
-        for (int32 at = jobText.IndexOfString(key); at >= 0;
-             at = jobText.IndexOfString(key, at + 1)) {
-            size_t tag = text.rfind(u'<', static_cast<size_t>(at));
-            if (tag == std::u16string::npos || tag == lastTag)
-                continue; // each start tag is read once
-            lastTag = tag;
+    // lie in the job folder under the last part of their names. Each name is
+    // read from the start tag of the last "<" at or before it, each tag once
+    // per name. One pass, the last "<" carried along rather than looked back
+    // for: thousands of names in one comment cost no more than their length.
+    const PMString keys[] = {"MasterFilename", "HighResSrc", "LowResSrc", "ScriptFilename"};
+    constexpr size_t npos = std::u16string_view::npos;
+    size_t lastRead[std::size(keys)];
+    std::fill(std::begin(lastRead), std::end(lastRead), npos);
+    const std::u16string_view text = jobText.Raw();
+    size_t lastOpen = npos;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == u'<') {
+            lastOpen = at;
+            continue;
+        }
+        for (size_t k = 0; k < std::size(keys); ++k) {
+            const std::u16string_view key = keys[k].Raw();
+            if (text[at] != key[0] || !text.substr(at).starts_with(key) || lastOpen == npos ||
+                lastOpen == lastRead[k])
+                continue;
+            lastRead[k] = lastOpen;
             std::string value =
-                GetAttributeValue(&jobText, key, static_cast<int>(tag)).GetUTF8String();
+                GetAttributeValue(&jobText, keys[k], static_cast<int>(lastOpen)).GetUTF8String();
             if (value.empty())
                 continue;
             files.insert(FileKey(folder / LeafOf(value)));

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -39,6 +41,68 @@ protected:
 
 const char kDeclaration[] = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
+// Texts strung together from the fragments at random, the same ones each run.
+class Fragments {
+public:
+    explicit Fragments(std::vector<std::string> fragments) : fFragments(std::move(fragments)) {}
+    std::string Next(size_t most) {
+        std::string text;
+        for (size_t n = fRandom() % (most + 1); n > 0; --n)
+            text += fFragments[fRandom() % fFragments.size()];
+        return text;
+    }
+
+private:
+    std::vector<std::string> fFragments;
+    std::mt19937 fRandom{20260315};
+};
+
+const char* const kReadNames[] = {"MasterFilename", "HighResSrc", "LowResSrc", "ScriptFilename"};
+const char kJobFolder[] = "/jobs/j/";
+
+// The files ReadFiles answers for the job text, each by its name in the job
+// folder, without the job itself.
+std::set<std::string> ReadNames(const std::string& job) {
+    std::set<std::string> names;
+    for (const std::u16string& key :
+         TPublisher::ReadFiles(PMString(job), PMString(std::string(kJobFolder) + "job.xml"),
+                               K2Vector<PMString>(), 0)) {
+        std::string path = PMString(key).GetUTF8String();
+        EXPECT_EQ(path.rfind(kJobFolder, 0), 0u) << path;
+        if (path != std::string(kJobFolder) + "job.xml")
+            names.insert(path.substr(sizeof(kJobFolder) - 1));
+    }
+    return names;
+}
+
+// The same for a job whose values have no "." or ".." parts, read the plain
+// way: from each name look back for the last "<", read that start tag once
+// per name, and keep the value's last part after "/" or "\\" and its file
+// name, in lower case.
+std::set<std::string> ReadNamesLookingBack(const std::string& job) {
+    const PMString text(job);
+    const std::u16string& t = text.Raw();
+    std::set<std::string> names;
+    for (const char* key : kReadNames) {
+        size_t lastTag = std::u16string::npos;
+        for (int32 at = text.IndexOfString(key); at >= 0; at = text.IndexOfString(key, at + 1)) {
+            size_t tag = t.rfind(u'<', static_cast<size_t>(at));
+            if (tag == std::u16string::npos || tag == lastTag)
+                continue;
+            lastTag = tag;
+            PMString read = TPublisher::GetAttributeValue(&text, key, static_cast<int>(tag));
+            read.ToLower();
+            std::string value = read.GetUTF8String();
+            if (value.empty())
+                continue;
+            size_t cut = value.find_last_of("/\\");
+            names.insert(cut == std::string::npos ? value : value.substr(cut + 1));
+            names.insert(fs::path(value).filename().string());
+        }
+    }
+    return names;
+}
+
 } // namespace
 
 TEST(PublisherAttributes, ReadsWholeNamesInsideTheStartTag) {
@@ -68,6 +132,91 @@ TEST(PublisherAttributes, ReadsWholeNamesInsideTheStartTag) {
     EXPECT_EQ(TPublisher::GetAttributeValue(nullptr, "Name", 0), PMString());
     EXPECT_EQ(TPublisher::GetAttributeValue(&text, "Name", text.CharCount() + 5), PMString());
     EXPECT_EQ(TPublisher::GetAttributeValue(&text, "Name", -1), PMString());
+}
+
+// Each name of a file the job may read is read from the start tag of the
+// last "<" at or before it, each such tag once per name, by the attribute
+// reader: wherever the name stands, in a comment, a value or a tag of its
+// own.
+TEST(PublisherReadFiles, EachNameIsReadFromTheTagItStandsIn) {
+    struct Case {
+        const char* name;
+        std::string job;
+        std::set<std::string> files; // in the job folder, lower case
+    } cases[] = {
+        {"a name in each tag",
+         "<Document MasterFilename=\"M.indd\"><Image HighResSrc=\"hi/A.tif\"/>"
+         "<Image LowResSrc=\"lo\\b.png\"/><Document ScriptFilename=\"s.jsx\"/>",
+         {"m.indd", "a.tif", "b.png", "lo\\b.png", "s.jsx"}},
+        {"two names in one tag",
+         "<Image HighResSrc=\"a.tif\" LowResSrc=\"b.png\"/>",
+         {"a.tif", "b.png"}},
+        {"one name twice in one tag: the first value",
+         "<Image HighResSrc=\"a.tif\" HighResSrc=\"b.tif\"/>",
+         {"a.tif"}},
+        {"each name reads a tag the other names read too",
+         "<A MasterFilename=\"m1.indd\" HighResSrc=\"h1.tif\"><B HighResSrc=\"h2.tif\" "
+         "MasterFilename=\"m2.indd\"/>",
+         {"m1.indd", "h1.tif", "h2.tif", "m2.indd"}},
+        {"a name in a comment, with a value", "<!-- HighResSrc=\"c.tif\" --><Image/>", {"c.tif"}},
+        {"names in a comment without values",
+         "<!-- MasterFilename HighResSrc LowResSrc ScriptFilename MasterFilename -->",
+         {}},
+        {"a name inside another attribute's value",
+         "<Image Note=\"HighResSrc\" LowResSrc=\"x.png\"/><Image Note='HighResSrc=\"v.tif\"'/>",
+         {"x.png"}},
+        {"a name after its tag's end reads that tag again, once",
+         "<Image HighResSrc=\"a.tif\"/> HighResSrc=\"t.tif\"",
+         {"a.tif"}},
+        {"a name before any \"<\"", "HighResSrc=\"a.tif\"<Image/>", {}},
+        {"a name inside a longer name",
+         "<Image MyHighResSrc=\"a.tif\" HighResSrcX=\"b.tif\"/>",
+         {}},
+        {"a \"<\" inside a value before the name",
+         "<Image Note=\"a<b\" HighResSrc=\"c.tif\"/><Image LowResSrc=\"d.png\" Note=\"<e\"/>",
+         {"d.png"}},
+        {"entities decoded, a quote left open",
+         "<Image HighResSrc=\"a&amp;b.tif\"/><Image LowResSrc=\"c.png",
+         {"a&b.tif"}},
+        {"the same name in two tags",
+         "<Image HighResSrc=\"a.tif\"/><Image HighResSrc=\"b.tif\">",
+         {"a.tif", "b.tif"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ReadNames(c.job), c.files);
+    }
+}
+
+// The scan reads what looking back from every name reads, on texts strung
+// together from the pieces that matter: names, values, quotes, "<", ">",
+// comments.
+TEST(PublisherReadFiles, TheScanReadsWhatLookingBackFromEachNameReads) {
+    Fragments fragments({" ",
+                         "<",
+                         ">",
+                         "/",
+                         "=",
+                         "\"",
+                         "'",
+                         "<Image ",
+                         "<!--",
+                         "-->",
+                         "MasterFilename",
+                         "HighResSrc",
+                         "LowResSrc",
+                         "ScriptFilename",
+                         "MasterFilename=\"m.indd\"",
+                         "HighResSrc=\"a/h.tif\"",
+                         "LowResSrc='l.png'",
+                         "ScriptFilename=\"d\\s.jsx\"",
+                         "=\"x.tif\"",
+                         "Note=\"",
+                         "\"b.png\""});
+    for (int n = 0; n < 3000; ++n) {
+        const std::string job = fragments.Next(30);
+        ASSERT_EQ(ReadNames(job), ReadNamesLookingBack(job)) << job;
+    }
 }
 
 TEST(PublisherSplit, DocumentsOfEveryBookByteForByte) {
