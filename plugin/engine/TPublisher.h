@@ -35,6 +35,12 @@ public:
     // at or after from: the whole name must match, the value is decoded
     // (entities and character references). Empty when the tag lacks it.
     static PMString GetAttributeValue(const PMString* text, PMString name, int from);
+    // The start tag at begin, from its "<" through close (the first ">" at
+    // or after begin, -1 for none: to the end of the text), as far as
+    // GetAttributeValue reads it: every name reads from it, at 0, the value
+    // it reads from the whole, but a tag that never closes is not copied to
+    // a ">" far behind it.
+    static PMString StartTag(const PMString& text, int32 begin, int32 close);
 
     // Every Book element of the job: the documents made, the books finished;
     // answers the produced files in order, each once.
@@ -126,6 +132,7 @@ public:
 private:
     struct BookRun;
     struct DocumentRun;
+    struct TagCloseCursor;
     void Info(const char* text);
     void Info(const PMString& text);
     void Error(const char* text);

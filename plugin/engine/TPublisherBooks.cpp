@@ -300,6 +300,7 @@ K2Vector<PMString> TPublisher::PublishAllBooks(const PMString& jobText, short sn
     PMString snapshotPath = snapPath;
     if (snapshot && !snapPath.IsEmpty() && !TakeOutput(readFiles, taken, snapPath))
         snapshotPath = Plain(PMString());
+    TagCloseCursor bookTagClose;
     auto document = documents.begin();
     for (const TJobOutline::Book& book :
          TJobOutline::Books(text, static_cast<size_t>(std::max<int32>(projectPosition, 0)))) {
@@ -318,6 +319,7 @@ K2Vector<PMString> TPublisher::PublishAllBooks(const PMString& jobText, short sn
         run.usedOutputs = &used;
         run.readFiles = &readFiles;
         run.takenOutputs = &taken;
+        run.bookTagClose = &bookTagClose;
         run.position = static_cast<int32>(book.begin);
         SetUpBook(run);
         // The book's documents: those behind its "Documents" start tag.

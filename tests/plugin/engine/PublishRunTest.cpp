@@ -589,6 +589,66 @@ TEST_F(PublishRunTest, ACreatedBookIsNumberedPrintedAndClosed) {
     EXPECT_EQ(second->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1), 3);
 }
 
+// A Book's start tag, "<Book" through the first ">" behind it, gives the
+// book's numbering and the documents' exports: a ">" inside a quoted value
+// ends it, a tag that never closes is read up to the next "<", and Books
+// whose tags share one ">" far behind each read their own.
+TEST_F(PublishRunTest, EachBookReadsItsOwnStartTag) {
+    const std::string docs = "<Documents>" + Doc("a", "1", "Type=\"Static\" PageCount=\"Odd\"") +
+                             Doc("b", "2") + "</Documents></Book>";
+    struct Case {
+        const char* name;
+        std::string books;
+        std::vector<std::string> results;
+        int32 secondStart; // of the book's second document; 0: no book
+    } cases[] = {
+        {"a closed tag",
+         "<Book CreateBook=\"True\" BookFilename=\"b.indb\" PageOrder=\"Even\">" + docs,
+         {"b.indb", "a_1.indd", "b_2.indd"},
+         2},
+        {"a \">\" in a value before the numbering",
+         "<Book CreateBook=\"True\" BookFilename=\"b.indb\" Title=\"x>y\" PageOrder=\"Even\">" +
+             docs,
+         {"b.indb", "a_1.indd", "b_2.indd"},
+         3},
+        {"a tag without \">\"",
+         "<Book CreateBook=\"True\" BookFilename=\"b.indb\" PageOrder=\"Even\"" + docs,
+         {"b.indb", "a_1.indd", "b_2.indd"},
+         2},
+        {"Books without \">\" before the last one's",
+         "<Book PageOrder=\"Odd\" ExportPDF=\"True\"</Book><Book ExportPDF=\"False\"</Book"
+         "<Book CreateBook=\"True\" BookFilename=\"b.indb\" PageOrder=\"Even\"" +
+             docs,
+         {"b.indb", "a_1.indd", "b_2.indd"},
+         2},
+        {"a PDF asked for before a \">\" in a value",
+         "<Book ExportPDF=\"True\" PDFFilename=\"out.pdf\" Title='x>y'>" + docs,
+         {"a_1.indd", "b_2.indd", "out.pdf", "out-2.pdf"},
+         0},
+        {"a PDF asked for behind a \">\" in a value",
+         "<Book Title='x>y' ExportPDF=\"True\" PDFFilename=\"out.pdf\">" + docs,
+         {"a_1.indd", "b_2.indd"},
+         0},
+        {"a PDF asked for by a Book behind one without \">\"",
+         "<Book ExportPDF=\"False\"</Book<Book ExportPDF=\"True\" PDFFilename=\"out.pdf\"" + docs,
+         {"a_1.indd", "b_2.indd", "out.pdf", "out-2.pdf"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application::Get().Reset();
+        fs::remove_all(job);
+        fs::create_directories(job);
+        EXPECT_EQ(Names(Run(c.books)), c.results);
+        if (c.secondStart == 0)
+            continue;
+        auto second = ReadDatabaseFile(job / "b_2.indd");
+        EXPECT_TRUE(second);
+        if (second)
+            EXPECT_EQ(second->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1), c.secondStart);
+    }
+}
+
 // An output name that would replace a file the run reads (a master, an image
 // or a script the job names, the run's own temporary files, the job itself),
 // in any letter case, or that holds ";", the separator of the result's

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -101,6 +102,30 @@ std::set<std::string> ReadNamesLookingBack(const std::string& job) {
         }
     }
     return names;
+}
+
+// Every name of letters and digits in the text, and one it lacks.
+std::set<std::string> NamesIn(const std::string& text) {
+    std::set<std::string> names{"Absent"};
+    std::string name;
+    for (char c : text + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += c;
+        } else if (!name.empty()) {
+            names.insert(name);
+            name.clear();
+        }
+    }
+    return names;
+}
+
+// The start tag as the finishing copied it whole: "<Book" through the first
+// ">" behind it.
+PMString WholeStartTag(const PMString& text, int32 begin) {
+    int32 close = text.IndexOfString(">", begin);
+    return PMString(text.Raw().substr(static_cast<size_t>(begin),
+                                      close < 0 ? std::u16string::npos
+                                                : static_cast<size_t>(close - begin) + 1));
 }
 
 } // namespace
@@ -216,6 +241,101 @@ TEST(PublisherReadFiles, TheScanReadsWhatLookingBackFromEachNameReads) {
     for (int n = 0; n < 3000; ++n) {
         const std::string job = fragments.Next(30);
         ASSERT_EQ(ReadNames(job), ReadNamesLookingBack(job)) << job;
+    }
+}
+
+// A Book's start tag as the finishing copies it: every name reads from it
+// the value it reads from the whole start tag ("<Book" through the first
+// ">" behind it), but the copy goes no further than the reader reads, so a
+// tag that never closes is not copied to a ">" far behind it.
+TEST(PublisherAttributes, AStartTagReadsAsTheWholeStartTag) {
+    struct Case {
+        const char* name;
+        std::string job;
+        std::vector<std::pair<const char*, const char*>> reads;
+        const char* copy;
+    } cases[] = {
+        {"a closed tag",
+         "<Book PageOrder=\"Even\" ExportPDF='True'><Documents>",
+         {{"PageOrder", "Even"}, {"ExportPDF", "True"}, {"Documents", ""}},
+         "<Book PageOrder=\"Even\" ExportPDF='True'>"},
+        {"a \">\" inside a quoted value ends the tag",
+         "<Book Title=\"a>b\" ExportPDF=\"True\"><Documents>",
+         {{"Title", ""}, {"ExportPDF", ""}},
+         "<Book Title=\"a>"},
+        {"a \">\" inside a value behind the names read",
+         "<Book ExportPDF=\"True\" Title='a>b' PageOrder=\"Even\">",
+         {{"ExportPDF", "True"}, {"Title", ""}, {"PageOrder", ""}},
+         "<Book ExportPDF=\"True\" Title='a>"},
+        {"a tag without \">\" before the next Book",
+         "<Book PageOrder=\"Even\"</Book<Book BlankPage=\"True\"</Book</Books>",
+         {{"PageOrder", "Even"}, {"BlankPage", ""}},
+         "<Book PageOrder=\"Even\"<"},
+        {"no \">\" at all",
+         "<Book ExportSWF=\"True\" Flag",
+         {{"ExportSWF", "True"}},
+         "<Book ExportSWF=\"True\" Flag"},
+        {"a quote left open to the \">\"",
+         "<Book ExportPDF=\"True\" Title=\"a b> c\"",
+         {{"ExportPDF", "True"}, {"Title", ""}},
+         "<Book ExportPDF=\"True\" Title=\"a b>"},
+        {"a quote not closed in time",
+         "<Book PageOrder=\"Even ExportPDF=\"True\" x>",
+         {{"PageOrder", "Even ExportPDF="}, {"ExportPDF", ""}},
+         "<Book PageOrder=\"Even ExportPDF=\"True\""},
+        {"an empty element",
+         "<Book ExportPDF=\"True\"/><Book PageOrder=\"Even\">",
+         {{"ExportPDF", "True"}, {"PageOrder", ""}},
+         "<Book ExportPDF=\"True\"/"},
+        {"blanks, a name without a value, a \"<\" inside a value",
+         "<Book\n Flag ExportPDF = \"True\" Note=\"a<b\" PageOrder='Even' >",
+         {{"ExportPDF", "True"}, {"Note", "a<b"}, {"PageOrder", "Even"}, {"Flag", ""}},
+         "<Book\n Flag ExportPDF = \"True\" Note=\"a<b\" PageOrder='Even' >"},
+        {"a stray quote", "<Book \"x\" ExportPDF=\"True\">", {{"ExportPDF", ""}}, "<Book \""},
+        {"a value without quotes",
+         "<Book PageOrder=Even ExportPDF=\"True\">",
+         {{"PageOrder", ""}, {"ExportPDF", ""}},
+         "<Book PageOrder=E"},
+        {"entities, and a name given twice",
+         "<Book PDFExportSetting=\"A &amp; B\" PDFExportSetting=\"C\">",
+         {{"PDFExportSetting", "A & B"}},
+         "<Book PDFExportSetting=\"A &amp; B\" PDFExportSetting=\"C\">"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PMString text(c.job);
+        const PMString whole = WholeStartTag(text, 0);
+        const PMString tag = TPublisher::StartTag(text, 0, text.IndexOfString(">"));
+        EXPECT_EQ(tag, PMString(c.copy));
+        for (const auto& [name, value] : c.reads)
+            EXPECT_EQ(TPublisher::GetAttributeValue(&tag, name, 0), PMString(value)) << name;
+        for (const std::string& name : NamesIn(c.job))
+            EXPECT_EQ(TPublisher::GetAttributeValue(&tag, name.c_str(), 0),
+                      TPublisher::GetAttributeValue(&whole, name.c_str(), 0))
+                << name;
+    }
+    // Read at a Book inside the text, as the finishing reads each of its Books.
+    const PMString text("<Books><Book A=\"1\"</Book><Book B=\"2\" C='>'>");
+    const int32 second = text.IndexOfString("<Book B");
+    const PMString tag = TPublisher::StartTag(text, second, text.IndexOfString(">", second));
+    EXPECT_EQ(tag, PMString("<Book B=\"2\" C='>"));
+    EXPECT_EQ(TPublisher::GetAttributeValue(&tag, "B", 0), PMString("2"));
+}
+
+// The same on start tags strung together from the pieces that matter.
+TEST(PublisherAttributes, AStartTagReadsAsTheWholeOneWhateverItHolds) {
+    Fragments fragments({" ", "\n", "<", ">", "/", "=", "\"", "'", "x", "PageOrder", "ExportPDF",
+                         "=\"Even\"", "='True'", "\"a>b\"", "&amp;", "</Book", "<Book "});
+    for (int n = 0; n < 3000; ++n) {
+        const std::string job = "<Book " + fragments.Next(20);
+        const PMString text(job);
+        const PMString whole = WholeStartTag(text, 0);
+        const PMString tag = TPublisher::StartTag(text, 0, text.IndexOfString(">"));
+        ASSERT_LE(tag.CharCount(), whole.CharCount()) << job;
+        for (const std::string& name : NamesIn(job))
+            ASSERT_EQ(TPublisher::GetAttributeValue(&tag, name.c_str(), 0),
+                      TPublisher::GetAttributeValue(&whole, name.c_str(), 0))
+                << job << " " << name;
     }
 }
 
