@@ -7,6 +7,11 @@
 // that their shares of the run show. A job of many one-page documents is
 // timed at 100 and 1,000 documents. The largest job the limits allow is
 // timed and its peak memory taken, against the same job of one document.
+// Two scans of the job text are timed at four times the size: the scan for
+// the files a job reads, on a job whose comment holds all the names, and
+// the run's reading of Book start tags that never close. Their runs are
+// timed against jobs of the same size that give the scans nothing to do
+// (other words in the comment, closed tags).
 #include "PELogWriter.h"
 #include "ShapeAttributes.h"
 #include "TDocumentBuilder.h"
@@ -201,6 +206,77 @@ void LargestJob(benchmark::State& state) {
     state.counters["peak_kB_per_page"] = peak * 1024 / all;
 }
 
+// Publishes the job in a folder of its own, made once; nothing is produced,
+// so each run starts from the same folder.
+void TimeJob(benchmark::State& state, const char* name, const std::string& job) {
+    const fs::path folder = S().dir / name;
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const fs::path file = folder / "job.xml";
+    std::ofstream(file, std::ios::binary) << job;
+    for (auto _ : state) {
+        TPublisher publisher;
+        PMString result = publisher.Publish(PMString(file.string()), 0, "", "", 0);
+        benchmark::DoNotOptimize(result);
+    }
+    state.counters["bytes"] = static_cast<double>(job.size());
+}
+
+// A job whose comment holds that many names of files a job may read
+// ("MasterFilename", "HighResSrc", "LowResSrc", "ScriptFilename" in turn),
+// or as many other words of their lengths (the names in lower case), in a
+// book without documents.
+std::string CommentJob(int64_t count, bool names) {
+    static const char* const kNames[] = {"MasterFilename", "HighResSrc", "LowResSrc",
+                                         "ScriptFilename"};
+    static const char* const kWords[] = {"masterfilename", "highressrc", "lowressrc",
+                                         "scriptfilename"};
+    std::string job = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Project><!--";
+    for (int64_t n = 0; n < count; ++n)
+        job.append(" ").append((names ? kNames : kWords)[n % 4]);
+    return job + " --><Books><Book><Documents/></Book></Books></Project>";
+}
+
+// The scan for the files a job reads, on the job's text.
+void ReadFilesNames(benchmark::State& state) {
+    const std::string job = CommentJob(state.range(0), true);
+    const PMString text(job);
+    const PMString path((S().dir / "names" / "job.xml").string());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TPublisher::ReadFiles(text, path, K2Vector<PMString>(), 0));
+    state.counters["bytes"] = static_cast<double>(job.size());
+}
+
+// The whole run of the job of names, and of the same job with other words in
+// their place: the names add their reading, in step with the text.
+void NamesInAComment(benchmark::State& state) {
+    TimeJob(state, "names", CommentJob(state.range(0), true));
+}
+
+void WordsInAComment(benchmark::State& state) {
+    TimeJob(state, "words", CommentJob(state.range(0), false));
+}
+
+// A job of that many Books and no documents, whose start tags never close
+// (each ends where its end tag begins, and that one where the next Book
+// begins), so that the first ">" behind every Book is the one behind them
+// all; or the same Books with their start tags closed.
+std::string BooksJob(int64_t count, bool closed) {
+    std::string job = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Project><Books>";
+    for (int64_t n = 0; n < count; ++n)
+        job += closed ? "<Book PageOrder=\"Even\" ExportPDF=\"False\"></Book>"
+                      : "<Book PageOrder=\"Even\" ExportPDF=\"False\"</Book";
+    return job + "</Books><Documents/></Project>";
+}
+
+void UnclosedBooks(benchmark::State& state) {
+    TimeJob(state, "books", BooksJob(state.range(0), false));
+}
+
+void ClosedBooks(benchmark::State& state) {
+    TimeJob(state, "closed-books", BooksJob(state.range(0), true));
+}
+
 // The same pages and shapes through the model's commands (the attributes the
 // builder's recipe leaves, applied to each shape as one list), saved and
 // exported as the run saves and exports.
@@ -321,6 +397,11 @@ BENCHMARK(LargestJob)
     ->Arg(1)
     ->Unit(benchmark::kSecond)
     ->Iterations(1);
+BENCHMARK(ReadFilesNames)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(NamesInAComment)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(WordsInAComment)->Arg(40000)->Unit(benchmark::kMillisecond);
+BENCHMARK(UnclosedBooks)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(ClosedBooks)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(StepSplit)->Unit(benchmark::kMillisecond);
 BENCHMARK(StepImport)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(StepBuild)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -76,18 +78,16 @@ std::u16string DecodeValue(std::u16string_view v) {
     return out.Raw();
 }
 
-} // namespace
-
-PMString TPublisher::GetAttributeValue(const PMString* text, PMString name, int from) {
-    PMString none;
-    none.SetTranslatable(kFalse);
-    if (!text || from < 0 || name.IsEmpty())
-        return none;
-    const std::u16string& t = text->Raw();
-    size_t s = t.find(u'<', static_cast<size_t>(from));
-    if (s == std::u16string::npos)
-        return none;
-    // The start tag: the tag name, then name="value" pairs up to ">".
+// Walks the start tag of the first "<" at or after from: the tag name, then
+// name="value" pairs, handing each name and its value as written (inside
+// its quotes) to take until take answers true. Answers where the walk
+// stopped: the character that ended it, or the end of the text. This is the
+// one rule for what a start tag holds: GetAttributeValue reads by it, and
+// StartTag keeps the text it reaches.
+template <class Take> size_t WalkStartTag(std::u16string_view t, size_t from, Take&& take) {
+    size_t s = t.find(u'<', from);
+    if (s == std::u16string_view::npos)
+        return t.size();
     size_t i = s + 1;
     while (i < t.size() && IsNameChar(t[i]))
         ++i;
@@ -95,13 +95,13 @@ PMString TPublisher::GetAttributeValue(const PMString* text, PMString name, int 
         while (i < t.size() && IsBlank(t[i]))
             ++i;
         if (i >= t.size() || t[i] == u'>' || t[i] == u'/' || t[i] == u'<')
-            return none;
+            return i;
         size_t n = i;
         while (i < t.size() && IsNameChar(t[i]))
             ++i;
         if (i == n)
-            return none; // a stray quote: not a tag this reader understands
-        std::u16string_view attr(t.data() + n, i - n);
+            return i; // a stray quote: not a tag this reader understands
+        std::u16string_view attr = t.substr(n, i - n);
         while (i < t.size() && IsBlank(t[i]))
             ++i;
         if (i >= t.size() || t[i] != u'=')
@@ -110,18 +110,56 @@ PMString TPublisher::GetAttributeValue(const PMString* text, PMString name, int 
         while (i < t.size() && IsBlank(t[i]))
             ++i;
         if (i >= t.size() || (t[i] != u'"' && t[i] != u'\''))
-            return none;
+            return i;
         char16_t quote = t[i++];
         size_t end = t.find(quote, i);
-        if (end == std::u16string::npos)
-            return none;
-        if (attr == std::u16string_view(name.Raw())) {
-            PMString value(DecodeValue(std::u16string_view(t.data() + i, end - i)));
-            value.SetTranslatable(kFalse);
-            return value;
-        }
+        if (end == std::u16string_view::npos)
+            return t.size();
+        if (take(attr, t.substr(i, end - i)))
+            return end;
         i = end + 1;
     }
+}
+
+} // namespace
+
+PMString TPublisher::GetAttributeValue(const PMString* text, PMString name, int from) {
+    PMString none;
+    none.SetTranslatable(kFalse);
+    if (!text || from < 0 || name.IsEmpty())
+        return none;
+    std::optional<std::u16string_view> found;
+    WalkStartTag(text->Raw(), static_cast<size_t>(from),
+                 [&](std::u16string_view attr, std::u16string_view value) {
+                     if (attr != std::u16string_view(name.Raw()))
+                         return false;
+                     found = value;
+                     return true;
+                 });
+    if (!found)
+        return none;
+    PMString value(DecodeValue(*found));
+    value.SetTranslatable(kFalse);
+    return value;
+}
+
+PMString TPublisher::StartTag(const PMString& text, int32 begin, int32 close) {
+    PMString tag;
+    tag.SetTranslatable(kFalse);
+    const std::u16string_view t = text.Raw();
+    if (begin < 0 || static_cast<size_t>(begin) >= t.size())
+        return tag;
+    const std::u16string_view whole = t.substr(
+        static_cast<size_t>(begin),
+        close < begin ? std::u16string_view::npos : static_cast<size_t>(close - begin) + 1);
+    // Nothing behind the character that ends the walk is ever read, whatever
+    // the name asked for: a tag that never closes is copied only as far as
+    // it can be read, not to a ">" far behind.
+    const size_t stop =
+        WalkStartTag(whole, 0, [](std::u16string_view, std::u16string_view) { return false; });
+    tag = PMString(std::u16string(whole.substr(0, stop + 1)));
+    tag.SetTranslatable(kFalse);
+    return tag;
 }
 
 TPublisher::JobParts TPublisher::SplitJob(std::string_view bytes) {

@@ -35,6 +35,12 @@ public:
     // at or after from: the whole name must match, the value is decoded
     // (entities and character references). Empty when the tag lacks it.
     static PMString GetAttributeValue(const PMString* text, PMString name, int from);
+    // The start tag at begin, from its "<" through close (the first ">" at
+    // or after begin, -1 for none: to the end of the text), as far as
+    // GetAttributeValue reads it: every name reads from it, at 0, the value
+    // it reads from the whole, but a tag that never closes is not copied to
+    // a ">" far behind it.
+    static PMString StartTag(const PMString& text, int32 begin, int32 close);
 
     // Every Book element of the job: the documents made, the books finished;
     // answers the produced files in order, each once.
@@ -115,21 +121,24 @@ public:
         std::vector<std::string_view> documents;
     };
     static JobParts SplitJob(std::string_view bytes);
+    // The files the run reads from the job folder, each as the run compares
+    // paths (absolute, normal form, lower case): the job, its temporary
+    // document files and every master, image and script the job names,
+    // read from the start tag of the last "<" at or before each name.
+    static std::set<std::u16string> ReadFiles(const PMString& jobText, const PMString& xmlPath,
+                                              const K2Vector<PMString>& tempFiles,
+                                              size_t documentCount);
 
 private:
     struct BookRun;
     struct DocumentRun;
+    struct TagCloseCursor;
     void Info(const char* text);
     void Info(const PMString& text);
     void Error(const char* text);
     void Error(const PMString& text);
     // An error line for a part of the job that was refused or skipped.
     void Failure(const char* text);
-    // The files the run reads from the job folder: the job, its temporary
-    // document files and every master, image and script the job names.
-    static std::set<std::u16string> ReadFiles(const PMString& jobText, const PMString& xmlPath,
-                                              const K2Vector<PMString>& tempFiles,
-                                              size_t documentCount);
     // The output path as it stands, or the empty text with the refusal line
     // when writing it would replace a file the run reads or another output
     // of the run (book, book PDF, document, PDF, SWF, snapshot), or when it

@@ -136,19 +136,29 @@ std::set<std::u16string> TPublisher::ReadFiles(const PMString& jobText, const PM
     for (size_t n = 1; n <= documentCount; ++n)
         files.insert(FileKey(folder / ("tmpDocXml" + std::to_string(n) + ".xml")));
     // Every value of the attributes, wherever the job gives them: the links
-    // lie in the job folder under the last part of their names.
-    const std::u16string& text = jobText.Raw();
-    for (const char* name : {"MasterFilename", "HighResSrc", "LowResSrc", "ScriptFilename"}) {
-        PMString key(name);
-        size_t lastTag = std::u16string::npos;
-        for (int32 at = jobText.IndexOfString(key); at >= 0;
-             at = jobText.IndexOfString(key, at + 1)) {
-            size_t tag = text.rfind(u'<', static_cast<size_t>(at));
-            if (tag == std::u16string::npos || tag == lastTag)
-                continue; // each start tag is read once
-            lastTag = tag;
+    // lie in the job folder under the last part of their names. Each name is
+    // read from the start tag of the last "<" at or before it, each tag once
+    // per name. One pass, the last "<" carried along rather than looked back
+    // for: thousands of names in one comment cost no more than their length.
+    const PMString keys[] = {"MasterFilename", "HighResSrc", "LowResSrc", "ScriptFilename"};
+    constexpr size_t npos = std::u16string_view::npos;
+    size_t lastRead[std::size(keys)];
+    std::fill(std::begin(lastRead), std::end(lastRead), npos);
+    const std::u16string_view text = jobText.Raw();
+    size_t lastOpen = npos;
+    for (size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == u'<') {
+            lastOpen = at;
+            continue;
+        }
+        for (size_t k = 0; k < std::size(keys); ++k) {
+            const std::u16string_view key = keys[k].Raw();
+            if (text[at] != key[0] || !text.substr(at).starts_with(key) || lastOpen == npos ||
+                lastOpen == lastRead[k])
+                continue;
+            lastRead[k] = lastOpen;
             std::string value =
-                GetAttributeValue(&jobText, key, static_cast<int>(tag)).GetUTF8String();
+                GetAttributeValue(&jobText, keys[k], static_cast<int>(lastOpen)).GetUTF8String();
             if (value.empty())
                 continue;
             files.insert(FileKey(folder / LeafOf(value)));
@@ -290,6 +300,7 @@ K2Vector<PMString> TPublisher::PublishAllBooks(const PMString& jobText, short sn
     PMString snapshotPath = snapPath;
     if (snapshot && !snapPath.IsEmpty() && !TakeOutput(readFiles, taken, snapPath))
         snapshotPath = Plain(PMString());
+    TagCloseCursor bookTagClose;
     auto document = documents.begin();
     for (const TJobOutline::Book& book :
          TJobOutline::Books(text, static_cast<size_t>(std::max<int32>(projectPosition, 0)))) {
@@ -308,6 +319,7 @@ K2Vector<PMString> TPublisher::PublishAllBooks(const PMString& jobText, short sn
         run.usedOutputs = &used;
         run.readFiles = &readFiles;
         run.takenOutputs = &taken;
+        run.bookTagClose = &bookTagClose;
         run.position = static_cast<int32>(book.begin);
         SetUpBook(run);
         // The book's documents: those behind its "Documents" start tag.
@@ -469,9 +481,9 @@ void TPublisher::MakeDocument(BookRun& run, int32 position) {
     } else if (is("TableOfContents") || is("Index")) {
         run.documents.push_back({document, position});
         run.tocDocuments.push_back(document);
-    } else {
-        run.unlisted.push_back(document);
     }
+    // Any other type is in neither list: the finishing neither saves it again,
+    // exports nor closes it, so it stays open with what the run made in it.
     if (InterfacePtr<ICommand> after(CmdUtils::CreateCommand(kXMLAfterBuildCmdBoss)); after) {
         after->SetItemList(UIDList(document));
         CmdUtils::ProcessCommand(after);

@@ -15,15 +15,6 @@
 
 using namespace host::model;
 
-namespace {
-
-PMString Plain(PMString s) {
-    s.SetTranslatable(kFalse);
-    return s;
-}
-
-} // namespace
-
 void TPublisher::UpdateBookNumbering(UIDRef book, const PMString& startTag) {
     // Only the Book's own start tag counts.
     auto read = [&](const char* key) { return GetAttributeValue(&startTag, key, 0); };
@@ -75,11 +66,11 @@ void TPublisher::FinishBook(BookRun& run) {
     for (const UIDRef& document : run.tocDocuments)
         toc.UpdateTOC(document);
 
-    // The start tag: "<Book" through the first ">" behind it.
-    int32 close = text.IndexOfString(">", run.position);
-    PMString startTag = Plain(PMString(text.Raw().substr(
-        static_cast<size_t>(run.position),
-        close < 0 ? std::u16string::npos : static_cast<size_t>(close - run.position + 1))));
+    // The start tag: "<Book" through the first ">" behind it, as far as its
+    // readers read it.
+    TagCloseCursor own;
+    int32 close = (run.bookTagClose ? *run.bookTagClose : own).At(text, run.position);
+    PMString startTag = StartTag(text, run.position, close);
     if (run.createBook)
         UpdateBookNumbering(run.book, startTag);
 
@@ -165,16 +156,4 @@ void TPublisher::FinishBook(BookRun& run) {
     // Without a book there is nothing to close.
     if (run.createBook)
         TCommands::CloseBook(run.book);
-    // A document of a type the finishing does not know is neither saved
-    // again nor exported; once its book is done nothing reads it, so when
-    // the job has documents closed it goes too, rather than stay in memory
-    // after the run. Its file stays as it was saved. It is found among the
-    // open documents by its database alone: a script may have closed it.
-    if (run.closeDocuments)
-        for (const UIDRef& document : run.unlisted)
-            for (IDocument* doc : app.Documents())
-                if (static_cast<IDataBase*>(doc->GetDataBase()) == document.GetDataBase()) {
-                    app.CloseDocument(doc);
-                    break;
-                }
 }

@@ -12,6 +12,22 @@ struct TPublisher::DocumentRun {
     int32 position = -1; // of its Document element in the job text
 };
 
+// The first ">" at or after a position, for positions that rise from call to
+// call as the job's Books do: a ">" found answers every later position up
+// to it, so the Books of a job search its text once between them, however
+// many share one ">" far behind.
+struct TPublisher::TagCloseCursor {
+    int32 from = -1;  // where the last search started
+    int32 found = -1; // the ">" it found; -1: none at or after from
+    int32 At(const PMString& text, int32 position) {
+        if (from < 0 || position < from || (found >= 0 && position > found)) {
+            from = position;
+            found = text.IndexOfString(">", position);
+        }
+        return found;
+    }
+};
+
 struct TPublisher::BookRun {
     // The run
     const PMString* text = nullptr;
@@ -29,6 +45,7 @@ struct TPublisher::BookRun {
     const std::set<std::u16string>* readFiles = nullptr; // see TPublisher::ReadFiles
     // Every output path the run has taken so far, in the form ReadFiles keeps.
     std::set<std::u16string>* takenOutputs = nullptr;
+    TagCloseCursor* bookTagClose = nullptr; // shared by the job's Books
 
     // The book
     int32 position = -1;
@@ -43,9 +60,6 @@ struct TPublisher::BookRun {
     UIDRef book;
     std::vector<DocumentRun> documents; // built or imported, in build order
     K2Vector<UIDRef> tocDocuments;
-    // Documents of a type the finishing does not know: made and saved, then
-    // left as they are until the book is done.
-    std::vector<UIDRef> unlisted;
 
     // Lists a produced file once.
     void AddResult(const PMString& path) {

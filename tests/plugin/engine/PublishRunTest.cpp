@@ -238,8 +238,11 @@ TEST_F(PublishRunTest, DocumentsCloseUnlessTheSenderKeepsThem) {
     EXPECT_FALSE(Open("a_1.indd"));
 }
 
-TEST_F(PublishRunTest, ADocumentOfAnUnknownTypeIsClosedWithItsBook) {
-    // Saved when made, then imported but neither saved again nor exported.
+// A document of a type the finishing does not know is saved when it is made,
+// then imported, scripted and page-corrected, but neither saved again,
+// exported nor closed: it stays open after the run with what the run made in
+// it, whether the job keeps its documents open or has them closed.
+TEST_F(PublishRunTest, ADocumentOfAnUnknownTypeStaysOpenAfterItsBook) {
     const std::string books = "<Book CreateBook=\"True\" BookFilename=\"b.indb\"><Documents>" +
                               Doc("a", "1", "Type=\"Other\" PageCount=\"Even\"", "<Marker/>") +
                               Doc("b", "2") + "</Documents></Book><Book><Documents>" +
@@ -261,11 +264,18 @@ TEST_F(PublishRunTest, ADocumentOfAnUnknownTypeIsClosedWithItsBook) {
     Application::Get().Reset();
     fs::remove_all(job);
     fs::create_directories(job);
+    // The others are closed when the job has documents closed; it stays.
     PMString result = Run(books);
     EXPECT_EQ(Names(result),
               (std::vector<std::string>{"b.indb", "a_1.indd", "b_2.indd", "c_3.indd"}));
-    EXPECT_TRUE(Application::Get().Documents().empty());
-    // Its file is the one saved when it was made, as when it stays open.
+    EXPECT_EQ(Application::Get().Documents().size(), 1u);
+    EXPECT_FALSE(Open("b_2.indd"));
+    EXPECT_FALSE(Open("c_3.indd"));
+    IDocument* a = Open("a_1.indd");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(Pages(*a->GetDataBase()).size(), 2u) << "what the run made in it is kept";
+    EXPECT_TRUE(a->IsModified());
+    // Its file is the one saved when it was made, as when the job keeps it.
     EXPECT_EQ(saved(), kept);
     auto file = ReadDatabaseFile(job / "a_1.indd");
     ASSERT_TRUE(file);
@@ -577,6 +587,66 @@ TEST_F(PublishRunTest, ACreatedBookIsNumberedPrintedAndClosed) {
     auto second = ReadDatabaseFile(job / "b_2.indd");
     ASSERT_TRUE(second);
     EXPECT_EQ(second->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1), 3);
+}
+
+// A Book's start tag, "<Book" through the first ">" behind it, gives the
+// book's numbering and the documents' exports: a ">" inside a quoted value
+// ends it, a tag that never closes is read up to the next "<", and Books
+// whose tags share one ">" far behind each read their own.
+TEST_F(PublishRunTest, EachBookReadsItsOwnStartTag) {
+    const std::string docs = "<Documents>" + Doc("a", "1", "Type=\"Static\" PageCount=\"Odd\"") +
+                             Doc("b", "2") + "</Documents></Book>";
+    struct Case {
+        const char* name;
+        std::string books;
+        std::vector<std::string> results;
+        int32 secondStart; // of the book's second document; 0: no book
+    } cases[] = {
+        {"a closed tag",
+         "<Book CreateBook=\"True\" BookFilename=\"b.indb\" PageOrder=\"Even\">" + docs,
+         {"b.indb", "a_1.indd", "b_2.indd"},
+         2},
+        {"a \">\" in a value before the numbering",
+         "<Book CreateBook=\"True\" BookFilename=\"b.indb\" Title=\"x>y\" PageOrder=\"Even\">" +
+             docs,
+         {"b.indb", "a_1.indd", "b_2.indd"},
+         3},
+        {"a tag without \">\"",
+         "<Book CreateBook=\"True\" BookFilename=\"b.indb\" PageOrder=\"Even\"" + docs,
+         {"b.indb", "a_1.indd", "b_2.indd"},
+         2},
+        {"Books without \">\" before the last one's",
+         "<Book PageOrder=\"Odd\" ExportPDF=\"True\"</Book><Book ExportPDF=\"False\"</Book"
+         "<Book CreateBook=\"True\" BookFilename=\"b.indb\" PageOrder=\"Even\"" +
+             docs,
+         {"b.indb", "a_1.indd", "b_2.indd"},
+         2},
+        {"a PDF asked for before a \">\" in a value",
+         "<Book ExportPDF=\"True\" PDFFilename=\"out.pdf\" Title='x>y'>" + docs,
+         {"a_1.indd", "b_2.indd", "out.pdf", "out-2.pdf"},
+         0},
+        {"a PDF asked for behind a \">\" in a value",
+         "<Book Title='x>y' ExportPDF=\"True\" PDFFilename=\"out.pdf\">" + docs,
+         {"a_1.indd", "b_2.indd"},
+         0},
+        {"a PDF asked for by a Book behind one without \">\"",
+         "<Book ExportPDF=\"False\"</Book<Book ExportPDF=\"True\" PDFFilename=\"out.pdf\"" + docs,
+         {"a_1.indd", "b_2.indd", "out.pdf", "out-2.pdf"},
+         0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Application::Get().Reset();
+        fs::remove_all(job);
+        fs::create_directories(job);
+        EXPECT_EQ(Names(Run(c.books)), c.results);
+        if (c.secondStart == 0)
+            continue;
+        auto second = ReadDatabaseFile(job / "b_2.indd");
+        EXPECT_TRUE(second);
+        if (second)
+            EXPECT_EQ(second->Root().attrs.GetOr<int32>(prop::kStartPageNumber, 1), c.secondStart);
+    }
 }
 
 // An output name that would replace a file the run reads (a master, an image
