@@ -35,8 +35,12 @@ std::u16string DecodeValue(std::u16string_view v) {
     PMString out;
     size_t i = 0;
     while (i < v.size()) {
-        size_t semi = v[i] == u'&' ? v.find(u';', i) : std::u16string_view::npos;
-        if (semi == std::u16string_view::npos || semi - i > 12) {
+        // A reference is at most 12 characters behind its "&": the ";" is
+        // looked for no farther, so a value of many "&" reads in one pass.
+        size_t semi = v[i] == u'&' ? v.substr(i, 13).find(u';') : std::u16string_view::npos;
+        if (semi != std::u16string_view::npos)
+            semi += i;
+        if (semi == std::u16string_view::npos) {
             out.Append(v[i++]);
             continue;
         }
