@@ -31,10 +31,8 @@ namespace {
 // The runtime would match that text by looking the table's prefix up among
 // the reply's own declarations, so only a server that itself writes
 // "SOAP-ENV" would get its code read.
-int FaultResult(const struct soap* soap, const char* code) {
-    const std::string_view envelope = soap->local_namespaces && soap->local_namespaces[0].id
-                                          ? soap->local_namespaces[0].id
-                                          : "SOAP-ENV";
+int FaultResult(const char* code) {
+    const std::string_view envelope = namespaces[0].id;
     std::string_view text = code ? code : "";
     if (text.size() <= envelope.size() || text.compare(0, envelope.size(), envelope) != 0 ||
         text[envelope.size()] != ':')
@@ -221,7 +219,7 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
             // A Fault read from this reply (not one kept from an earlier
             // call) decides the result by its code.
             if (this->fault && this->fault != earlier)
-                result = this->error = FaultResult(this, *soap_faultcode(this));
+                result = this->error = FaultResult(*soap_faultcode(this));
             return result;
         }
         if (soap_body_end_in(this) || soap_envelope_end_in(this))

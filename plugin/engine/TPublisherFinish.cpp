@@ -68,8 +68,7 @@ void TPublisher::FinishBook(BookRun& run) {
 
     // The start tag: "<Book" through the first ">" behind it, as far as its
     // readers read it.
-    TagCloseCursor own;
-    int32 close = (run.bookTagClose ? *run.bookTagClose : own).At(text, run.position);
+    int32 close = run.bookTagClose->At(text, run.position);
     PMString startTag = StartTag(text, run.position, close);
     if (run.createBook)
         UpdateBookNumbering(run.book, startTag);
