@@ -15,8 +15,10 @@ namespace {
 template <class Resp> void ReadReply(struct soap* soap) {
     Resp response;
     response.soap_default(soap);
-    if (soap_begin_recv(soap) || soap_envelope_begin_in(soap) || soap_recv_header(soap) ||
-        soap_body_begin_in(soap))
+    if (soap_begin_recv(soap) || soap_envelope_begin_in(soap))
+        return;
+    ServiceKeepEnvelopeNamespace(soap);
+    if (soap_recv_header(soap) || soap_body_begin_in(soap))
         return;
     response.soap_get(soap, ServiceMessageTraits<Resp>::kTag, nullptr);
     if (soap->error) {

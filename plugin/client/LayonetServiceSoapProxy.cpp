@@ -25,12 +25,13 @@ const char* LayonetServiceSoapAction(int number) {
 namespace {
 
 // The result of a call whose reply held a Fault, chosen by the namespace and
-// local name of its code. The reader writes a code in either envelope
+// local name of its code. The reader writes a code in the reply's envelope
 // namespace with the table's envelope prefix, whatever prefix the server
-// bound (a default namespace too); one in any other namespace keeps its own.
-// The runtime would match that text by looking the table's prefix up among
-// the reply's own declarations, so only a server that itself writes
-// "SOAP-ENV" would get its code read.
+// bound (a default namespace too); one in any other namespace, the other
+// SOAP version's envelope namespace among them, keeps its own. The runtime
+// would match that text by looking the table's prefix up among the reply's
+// own declarations, so only a server that itself writes "SOAP-ENV" would get
+// its code read.
 int FaultResult(const char* code) {
     const std::string_view envelope = namespaces[0].id;
     std::string_view text = code ? code : "";
@@ -47,6 +48,12 @@ int FaultResult(const char* code) {
     if (local == "VersionMismatch")
         return SOAP_VERSIONMISMATCH;
     return SOAP_FAULT;
+}
+
+// The result of a call whose reply holds neither the reply element nor a
+// Fault the server sent: its HTTP status.
+int StatusResult(const struct soap* soap) {
+    return soap->status ? soap->status : SOAP_NO_DATA;
 }
 
 } // namespace
@@ -197,30 +204,43 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
                 this->error = refusal;
             return soap_closesock(this);
         }
-        // A reply in SOAP 1.1 is read as one in SOAP 1.2; XML without an
-        // envelope is no reply of the service.
-        if (this->version == 0) {
-            this->error = SOAP_VERSIONMISMATCH;
+        // XML without an envelope is read only as the reply element itself,
+        // and only in a reply of status 2xx; any other fails by its status.
+        if (this->version == 0 && (this->status < 200 || this->status > 299)) {
+            this->error = StatusResult(this);
             return soap_closesock(this);
         }
+        ServiceKeepEnvelopeNamespace(this);
         if (soap_recv_header(this) || soap_body_begin_in(this))
             return soap_closesock(this);
-        response.soap_get(this, replyTag, nullptr);
+        // The reply element, then what a SOAP 1.1 body holds after it. A
+        // failure after the element was read whole keeps its result, as one
+        // in the body's or envelope's end does.
+        const bool read = response.soap_in(this, replyTag, nullptr) != nullptr;
+        if (read)
+            ServiceGetIndependent(this);
         if (int refusal = ServiceReplyGuard::Refusal(this)) {
-            // Nothing of a refused reply is kept, not even a result read before
-            // the guard stopped it.
-            response.soap_default(this);
+            // Nothing of a reply refused before its element was read whole
+            // is kept, not even a field read before the guard stopped it.
+            if (!read)
+                response.soap_default(this);
             this->error = refusal;
             return soap_closesock(this);
         }
+        if (read && this->error)
+            return soap_closesock(this);
         if (this->error) {
+            // The reply element is not there. The result code comes from the
+            // Fault the body holds in its place, when the server sent one;
+            // a body with neither fails by its HTTP status.
+            const bool bare = this->version == 0;
             const SOAP_ENV__Fault* earlier = this->fault;
             int result = soap_recv_fault(this, 0);
-            // A Fault read from this reply (not one kept from an earlier
-            // call) decides the result by its code.
-            if (this->fault && this->fault != earlier)
-                result = this->error = FaultResult(*soap_faultcode(this));
-            return result;
+            if (this->fault != earlier && ServiceFaultFromReply(this))
+                result = FaultResult(*soap_faultcode(this));
+            else if (result == SOAP_OK || (bare && result == SOAP_TAG_MISMATCH))
+                result = StatusResult(this);
+            return this->error = result;
         }
         if (soap_body_end_in(this) || soap_envelope_end_in(this))
             return soap_closesock(this);

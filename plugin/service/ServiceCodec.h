@@ -249,8 +249,6 @@ T* ServiceIn(struct soap* soap, const char* tag, T* a, const char* type,
 // Writes the message and, for an encoded SOAP 1.1 message, the objects
 // referenced more than once.
 int ServicePutIndependent(struct soap* soap);
-// Reads the independent elements of a SOAP 1.1 body after the message.
-int ServiceGetIndependent(struct soap* soap);
 
 // Creates one object (n < 0) or an array of n, registered on the context.
 template <class T> T* ServiceInstantiate(struct soap* soap, int t, int n, size_t* size) {

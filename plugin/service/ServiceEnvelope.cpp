@@ -4,7 +4,9 @@
 
 #include "ServiceCodec.h"
 
+#include <cstring>
 #include <new>
+#include <string>
 
 const char kLayonetServiceNamespace[] = "http://www.layonet.com/layonetservice/";
 
@@ -341,24 +343,76 @@ SOAP_ENV__Detail** soap_in_PointerToSOAP_ENV__Detail(struct soap* soap, const ch
 
 int soap_getfault(struct soap* soap) {
     SOAP_ENV__Fault* f = soap_in_SOAP_ENV__Fault(soap, "SOAP-ENV:Fault", nullptr, nullptr);
-    if (f && soap->version == 1) {
-        // Independent elements after a SOAP 1.1 fault.
-        int t;
-        for (;;) {
-            if (soap_getelement(soap, nullptr, &t))
-                continue;
-            if (soap->error || soap_ignore_element(soap))
-                break;
-        }
-    }
-    if (f) {
-        if (soap->error == SOAP_EOF || soap->error == SOAP_NO_TAG)
-            soap->error = SOAP_OK;
-        else if (soap->error)
-            f = nullptr;
-    }
+    // What follows a SOAP 1.1 fault in the body is read as what follows any
+    // message: independent elements, and what no reader takes is skipped.
+    if (f && ServiceGetIndependent(soap))
+        f = nullptr;
     soap->fault = f;
     return f == nullptr;
+}
+
+bool ServiceFaultFromReply(const struct soap* soap) {
+    if (!soap->fault)
+        return false;
+    // soap_fault registers what it makes; a fault read from a reply lives in
+    // the context's managed memory instead.
+    for (const struct soap_clist* cp = soap->clist; cp; cp = cp->next)
+        if (cp->ptr == soap->fault)
+            return false;
+    return true;
+}
+
+namespace {
+
+// The URI that the start tag just read binds a prefix to ("" for the default
+// namespace), or null when that tag does not declare it.
+const char* DeclaredHere(const struct soap* soap, const char* prefix) {
+    const std::string name = *prefix ? std::string("xmlns:") + prefix : std::string("xmlns");
+    for (const struct soap_attribute* tp = soap->attributes; tp; tp = tp->next)
+        if (tp->visible && tp->value && name == tp->name)
+            return tp->value;
+    return nullptr;
+}
+
+} // namespace
+
+void ServiceKeepEnvelopeNamespace(struct soap* soap) {
+    struct Namespace* table = soap->local_namespaces;
+    if (!soap->version || !table || !table[0].ns || !table[0].in)
+        return;
+    // The Envelope is the root: the prefix of its name is declared on it.
+    const char* colon = std::strchr(soap->tag, ':');
+    const std::string prefix =
+        colon ? std::string(soap->tag, static_cast<size_t>(colon - soap->tag)) : std::string();
+    const char* own = DeclaredHere(soap, prefix.c_str());
+    if (!own)
+        return;
+    // The table's row holds the SOAP 1.2 namespace and the SOAP 1.1 one as
+    // the namespace it accepts on input.
+    const char* soap12 = table[0].ns;
+    const char* soap11 = table[0].in;
+    const bool isSoap11 = !soap_tag_cmp(own, soap11);
+    soap->version = isSoap11 ? 1 : 2;
+    const char* ownURI = isSoap11 ? soap11 : soap12;
+    const char* otherURI = isSoap11 ? soap12 : soap11;
+    // The row now answers to the reply's own envelope namespace alone.
+    if (table[0].out) {
+        SOAP_FREE(soap, table[0].out);
+        table[0].out = nullptr;
+    }
+    table[0].ns = ownURI;
+    table[0].in = nullptr;
+    // Prefixes the Envelope bound to the other version's namespace were
+    // already taken for the envelope prefix: they name that namespace.
+    for (struct soap_nlist* np = soap->nlist; np; np = np->next) {
+        if (np->index != 0)
+            continue;
+        const char* uri = DeclaredHere(soap, np->id);
+        if (uri && soap_tag_cmp(uri, ownURI)) {
+            np->index = -1;
+            np->ns = otherURI;
+        }
+    }
 }
 
 void soap_fault(struct soap* soap) {

@@ -54,6 +54,19 @@ SOAP_ENV__Reason** soap_in_PointerToSOAP_ENV__Reason(struct soap*, const char* t
 SOAP_ENV__Detail** soap_in_PointerToSOAP_ENV__Detail(struct soap*, const char* tag,
                                                      SOAP_ENV__Detail** a, const char* type);
 
+// True when the context's fault record was read from a reply, false when
+// there is none or it was made (as the runtime makes one when a reply holds
+// no Fault it can read).
+bool ServiceFaultFromReply(const struct soap*);
+
+// Called once the envelope's start tag of a reply has been read: the reply's
+// SOAP version is that of the namespace the Envelope element itself is in,
+// and for the rest of the reply only that namespace is the envelope's, so a
+// name in the other version's envelope namespace is a name of another
+// namespace. The runtime takes either for its envelope prefix (and the
+// version from whichever came last).
+void ServiceKeepEnvelopeNamespace(struct soap*);
+
 // Creating and deleting the records by type number (the registry's share).
 void* ServiceNewEnvelopeRecord(int t, size_t* size);
 bool ServiceDeleteEnvelopeRecord(int t, void* p, int count);

@@ -157,10 +157,28 @@ int ServicePutIndependent(struct soap* soap) {
     return SOAP_OK;
 }
 
+namespace {
+
+// Passes over the blanks before the next tag. The runtime's look at the next
+// element would keep them (what leads up to a start tag is kept for its
+// DOM), so a body that runs on in blanks would cost their size again.
+void SkipBlanks(struct soap* soap) {
+    if (soap->peeked)
+        return;
+    soap_wchar c;
+    do
+        c = soap_get(soap);
+    while (c == ' ' || c == '\t' || c == '\n' || c == '\r');
+    soap_unget(soap, c);
+}
+
+} // namespace
+
 int ServiceGetIndependent(struct soap* soap) {
     if (soap->version == 1) {
         int t;
         for (;;) {
+            SkipBlanks(soap);
             if (!soap_getelement(soap, nullptr, &t))
                 if ((soap->error && soap->error != SOAP_TAG_MISMATCH) || soap_ignore_element(soap))
                     break;

@@ -156,6 +156,10 @@ void* soap_dupelement(struct soap*, const void* ptr, int type);
 void soap_delelement(const void* ptr, int type);
 }
 int soap_ignore_element(struct soap*);
+// Reads what a SOAP 1.1 body holds after its message (or fault): the
+// independent elements, skipping those no reader takes. Answers the error
+// code, SOAP_OK when the body's end was reached.
+int ServiceGetIndependent(struct soap*);
 void* soap_instantiate(struct soap*, int t, const char* type, const char* arrayType, size_t* size);
 int soap_fdelete(struct soap*, struct soap_clist* p);
 int soap_fbase(int t, int b);

@@ -28,6 +28,13 @@ std::string NameReply(const std::string& text, const std::string& attributes = {
            kEnvelopeEnd;
 }
 
+// The same reply element alone, without an envelope.
+std::string BareReply(const std::string& text, const std::string& attributes = {}) {
+    return "<ns1:GetItemNameByIDResponse xmlns:ns1=\"http://www.layonet.com/layonetservice/\">"
+           "<ns1:GetItemNameByIDResult" +
+           attributes + ">" + text + "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse>";
+}
+
 std::string Base64(const std::string& in) {
     static const char kDigits[] =
         "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -168,14 +175,8 @@ TEST_F(ClientTest, HostileRepliesFailTheCall) {
          nullptr,
          SOAP_SYNTAX_ERROR},
         {"SOAP 1.1, invalid UTF-8", soap11("Cata\xFFlogue"), {}, 200, nullptr, SOAP_UTF_ERROR},
-        {"no envelope",
-         "<ns1:GetItemNameByIDResponse xmlns:ns1=\"http://www.layonet.com/layonetservice/\">"
-         "<ns1:GetItemNameByIDResult>Catalogue</ns1:GetItemNameByIDResult>"
-         "</ns1:GetItemNameByIDResponse>",
-         {},
-         200,
-         nullptr,
-         SOAP_VERSIONMISMATCH},
+        // The reply element without an envelope is read as well.
+        {"no envelope", BareReply("Catalogue"), {}, 200, "Catalogue"},
         {"redirect with a page", "<html><body>Moved</body></html>",
          ",\"headers\":[[\"Location\",\"http://127.0.0.1:1/\"],[\"Content-Type\",\"text/html\"]]",
          302, nullptr, 302},
@@ -203,6 +204,48 @@ TEST_F(ClientTest, HostileRepliesFailTheCall) {
                 EXPECT_EQ(f->GetLastCallResult(), c.code);
         }
         // The session goes on: the next call is read as usual.
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+    }
+}
+
+// A reply without an envelope is held to every limit that one with an
+// envelope is held to, and fails as that one fails.
+TEST_F(ClientTest, TheGuardsHoldForAReplyWithoutAnEnvelope) {
+    const size_t kOver = ServiceReplyGuard::kMaxReplyBytes + 1024;
+    const struct {
+        const char* name;
+        std::string text;       // the result's text, "{{fill}}" filled as in the rule
+        std::string attributes; // of the result element
+        std::string extra;      // more JSON members of the rule
+        std::string declaration = "<?xml version=\"1.0\"?>";
+    } cases[] = {
+        {"oversized string", "{{fill}}", {}, Fill("a", kOver)},
+        {"100,000 attributes", "Catalogue", "{{fill}}", Fill(" a{n}=\"1\"", 100000)},
+        {"100,000 namespace declarations", "Catalogue", "{{fill}}",
+         Fill(" xmlns:p{n}=\"urn:x\"", 100000)},
+        {"document type declaration",
+         "&x;",
+         {},
+         {},
+         "<?xml version=\"1.0\"?><!DOCTYPE ns1:GetItemNameByIDResponse [<!ENTITY x \"C\">]>"},
+        {"unknown entity", "Cata&logue;", {}, {}},
+        {"character reference to NUL", "Cata&#0;logue", {}, {}},
+        {"invalid UTF-8", "Cata\xFFlogue", {}, {}},
+    };
+    ASSERT_TRUE(LogIn());
+    TCorvantis* f = Facade();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // With an envelope first, for the failure it gets.
+        ReplyCase enveloped{c.name, NameReply(c.text, c.attributes), c.extra};
+        server.Fail(Rule(enveloped));
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "");
+        const int expected = f->GetLastCallResult();
+        EXPECT_NE(expected, 0);
+        ReplyCase bare{c.name, c.declaration + BareReply(c.text, c.attributes), c.extra};
+        server.Fail(Rule(bare));
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "");
+        EXPECT_EQ(f->GetLastCallResult(), expected);
         EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
     }
 }
