@@ -8,6 +8,8 @@
 // repetition, with their quartiles as the spread.
 #include "LoopbackServer.h"
 #include "MTTransfer.h"
+#include "PeakMemory.h"
+#include "ServiceReplyGuard.h"
 #include "TClientText.h"
 #include "TCorvantis.h"
 #include "TestHost.h"
@@ -255,6 +257,43 @@ void BareLargeReply(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * (1 << 20));
 }
 
+// A reply whose body runs on in blanks past the answer up to the size limit,
+// in SOAP 1.1 (argument 11) or 1.2 (12): the call fails there and keeps the
+// answer. "peak_MB" is the call's peak: the 1.1 form reads the independent
+// elements that may follow the answer, and should cost no more for it.
+void AnswerRunningOn(benchmark::State& state) {
+    World& w = TheWorld();
+    w.Facade()->LogIn("secret");
+    const std::string envelope = state.range(0) == 11 ? "http://schemas.xmlsoap.org/soap/envelope/"
+                                                      : "http://www.w3.org/2003/05/soap-envelope";
+    const std::string body = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><e:Envelope xmlns:e=\"" +
+                             envelope +
+                             "\" xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><e:Body>"
+                             "<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult>Catalogue"
+                             "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse>{{fill}}"
+                             "</e:Body></e:Envelope>";
+    w.server.Post("_test/fail/clear");
+    w.server.Fail("{\"kind\":\"raw\",\"status\":200,\"count\":1000000,\"operation\":"
+                  "\"GetItemNameByID\",\"headers\":[[\"Content-Type\",\"application/soap+xml\"]],"
+                  "\"body\":" +
+                  JsonString(body) + ",\"fill\":\" \",\"fill_count\":" +
+                  std::to_string(ServiceReplyGuard::kMaxReplyBytes + 1024) + "}");
+    double peak = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ResetPeakMemory();
+        state.ResumeTiming();
+        PMString name = w.Facade()->GetItemNameByID(kItem);
+        state.PauseTiming();
+        peak = std::max(peak, PeakMemoryMB());
+        if (name.GetUTF8String() != "Catalogue")
+            state.SkipWithError("the answer was lost");
+        state.ResumeTiming();
+    }
+    w.server.Post("_test/fail/clear");
+    state.counters["peak_MB"] = peak;
+}
+
 // The facade's conversion of a reply's wide text (1 MB, as above) to a host
 // string, alone.
 void WideToHostText(benchmark::State& state) {
@@ -479,6 +518,7 @@ BENCHMARK(FacadeLargeReply)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(ProxyLargeReply)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BareLargeReply)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(WideToHostText)->Unit(benchmark::kMicrosecond);
+BENCHMARK(AnswerRunningOn)->Arg(11)->Arg(12)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(MTTransferDownload)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(CurlDownload)->Unit(benchmark::kMillisecond)->Iterations(10);
 

@@ -13,6 +13,7 @@
 // timed against jobs of the same size that give the scans nothing to do
 // (other words in the comment, closed tags).
 #include "PELogWriter.h"
+#include "PeakMemory.h"
 #include "ShapeAttributes.h"
 #include "TDocumentBuilder.h"
 #include "TJobLimits.h"
@@ -30,8 +31,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include <malloc.h>
 
 namespace fs = std::filesystem;
 using namespace host::model;
@@ -138,22 +137,6 @@ void Documents(benchmark::State& state) {
     }
     state.counters["per_document"] = benchmark::Counter(
         documents, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-// The process's peak resident memory in MB since the last ResetPeakMemory.
-double PeakMemoryMB() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024; // kB
-    return 0;
-}
-
-// Hands freed memory back to the system and starts the peak afresh, so that
-// the next peak is the next run's own.
-void ResetPeakMemory() {
-    malloc_trim(0);
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // The largest job the limits allow: documents of the most pages a document

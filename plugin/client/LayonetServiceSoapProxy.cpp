@@ -232,13 +232,15 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
         if (this->error) {
             // The reply element is not there. The result code comes from the
             // Fault the body holds in its place, when the server sent one;
-            // a body with neither fails by its HTTP status.
-            const bool bare = this->version == 0;
+            // a body with neither (an empty one, XML without an envelope
+            // whose root is something else) fails by its HTTP status.
+            const bool other =
+                this->version == 0 && this->error == SOAP_TAG_MISMATCH && this->level == 0;
             const SOAP_ENV__Fault* earlier = this->fault;
             int result = soap_recv_fault(this, 0);
             if (this->fault != earlier && ServiceFaultFromReply(this))
                 result = FaultResult(*soap_faultcode(this));
-            else if (result == SOAP_OK || (bare && result == SOAP_TAG_MISMATCH))
+            else if (result == SOAP_OK || other)
                 result = StatusResult(this);
             return this->error = result;
         }
