@@ -3,6 +3,7 @@
 #include "TFunctions.h"
 #include "TGeneric.h"
 
+#include "host/WholeNumber.h"
 #include "host/model/Application.h"
 #include "host/model/Commands.h"
 #include "host/model/Composition.h"
@@ -10,6 +11,7 @@
 #include "host/model/XMLStructure.h"
 
 #include <filesystem>
+#include <limits>
 
 using namespace host::model;
 
@@ -186,9 +188,12 @@ UIDRef TFunctions::CreateTextFrame(const UIDRef& parent, const PMRect& bounds, i
     if (!db || !db->Find(parent.GetUID()))
         return UIDRef();
     (void)flag; // new frames of the model are never made as a placeholder
-    // The document's text-frame defaults first.
+    // The document's text-frame defaults first. A frame has at least one
+    // column, and a count beyond any a frame can have gives the most it can.
     RealList defaults = db->Root().attrs.GetOr<RealList>(prop::kTextFrameDefaults, {1, 12});
-    int32 count = defaults.size() > 0 ? static_cast<int32>(defaults[0]) : 1;
+    int32 count = defaults.size() > 0
+                      ? host::WholeWithin(defaults[0], 1, std::numeric_limits<int32>::max())
+                      : 1;
     double space = defaults.size() > 1 ? defaults[1] : 12.0;
     if (columns > 0)
         count = columns;

@@ -2,6 +2,7 @@
 #include "MTPage.h"
 
 #include "TGeneric.h"
+#include "host/WholeNumber.h"
 #include "host/model/Document.h"
 
 using namespace host::model;
@@ -114,9 +115,11 @@ Transition SpreadTransition(MTPage& self, const Database& db, UID page) {
     if (spread)
         t = spread->attrs.GetOr<RealList>(prop::kPageTransition, t);
     t.resize(3, 0.0);
-    return {self.GetPageTransitionClassIdString(static_cast<ClassID>(t[0])),
-            self.GetPageTransitionDirectionString(static_cast<uint32>(t[1])),
-            self.GetPageTransitionSpeedString(static_cast<uint32>(t[2]))};
+    // A value no code can be is read as 0, which names no transition, no
+    // direction and the slow speed, as every unknown code does.
+    return {self.GetPageTransitionClassIdString(host::WholeOr<ClassID>(t[0], 0)),
+            self.GetPageTransitionDirectionString(host::WholeOr<uint32>(t[1], 0)),
+            self.GetPageTransitionSpeedString(host::WholeOr<uint32>(t[2], 0))};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "host/FileUtils.h"
 #include "host/Host.h"
 #include "host/Services.h"
+#include "host/WholeNumber.h"
 #include "host/model/DocumentFile.h"
 #include "host/model/Selection.h"
 #include "host/output/Output.h"
@@ -500,7 +501,8 @@ ErrorCode Application::UpdateBookNumbering(Book* book) {
     if (!book || !book->db)
         return kFailure;
     RealList options = book->db->Root().attrs.GetOr<RealList>(prop::kBookNumbering, {});
-    int32 order = options.empty() ? 1 : static_cast<int32>(options[0]);
+    // An order no integer holds is read as a missing one.
+    int32 order = options.empty() ? 1 : WholeOr(options[0], 1);
     // Counted wide: a member numbered near the top of the range must not
     // make the next one wrap.
     int64 next = 1;

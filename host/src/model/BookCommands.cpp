@@ -113,9 +113,10 @@ WatermarkSettings GetWatermark(const Database& db) {
         w.fontSize = v[3];
         w.opacity = v[4];
         w.angle = v[5];
-        w.horizontalCode = static_cast<int32>(v[6]);
+        // A code no integer holds keeps the default.
+        w.horizontalCode = WholeOr(v[6], w.horizontalCode);
         w.horizontalOffset = v[7];
-        w.verticalCode = static_cast<int32>(v[8]);
+        w.verticalCode = WholeOr(v[8], w.verticalCode);
         w.verticalOffset = v[9];
     } else {
         // A watermark text set without settings (older files) is shown.

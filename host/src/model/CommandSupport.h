@@ -3,6 +3,7 @@
 // commands make (text insertion, deletion of page items, new splines, owned
 // items anchored in a story). Private to the command files.
 #pragma once
+#include "host/WholeNumber.h"
 #include "host/model/Commands.h"
 
 #include <functional>

@@ -1,5 +1,6 @@
 #include "host/model/Composition.h"
 
+#include "host/WholeNumber.h"
 #include "host/model/Document.h"
 
 #include <algorithm>
@@ -69,8 +70,10 @@ std::vector<ComposedLine> BreakLines(const Database& db, const StoryData& s, dou
         double height = 1.2 * size;
         if (const double* v = TextAttrAt<double>(db, s, i, attr::kTextAttrLeading); v && *v > 0)
             height = *v;
+        // A size too small to halve leaves no number (0 / 0) in a column of
+        // no width: one character a line, as in any column too narrow.
         double fits = colWidth / (0.5 * size);
-        int32 perLine = fits >= 1e6 ? 1000000 : std::max<int32>(1, static_cast<int32>(fits));
+        int32 perLine = WholeWithin(fits, 1, 1000000);
         int32 pos = i;
         while (pos <= end) {
             if (t[pos] == textchar::kTableAnchor) {

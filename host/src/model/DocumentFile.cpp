@@ -3,6 +3,7 @@
 #include "host/FileUtils.h"
 
 #include "host/Unicode.h"
+#include "host/WholeNumber.h"
 
 #include <pugixml.hpp>
 
@@ -209,10 +210,10 @@ std::string UIDs(const std::vector<UID>& v) {
 }
 // Whole numbers in range, else the fallback (never an out-of-range cast).
 int32 ToInt32(double d, int32 fallback = 0) {
-    return d >= -2147483648.0 && d <= 2147483647.0 ? static_cast<int32>(d) : fallback;
+    return host::WholeOr(d, fallback);
 }
 UID ToUID(double d) {
-    return d >= 0 && d <= 4294967295.0 ? UID(static_cast<uint32>(d)) : kInvalidUID;
+    return UID(host::WholeOr<uint32>(d, kInvalidUID.Get()));
 }
 
 std::vector<UID> ParseUIDs(const char* s) {

@@ -455,10 +455,11 @@ FittingOptions GetFittingOptions(const Object& item) {
     if (!r)
         return f;
     auto at = [&](size_t i) { return i < r->size() ? (*r)[i] : 0.0; };
-    f.referencePoint = static_cast<int32>(at(0));
+    // A code no integer holds keeps the default.
+    f.referencePoint = WholeOr(at(0), f.referencePoint);
     f.crop = PMRect(at(1), at(2), at(3), at(4));
-    f.fitting = static_cast<int32>(at(5));
-    f.flag = static_cast<int32>(at(6));
+    f.fitting = WholeOr(at(5), f.fitting);
+    f.flag = WholeOr(at(6), f.flag);
     return f;
 }
 
@@ -549,20 +550,21 @@ AnimationSettings GetAnimation(const Object& item) {
     AnimationSettings a;
     RealList v = item.attrs.GetOr<RealList>(prop::kAnimation, {});
     if (v.size() >= 8) {
-        a.preset = static_cast<int32>(v[0]);
+        // A code or count no integer holds keeps the default.
+        a.preset = WholeOr(v[0], a.preset);
         a.duration = v[1];
         a.hideAfter = v[2] != 0;
         a.hideInitially = v[3] != 0;
-        a.plays = static_cast<int32>(v[4]);
+        a.plays = WholeOr(v[4], a.plays);
         a.loop = v[5] != 0;
-        a.easing = static_cast<int32>(v[6]);
-        a.animate = static_cast<int32>(v[7]);
+        a.easing = WholeOr(v[6], a.easing);
+        a.animate = WholeOr(v[7], a.animate);
     }
     RealList path = item.attrs.GetOr<RealList>(prop::kMotionPath, {});
     for (size_t i = 0; i + 7 <= path.size(); i += 7)
-        a.motionPath.emplace_back(PMPoint(path[i + 1], path[i + 2]),
-                                  PMPoint(path[i + 3], path[i + 4]),
-                                  PMPoint(path[i + 5], path[i + 6]), static_cast<int32>(path[i]));
+        a.motionPath.emplace_back(
+            PMPoint(path[i + 1], path[i + 2]), PMPoint(path[i + 3], path[i + 4]),
+            PMPoint(path[i + 5], path[i + 6]), WholeOr(path[i], int32(PMPathPoint::kSmooth)));
     return a;
 }
 

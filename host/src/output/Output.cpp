@@ -2,6 +2,7 @@
 
 #include "Renderer.h"
 #include "host/FileUtils.h"
+#include "host/WholeNumber.h"
 #include "host/model/Commands.h"
 #include "host/model/DocumentFile.h"
 
@@ -115,7 +116,10 @@ ErrorCode Snapshot(const PMRect& area, double resolution, const IDFile& file, in
     if (resolution <= 0 || resolution > 2400 || area.Width() <= 0 || area.Height() <= 0)
         return kFailure;
     double scale = resolution / 72.0;
-    long w = std::lround(area.Width() * scale), h = std::lround(area.Height() * scale);
+    // Pixels rounded half away from zero. A page read from a file may be far
+    // larger than any image: a side no int holds is refused with the rest.
+    int64 w = WholeOr(std::round(area.Width() * scale), 0);
+    int64 h = WholeOr(std::round(area.Height() * scale), 0);
     if (w < 1 || h < 1 || w * h > 100'000'000)
         return kFailure;
     CairoSurface surface;
@@ -468,11 +472,13 @@ ErrorCode ExportSWF(IDocument* doc, const IDFile& file, const SWFOptions& option
             w += Bounds(db, p).Width();
     }
     auto [fw, fh] = SizedFrame(w, h, options);
-    long twipsW = std::lround(fw * 20), twipsH = std::lround(fh * 20);
+    // Twips rounded half away from zero; a size no header can hold (or no
+    // number at all) is refused.
+    int32 twipsW = WholeOr(std::round(fw * 20), 0), twipsH = WholeOr(std::round(fh * 20), 0);
     if (twipsW < 1 || twipsH < 1 || twipsW > 0x3FFFFFFF || twipsH > 0x3FFFFFFF)
         return kFailure;
     std::string body;
-    AppendRect(body, 0, static_cast<int32>(twipsW), 0, static_cast<int32>(twipsH));
+    AppendRect(body, 0, twipsW, 0, twipsH);
     AppendU16(body, static_cast<uint32>(std::lround(options.frameRate * 256)));
     AppendU16(body, static_cast<uint32>(frames));
     AppendTag(body, 9, std::string(reinterpret_cast<const char*>(options.background), 3));

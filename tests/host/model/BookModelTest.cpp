@@ -64,6 +64,35 @@ TEST_F(ModelTest, BookNumberingStartsEachMemberAfterTheOneBefore) {
     EXPECT_EQ(cmd::UpdateBookNumbering(*book->db), kSuccess);
 }
 
+// A book file keeps any number as its page order; one no integer holds reads
+// as a missing order (the next member starts on an odd page), one whose whole
+// part is in range as that order.
+TEST_F(ModelTest, ABookOrderNoIntegerHoldsReadsAsAMissingOne) {
+    auto& app = Application::Get();
+    IDFile a = SaveMember(Dir(), "a.lnx", 3), b = SaveMember(Dir(), "b.lnx", 2);
+    struct Case {
+        double order;
+        int32 secondStart;
+    } cases[] = {{1e17, 5}, {-1e17, 5}, {2147483648.0, 5}, {2147483647.5, 4}, {1.5, 5}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.order);
+        IDFile file(Dir() / "order.lnxb");
+        Book* book = app.NewBook(file);
+        ASSERT_NE(book, nullptr);
+        for (const IDFile& f : {a, b})
+            cmd::AddDocumentToBook(*book->db, f);
+        book->db->Root().attrs.Set(prop::kBookNumbering, RealList{k.order, 0, 1});
+        ASSERT_EQ(app.SaveBook(book), kSuccess);
+        ASSERT_EQ(app.CloseBook(book), kSuccess);
+        book = app.OpenBook(file);
+        ASSERT_NE(book, nullptr);
+        ASSERT_EQ(cmd::UpdateBookNumbering(*book->db), kSuccess);
+        EXPECT_EQ(StartOf(a), 1);
+        EXPECT_EQ(StartOf(b), k.secondStart);
+        ASSERT_EQ(app.CloseBook(book), kSuccess);
+    }
+}
+
 TEST_F(ModelTest, ABookTableOfContentsListsEveryMember) {
     auto& app = Application::Get();
     IDFile toc, one, two;

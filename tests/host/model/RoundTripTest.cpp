@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 
 #include "host/Unicode.h"
+#include "host/model/Composition.h"
 #include "host/model/DocumentFile.h"
 #include "host/model/XMLStructure.h"
 
@@ -262,6 +263,87 @@ TEST_F(ModelTest, AValueTheReaderCannotTakeCostsNoOther) {
         auto again = ReadDatabaseText(once);
         ASSERT_NE(again, nullptr);
         EXPECT_EQ(WriteDatabaseText(*again), once);
+    }
+}
+
+// A code or count the file holds beyond any integer reads as its reader's
+// rule reads a bad one: a code keeps its default. A size too small to halve
+// leaves no number of characters for a column of no width: one a line, as in
+// any column too narrow.
+TEST_F(ModelTest, NumbersNoIntegerHoldsReadByTheirRule) {
+    DocumentBuilder b;
+    Database& db = b.DB();
+    UID rect = b.Rect(0, PMRect(10, 10, 100, 60));
+    UID narrow = b.TextFrame(0, PMRect(36, 100, 36, 300), "ab");
+    UID tiny = b.ParagraphStyle("Tiny", 12);
+    ASSERT_EQ(cmd::ApplyParagraphStyle(db, b.StoryOf(narrow), 0, 3, tiny), kSuccess);
+    UID story = b.StoryOf(narrow);
+    struct Case {
+        const char* what;
+        UID uid;
+        ClassID key;
+        AttrValue value;
+        std::function<void(const Database&)> check;
+    };
+    const Case cases[] = {
+        {"watermark positions", db.RootUID(), prop::kWatermarkSettings,
+         RealList{1, 1, 0, 58, 100, -15, 1e17, 5, -1e17, 7},
+         [](const Database& d) {
+             cmd::WatermarkSettings w = cmd::GetWatermark(d);
+             EXPECT_EQ(w.horizontalCode, 1);
+             EXPECT_EQ(w.verticalCode, 1);
+             EXPECT_EQ(w.horizontalOffset, 5);
+             EXPECT_EQ(w.verticalOffset, 7);
+         }},
+        {"fitting codes", rect, prop::kFrameFitting, RealList{1e17, 1, 2, 3, 4, -1e17, 0x1p31},
+         [rect](const Database& d) {
+             cmd::FittingOptions f = cmd::GetFittingOptions(*d.Find(rect));
+             EXPECT_EQ(f.referencePoint, 4);
+             EXPECT_EQ(f.fitting, 0);
+             EXPECT_EQ(f.flag, 0);
+             EXPECT_EQ(f.crop, PMRect(1, 2, 3, 4));
+         }},
+        {"animation codes and plays", rect, prop::kAnimation,
+         RealList{1e17, 2, 1, 0, 3e9, 1, -1e17, 2147483647.5},
+         [rect](const Database& d) {
+             cmd::AnimationSettings a = cmd::GetAnimation(*d.Find(rect));
+             EXPECT_EQ(a.preset, 0);
+             EXPECT_EQ(a.duration, 2);
+             EXPECT_EQ(a.plays, 1);
+             EXPECT_EQ(a.easing, 0);
+             EXPECT_EQ(a.animate, 2147483647); // its whole part is in range
+         }},
+        {"motion path point types", rect, prop::kMotionPath,
+         RealList{1e17, 1, 2, 3, 4, 5, 6, 2, 7, 8, 9, 10, 11, 12},
+         [rect](const Database& d) {
+             std::vector<PMPathPoint> path = cmd::GetAnimation(*d.Find(rect)).motionPath;
+             ASSERT_EQ(path.size(), 2u);
+             EXPECT_EQ(path[0], PMPathPoint(PMPoint(1, 2), PMPoint(3, 4), PMPoint(5, 6),
+                                            PMPathPoint::kSmooth));
+             EXPECT_EQ(path[1].type, PMPathPoint::kLine);
+         }},
+        {"a point size too small to halve", tiny, attr::kTextAttrPointSize,
+         std::numeric_limits<double>::denorm_min(),
+         [story](const Database& d) {
+             std::vector<std::pair<int32, int32>> lines;
+             for (const ComposedLine& l : Compose(d, story).lines)
+                 lines.emplace_back(l.start, l.end);
+             EXPECT_EQ(lines, (std::vector<std::pair<int32, int32>>{{0, 1}, {1, 3}}));
+         }},
+    };
+    for (const Case& c : cases)
+        db.Find(c.uid)->attrs.Set(c.key, c.value);
+    auto& app = Application::Get();
+    IDFile file(Dir() / "beyond.lnx");
+    ASSERT_EQ(app.SaveDocumentAs(b.Doc(), file), kSuccess);
+    ASSERT_EQ(app.CloseDocument(b.Doc()), kSuccess);
+    IDocument* doc = app.OpenDocument(file);
+    ASSERT_NE(doc, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(doc->GetDataBase()->Find(c.uid)->attrs.Find(c.key), nullptr);
+        EXPECT_EQ(*doc->GetDataBase()->Find(c.uid)->attrs.Find(c.key), c.value);
+        c.check(*doc->GetDataBase());
     }
 }
 

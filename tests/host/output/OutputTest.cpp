@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 using namespace host::model;
@@ -160,6 +161,45 @@ TEST_F(ModelTest, JpegSnapshotsHaveThePixelSizeOfTheResolution) {
     }
     EXPECT_EQ(host::output::SnapshotPage(b.Doc(), b.Page(0), 0, page), kFailure);
     EXPECT_EQ(host::output::SnapshotItems(b.Doc(), UIDList(&b.DB()), 72, page), kFailure);
+}
+
+// A document file may hold a page as large as a file's geometry can be
+// (1e12 points a side): no image and no movie header can be that large, and
+// each output refuses it and writes nothing.
+TEST_F(ModelTest, OutputsRefuseAPageNoImageCanHold) {
+    IDFile vast(Dir() / "vast.lnx");
+    {
+        DocumentBuilder b({.pageWidth = 1e12, .pageHeight = 1e12});
+        b.Rect(0, PMRect(0, 0, 1e12, 1e12));
+        ASSERT_EQ(Application::Get().SaveDocumentAs(b.Doc(), vast), kSuccess);
+        Application::Get().CloseDocument(b.Doc());
+    }
+    IDocument* doc = Application::Get().OpenDocument(vast);
+    ASSERT_NE(doc, nullptr);
+    Database& db = *doc->GetDataBase();
+    UID page = Pages(db).front();
+    UIDList items(&db);
+    for (UID item : ItemsOnPage(db, page))
+        items.Append(item);
+    ASSERT_EQ(items.Length(), 1);
+    struct Case {
+        const char* what;
+        std::function<ErrorCode(const IDFile&)> write;
+    };
+    const Case cases[] = {
+        {"a page's snapshot",
+         [&](const IDFile& f) { return host::output::SnapshotPage(doc, page, 72, f); }},
+        {"an item's snapshot",
+         [&](const IDFile& f) { return host::output::SnapshotItems(doc, items, 72, f); }},
+        {"a movie at the largest scale a job gives",
+         [&](const IDFile& f) { return host::output::ExportSWF(doc, f, {.scale = 2147483647.0}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        IDFile out(Dir() / "out");
+        EXPECT_EQ(c.write(out), kFailure);
+        EXPECT_FALSE(std::filesystem::exists(out.Path()));
+    }
 }
 
 TEST_F(ModelTest, SwfHasAFramePerPage) {

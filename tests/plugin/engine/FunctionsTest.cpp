@@ -114,6 +114,40 @@ TEST_F(FunctionsTest, TextFramesInsetsColumnsAndStyles) {
     EXPECT_TRUE(CommandsSinceMark().empty());
 }
 
+// A master document keeps whatever text-frame defaults its file holds; a
+// column count beyond what a frame can have gives the nearest it can.
+TEST_F(FunctionsTest, TextFrameDefaultsOfAMasterBeyondAnyColumnCount) {
+    struct Case {
+        double count;
+        int32 wantColumns;
+    };
+    for (const Case& c : {Case{1e17, std::numeric_limits<int32>::max()}, Case{-1e17, 1}}) {
+        SCOPED_TRACE(c.count);
+        Application& app = Application::Get();
+        IDFile file(Dir() / "master.indd");
+        {
+            DocumentBuilder master;
+            master.DB().Root().attrs.Set(prop::kTextFrameDefaults, RealList{c.count, 9});
+            ASSERT_EQ(kSuccess, app.SaveDocumentAs(master.Doc(), file));
+            app.CloseDocument(master.Doc());
+        }
+        // Opened as the publishing run opens its master: a copy.
+        IDocument* doc = app.OpenDocument(file, true);
+        ASSERT_NE(nullptr, doc);
+        Database& db = *doc->GetDataBase();
+        ASSERT_EQ((RealList{c.count, 9}),
+                  db.Root().attrs.GetOr<RealList>(prop::kTextFrameDefaults, {}));
+        UIDRef layer(&db, SpreadLayerFor(db, Spreads(db).front(), Layers(db).at(1)));
+        UIDRef frame = TFunctions().CreateTextFrame(layer, PMRect(0, 0, 300, 200), 0, 0, 12);
+        ASSERT_NE(UIDRef(), frame);
+        const Object* cols = db.Find(TextColumnsOf(db, frame.GetUID()));
+        EXPECT_EQ(c.wantColumns, cols->attrs.GetOr<int32>(prop::kColumnCount, 0));
+        EXPECT_DOUBLE_EQ(9.0, cols->attrs.GetOr<double>(prop::kGutter, 0));
+        EXPECT_EQ(kFalse, TFunctions().IsFrameOverset(frame));
+        app.CloseDocument(doc);
+    }
+}
+
 TEST_F(FunctionsTest, CopyTextFrameProperties) {
     UID source = B().TextFrame(0, PMRect(10, 10, 200, 200), "a", {}, 3);
     UID target = B().TextFrame(0, PMRect(300, 10, 400, 200));

@@ -179,6 +179,35 @@ TEST_F(PagePropertiesTest, TransitionOfThePagesSpread) {
     EXPECT_EQ(Str(fPage.GetAppliedTransition(b.Doc(), b.Page(0))), "None;;Medium");
 }
 
+// A document file keeps any number as a spread's transition; one that no code
+// can be reads as an unknown code.
+TEST_F(PagePropertiesTest, ATransitionNoCodeCanBeReadsAsAnUnknownOne) {
+    struct Case {
+        RealList transition;
+        const char* words;
+    };
+    const Case cases[] = {
+        {{1e17, 5, 20}, "None;Right;Fast"},
+        {{0x205CE, -1e17, 4294967296.0 + 40}, "PageTurn;;Slow"},
+        {{-1, 4294967296.0 + 6, -20}, "None;;Slow"},
+        {{0x205CE + 0.5, 6.9, 40}, "PageTurn;RightDown;Medium"},
+    };
+    DocumentBuilder b({.pages = static_cast<int32>(std::size(cases))});
+    for (size_t i = 0; i < std::size(cases); ++i)
+        b.DB()
+            .Find(b.Spread(static_cast<int32>(i)))
+            ->attrs.Set(prop::kPageTransition, cases[i].transition);
+    IDFile file(Host().DataDir() / "transitions.indd");
+    ASSERT_EQ(Application::Get().SaveDocumentAs(b.Doc(), file), kSuccess);
+    Application::Get().CloseDocument(b.Doc());
+    IDocument* doc = Application::Get().OpenDocument(file);
+    ASSERT_NE(doc, nullptr);
+    std::vector<UID> pages = Pages(*doc->GetDataBase());
+    ASSERT_EQ(pages.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(Str(fPage.GetAppliedTransition(doc, pages[i])), cases[i].words) << i;
+}
+
 TEST_F(PagePropertiesTest, TheTenFieldsInOrderAndNothingForNoPage) {
     DocumentBuilder b;
     auto fields = fPage.GetPageProperties(b.Doc(), b.Page(0));
