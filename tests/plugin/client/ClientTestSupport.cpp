@@ -52,3 +52,7 @@ fs::path ClientTest::CacheUserFolder(int32 language) const {
 std::string Text(const PMString& s) {
     return s.GetUTF8String();
 }
+
+std::string Fill(const std::string& text, size_t count) {
+    return ",\"fill\":" + JsonString(text) + ",\"fill_count\":" + std::to_string(count);
+}

@@ -33,3 +33,7 @@ protected:
 };
 
 std::string Text(const PMString& s);
+
+// The JSON members of a raw reply rule that replace "{{fill}}" in its body
+// with the text repeated count times.
+std::string Fill(const std::string& text, size_t count);

@@ -73,10 +73,6 @@ std::string Rule(const ReplyCase& c) {
            Base64(c.body) + "\"" + c.extra + "}";
 }
 
-std::string Fill(const std::string& text, size_t count) {
-    return ",\"fill\":" + JsonString(text) + ",\"fill_count\":" + std::to_string(count);
-}
-
 } // namespace
 
 TEST_F(ClientTest, HostileRepliesFailTheCall) {

@@ -71,10 +71,6 @@ Outcome Call(const LoopbackServer& server) {
     return o;
 }
 
-std::string Fill(const std::string& text, size_t count) {
-    return ",\"fill\":" + JsonString(text) + ",\"fill_count\":" + std::to_string(count);
-}
-
 } // namespace
 
 TEST_F(ClientTest, EveryReplyEndsAsTheResultTableSays) {
