@@ -84,8 +84,9 @@ Captured LastRequest(const LoopbackServer& server) {
     return c;
 }
 
-// Bare POSTs of captured request bytes, as a well-written client makes them:
-// one curl handle, its connection reused from one request to the next.
+// Bare POSTs of captured request bytes, as a well-written client that must
+// close its connection after each call makes them: one curl handle, a fresh
+// connection for every request, never kept for the next.
 class BarePoster {
 public:
     BarePoster(std::string url, const Captured& c) : url_(std::move(url)), c_(c) {
@@ -100,6 +101,8 @@ public:
         curl_easy_setopt(h_, CURLOPT_POSTFIELDSIZE, static_cast<long>(c_.body.size()));
         curl_easy_setopt(h_, CURLOPT_WRITEFUNCTION, &Discard);
         curl_easy_setopt(h_, CURLOPT_WRITEDATA, &total_);
+        curl_easy_setopt(h_, CURLOPT_FRESH_CONNECT, 1L);
+        curl_easy_setopt(h_, CURLOPT_FORBID_REUSE, 1L);
     }
     ~BarePoster() {
         curl_easy_cleanup(h_);

@@ -1,5 +1,6 @@
 #include "LayonetServiceSoapProxy.h"
 
+#include "HttpHeaderRules.h"
 #include "ReplyLengthGuard.h"
 #include "ServiceReplyGuard.h"
 #include "TransferPaceGuard.h"
@@ -56,6 +57,24 @@ int StatusResult(const struct soap* soap) {
     return soap->status ? soap->status : SOAP_NO_DATA;
 }
 
+// The fault record of a call that fails by the reply's status: the status
+// line and the body's text when the reply has a body, else "HTTP Error" and
+// the status line. The body is read as the reply's framing says, under the
+// guards' limits. The call's result is the status.
+void KeepStatusFault(struct soap* soap, int status, bool readBody) {
+    const char* line = soap_strdup(soap, HttpHeaderRules::StatusLine(soap));
+    // The context's reads end where the framing ends the body: at the last
+    // chunk, at the declared length, else where the server closes.
+    std::string body;
+    for (soap_wchar c; readBody && (c = soap_getchar(soap)) != EOF;)
+        body.push_back(static_cast<char>(c));
+    if (!body.empty() && !ServiceReplyGuard::Refusal(soap))
+        soap_set_receiver_error(soap, line, soap_strdup(soap, body.c_str()), status);
+    else
+        soap_set_receiver_error(soap, "HTTP Error", line, status);
+    soap->error = status;
+}
+
 } // namespace
 
 LayonetServiceSoapProxy::LayonetServiceSoapProxy() : soap(SOAP_IO_DEFAULT) {
@@ -67,10 +86,9 @@ LayonetServiceSoapProxy::~LayonetServiceSoapProxy() {
 }
 
 void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap_mode omode) {
-    // The connection is kept from one call to the next while the server
-    // keeps it; the runtime checks that it is still open before reusing it.
-    soap_imode(this, imode | SOAP_IO_KEEPALIVE);
-    soap_omode(this, omode | SOAP_IO_KEEPALIVE);
+    // Each call has a connection of its own, closed when its reply is read.
+    soap_imode(this, imode);
+    soap_omode(this, omode);
     // The system sizes the socket's buffers as the connection needs them;
     // the runtime's fixed 64 KB would hold a large reply to a small window
     // and make the server wait on each read.
@@ -84,6 +102,7 @@ void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap
     TransferPaceGuard::Install(this);
     ServiceReplyGuard::Install(this);
     ReplyLengthGuard::Install(this);
+    HttpHeaderRules::Install(this);
     // A reply fails when it brings less than a kilobyte in the idle limit;
     // a slow one that keeps moving is read to its end. The request is given
     // up when it cannot move a byte for as long. A connection not set up in
@@ -196,12 +215,29 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
 
         // The response takes its defaults only once the request has gone out.
         response.soap_default(this);
-        if (soap_begin_recv(this) || soap_envelope_begin_in(this)) {
-            // The guard may stop the reply while the runtime looks for its
-            // first bytes (a header that came alone): its code is the answer,
-            // not the status the runtime falls back on.
+        const int head = soap_begin_recv(this);
+        if (const int status = HttpHeaderRules::FailedStatus(this)) {
+            KeepStatusFault(this, status, head == SOAP_OK);
+            return soap_closesock(this);
+        }
+        if (head) {
+            // A compressed body is not read. The guard may stop the reply
+            // while the runtime looks for its first bytes (a header that came
+            // alone): its code is the answer, not the status the runtime
+            // falls back on.
+            if (HttpHeaderRules::Compressed(this))
+                this->error = SOAP_ZLIB_ERROR;
+            else if (int refusal = ServiceReplyGuard::Refusal(this))
+                this->error = refusal;
+            return soap_closesock(this);
+        }
+        if (soap_envelope_begin_in(this)) {
             if (int refusal = ServiceReplyGuard::Refusal(this))
                 this->error = refusal;
+            else if (this->error == this->status && ServiceReplyGuard::BodyBytes(this) == 0 &&
+                     (this->status < 200 || this->status > 299))
+                // A 400 or 500 without a body fails by its status.
+                KeepStatusFault(this, this->status, false);
             return soap_closesock(this);
         }
         // XML without an envelope is read only as the reply element itself,
@@ -213,12 +249,11 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
         ServiceKeepEnvelopeNamespace(this);
         if (soap_recv_header(this) || soap_body_begin_in(this))
             return soap_closesock(this);
-        // The reply element, then what a SOAP 1.1 body holds after it. A
-        // failure after the element was read whole keeps its result, as one
-        // in the body's or envelope's end does.
+        // The reply element, then what a SOAP 1.1 body holds after it: the
+        // elements the codec can place; the first one it cannot place fails
+        // the reply, which keeps the fields read.
         const bool read = response.soap_in(this, replyTag, nullptr) != nullptr;
-        if (read)
-            ServiceGetIndependent(this);
+        const bool got = read && ServiceGetIndependent(this) == SOAP_OK;
         if (int refusal = ServiceReplyGuard::Refusal(this)) {
             // Nothing of a reply refused before its element was read whole
             // is kept, not even a field read before the guard stopped it.
@@ -227,13 +262,11 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
             this->error = refusal;
             return soap_closesock(this);
         }
-        if (read && this->error)
-            return soap_closesock(this);
-        if (this->error) {
-            // The reply element is not there. The result code comes from the
-            // Fault the body holds in its place, when the server sent one;
-            // a body with neither (an empty one, XML without an envelope
-            // whose root is something else) fails by its HTTP status.
+        if (!got) {
+            // The result code comes from the Fault the body holds in place
+            // of what was expected, when the server sent one; a body with
+            // neither (an empty one, XML without an envelope whose root is
+            // something else) fails by its HTTP status.
             const bool other =
                 this->version == 0 && this->error == SOAP_TAG_MISMATCH && this->level == 0;
             const SOAP_ENV__Fault* earlier = this->fault;
@@ -247,25 +280,16 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
         if (soap_body_end_in(this) || soap_envelope_end_in(this))
             return soap_closesock(this);
         // The reply ends where its envelope ends. What its framing still
-        // owes (the rest of a declared length, the last chunk, a compressed
-        // stream's trailer) is taken as far as it has come, without waiting
-        // (the pace guard's rule once the message has ended, a fault's too):
-        // a server that declares more than it sends gets the same answer at
-        // once whatever its framing. A connection that still owes bytes is
-        // not used again; one the server keeps after a whole reply stays open
-        // for the next call.
-        soap_end_recv(this);
-        // Bytes not waited for are no fault of the reply (a compressed
-        // stream's trailer still to come is not checked).
-        if (TransferPaceGuard::Starved(this))
+        // owes (the rest of a declared length, the last chunk) is taken as
+        // far as it has come, without waiting (the pace guard's rule once
+        // the message has ended, a fault's too): a server that declares more
+        // than it sends gets the same answer at once whatever its framing.
+        if (soap_end_recv(this) && TransferPaceGuard::Starved(this))
             this->error = SOAP_OK;
-        const bool whole = ReplyLengthGuard::FinishBody(this) && !TransferPaceGuard::Starved(this);
-        return whole ? soap_closesock(this) : soap_force_closesock(this);
+        return soap_closesock(this);
     }();
-    // A failed exchange may leave part of a reply, or a request, on the
-    // connection: it is never used again.
-    if (rc != SOAP_OK)
-        soap_force_closesock(this);
+    // Whatever ended the exchange, its connection goes with it.
+    soap_force_closesock(this);
     return rc;
 }
 

@@ -13,7 +13,6 @@ struct LengthPlugin {
     // Seen in the header being parsed.
     bool declared = false;
     bool chunked = false;
-    bool inChunks = false; // and the coding is chunks, which end themselves
     unsigned long long length = 0;
     // Whether the body is bounded, and how many of its bytes the socket
     // still owes.
@@ -54,7 +53,6 @@ int Header(struct soap* soap, const char* key, const char* value) {
     } else if (key && !strcasecmp(key, "Transfer-Encoding")) {
         // A coded transfer carries its own end; a length beside it is void.
         p->chunked = true;
-        p->inChunks = value && !strcasecmp(value, "chunked");
     }
     return p->nextHeader ? p->nextHeader(soap, key, value) : SOAP_OK;
 }
@@ -63,7 +61,7 @@ int Parse(struct soap* soap) {
     LengthPlugin* p = Lookup(soap);
     if (!p)
         return SOAP_PLUGIN_ERROR;
-    p->declared = p->chunked = p->inChunks = p->bounded = false;
+    p->declared = p->chunked = p->bounded = false;
     p->length = 0;
     int rc = p->nextParse ? p->nextParse(soap) : SOAP_OK;
     if (rc == SOAP_OK && p->declared && !p->chunked) {
@@ -129,20 +127,4 @@ int ReplyLengthGuard::Install(struct soap* soap) {
     if (Lookup(soap))
         return SOAP_OK;
     return soap_register_plugin_arg(soap, Create, nullptr);
-}
-
-bool ReplyLengthGuard::FinishBody(struct soap* soap) {
-    LengthPlugin* p = Lookup(soap);
-    if (!p)
-        return false;
-    if (p->inChunks)
-        return true;
-    if (!p->bounded)
-        return false;
-    // The rest goes through the context's reads, which end at the declared
-    // end; nothing of it is parsed.
-    char rest[4096];
-    while (p->left > 0 && soap->frecv(soap, rest, sizeof rest) > 0)
-        continue;
-    return p->left == 0;
 }

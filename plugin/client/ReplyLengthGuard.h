@@ -15,10 +15,4 @@ public:
     // Installs the guard on a context as a runtime plug-in; it starts afresh
     // on every message received. Answers SOAP_OK or the runtime's error code.
     static int Install(struct soap* soap);
-    // After the envelope's end: takes what the declared length still owes,
-    // as far as the context's reads bring it, and answers whether the body
-    // has ended where it was declared to. A reply in chunks answers true (its
-    // last chunk ends it), one with neither length nor chunks false (only
-    // the connection's end would end it).
-    static bool FinishBody(struct soap* soap);
 };

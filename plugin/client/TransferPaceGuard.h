@@ -11,9 +11,8 @@
 // Once the runtime has ended the message (soap_end_recv, after the envelope
 // of a reply or of a fault, or after a body it could not read), reads take
 // only what has already arrived and never wait: what the framing still owes
-// (the rest of a declared length, the last chunk, a compressed stream's
-// trailer) changes no answer, and a server that promises more than it sends
-// gets the same answer at once.
+// (the rest of a declared length, the last chunk) changes no answer, and a
+// server that promises more than it sends gets the same answer at once.
 #pragma once
 
 #include "stdsoap2.h"

@@ -344,7 +344,8 @@ SOAP_ENV__Detail** soap_in_PointerToSOAP_ENV__Detail(struct soap* soap, const ch
 int soap_getfault(struct soap* soap) {
     SOAP_ENV__Fault* f = soap_in_SOAP_ENV__Fault(soap, "SOAP-ENV:Fault", nullptr, nullptr);
     // What follows a SOAP 1.1 fault in the body is read as what follows any
-    // message: independent elements, and what no reader takes is skipped.
+    // message: independent elements, up to the first that no reader places,
+    // which drops the fault.
     if (f && ServiceGetIndependent(soap))
         f = nullptr;
     soap->fault = f;

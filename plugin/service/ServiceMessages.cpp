@@ -179,8 +179,10 @@ int ServiceGetIndependent(struct soap* soap) {
         int t;
         for (;;) {
             SkipBlanks(soap);
+            // An element no reader places (tag mismatch) ends the loop with
+            // that error; one read as nothing is skipped.
             if (!soap_getelement(soap, nullptr, &t))
-                if ((soap->error && soap->error != SOAP_TAG_MISMATCH) || soap_ignore_element(soap))
+                if (soap->error || soap_ignore_element(soap))
                     break;
         }
     }

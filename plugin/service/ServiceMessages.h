@@ -157,8 +157,9 @@ void soap_delelement(const void* ptr, int type);
 }
 int soap_ignore_element(struct soap*);
 // Reads what a SOAP 1.1 body holds after its message (or fault): the
-// independent elements, skipping those no reader takes. Answers the error
-// code, SOAP_OK when the body's end was reached.
+// independent elements the codec places, up to the first it cannot place
+// (SOAP_TAG_MISMATCH). Answers the error code, SOAP_OK when the body's end
+// was reached.
 int ServiceGetIndependent(struct soap*);
 void* soap_instantiate(struct soap*, int t, const char* type, const char* arrayType, size_t* size);
 int soap_fdelete(struct soap*, struct soap_clist* p);

@@ -116,6 +116,8 @@ int ServiceReplyGuard::Feed(const char* data, size_t size) {
     fBytes += size;
     if (fBytes > kMaxReplyBytes)
         return Fail(SOAP_LENGTH);
+    if (fText)
+        return SOAP_OK;
     const auto* bytes = reinterpret_cast<const unsigned char*>(data);
     for (size_t i = 0; i < size; ++i) {
         if (fState == State::kText && fPending == 0) {
@@ -353,6 +355,11 @@ int GuardParse(struct soap* soap) {
         return SOAP_PLUGIN_ERROR;
     int rc = p->nextParse ? p->nextParse(soap) : SOAP_OK;
     p->guard.Reset();
+    // The body of a status no call reads on is never parsed, only kept as
+    // text: its size is all that counts.
+    const int status = soap->status;
+    if (!((status >= 200 && status <= 299) || status == 400 || status == 500))
+        p->guard.TakeAsText();
     p->inHeader = p->mayRepeat = false;
     p->afterParse = true;
     return rc;
@@ -376,9 +383,8 @@ int GuardData(struct soap* soap, const char* data, size_t size) {
     }
     if (p->inHeader)
         return p->nextData ? p->nextData(soap, data, size) : SOAP_OK;
-    // Inflated bytes come once each; only plain ones can be handed over twice.
-    const bool repeat = p->mayRepeat && data == p->lastData && size == p->lastSize &&
-                        p->reads == p->lastReads && soap->zlib_in == SOAP_ZLIB_NONE;
+    const bool repeat =
+        p->mayRepeat && data == p->lastData && size == p->lastSize && p->reads == p->lastReads;
     p->mayRepeat = false;
     if (p->afterParse) {
         p->afterParse = false;
@@ -433,4 +439,9 @@ int ServiceReplyGuard::Install(struct soap* soap) {
 int ServiceReplyGuard::Refusal(struct soap* soap) {
     const GuardPlugin* p = Lookup(soap);
     return p ? p->guard.fError : SOAP_OK;
+}
+
+uint64_t ServiceReplyGuard::BodyBytes(struct soap* soap) {
+    const GuardPlugin* p = Lookup(soap);
+    return p ? p->guard.BytesSeen() : 0;
 }

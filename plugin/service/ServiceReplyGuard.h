@@ -1,11 +1,12 @@
-// Checks a reply's bytes as the runtime receives them (after any inflation),
-// before its parser sees them: the reply's size, the attributes and namespace
+// Checks a reply's bytes as the runtime receives them, before its parser
+// sees them: the reply's size, the attributes and namespace
 // declarations of each element (the runtime's handling of them grows with the
 // square of their number), and what SOAP 1.2 replies may not hold at all: a
 // document type declaration, an entity reference other than the five XML
 // predefines, a character reference to NUL or to no character, a NUL byte,
 // and bytes that are not UTF-8 (overlong forms and surrogates included).
-// Anything else is left to the parser.
+// Anything else is left to the parser. The body of a reply whose status no
+// call reads on is taken as text: only its size counts.
 #pragma once
 
 #include "stdsoap2.h"
@@ -26,6 +27,8 @@ public:
     // error code that fails the call (it stays until Reset).
     int Feed(const char* data, size_t size);
     uint64_t BytesSeen() const { return fBytes; }
+    // From now on only the size counts: the bytes are text, never parsed.
+    void TakeAsText() { fText = true; }
 
     // Installs the guard on a context as a runtime plug-in: it starts afresh
     // on every message received and fails the receive at the first fault.
@@ -33,6 +36,8 @@ public:
     static int Install(struct soap* soap);
     // The error the guard failed the current message with, or SOAP_OK.
     static int Refusal(struct soap* soap);
+    // The bytes of the current message's body received so far.
+    static uint64_t BodyBytes(struct soap* soap);
 
 private:
     enum class State : unsigned char {
@@ -56,6 +61,7 @@ private:
 
     uint64_t fBytes = 0;
     int fError = SOAP_OK;
+    bool fText = false;
 
     // UTF-8 decoding across buffer ends.
     unsigned fPending = 0;

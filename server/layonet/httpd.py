@@ -417,6 +417,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             "content_type": content_type,
             "action_param": _content_type_action(content_type),
             "headers": {k.lower(): v for k, v in self.headers.items()},
+            "request_line": self.requestline,
+            "head": [[k, v] for k, v in self.headers.items()],
+            "tls_version": self.connection.version() if isinstance(self.connection, ssl.SSLSocket) else None,
+            "tls_session_reused": self.connection.session_reused if isinstance(self.connection, ssl.SSLSocket) else None,
             "session_user": user,
             "client_port": self.client_address[1],
             "error": parsed.error,
@@ -772,6 +776,18 @@ class LoopbackServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
             connection = self.ssl_context.wrap_socket(connection, server_side=True, do_handshake_on_connect=False)
         return connection, address
 
+    def shutdown_request(self, request):
+        if isinstance(request, ssl.SSLSocket):
+            # A TLS connection is closed with its closing alert, so that its
+            # session stays in the cache for the client to resume; one the
+            # client left without answering is closed all the same.
+            try:
+                request.settimeout(2)
+                request.unwrap()
+            except (OSError, ValueError):
+                pass
+        super().shutdown_request(request)
+
     def handle_error(self, request, client_address):
         error = sys.exc_info()[1]
         if isinstance(error, (ConnectionError, ssl.SSLError, socket.timeout, TimeoutError)):
@@ -781,5 +797,8 @@ class LoopbackServer(socketserver.ThreadingMixIn, http.server.HTTPServer):
 
 def tls_context(cert_file, key_file):
     context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+    # TLS 1.2 at most, as the plug-in's servers speak it: a client resumes
+    # the session of its last connection by its ID, which TLS 1.3 has not.
+    context.maximum_version = ssl.TLSVersion.TLSv1_2
     context.load_cert_chain(cert_file, key_file)
     return context

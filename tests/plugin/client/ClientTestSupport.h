@@ -37,3 +37,5 @@ std::string Text(const PMString& s);
 // The JSON members of a raw reply rule that replace "{{fill}}" in its body
 // with the text repeated count times.
 std::string Fill(const std::string& text, size_t count);
+// Standard Base64 of the bytes, for a raw rule's "body_base64".
+std::string Base64(const std::string& bytes);

@@ -42,17 +42,17 @@ TEST_F(ClientTest, FailuresOfTheExchangeEndInTheDefaults) {
     }
 }
 
-// Calls share one connection while the server keeps it; after a failed
-// exchange, or a reply after which the server closes, the next call opens a
-// new one and is read as usual. A request is never sent twice.
-TEST_F(ClientTest, ConnectionsAreKeptUntilAFailureOrTheServerCloses) {
+// Every call opens a connection of its own: after a good reply as after a
+// failed exchange, the next call is read as usual on a new one. A request
+// is never sent twice.
+TEST_F(ClientTest, EveryCallOpensAConnectionOfItsOwn) {
     ASSERT_TRUE(LogIn());
     TCorvantis* f = Facade();
     auto portOfLastCall = [&] { return server.LastRequest().json.get<int>("client_port", 0); };
     ASSERT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
     const int first = portOfLastCall();
     ASSERT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
-    EXPECT_EQ(portOfLastCall(), first);
+    EXPECT_NE(portOfLastCall(), first);
 
     const std::string wholeReply =
         R"(<?xml version=\"1.0\" encoding=\"UTF-8\"?>)"
@@ -81,7 +81,7 @@ TEST_F(ClientTest, ConnectionsAreKeptUntilAFailureOrTheServerCloses) {
         EXPECT_NE(portOfLastCall(), before);
         const int renewed = portOfLastCall();
         EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
-        EXPECT_EQ(portOfLastCall(), renewed);
+        EXPECT_NE(portOfLastCall(), renewed);
     }
 }
 

@@ -35,27 +35,6 @@ std::string BareReply(const std::string& text, const std::string& attributes = {
            attributes + ">" + text + "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse>";
 }
 
-std::string Base64(const std::string& in) {
-    static const char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    size_t i = 0;
-    for (; i + 2 < in.size(); i += 3) {
-        unsigned v =
-            (unsigned char)in[i] << 16 | (unsigned char)in[i + 1] << 8 | (unsigned char)in[i + 2];
-        for (int shift : {18, 12, 6, 0})
-            out += kDigits[(v >> shift) & 63];
-    }
-    if (size_t rest = in.size() - i) {
-        unsigned v = (unsigned char)in[i] << 16 | (rest > 1 ? (unsigned char)in[i + 1] << 8 : 0);
-        out += kDigits[(v >> 18) & 63];
-        out += kDigits[(v >> 12) & 63];
-        out += rest > 1 ? kDigits[(v >> 6) & 63] : '=';
-        out += '=';
-    }
-    return out;
-}
-
 struct ReplyCase {
     const char* name;
     std::string body;       // "{{fill}}" is replaced by fill, fill_count times
@@ -113,15 +92,10 @@ TEST_F(ClientTest, HostileRepliesFailTheCall) {
          "&x;<y>"},
         {"attributes at the limit", NameReply("Catalogue", "{{fill}}"),
          Fill(" a{n}=\"1\"", ServiceReplyGuard::kMaxAttributes), 200, "Catalogue"},
-        {"a compressed reply", NameReply("Catalogue"), ",\"gzip\":true", 200, "Catalogue"},
         {"plain reply, head apart", NameReply("Catalogue"), kHeadApart, 200, "Catalogue"},
         {"plain reply in pieces", NameReply("Catalogue"), kPieces, 200, "Catalogue"},
-        {"a compressed reply in pieces", NameReply("Catalogue"), ",\"gzip\":true" + kPieces, 200,
-         "Catalogue"},
         // Over the limits.
         {"oversized string", NameReply("{{fill}}"), Fill("a", kOver), 200, nullptr, SOAP_LENGTH},
-        {"reply inflating past the limit", NameReply("{{fill}}"),
-         Fill("a", kOver) + ",\"gzip\":true", 200, nullptr, SOAP_LENGTH},
         {"100,000 attributes on one element", NameReply("Catalogue", "{{fill}}"),
          Fill(" a{n}=\"1\"", 100000), 200, nullptr, SOAP_OCCURS},
         {"100,000 attributes, head apart", NameReply("Catalogue", "{{fill}}"),
@@ -130,6 +104,13 @@ TEST_F(ClientTest, HostileRepliesFailTheCall) {
          Fill(" a{n}=\"1\"", 100000) + ",\"split_chunk\":4096", 200, nullptr, SOAP_OCCURS},
         {"100,000 namespace declarations", NameReply("Catalogue", "{{fill}}"),
          Fill(" xmlns:p{n}=\"urn:x\"", 100000), 200, nullptr, SOAP_OCCURS},
+        // Compressed: refused by its head, whatever it would inflate to.
+        {"a compressed reply", NameReply("Catalogue"), ",\"gzip\":true", 200, nullptr,
+         SOAP_ZLIB_ERROR},
+        {"a compressed reply in pieces", NameReply("Catalogue"), ",\"gzip\":true" + kPieces, 200,
+         nullptr, SOAP_ZLIB_ERROR},
+        {"a compressed reply inflating past the limit", NameReply("{{fill}}"),
+         Fill("a", kOver) + ",\"gzip\":true", 200, nullptr, SOAP_ZLIB_ERROR},
         // Not SOAP or not well-formed.
         {"document type declaration", kDoctype, {}, 200, nullptr, SOAP_SYNTAX_ERROR},
         {"document type declaration, head apart", kDoctype, kHeadApart, 200, nullptr,

@@ -1,10 +1,10 @@
-// Replies on a connection the server keeps open, from a small raw server in
-// the test: a reply cut short by its declared length or by an early last
-// chunk fails the call at once, however its packets fall; a reply or a Fault
-// whose framing owes bytes after a whole envelope is answered at once and
-// its connection dropped; a reply that stops coming, or trickles, fails at
-// the idle limit and drops the connection; and a slow reply that keeps
-// moving is read to its end.
+// Replies from a small raw server in the test that keeps every connection
+// open: each call still has a connection of its own, which it closes; a
+// reply cut short by its declared length or by an early last chunk fails
+// the call at once, however its packets fall; a reply or a Fault whose
+// framing owes bytes after a whole envelope is answered at once; a reply
+// that stops coming, or trickles, fails at the idle limit and drops the
+// connection; and a slow reply that keeps moving is read to its end.
 #include "ClientTestSupport.h"
 
 #include <arpa/inet.h>
@@ -123,6 +123,11 @@ public:
         std::lock_guard<std::mutex> lock(fMutex);
         return fClosed == fRequests.size();
     }
+    // The heads of the requests answered, in the order they came.
+    std::vector<std::string> Heads() const {
+        std::lock_guard<std::mutex> lock(fMutex);
+        return fHeads;
+    }
 
 private:
     void Accept() {
@@ -148,6 +153,10 @@ private:
                 size_t body =
                     at == std::string::npos || at > end ? 0 : std::stoul(pending.substr(at + 16));
                 if (pending.size() >= end + 4 + body) {
+                    {
+                        std::lock_guard<std::mutex> lock(fMutex);
+                        fHeads.push_back(pending.substr(0, end + 2));
+                    }
                     pending.erase(0, end + 4 + body);
                     return true;
                 }
@@ -222,6 +231,7 @@ private:
     std::vector<std::thread> fConnections;
     mutable std::mutex fMutex;
     std::vector<int> fRequests;
+    std::vector<std::string> fHeads;
     size_t fClosed = 0;
 };
 
@@ -240,8 +250,8 @@ private:
 
 } // namespace
 
-// Cut replies on a kept connection fail at once, long before the server
-// would give up on them, and the connection is not used again. The parser
+// Cut replies fail at once, long before the server would give up on them,
+// and the next call has a connection of its own. The parser
 // never sees a byte past the declared end, so a reply is refused alike
 // whether the bytes beyond came with the head or later.
 TEST_F(ClientTest, AReplyCutShortOnAKeptConnectionFailsAtOnce) {
@@ -281,9 +291,10 @@ TEST_F(ClientTest, AReplyCutShortOnAKeptConnectionFailsAtOnce) {
     }
 }
 
-// Whole replies on a kept connection, by length and in chunks, are read and
-// the connection serves the next call too.
-TEST_F(ClientTest, WholeRepliesKeepTheirConnection) {
+// Whole replies, by length and in chunks, are read; though the server keeps
+// its connections open, each call asks it to close ("Connection: close"),
+// has a connection of its own and closes it.
+TEST_F(ClientTest, EachCallHasAConnectionOfItsOwnThoughTheServerKeepsThem) {
     const std::string reply = NameReply();
     const std::vector<Step> framings[] = {
         {{LengthHeader(reply.size()) + reply}},
@@ -296,38 +307,39 @@ TEST_F(ClientTest, WholeRepliesKeepTheirConnection) {
         IdleLimit limit(f, 60);
         EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
         EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
-        EXPECT_EQ(raw.RequestsPerConnection(), (std::vector<int>{2}));
+        EXPECT_EQ(raw.RequestsPerConnection(), (std::vector<int>{1, 1}));
+        const std::vector<std::string> heads = raw.Heads();
+        ASSERT_EQ(heads.size(), 2u);
+        for (const std::string& head : heads) {
+            EXPECT_NE(head.find("\r\nConnection: close\r\n"), std::string::npos) << head;
+            EXPECT_EQ(head.find("keep-alive"), std::string::npos) << head;
+        }
+        for (auto until = Clock::now() + 5s; !raw.ClientClosedAll() && Clock::now() < until;)
+            std::this_thread::sleep_for(20ms);
+        EXPECT_TRUE(raw.ClientClosedAll());
     }
 }
 
 // A reply whose envelope has come whole while its framing still owes bytes
 // (a chunk or a declared length longer than what is sent, on a connection
-// the server keeps) is read at once whichever the framing, and its
-// connection is not used again: the owed bytes could yet come and be taken
-// for the next reply. What the framing owes and has already come is taken,
-// and the connection kept.
+// the server keeps open) is read at once whichever the framing; what the
+// framing owes and has already come changes nothing.
 TEST_F(ClientTest, AReplyEndsAtItsEnvelopeWhateverItsFramingOwes) {
     const std::string reply = NameReply();
     const std::string chunked = Header("Transfer-Encoding: chunked");
     struct OwedCase {
         const char* name;
         std::vector<Step> steps;
-        std::vector<int> requestsPerConnection;
     };
     const OwedCase cases[] = {
         {"one chunk 4,096 bytes longer than the envelope",
-         {{chunked + ChunkHead(reply.size() + 4096) + reply, 60s}},
-         {1, 1}},
+         {{chunked + ChunkHead(reply.size() + 4096) + reply, 60s}}},
         {"a declared length 1,000 bytes too long",
-         {{LengthHeader(reply.size() + 1000) + reply, 60s}},
-         {1, 1}},
-        {"the last chunk late", {{chunked + Chunk(reply), 60s}, {Chunk("")}}, {1, 1}},
+         {{LengthHeader(reply.size() + 1000) + reply, 60s}}},
+        {"the last chunk late", {{chunked + Chunk(reply), 60s}, {Chunk("")}}},
         {"a line break after the envelope, within the declared length",
-         {{LengthHeader(reply.size() + 2) + reply + "\r\n"}},
-         {2}},
-        {"a chunk after the envelope's",
-         {{chunked + Chunk(reply) + Chunk("\r\n") + Chunk("")}},
-         {2}},
+         {{LengthHeader(reply.size() + 2) + reply + "\r\n"}}},
+        {"a chunk after the envelope's", {{chunked + Chunk(reply) + Chunk("\r\n") + Chunk("")}}},
     };
     for (const OwedCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,14 +352,14 @@ TEST_F(ClientTest, AReplyEndsAtItsEnvelopeWhateverItsFramingOwes) {
         EXPECT_FALSE(f->LastCallFailed());
         EXPECT_LT(Clock::now() - start, 10s);
         EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
-        EXPECT_EQ(raw.RequestsPerConnection(), c.requestsPerConnection);
+        EXPECT_EQ(raw.RequestsPerConnection(), (std::vector<int>{1, 1}));
     }
 }
 
 // A reply that fails whole (a SOAP Fault, or a body that holds neither the
 // reply element nor a fault) while its framing owes bytes, on a connection
-// the server keeps, gets at once the answer it gets framed whole, as a whole
-// reply whose framing owes bytes does, and its connection is dropped.
+// the server keeps open, gets at once the answer it gets framed whole, as a
+// whole reply whose framing owes bytes does, and its connection is closed.
 TEST_F(ClientTest, AFailedReplyEndsAtItsEnvelopeWhateverItsFramingOwes) {
     const std::string fault = FaultReply();
     const std::string other = Envelope("<ns1:Unasked xmlns:ns1=\"urn:elsewhere\"/>");

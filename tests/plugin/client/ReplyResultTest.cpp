@@ -1,8 +1,9 @@
 // The result of a call by what its reply holds: only a Fault the server sent
 // decides it by its code; a body with neither the reply element nor such a
 // Fault fails by its HTTP status; a reply in SOAP 1.1 ends as the same reply
-// in SOAP 1.2; and XML without an envelope is read when it is the reply
-// element of a 2xx reply, and fails by its status otherwise.
+// in SOAP 1.2, but for what its body holds after the first element; and XML
+// without an envelope is read when it is the reply element of a 2xx reply,
+// and fails by its status otherwise.
 #include "ClientTestSupport.h"
 
 #include "ServiceReplyGuard.h"
@@ -81,6 +82,10 @@ TEST_F(ClientTest, EveryReplyEndsAsTheResultTableSays) {
         std::string (*body)(bool soap11);
         std::string extra;
         Outcome expected;
+        // In SOAP 1.1 the body's first element that the codec cannot place
+        // ends the call by its status, and an answer read before keeps its
+        // value; SOAP 1.2 reads no element after the first.
+        bool soap11EndsByStatus = false;
     } cases[] = {
         // Neither the reply element nor a Fault: the reply's status.
         {"an answer in another namespace",
@@ -117,7 +122,8 @@ TEST_F(ClientTest, EveryReplyEndsAsTheResultTableSays) {
          500,
          [](bool soap11) -> std::string { return Fault(soap11) + "<ns1:Note>later</ns1:Note>"; },
          {},
-         {"", 2, "refused"}},
+         {"", 2, "refused"},
+         true},
         {"a Fault and a multi-reference entry after it",
          500,
          [](bool soap11) -> std::string {
@@ -127,11 +133,21 @@ TEST_F(ClientTest, EveryReplyEndsAsTheResultTableSays) {
                                     "</multiRef>";
          },
          {},
-         {"", 2, "refused"}},
+         {"", 2, "refused"},
+         true},
         // The answer, whatever follows it.
         {"the answer and an element after it",
          200,
          [](bool) -> std::string { return Answer() + "<ns1:Note>later</ns1:Note>"; },
+         {},
+         {"Catalogue", 0, ""},
+         true},
+        {"the answer and a value it places after it",
+         200,
+         [](bool) -> std::string {
+             return Answer() + "<x:note xsi:type=\"xsd:string\" xmlns:x=\"urn:layonet:other\" "
+                               "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">later</x:note>";
+         },
          {},
          {"Catalogue", 0, ""}},
         {"the answer and blanks up to the size limit",
@@ -152,10 +168,13 @@ TEST_F(ClientTest, EveryReplyEndsAsTheResultTableSays) {
             SCOPED_TRACE(std::string(c.name) + (soap11 ? ", SOAP 1.1" : ", SOAP 1.2"));
             Serve(server, {c.status, Envelope(soap11, c.body(soap11)), c.extra});
             const Outcome o = Call(server);
-            EXPECT_EQ(o.value, c.expected.value);
-            EXPECT_EQ(o.code, c.expected.code);
-            if (!c.expected.faultString.empty())
-                EXPECT_EQ(o.faultString, c.expected.faultString);
+            const Outcome expected = soap11 && c.soap11EndsByStatus
+                                         ? Outcome{c.expected.value, c.status, ""}
+                                         : c.expected;
+            EXPECT_EQ(o.value, expected.value);
+            EXPECT_EQ(o.code, expected.code);
+            if (!expected.faultString.empty())
+                EXPECT_EQ(o.faultString, expected.faultString);
             // The session goes on.
             EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
         }
@@ -232,4 +251,35 @@ TEST_F(ClientTest, AFaultCodeInTheOtherVersionsEnvelopeNamespaceIsAnotherNamespa
                 EXPECT_EQ(o.code, SOAP_FAULT);
                 EXPECT_EQ(o.faultString, "refused");
             }
+}
+
+// What follows a SOAP 1.1 Fault is read as independent elements: elements
+// its parts refer to are placed and the Fault stands; a Fault that is itself
+// a reference to an element no reader places ends the call by its status.
+TEST_F(ClientTest, TheElementsAfterASoap11FaultAreReadUpToTheFirstNotPlaced) {
+    const struct {
+        const char* name;
+        std::string body;
+        Outcome expected;
+    } cases[] = {
+        {"code and string as references to the elements after the Fault",
+         "<e:Fault><faultcode href=\"#c\"/><faultstring href=\"#s\"/></e:Fault>"
+         "<x:code id=\"c\" xmlns:x=\"urn:layonet:other\">e:Server</x:code>"
+         "<x:text id=\"s\" xmlns:x=\"urn:layonet:other\">refused</x:text>",
+         {"", 2, "refused"}},
+        {"the Fault a reference to a multi-reference entry after it",
+         "<e:Fault href=\"#id0\"/><multiRef id=\"id0\"><faultcode>e:Server</faultcode>"
+         "<faultstring>refused</faultstring></multiRef>",
+         {"", 500, ""}},
+    };
+    ASSERT_TRUE(LogIn());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Serve(server, {500, Envelope(true, c.body)});
+        const Outcome o = Call(server);
+        EXPECT_EQ(o.value, c.expected.value);
+        EXPECT_EQ(o.code, c.expected.code);
+        if (!c.expected.faultString.empty())
+            EXPECT_EQ(o.faultString, c.expected.faultString);
+    }
 }

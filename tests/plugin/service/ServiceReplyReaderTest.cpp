@@ -120,11 +120,32 @@ TEST(ReplyReader, EnvelopeElementWhereAFieldBelongsFailsTheReply) {
     EXPECT_EQ(r.LogInResult, 0);
 }
 
+// After the response, a SOAP 1.1 body's elements are read as independent
+// elements: those the codec places (a message, a typed value) go by; the
+// first it cannot place fails the reply, and the response keeps what it read.
 TEST(ReplyReader, Soap11IndependentElementsAfterTheResponse) {
-    SoapContext ctx;
-    _ns1__GetParentIDResponse r;
-    ASSERT_EQ(ReadReply(ctx.get(), Fixture("Soap11Independent.xml"), r), SOAP_OK);
-    EXPECT_EQ(r.GetParentIDResult, L"p-17");
+    {
+        SoapContext ctx;
+        _ns1__GetParentIDResponse r;
+        EXPECT_EQ(ReadReply(ctx.get(), Fixture("Soap11Independent.xml"), r), SOAP_NO_DATA);
+        EXPECT_EQ(r.GetParentIDResult, L"p-17");
+    }
+    {
+        SoapContext ctx;
+        _ns1__GetParentIDResponse r;
+        const std::string placed =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><e:Envelope "
+            "xmlns:e=\"http://schemas.xmlsoap.org/soap/envelope/\" "
+            "xmlns:x=\"http://www.layonet.com/layonetservice/\" "
+            "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+            "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\" xmlns:o=\"urn:other\"><e:Body>"
+            "<x:GetParentIDResponse><x:GetParentIDResult>p-17</x:GetParentIDResult>"
+            "</x:GetParentIDResponse><x:LogInResponse><x:LogInResult>2</x:LogInResult>"
+            "</x:LogInResponse><o:note "
+            "xsi:type=\"xsd:string\">later</o:note></e:Body></e:Envelope>";
+        EXPECT_EQ(ReadReply(ctx.get(), placed, r), SOAP_OK);
+        EXPECT_EQ(r.GetParentIDResult, L"p-17");
+    }
 }
 
 // Inline shapes: (reply body, expected error, expected LogInResult).

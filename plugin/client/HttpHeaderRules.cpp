@@ -1,0 +1,120 @@
+#include "HttpHeaderRules.h"
+
+#include <new>
+#include <string>
+#include <strings.h>
+
+namespace {
+
+const char kPluginId[] = "layonix-http-header-rules";
+
+struct RulesPlugin {
+    // Of the reply being received.
+    bool compressed = false;
+    int failedStatus = 0;
+    std::string statusLine;
+    int (*nextPostHeader)(struct soap*, const char*, const char*) = nullptr;
+    int (*nextParseHeader)(struct soap*, const char*, const char*) = nullptr;
+    int (*nextParse)(struct soap*) = nullptr;
+};
+
+RulesPlugin* Lookup(struct soap* soap) {
+    return static_cast<RulesPlugin*>(soap_lookup_plugin(soap, kPluginId));
+}
+
+int PostHeader(struct soap* soap, const char* key, const char* value) {
+    RulesPlugin* p = Lookup(soap);
+    if (!p)
+        return SOAP_PLUGIN_ERROR;
+    if (key && !strcasecmp(key, "Accept-Encoding"))
+        return SOAP_OK;
+    return p->nextPostHeader ? p->nextPostHeader(soap, key, value) : SOAP_OK;
+}
+
+int ParseHeader(struct soap* soap, const char* key, const char* value) {
+    RulesPlugin* p = Lookup(soap);
+    if (!p)
+        return SOAP_PLUGIN_ERROR;
+    if (key && !strcasecmp(key, "Content-Encoding")) {
+        if (value && (!strcasecmp(value, "deflate") || !strcasecmp(value, "gzip"))) {
+            p->compressed = true;
+            return SOAP_ZLIB_ERROR;
+        }
+        // No other coding changes how the body is read.
+        return SOAP_OK;
+    }
+    return p->nextParseHeader ? p->nextParseHeader(soap, key, value) : SOAP_OK;
+}
+
+// The statuses a call reads on: 2xx, 400 and 500 (100 never gets here).
+bool ReadOn(int status) {
+    return (status >= 200 && status <= 299) || status == 400 || status == 500;
+}
+
+int Parse(struct soap* soap) {
+    RulesPlugin* p = Lookup(soap);
+    if (!p)
+        return SOAP_PLUGIN_ERROR;
+    p->compressed = false;
+    p->failedStatus = 0;
+    p->statusLine.clear();
+    const int rc = p->nextParse ? p->nextParse(soap) : SOAP_OK;
+    // The runtime reads the status line into its message buffer.
+    p->statusLine = soap->msgbuf;
+    // The runtime fails such a reply here and puts its body aside; told that
+    // the head was read, it sets up the body's reading by its framing.
+    if (rc != SOAP_OK && rc == soap->status && !ReadOn(rc)) {
+        p->failedStatus = rc;
+        return SOAP_OK;
+    }
+    return rc;
+}
+
+void Delete(struct soap*, struct soap_plugin* p) {
+    delete static_cast<RulesPlugin*>(p->data);
+}
+
+int Copy(struct soap*, struct soap_plugin* dst, struct soap_plugin* src) {
+    dst->data = new (std::nothrow) RulesPlugin(*static_cast<RulesPlugin*>(src->data));
+    return dst->data ? SOAP_OK : SOAP_EOM;
+}
+
+int Create(struct soap* soap, struct soap_plugin* p, void*) {
+    auto* data = new (std::nothrow) RulesPlugin();
+    if (!data)
+        return SOAP_EOM;
+    data->nextPostHeader = soap->fposthdr;
+    data->nextParseHeader = soap->fparsehdr;
+    data->nextParse = soap->fparse;
+    soap->fposthdr = PostHeader;
+    soap->fparsehdr = ParseHeader;
+    soap->fparse = Parse;
+    p->id = kPluginId;
+    p->data = data;
+    p->fcopy = Copy;
+    p->fdelete = Delete;
+    return SOAP_OK;
+}
+
+} // namespace
+
+int HttpHeaderRules::Install(struct soap* soap) {
+    if (Lookup(soap))
+        return SOAP_OK;
+    return soap_register_plugin_arg(soap, Create, nullptr);
+}
+
+bool HttpHeaderRules::Compressed(struct soap* soap) {
+    const RulesPlugin* p = Lookup(soap);
+    return p && p->compressed;
+}
+
+int HttpHeaderRules::FailedStatus(struct soap* soap) {
+    const RulesPlugin* p = Lookup(soap);
+    return p ? p->failedStatus : 0;
+}
+
+const char* HttpHeaderRules::StatusLine(struct soap* soap) {
+    const RulesPlugin* p = Lookup(soap);
+    return p ? p->statusLine.c_str() : "";
+}
