@@ -5,9 +5,6 @@
 
 namespace {
 
-// Each scope puts back the log that was current before it.
-PELogWriter* gCurrent = nullptr;
-
 PMString Escaped(const PMString& text) {
     PMString out(WPGeneralFunctions::EscapeText(WideString(text)));
     out.SetTranslatable(kFalse);
@@ -52,16 +49,4 @@ bool PELogWriter::WriteFile(const std::filesystem::path& path) const {
         text += line.GetUTF8String();
     text += "</log>\n";
     return FileUtils::ReplaceFileContents(path, text, FileUtils::Durability::kRebuiltAnyway);
-}
-
-PELogWriter* PELogWriter::Current() {
-    return gCurrent;
-}
-
-PELogWriter::Scope::Scope(PELogWriter* log) : fPrevious(gCurrent) {
-    gCurrent = log;
-}
-
-PELogWriter::Scope::~Scope() {
-    gCurrent = fPrevious;
 }

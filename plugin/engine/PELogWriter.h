@@ -28,21 +28,6 @@ public:
     // a temporary one; false when it could not be written.
     bool WriteFile(const std::filesystem::path& path) const;
 
-    // The log of the publishing run under way, for the builders the run
-    // calls, which hold no log of their own; null outside a run or for a run
-    // without a log. A run makes its log the current one with a Scope.
-    static PELogWriter* Current();
-    class Scope {
-    public:
-        explicit Scope(PELogWriter* log);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        PELogWriter* fPrevious;
-    };
-
 private:
     int32 fErrorCount = 0;
     bool16 fEnabled = kTrue;

@@ -229,8 +229,6 @@ K2Vector<PMString> TPublisher::WriteTempFiles(const JobParts& parts, const PMStr
 
 PMString TPublisher::Publish(PMString xmlPath, short snapshot, PMString snapPath,
                              PMString snapResolution, short snapPageMode) {
-    // The builders the run calls write to its log too.
-    PELogWriter::Scope runLog(fLogWriter);
     PMString result = Run(xmlPath, snapshot, snapPath, snapResolution, snapPageMode);
     if (fLogWriter) {
         fs::path job(xmlPath.GetUTF8String());
