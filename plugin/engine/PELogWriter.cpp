@@ -1,7 +1,6 @@
 #include "PELogWriter.h"
 
 #include "WPGeneralFunctions.h"
-#include "host/FileUtils.h"
 
 namespace {
 
@@ -41,12 +40,4 @@ void PELogWriter::WriteError(PMString tag, PMString text) {
     line.SetTranslatable(kFalse);
     fErrorLines.push_back(line);
     fLines.push_back(line);
-}
-
-bool PELogWriter::WriteFile(const std::filesystem::path& path) const {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<log>\n";
-    for (const PMString& line : fLines)
-        text += line.GetUTF8String();
-    text += "</log>\n";
-    return FileUtils::ReplaceFileContents(path, text, FileUtils::Durability::kRebuiltAnyway);
 }

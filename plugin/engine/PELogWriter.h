@@ -1,10 +1,10 @@
 // The publishing run's log: information and error lines kept in memory, in
-// the order written, with a count of the errors. Tag and text are escaped,
-// so the lines wrapped in one root element form a well-formed document.
+// the order written, with a count of the errors, for the caller that
+// supplied the writer; nothing is written to a file. Tag and text are
+// escaped.
 #pragma once
 #include "host/PMString.h"
 
-#include <filesystem>
 #include <vector>
 
 class PELogWriter {
@@ -23,10 +23,6 @@ public:
     const std::vector<PMString>& GetInfoLines() const { return fInfoLines; }
     // Every line, information and error, in the order written.
     const std::vector<PMString>& GetLines() const { return fLines; }
-
-    // The lines in order inside one "log" element, replacing the file through
-    // a temporary one; false when it could not be written.
-    bool WriteFile(const std::filesystem::path& path) const;
 
 private:
     int32 fErrorCount = 0;

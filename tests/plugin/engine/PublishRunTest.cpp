@@ -369,8 +369,8 @@ TEST_F(PublishRunTest, JobsBeyondTheLimitsAreRefusedWhole) {
         EXPECT_EQ(Application::Get().Documents().size(), open);
         EXPECT_FALSE(fs::exists(job / "big_1.indd"));
         EXPECT_FALSE(fs::exists(job / "tmpDocXml1.xml"));
-        EXPECT_EQ(std::distance(fs::directory_iterator(job), fs::directory_iterator()), 2)
-            << "the job and its log only";
+        EXPECT_EQ(std::distance(fs::directory_iterator(job), fs::directory_iterator()), 1)
+            << "the job only";
     }
 }
 

@@ -4,7 +4,6 @@
 #include "TPublisher.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <cctype>
 #include <filesystem>
@@ -394,7 +393,7 @@ TEST(PublisherLog, LineFormsCountsAndTheEnabledFlag) {
     EXPECT_EQ(log.GetLines().size(), 4u);
 }
 
-TEST_F(PublisherTest, APublishRunWritesItsTemporaryFilesAndItsLog) {
+TEST_F(PublisherTest, APublishRunWritesItsTemporaryFilesAndLogsToItsWriter) {
     std::string job = std::string(kDeclaration) +
                       "\n<Project Units=\"MM\" RequestSender=\"1\"><Books><Book><Documents>"
                       "<Document Name=\"a &amp; b\" M=\"m\">one</Document><Document M=\"m\">two"
@@ -435,14 +434,9 @@ TEST_F(PublisherTest, APublishRunWritesItsTemporaryFilesAndItsLog) {
     EXPECT_TRUE(has(buffer));
     EXPECT_EQ(log.GetInfoLines().back(), PMString("<Publish>End of cycle</Publish>\n"));
 
-    // The log file beside the job is one well-formed document of the lines.
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file((dir / "job.log").c_str()));
-    EXPECT_STREQ(doc.document_element().first_child().child_value(),
-                 "Start of publishing instance");
-    EXPECT_EQ(static_cast<size_t>(
-                  std::distance(doc.document_element().begin(), doc.document_element().end())),
-              log.GetLines().size());
+    // The lines stay with the writer: no file beside the job.
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().extension(), ".log") << entry.path();
 }
 
 TEST_F(PublisherTest, MissingEmptyAndUnsplittableJobsProduceNothing) {
