@@ -1,7 +1,7 @@
 // The publishing run's log: information and error lines kept in memory, in
-// the order written, with a count of the errors, for the caller that
-// supplied the writer; nothing is written to a file. Tag and text are
-// escaped.
+// the order written, with a count of the errors. Tag and text go into a line
+// as they are: the lines are read only by the caller that supplied the
+// writer.
 #pragma once
 #include "host/PMString.h"
 
