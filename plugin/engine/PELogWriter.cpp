@@ -1,31 +1,14 @@
 #include "PELogWriter.h"
 
-#include "WPGeneralFunctions.h"
-#include "host/FileUtils.h"
-
-namespace {
-
-// Each scope puts back the log that was current before it.
-PELogWriter* gCurrent = nullptr;
-
-PMString Escaped(const PMString& text) {
-    PMString out(WPGeneralFunctions::EscapeText(WideString(text)));
-    out.SetTranslatable(kFalse);
-    return out;
-}
-
-} // namespace
-
 void PELogWriter::WriteInfo(PMString tag, PMString text) {
     if (!fEnabled)
         return;
-    PMString t = Escaped(tag);
     PMString line("<");
-    line.Append(t);
+    line.Append(tag);
     line.Append(">");
-    line.Append(Escaped(text));
+    line.Append(text);
     line.Append("</");
-    line.Append(t);
+    line.Append(tag);
     line.Append(">\n");
     line.SetTranslatable(kFalse);
     fInfoLines.push_back(line);
@@ -37,31 +20,11 @@ void PELogWriter::WriteError(PMString tag, PMString text) {
         return;
     ++fErrorCount;
     PMString line("    <melding niveau=\"2\" functie=\"");
-    line.Append(PMString(WPGeneralFunctions::EscapeAttributeValue(tag)));
+    line.Append(tag);
     line.Append("\">");
-    line.Append(Escaped(text));
+    line.Append(text);
     line.Append("</melding>\n");
     line.SetTranslatable(kFalse);
     fErrorLines.push_back(line);
     fLines.push_back(line);
-}
-
-bool PELogWriter::WriteFile(const std::filesystem::path& path) const {
-    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<log>\n";
-    for (const PMString& line : fLines)
-        text += line.GetUTF8String();
-    text += "</log>\n";
-    return FileUtils::ReplaceFileContents(path, text, FileUtils::Durability::kRebuiltAnyway);
-}
-
-PELogWriter* PELogWriter::Current() {
-    return gCurrent;
-}
-
-PELogWriter::Scope::Scope(PELogWriter* log) : fPrevious(gCurrent) {
-    gCurrent = log;
-}
-
-PELogWriter::Scope::~Scope() {
-    gCurrent = fPrevious;
 }

@@ -1,10 +1,10 @@
 // The publishing run's log: information and error lines kept in memory, in
-// the order written, with a count of the errors. Tag and text are escaped,
-// so the lines wrapped in one root element form a well-formed document.
+// the order written, with a count of the errors. Tag and text go into a line
+// as they are: the lines are read only by the caller that supplied the
+// writer.
 #pragma once
 #include "host/PMString.h"
 
-#include <filesystem>
 #include <vector>
 
 class PELogWriter {
@@ -23,25 +23,6 @@ public:
     const std::vector<PMString>& GetInfoLines() const { return fInfoLines; }
     // Every line, information and error, in the order written.
     const std::vector<PMString>& GetLines() const { return fLines; }
-
-    // The lines in order inside one "log" element, replacing the file through
-    // a temporary one; false when it could not be written.
-    bool WriteFile(const std::filesystem::path& path) const;
-
-    // The log of the publishing run under way, for the builders the run
-    // calls, which hold no log of their own; null outside a run or for a run
-    // without a log. A run makes its log the current one with a Scope.
-    static PELogWriter* Current();
-    class Scope {
-    public:
-        explicit Scope(PELogWriter* log);
-        ~Scope();
-        Scope(const Scope&) = delete;
-        Scope& operator=(const Scope&) = delete;
-
-    private:
-        PELogWriter* fPrevious;
-    };
 
 private:
     int32 fErrorCount = 0;

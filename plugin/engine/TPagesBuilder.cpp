@@ -3,9 +3,7 @@
 #include "TPagesBuilder.h"
 
 #include "HostEdition.h"
-#include "PELogWriter.h"
 #include "TCommands.h"
-#include "TDocumentBuilder.h"
 #include "TFunctions.h"
 #include "TGeneric.h"
 #include "TPagesBuilderSupport.h"
@@ -111,60 +109,11 @@ void TPagesBuilder::DoPage(const UIDRef& document, const XMLReference& pageEleme
     DoItems(document, page, pageElement);
 }
 
-namespace {
-
-// Whether the text is a whole decimal number (a sign allowed) that no page
-// can bear: pages are numbered from 1 to the highest number a section may
-// start at. Looked up, it would find no page and make one, whose own page
-// string a later element's number would then find.
-bool OutsidePageNumbers(std::u16string_view text) {
-    size_t i = !text.empty() && (text[0] == u'-' || text[0] == u'+') ? 1 : 0;
-    if (i == text.size())
-        return false;
-    int64 value = 0;
-    for (; i < text.size(); ++i) {
-        if (text[i] < u'0' || text[i] > u'9')
-            return false;
-        value = std::min<int64>(value * 10 + (text[i] - u'0'), int64(1) << 40);
-    }
-    return text[0] == u'-' || value < 1 || value > TDocumentBuilder::kMaxPageNumber;
-}
-
-} // namespace
-
 UID TPagesBuilder::GetPageUID(const UIDRef& document, const XMLReference& element) {
     WideString number = AttrOr(Instantiate(element), "Number");
-    bool unnumbered = false;
-    if (!number.empty() && flowMode == 0 && OutsidePageNumbers(number.Raw())) {
-        // Placed as a page without a number, so that it gets a page of its own.
-        if (PELogWriter* log = PELogWriter::Current()) {
-            PMString line("Page number ");
-            line.Append(PMString(number));
-            line.Append(" is outside 1 to ");
-            line.AppendNumber(TDocumentBuilder::kMaxPageNumber);
-            line.Append(": the page is placed as one without a number.");
-            line.SetTranslatable(kFalse);
-            log->WriteError("Pages", line);
-        }
-        number.clear();
-        unnumbered = true;
-    }
     UID page;
     if (!number.empty() && flowMode == 0) {
         page = PageStringToUID(document, PMString(number));
-        auto claimed = claimedPages.find(page);
-        if (claimed != claimedPages.end() && claimed->second != number.Raw()) {
-            // The page holds an element whose number named no page, or one
-            // made in place of such a page for another number: this number
-            // gets a page of its own, one for all its elements.
-            auto [standIn, made] = standInPages.try_emplace(number.Raw(), kInvalidUID);
-            if (made) {
-                standIn->second = TCommands().CreatePage(document, -1, kInvalidUIDRef);
-                if (standIn->second != kInvalidUID)
-                    claimedPages.emplace(standIn->second, number.Raw());
-            }
-            page = standIn->second;
-        }
         if (page == kInvalidUID)
             page = TCommands().CreatePage(document, -1, kInvalidUIDRef);
     } else {
@@ -177,8 +126,6 @@ UID TPagesBuilder::GetPageUID(const UIDRef& document, const XMLReference& elemen
         else
             page = TCommands().CreatePage(document, -1, kInvalidUIDRef);
     }
-    if (unnumbered && page != kInvalidUID)
-        claimedPages.emplace(page, std::u16string());
     firstPageUsed = 1;
     return page;
 }

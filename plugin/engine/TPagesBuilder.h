@@ -287,12 +287,6 @@ private:
         uint64 epoch = 0;
         int32 first = 0;
     } pageStrings;
-    // Pages kept from the look-up by page string: those of elements whose
-    // number no page can bear (claimed by "") and those made in their place
-    // (claimed by the number they were made for); and the page made for each
-    // number whose page string found a page claimed by another.
-    std::map<UID, std::u16string> claimedPages;
-    std::unordered_map<std::u16string, UID> standInPages;
 
     PMString baseFolder;
     int16 mmFlag;

@@ -229,19 +229,6 @@ K2Vector<PMString> TPublisher::WriteTempFiles(const JobParts& parts, const PMStr
 
 PMString TPublisher::Publish(PMString xmlPath, short snapshot, PMString snapPath,
                              PMString snapResolution, short snapPageMode) {
-    // The builders the run calls write to its log too.
-    PELogWriter::Scope runLog(fLogWriter);
-    PMString result = Run(xmlPath, snapshot, snapPath, snapResolution, snapPageMode);
-    if (fLogWriter) {
-        fs::path job(xmlPath.GetUTF8String());
-        if (!job.filename().empty())
-            fLogWriter->WriteFile(job.parent_path() / (job.stem().string() + ".log"));
-    }
-    return result;
-}
-
-PMString TPublisher::Run(const PMString& xmlPath, short snapshot, const PMString& snapPath,
-                         const PMString& snapResolution, short snapPageMode) {
     PMString none;
     none.SetTranslatable(kFalse);
     Info("Start of publishing instance");

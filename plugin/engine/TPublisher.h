@@ -22,8 +22,7 @@ public:
 
     // Runs the job file at xmlPath. Answers every produced file followed by
     // ";", or the empty text when nothing was produced or the job could not
-    // be read. With a log writer, the run ends by writing its lines to
-    // "<job name>.log" beside the job.
+    // be read.
     PMString Publish(PMString xmlPath, short snapshot, PMString snapPath, PMString snapResolution,
                      short snapPageMode);
     // How many times the runs of this publisher refused or skipped part of
@@ -152,8 +151,6 @@ private:
     // Writes one temporary document file per Document element beside the
     // job; answers their paths, stopping at the first that cannot be written.
     K2Vector<PMString> WriteTempFiles(const JobParts& parts, const PMString& xmlPath);
-    PMString Run(const PMString& xmlPath, short snapshot, const PMString& snapPath,
-                 const PMString& snapResolution, short snapPageMode);
     void SetUpBook(BookRun& book);
     void MakeDocument(BookRun& book, int32 position);
     void FinishBook(BookRun& book);

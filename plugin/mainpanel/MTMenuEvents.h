@@ -46,9 +46,9 @@ public:
     // The server text as a URL: "http://" in front unless it starts with
     // "http://" or "https://" (case-sensitive), "/" at the end.
     static PMString ServerURL(const PMString& server);
-    // The server text as the name of its cache folder: the address without
-    // the scheme, host and port lower case with "+" before the port, then
-    // the path, everything else escaped; one name per address, at most 255
+    // The server text as the name of its cache folder: lower-cased, without
+    // its scheme, without ":" and cut before the first "/"; a path after that
+    // follows, escaped, so that each path has a name of its own. At most 255
     // bytes long.
     static PMString ServerHost(const PMString& server);
 };

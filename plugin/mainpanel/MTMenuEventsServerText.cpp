@@ -23,52 +23,50 @@ PMString MTMenuEvents::ServerURL(const PMString& server) {
 
 namespace {
 
-// What a cache folder name keeps as it is: lower-case ASCII letters, digits,
-// "-", ".", "_" and "~". Every other byte of the UTF-8 text (the form the
-// address is sent in) is written as "%" and two lower-case hexadecimal
-// digits, so a name holds no capital letter and two names never differ by
-// case alone.
+// What a path keeps as it is in a cache folder name: lower-case ASCII
+// letters, digits, "-", ".", "_" and "~". Every other byte of its UTF-8 text
+// (the form the address is sent in) is written as "%" and two lower-case
+// hexadecimal digits: the "/" that no file name may hold, capitals (two paths
+// that differ by case stay apart where the file system does not tell case),
+// and "%" itself, so that no two paths meet.
 bool Plain(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' ||
            c == '~';
 }
 
-constexpr char16_t kHex[] = u"0123456789abcdef";
+constexpr char kHex[] = "0123456789abcdef";
 
-void AppendEscaped(std::u16string& out, char c) {
+void AppendEscaped(std::string& out, char c) {
     const auto byte = static_cast<unsigned char>(c);
-    out += u'%';
+    out += '%';
     out += kHex[byte >> 4];
     out += kHex[byte & 0xF];
 }
 
-// The longest name a file system takes, in bytes; every character of a
-// name is ASCII, one byte.
+// The longest name a file system takes, in bytes of UTF-8.
 constexpr size_t kMaxName = 255;
-// Bytes of the address's SHA-256 digest a name too long keeps.
+// Bytes of the name's SHA-256 digest a name too long keeps.
 constexpr size_t kDigestBytes = 8;
 
-// A name longer than a file name may be is cut, short of any escape it
-// would split, and ends in "=" and the digest of the whole name: "=" is
-// escaped everywhere else, so such a name never meets one that fits, and
-// two long addresses alike up to the cut keep folders of their own. Empty
-// when the digest cannot be made, which the path guard refuses.
-std::u16string Shortened(const std::u16string& name) {
-    if (name.size() <= kMaxName)
-        return name;
-    const std::string bytes(name.begin(), name.end());
+// A name longer than a file name may be (in bytes) is cut, short of any character or
+// escape it would split, and ends in "=" and the digest of the whole name,
+// so that two long addresses alike up to the cut keep folders of their own.
+// Empty when the digest cannot be made, which the path guard refuses.
+std::string Shortened(const std::string& name) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1 ||
+    if (EVP_Digest(name.data(), name.size(), digest, &length, EVP_sha256(), nullptr) != 1 ||
         length < kDigestBytes)
         return {};
     size_t cut = kMaxName - 1 - 2 * kDigestBytes;
-    if (name[cut - 1] == u'%')
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
+        --cut;
+    if (name[cut - 1] == '%')
         cut -= 1;
-    else if (name[cut - 2] == u'%')
+    else if (name[cut - 2] == '%')
         cut -= 2;
-    std::u16string shortened = name.substr(0, cut);
-    shortened += u'=';
+    std::string shortened = name.substr(0, cut);
+    shortened += '=';
     for (size_t i = 0; i < kDigestBytes; ++i) {
         shortened += kHex[digest[i] >> 4];
         shortened += kHex[digest[i] & 0xF];
@@ -78,64 +76,54 @@ std::u16string Shortened(const std::u16string& name) {
 
 } // namespace
 
-// The cache sub-folder of a server: its whole address but the scheme, as
-// one file name. The host and port are lower case, with "+" for the ":"
-// before the port, so that simple addresses keep the names their caches
-// have always had ("host", "10.0.0.1+8080"); a path follows with each "/"
-// as "%2f" ("host+8080/prod/" gives "host+8080%2fprod"). Everything else
-// that is not plain is escaped, a "+" too, and inside "[...]" (an IPv6
-// address) a ":" as well: no two addresses share a folder. The one "/" that
-// the server URL ends with anyway makes no difference. A host that is empty,
-// "." or ".." gives that name alone, which the path guard refuses. A name
+// The cache sub-folder of a server: the address lower-cased, without a
+// leading "http://" and then "https://", without ":" and cut before the
+// first "/" ("http://Host:8080/" gives "host8080"). A path after that is
+// another server on the same host and port, so it follows, escaped ("/prod/"
+// adds "%2fprod"), with a final "." as "%2e" for file systems that drop it;
+// the one "/" that the server URL ends with anyway makes no difference. A
+// host that is empty, "." or ".." gives that name alone, which the path guard
+// refuses, as it refuses any name that could not be a folder's. A name
 // longer than 255 bytes is cut and ends in a digest of the whole name.
 PMString MTMenuEvents::ServerHost(const PMString& server) {
-    std::u16string_view text = server.Raw();
+    // Lowering keeps the length, so the lowered text's places are the
+    // server text's: the path keeps its own case.
     PMString lowered(server);
     lowered.ToLower();
-    for (const char* scheme : {"http://", "https://"})
-        if (lowered.BeginsWith(scheme)) {
-            text.remove_prefix(std::char_traits<char>::length(scheme));
-            break;
+    std::u16string_view text = server.Raw();
+    std::u16string_view lower = lowered.Raw();
+    for (std::u16string_view scheme : {u"http://", u"https://"})
+        if (lower.substr(0, scheme.size()) == scheme) {
+            text.remove_prefix(scheme.size());
+            lower.remove_prefix(scheme.size());
         }
-    const size_t slash = text.find(u'/');
-    std::u16string_view address = text.substr(0, slash);
+    const size_t slash = lower.find(u'/');
+    std::u16string host;
+    for (char16_t c : lower.substr(0, slash))
+        if (c != u':')
+            host += c;
     std::u16string_view path =
         slash == std::u16string_view::npos ? std::u16string_view() : text.substr(slash);
     if (!path.empty() && path.back() == u'/')
         path.remove_suffix(1);
-
-    // Lowered as the host lowers text, so that an address in capitals
-    // shares its folder, "MÜLLER.de" with "müller.de".
-    PMString host{std::u16string(address)};
-    host.ToLower();
-    std::u16string name;
-    bool inBrackets = false;
-    for (char c : unicode::Utf16ToUtf8(host.Raw())) {
-        if (c == '[' || c == ']') {
-            inBrackets = c == '[';
-            name += static_cast<char16_t>(c);
-        } else if (c == ':' && !inBrackets) {
-            name += u'+';
-        } else if (Plain(c)) {
-            name += static_cast<char16_t>(c);
-        } else {
-            AppendEscaped(name, c);
+    std::u16string name = host;
+    if (!path.empty() && !host.empty() && host != u"." && host != u"..") {
+        std::string escaped;
+        for (char c : unicode::Utf16ToUtf8(path)) {
+            if (Plain(c))
+                escaped += c;
+            else
+                AppendEscaped(escaped, c);
         }
+        if (escaped.back() == '.') {
+            escaped.pop_back();
+            AppendEscaped(escaped, '.');
+        }
+        name.append(escaped.begin(), escaped.end());
     }
-    if (name.empty() || name == u"." || name == u"..")
-        return PMString(name);
-    for (char c : unicode::Utf16ToUtf8(path)) {
-        if (Plain(c))
-            name += static_cast<char16_t>(c);
-        else
-            AppendEscaped(name, c);
-    }
-    // Some file systems drop a final "."; a host's own is the same host.
-    if (!path.empty() && name.back() == u'.') {
-        name.pop_back();
-        AppendEscaped(name, '.');
-    }
-    return PMString(Shortened(name));
+    const std::string bytes = unicode::Utf16ToUtf8(name);
+    return bytes.size() <= kMaxName ? PMString(name)
+                                    : PMString(unicode::Utf8ToUtf16(Shortened(bytes)));
 }
 
 K2Vector<PMString> MTMenuEvents::LanguageEntries(const PMString& list) {

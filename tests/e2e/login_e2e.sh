@@ -6,7 +6,7 @@
 set -euo pipefail
 # shellcheck source=loopback_session.sh
 . "$(dirname "$0")/loopback_session.sh"
-host=$(printf '%s' "$url" | sed -e 's|^http://||' -e 's|:|+|g' -e 's|/.*||')
+host=$(printf '%s' "$url" | sed -e 's|^http://||' -e 's|:||g' -e 's|/.*||')
 
 write_settings
 cat > "$dir/login.hsim" <<SCRIPT

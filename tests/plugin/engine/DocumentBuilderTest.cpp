@@ -1,7 +1,6 @@
 // The document builder's settings: page size, bleed and orientation, the
 // link label, the first section, page shuffling, text preferences, variables,
 // layer states by edition, the watermark, and roots other than "Document".
-#include "PELogWriter.h"
 #include "PagesFixture.h"
 #include "TDocumentBuilder.h"
 
@@ -185,42 +184,47 @@ TEST_F(DocumentBuilderTest, FirstSectionFromTheFirstPage) {
     }
 }
 
-TEST_F(DocumentBuilderTest, AFirstPageNumberNoPageCanBearGetsAPageOfItsOwn) {
+// A first number that cannot start the document's numbering leaves it at 1:
+// the number names no page and gets a new one, page "2", which the next
+// element's number "2" then finds.
+TEST_F(DocumentBuilderTest, AFirstPageNumberNoSectionCanStartAtIsLookedUpLikeAnyOther) {
     struct Case {
         const char* number;
-        bool logged; // a number outside 1 to 999999
+        std::vector<int> pages; // the page (in page order) of "first" and "second"
     } cases[] = {
-        {"1000000", true},     {"2147483647", true}, {"99999999999999999999", true},
-        {"-2147483648", true}, {"0", true},          {"-1", true},
-        {"", false},           {"5", false},
+        {"1000000", {1, 1}},
+        {"2147483647", {1, 1}},
+        {"99999999999999999999", {1, 1}},
+        {"-2147483648", {1, 1}},
+        {"0", {1, 1}},
+        {"-1", {1, 1}},
+        // Numbers the document starts at, and none.
+        {"", {0, 1}},
+        {"5", {0, 1}},
+        {"1", {0, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         Restart();
-        PELogWriter log;
-        PELogWriter::Scope runLog(&log);
         Build(std::string("<Document><Pages><Page Number=\"") + c.number + "\">" +
               "<Rectangle Name=\"first\" Z-Index=\"0\" X=\"10\" Y=\"10\" Width=\"5\" "
               "Height=\"5\"/></Page><Page Number=\"2\"><Rectangle Name=\"second\" "
               "Z-Index=\"0\" X=\"10\" Y=\"10\" Width=\"5\" Height=\"5\"/></Page>"
               "</Pages></Document>");
-        // Each element on a page of its own: the first on the document's
-        // page, the second on a new one.
         auto pages = Pages(DB());
         ASSERT_EQ(pages.size(), 2u);
-        EXPECT_EQ(ItemsOnPage(DB(), pages[0]), std::vector<UID>{Named("first")});
-        EXPECT_EQ(ItemsOnPage(DB(), pages[1]), std::vector<UID>{Named("second")});
-        EXPECT_EQ(log.GetErrorCount(), c.logged ? 1 : 0);
-        if (c.logged && log.GetErrorCount() == 1)
-            EXPECT_NE(log.GetErrorLines()[0].GetUTF8String().find(
-                          std::string("Page number ") + c.number + " is outside 1 to 999999"),
-                      std::string::npos)
-                << log.GetErrorLines()[0].GetUTF8String();
+        std::vector<int> placed;
+        for (const char* name : {"first", "second"}) {
+            int at = -1;
+            for (size_t p = 0; p < pages.size(); ++p) {
+                auto items = ItemsOnPage(DB(), pages[p]);
+                if (std::find(items.begin(), items.end(), Named(name)) != items.end())
+                    at = static_cast<int>(p);
+            }
+            placed.push_back(at);
+        }
+        EXPECT_EQ(placed, c.pages);
     }
-    // Outside a publishing run there is no log to write to.
-    Restart();
-    Build("<Document><Pages><Page Number=\"0\"/></Pages></Document>");
-    EXPECT_EQ(Pages(DB()).size(), 1u);
 }
 
 TEST_F(DocumentBuilderTest, VariablesNeedFindAndReplace) {

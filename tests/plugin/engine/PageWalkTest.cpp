@@ -113,26 +113,24 @@ TEST_F(PageWalkTest, NumberFindsThePageWhoseOwnStringItIs) {
     EXPECT_EQ(Obj(B().Page(3))->GetLabel("CorvantisID"), PMString());
 }
 
-// A number no page can bear places its page as one without a number; no
-// later element's number finds that page, while numbers a page can bear
-// keep finding pages by their strings. Each case starts from a document of
-// one page; each "Page" holds one frame.
-TEST_F(PageWalkTest, APageWhoseNumberNamesNoPageIsNoLaterNumbersPage) {
+// Every number is looked up by page string, whatever its value: one that
+// names no page makes a new page at the end, and a later number finds
+// whatever page its string names, a page made for another number included.
+// Each case starts from a document of one page, "1"; each "Page" holds one
+// frame.
+TEST_F(PageWalkTest, EveryNumberFindsThePageItsStringNames) {
     struct Case {
         std::vector<const char*> numbers; // nullptr: no "Number"
         std::vector<int> pages;           // the page (in page order) of each frame
     } cases[] = {
-        {{"0", "1"}, {0, 1}},
-        {{"1000000", "1000000", "2"}, {0, 1, 2}},
-        {{"-1", "2", "1"}, {0, 1, 2}},
-        {{"2", "1000000", "3"}, {1, 2, 3}},
-        // Elements of one number stay together on the page made for it,
-        // which no other number takes.
-        {{"0", "1", "1"}, {0, 1, 1}},
-        {{"0", "1", "2", "2"}, {0, 1, 2, 2}},
-        {{"0", "2", "1"}, {0, 1, 2}},
-        // As before: numbers a page can bear find pages by their strings,
-        // the one page made for an unknown number too.
+        {{"0", "1"}, {1, 0}},
+        {{"1000000", "1000000", "2"}, {1, 2, 1}},
+        {{"-1", "2", "1"}, {1, 1, 0}},
+        {{"2", "1000000", "3"}, {1, 2, 2}},
+        {{"0", "1", "1"}, {1, 0, 0}},
+        {{"0", "1", "2", "2"}, {1, 0, 1, 1}},
+        {{"0", "2", "1"}, {1, 1, 0}},
+        {{"2147483647", "99999999999999999999", "-2147483648", "3", "2"}, {1, 2, 3, 2, 1}},
         {{"1", "1"}, {0, 0}},
         {{"5", "2"}, {1, 1}},
         {{nullptr, "1"}, {0, 0}},
@@ -165,6 +163,25 @@ TEST_F(PageWalkTest, APageWhoseNumberNamesNoPageIsNoLaterNumbersPage) {
         EXPECT_EQ(pages.size(),
                   static_cast<size_t>(*std::max_element(c.pages.begin(), c.pages.end()) + 1));
     }
+}
+
+// Page strings past the 32-bit range, from a section starting at its top:
+// a number finds its page there like anywhere else.
+TEST_F(PageWalkTest, NumbersPastThe32BitRangeFindTheirPages) {
+    B().AddPage();
+    direct::StartSection(DB(), B().Page(0), 2147483647);
+    BuildPages("<Pages><Page Number=\"2147483648\" CorvantisID=\"second\"/>"
+               "<Page Number=\"2147483649\" CorvantisID=\"third\"/>"
+               "<Page Number=\"2147483649\" CorvantisID=\"third again\"/>"
+               "<Page Number=\"2147483647\" CorvantisID=\"first\"/></Pages>");
+    auto pages = Pages(DB());
+    std::vector<std::string> strings, labels;
+    for (UID p : pages) {
+        strings.push_back(PageString(DB(), p).GetUTF8String());
+        labels.push_back(Obj(p)->GetLabel("CorvantisID").GetUTF8String());
+    }
+    EXPECT_EQ(strings, (std::vector<std::string>{"2147483647", "2147483648", "2147483649"}));
+    EXPECT_EQ(labels, (std::vector<std::string>{"first", "second", "third again"}));
 }
 
 TEST_F(PageWalkTest, AfterAFlowNumberNoLongerFindsPages) {

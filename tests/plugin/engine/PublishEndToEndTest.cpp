@@ -4,7 +4,7 @@
 // with a log writer. Every output is checked by a tool of its own: qpdf,
 // pdfinfo and pdftotext for the PDFs, an independent reader for the SWF,
 // djpeg for a snapshot, the host's print spool for the book's print, the
-// host's file reader for documents and the book, xmllint for the log.
+// host's file reader for documents and the book.
 #include "ClientTestSupport.h"
 
 #include "PELogWriter.h"
@@ -105,7 +105,7 @@ bool Has(const char* tool) {
 } // namespace
 
 TEST_F(PublishEndToEnd, TheSampleProjectBecomesDocumentsBookPDFSWFPrintAndLog) {
-    for (const char* tool : {"qpdf", "pdfinfo", "pdftotext", "xmllint"})
+    for (const char* tool : {"qpdf", "pdfinfo", "pdftotext"})
         ASSERT_TRUE(Has(tool)) << tool << " is not installed";
     fs::path job = FetchJob();
     ASSERT_TRUE(fs::exists(job));
@@ -223,11 +223,10 @@ TEST_F(PublishEndToEnd, TheSampleProjectBecomesDocumentsBookPDFSWFPrintAndLog) {
     EXPECT_TRUE(Application::Get().Documents().empty());
     EXPECT_TRUE(Application::Get().Books().empty());
 
-    // The log beside the job: one well-formed document, ending the cycle.
-    fs::path logFile = folder / (job.stem().string() + ".log");
-    RunTool("xmllint --noout " + Quote(logFile), &status);
-    EXPECT_EQ(status, 0);
-    EXPECT_NE(Slurp(logFile).find("End of cycle"), std::string::npos);
+    // The log stays with its writer, ending the cycle; no file beside the job.
+    ASSERT_FALSE(log.GetInfoLines().empty());
+    EXPECT_EQ(log.GetInfoLines().back(), PMString("<Publish>End of cycle</Publish>\n"));
+    EXPECT_FALSE(fs::exists(folder / (job.stem().string() + ".log")));
     EXPECT_EQ(log.GetErrorCount(), 0)
         << (log.GetErrorLines().empty() ? std::string() : log.GetErrorLines()[0].GetUTF8String());
 }

@@ -369,8 +369,8 @@ TEST_F(PublishRunTest, JobsBeyondTheLimitsAreRefusedWhole) {
         EXPECT_EQ(Application::Get().Documents().size(), open);
         EXPECT_FALSE(fs::exists(job / "big_1.indd"));
         EXPECT_FALSE(fs::exists(job / "tmpDocXml1.xml"));
-        EXPECT_EQ(std::distance(fs::directory_iterator(job), fs::directory_iterator()), 2)
-            << "the job and its log only";
+        EXPECT_EQ(std::distance(fs::directory_iterator(job), fs::directory_iterator()), 1)
+            << "the job only";
     }
 }
 
@@ -860,15 +860,23 @@ TEST_F(PublishRunTest, ADocumentTheRunCouldNotFinishIsClosed) {
     EXPECT_EQ(publisher.GetFailureCount(), before + 1);
 }
 
-TEST_F(PublishRunTest, APageNumberNoPageCanBearIsInTheRunsLog) {
+// A publishing run looks every page number up by its page string: one that
+// names no page makes one, which the next number finds; no line is logged.
+TEST_F(PublishRunTest, APageNumberThatNamesNoPageMakesOneTheNextNumberFinds) {
     Run("<Book><Documents>" +
             Doc("a", "1", "Type=\"Dynamic\"",
-                "<Pages><Page Number=\"1000000\"/><Page Number=\"2\"/></Pages>") +
+                "<Pages><Page Number=\"1000000\" CorvantisID=\"big\"/>"
+                "<Page Number=\"2\" CorvantisID=\"two\"/>"
+                "<Page Number=\"3\" CorvantisID=\"three\"/></Pages>") +
             "</Documents></Book>",
         "RequestSender=\"1\"");
-    EXPECT_TRUE(HasLine(log.GetErrorLines(), "Page number 1000000 is outside 1 to 999999"));
+    EXPECT_EQ(log.GetErrorCount(), 0);
+    EXPECT_FALSE(HasLine(log.GetErrorLines(), "1000000"));
+    EXPECT_FALSE(HasLine(log.GetInfoLines(), "1000000"));
     ASSERT_TRUE(Open("a_1.indd"));
-    EXPECT_EQ(Pages(*Open("a_1.indd")->GetDataBase()).size(), 2u);
-    // The run's log is the builders' only while the run lasts.
-    EXPECT_EQ(PELogWriter::Current(), nullptr);
+    const Database& db = *Open("a_1.indd")->GetDataBase();
+    std::vector<std::string> labels;
+    for (UID page : Pages(db))
+        labels.push_back(db.Find(page)->GetLabel("CorvantisID").GetUTF8String());
+    EXPECT_EQ(labels, (std::vector<std::string>{"", "two", "three"}));
 }

@@ -4,7 +4,6 @@
 #include "TPublisher.h"
 
 #include <gtest/gtest.h>
-#include <pugixml.hpp>
 
 #include <cctype>
 #include <filesystem>
@@ -372,7 +371,7 @@ TEST(PublisherSplit, UnreadableAndUnfinishedJobs) {
 TEST(PublisherLog, LineFormsCountsAndTheEnabledFlag) {
     PELogWriter log;
     log.WriteInfo("Publish", "Reading XML");
-    log.WriteError("Publish", "a < b & \"c\"");
+    log.WriteError("Publish", "Minion");
     log.WriteError("MissingFont", "Minion");
     log.WriteInfo("", "x");
     EXPECT_EQ(log.GetErrorCount(), 2);
@@ -380,10 +379,10 @@ TEST(PublisherLog, LineFormsCountsAndTheEnabledFlag) {
     EXPECT_EQ(log.GetInfoLines()[0], PMString("<Publish>Reading XML</Publish>\n"));
     EXPECT_EQ(log.GetInfoLines()[1], PMString("<>x</>\n"));
     ASSERT_EQ(log.GetErrorLines().size(), 2u);
-    // Markup in the text is escaped, so the lines stay well-formed.
     EXPECT_EQ(log.GetErrorLines()[0],
-              PMString("    <melding niveau=\"2\" functie=\"Publish\">a &lt; b &amp; &quot;c&quot;"
-                       "</melding>\n"));
+              PMString("    <melding niveau=\"2\" functie=\"Publish\">Minion</melding>\n"));
+    EXPECT_EQ(log.GetErrorLines()[1],
+              PMString("    <melding niveau=\"2\" functie=\"MissingFont\">Minion</melding>\n"));
     EXPECT_EQ(log.GetLines().size(), 4u);
     EXPECT_EQ(log.GetLines()[1], log.GetErrorLines()[0]);
 
@@ -394,7 +393,37 @@ TEST(PublisherLog, LineFormsCountsAndTheEnabledFlag) {
     EXPECT_EQ(log.GetLines().size(), 4u);
 }
 
-TEST_F(PublisherTest, APublishRunWritesItsTemporaryFilesAndItsLog) {
+// Tag and text go into a line as they are: markup characters, quotes and
+// character references are not escaped, in either kind of line.
+TEST(PublisherLog, TagAndTextAreInsertedAsTheyAre) {
+    struct Case {
+        const char* tag;
+        const char* text;
+        const char* info;
+        const char* error;
+    } cases[] = {
+        {"Publish", "a < b & \"c\" > 'd'", "<Publish>a < b & \"c\" > 'd'</Publish>\n",
+         "    <melding niveau=\"2\" functie=\"Publish\">a < b & \"c\" > 'd'</melding>\n"},
+        {"a\"b<c>&", "x", "<a\"b<c>&>x</a\"b<c>&>\n",
+         "    <melding niveau=\"2\" functie=\"a\"b<c>&\">x</melding>\n"},
+        {"Publish", "Sales &amp; Marketing.indd", "<Publish>Sales &amp; Marketing.indd</Publish>\n",
+         "    <melding niveau=\"2\" functie=\"Publish\">Sales &amp; Marketing.indd</melding>\n"},
+        {"Publish", "]]> <![CDATA[", "<Publish>]]> <![CDATA[</Publish>\n",
+         "    <melding niveau=\"2\" functie=\"Publish\">]]> <![CDATA[</melding>\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PELogWriter log;
+        log.WriteInfo(c.tag, c.text);
+        log.WriteError(c.tag, c.text);
+        ASSERT_EQ(log.GetInfoLines().size(), 1u);
+        ASSERT_EQ(log.GetErrorLines().size(), 1u);
+        EXPECT_EQ(log.GetInfoLines()[0].GetUTF8String(), c.info);
+        EXPECT_EQ(log.GetErrorLines()[0].GetUTF8String(), c.error);
+    }
+}
+
+TEST_F(PublisherTest, APublishRunWritesItsTemporaryFilesAndLogsToItsWriter) {
     std::string job = std::string(kDeclaration) +
                       "\n<Project Units=\"MM\" RequestSender=\"1\"><Books><Book><Documents>"
                       "<Document Name=\"a &amp; b\" M=\"m\">one</Document><Document M=\"m\">two"
@@ -435,14 +464,15 @@ TEST_F(PublisherTest, APublishRunWritesItsTemporaryFilesAndItsLog) {
     EXPECT_TRUE(has(buffer));
     EXPECT_EQ(log.GetInfoLines().back(), PMString("<Publish>End of cycle</Publish>\n"));
 
-    // The log file beside the job is one well-formed document of the lines.
-    pugi::xml_document doc;
-    ASSERT_TRUE(doc.load_file((dir / "job.log").c_str()));
-    EXPECT_STREQ(doc.document_element().first_child().child_value(),
-                 "Start of publishing instance");
-    EXPECT_EQ(static_cast<size_t>(
-                  std::distance(doc.document_element().begin(), doc.document_element().end())),
-              log.GetLines().size());
+    // The document's name reaches its line as the job decodes it, not
+    // escaped again.
+    bool named = false;
+    for (const PMString& l : log.GetInfoLines())
+        named = named || l.GetUTF8String().find("a & b_") != std::string::npos;
+    EXPECT_TRUE(named);
+    // The lines stay with the writer: no file beside the job.
+    for (const auto& entry : fs::directory_iterator(dir))
+        EXPECT_NE(entry.path().extension(), ".log") << entry.path();
 }
 
 TEST_F(PublisherTest, MissingEmptyAndUnsplittableJobsProduceNothing) {

@@ -21,25 +21,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Python's urllib.parse, a URL parser apart from ours: the host name and port
-// of a server text, read with "http://" in front when it names no scheme, the
-// port after a "+", then the path without its final "/"; in host and path
-// every character but lower-case letters, digits and "-._~" escaped.
+// The cache folder names of server texts, by Python's own string functions:
+// the text lower-cased, a leading "http://" and then "https://" dropped,
+// every ":" removed, cut before the first "/"; a path after it (its one final
+// "/" dropped) follows with every byte but lower-case letters, digits and
+// "-._~" escaped, a final "." too. No name is shortened here.
 std::vector<std::string> PythonHosts(const std::vector<std::string>& texts) {
     fs::path script = fs::temp_directory_path() / "mainpanel_hosts.py";
     {
         std::ofstream out(script);
-        out << "import sys, urllib.parse\n"
-               "plain = 'abcdefghijklmnopqrstuvwxyz0123456789-._~'\n"
+        out << "import sys\n"
+               "plain = b'abcdefghijklmnopqrstuvwxyz0123456789-._~'\n"
                "def esc(s):\n"
-               "    return ''.join(c if c in plain else\n"
-               "                   ''.join('%%%02x' % b for b in c.encode()) for c in s)\n"
+               "    out = ''.join(chr(b) if b in plain else '%%%02x' % b for b in s.encode())\n"
+               "    return out[:-1] + '%2e' if out.endswith('.') else out\n"
                "for t in sys.stdin.read().split('\\n')[:-1]:\n"
-               "    u = t if t.lower().startswith(('http://', 'https://')) else 'http://' + t\n"
-               "    p = urllib.parse.urlsplit(u)\n"
-               "    path = p.path[:-1] if p.path.endswith('/') else p.path\n"
-               "    print(esc(p.hostname or '') + ('+' + str(p.port) if p.port else '') + "
-               "esc(path))\n";
+               "    for scheme in ('http://', 'https://'):\n"
+               "        if t.lower().startswith(scheme):\n"
+               "            t = t[len(scheme):]\n"
+               "    host, slash, path = t.partition('/')\n"
+               "    host = host.lower().replace(':', '')\n"
+               "    path = (slash + path)[:-1] if path.endswith('/') or path == '' else slash + "
+               "path\n"
+               "    print(host + esc(path) if path and host not in ('', '.', '..') else host)\n";
     }
     fs::path input = fs::temp_directory_path() / "mainpanel_hosts.txt";
     {
@@ -62,83 +66,83 @@ std::vector<std::string> PythonHosts(const std::vector<std::string>& texts) {
     return out;
 }
 
-TEST(ServerText, TheURLAndTheCacheFolderNameAgreeWithAnotherParser) {
+// The server text as the URL of the session and as the name of its cache
+// folder: the address lower-cased, without its scheme and its ":", up to the
+// first "/"; a path after it adds itself to the name.
+TEST(ServerText, TheURLAndTheCacheFolderName) {
     struct Case {
         const char* text;
         const char* url;
+        const char* folder;
     } cases[] = {
-        {"127.0.0.1:8080", "http://127.0.0.1:8080/"},
-        {"http://cms.example.com/", "http://cms.example.com/"},
-        {"https://cms.example.com", "https://cms.example.com/"},
-        {"Host:8080/p/", "http://Host:8080/p/"},
-        {"https://Host:8080/Prod/v 2/", "https://Host:8080/Prod/v 2/"},
-        // Two servers whose host and port run together without the ":".
-        {"10.0.0.1:2345", "http://10.0.0.1:2345/"},
-        {"10.0.0.12:345", "http://10.0.0.12:345/"},
-        // The scheme test is case-sensitive; the cache name is not.
-        {"HTTPS://X", "http://HTTPS://X/"},
-        // Letters beyond ASCII are lowered too.
-        {"http://MÜLLER.de/", "http://MÜLLER.de/"},
-        {"ΑΘΗΝΑ.example:8080/Ü", "http://ΑΘΗΝΑ.example:8080/Ü/"},
+        {"http://Host:8080/", "http://Host:8080/", "host8080"},
+        {"127.0.0.1:8080", "http://127.0.0.1:8080/", "127.0.0.18080"},
+        {"http://cms.example.com/", "http://cms.example.com/", "cms.example.com"},
+        {"https://CMS.example.com", "https://CMS.example.com/", "cms.example.com"},
+        // Host and port run together: these two servers share a folder.
+        {"10.0.0.1:2345", "http://10.0.0.1:2345/", "10.0.0.12345"},
+        {"10.0.0.12:345", "http://10.0.0.12:345/", "10.0.0.12345"},
+        // The scheme test of the URL is case-sensitive; the name's is not,
+        // and drops "http://" and then "https://".
+        {"HTTPS://X", "http://HTTPS://X/", "x"},
+        {"http://https://x:1", "http://https://x:1/", "x1"},
+        // Whatever is not ":" or "/" stays, lower-cased, beyond ASCII too.
+        {"http://MÜLLER.de/", "http://MÜLLER.de/", "müller.de"},
+        {"[::1]:80", "http://[::1]:80/", "[1]80"},
+        {"a+80", "http://a+80/", "a+80"},
+        {"user@Host?x", "http://user@Host?x/", "user@host?x"},
+        {"b%c3%bccher.example", "http://b%c3%bccher.example/", "b%c3%bccher.example"},
+        // A path: "%2f" and the path, every byte but lower-case letters,
+        // digits and "-._~" escaped (capitals, ":" and "%" too).
+        {"Host:8080/p/", "http://Host:8080/p/", "host8080%2fp"},
+        {"host:8080/prod", "http://host:8080/prod/", "host8080%2fprod"},
+        {"https://Host:8080/Prod/v 2/", "https://Host:8080/Prod/v 2/", "host8080%2f%50rod%2fv%202"},
+        {"host/a:b%2f", "http://host/a:b%2f/", "host%2fa%3ab%252f"},
+        {"ΑΘΗΝΑ.example:8080/Ü", "http://ΑΘΗΝΑ.example:8080/Ü/", "αθηνα.example8080%2f%c3%9c"},
+        {"host/prod.", "http://host/prod./", "host%2fprod%2e"},
+        {"host//", "http://host//", "host%2f"},
+        // No host: the name the guard refuses, so that nothing is sent.
+        {"http:///x", "http:///x/", ""},
+        {"http://./x", "http://./x/", "."},
+        {"../x", "http://../x/", ".."},
+        {"a:/x", "http://a:/x/", "a%2fx"},
     };
     std::vector<std::string> texts;
     for (const Case& c : cases)
         texts.push_back(c.text);
-    auto hosts = PythonHosts(texts);
-    ASSERT_EQ(hosts.size(), texts.size());
+    auto python = PythonHosts(texts);
+    ASSERT_EQ(python.size(), texts.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         SCOPED_TRACE(texts[i]);
         EXPECT_EQ(Str(MTMenuEvents::ServerURL(PMString(texts[i]))), cases[i].url);
-        EXPECT_EQ(Str(MTMenuEvents::ServerHost(PMString(texts[i]))), hosts[i]);
-        EXPECT_TRUE(PathGuard::IsSafeComponent(MTMenuEvents::ServerHost(PMString(texts[i]))));
+        PMString folder = MTMenuEvents::ServerHost(PMString(texts[i]));
+        EXPECT_EQ(Str(folder), cases[i].folder);
+        EXPECT_EQ(Str(folder), python[i]);
+        const std::string name = Str(folder);
+        EXPECT_EQ(PathGuard::IsSafeComponent(folder), name != "" && name != "." && name != "..");
     }
-    // No two of the servers share a cache folder.
-    std::set<std::string> folders;
-    for (const char* text : {"10.0.0.1:2345", "10.0.0.12:345", "10.0.0.123:45", "10.0.0.1234:5"})
-        folders.insert(Str(MTMenuEvents::ServerHost(PMString(text))));
-    EXPECT_EQ(folders.size(), 4u);
 }
 
-// Two servers at one host and port, and texts that the old rule made alike:
-// every address gets a folder of its own, one safe name without capitals
-// (so that a file system blind to case keeps them apart too).
-TEST(ServerText, EveryServerAddressHasACacheFolderOfItsOwn) {
+// Servers on one host and port at different paths have folders of their own,
+// each one safe name without capitals (so that a file system blind to case
+// keeps them apart too); the path's one final "/" makes no difference.
+TEST(ServerText, PathsOnOneHostAndPortKeepTheirFoldersApart) {
     const char* addresses[] = {
-        "http://host:8080/prod/",
-        "http://host:8080/test/",
-        "host:8080",
-        "host:8080/prod//",
-        "host:8080/Prod",
-        "host:8080/prod.",
-        "host:8080/prod%2e",
-        "host:8080/p/q",
-        "host:8080/p%2fq",
-        "host%2fp",
-        "host:8080/a+b",
-        "host:8080/a%2bb",
-        "host:8080/a b",
-        "host:8080/a%20b",
-        "a:80",
-        "a+80",
-        "a%2b80",
-        "[::1]:80",
-        "[++1]+80",
-        "[::1]",
-        "[::1]:8080/x",
-        "::1:80",
-        "10.0.0.1:2345",
-        "10.0.0.12:345",
-        "user@host",
-        "host?x",
-        "host/?x",
-        "bücher.example",
-        "b%c3%bccher.example",
-        "host:8080/übung",
-        "host:8080/%c3%bcbung",
-        "host:8080/a\\b",
-        "host:8080/a%5cb",
-        "host:8080/..",
-        "host:8080/.",
+        "http://host:8080",       "http://host:8080/prod/",
+        "http://host:8080/test/", "host:8080/prod//",
+        "host:8080/Prod",         "host:8080/PROD",
+        "host:8080/prod.",        "host:8080/prod%2e",
+        "host:8080/p/q",          "host:8080/p%2fq",
+        "host:8080/p:q",          "host:8080/p%3aq",
+        "host:8080/a+b",          "host:8080/a%2bb",
+        "host:8080/a b",          "host:8080/a%20b",
+        "host:8080/übung",        "host:8080/%c3%bcbung",
+        "host:8080/Übung",        "host:8080/a\\b",
+        "host:8080/a%5cb",        "host:8080/a\tb",
+        "host:8080/..",           "host:8080/.",
+        "host:8080/?x",           "host:8080/%",
+        "host:8080/%25",          "host:8080//",
+        "host:8080///",
     };
     std::set<std::string> folders;
     for (const char* address : addresses) {
@@ -148,32 +152,26 @@ TEST(ServerText, EveryServerAddressHasACacheFolderOfItsOwn) {
         PMString lower(folder);
         lower.ToLower();
         EXPECT_EQ(Str(lower), Str(folder));
+        EXPECT_EQ(Str(folder).rfind("host8080", 0), 0u) << Str(folder);
         EXPECT_TRUE(folders.insert(Str(folder)).second) << Str(folder) << " is taken";
     }
-
-    // The names themselves: simple addresses keep the ones their caches have.
-    struct {
-        const char* address;
-        const char* folder;
-    } names[] = {
-        {"cms.example.com", "cms.example.com"},
-        {"https://CMS.example.com/", "cms.example.com"},
-        {"127.0.0.1:8080", "127.0.0.1+8080"},
-        {"http://Host:8080", "host+8080"},
-        {"http://host:8080/prod/", "host+8080%2fprod"},
-        {"host:8080/prod", "host+8080%2fprod"},
-        {"host/Prod", "host%2f%50rod"},
-        {"host/prod.", "host%2fprod%2e"},
-        {"a+80", "a%2b80"},
-        {"[::1]:80", "[%3a%3a1]+80"},
-        {"bücher.example", "b%c3%bccher.example"},
-        // No host: the name the guard refuses, so that nothing is sent.
-        {"http:///x", ""},
-        {"http://./x", "."},
-        {"../x", ".."},
+    // The same server written otherwise: one folder.
+    const std::pair<const char*, const char*> same[] = {
+        {"host:8080/prod", "HTTP://HOST:8080/prod/"},
+        {"host:8080", "host:8080/"},
+        {"https://host:8080/x", "http://host:8080/x/"},
     };
-    for (const auto& n : names)
-        EXPECT_EQ(Str(MTMenuEvents::ServerHost(PMString(n.address))), n.folder) << n.address;
+    for (const auto& [a, b] : same)
+        EXPECT_EQ(Str(MTMenuEvents::ServerHost(PMString(a))),
+                  Str(MTMenuEvents::ServerHost(PMString(b))))
+            << a;
+}
+
+std::string Repeat(const std::string& text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
 }
 
 std::string Sha256Hex(const std::string& bytes) {
@@ -191,9 +189,9 @@ std::string Sha256Hex(const std::string& bytes) {
 
 // An address in capitals shares the folder of the same address in small
 // letters, beyond ASCII too; a name longer than a file name may be (255
-// bytes) is cut short of any escape and ends in "=" and the first 16
-// hexadecimal digits of the SHA-256 digest of the whole name, which the
-// other parser gives.
+// bytes) is cut short of any escape or character it would split and ends in
+// "=" and the first 16 hexadecimal digits of the SHA-256 digest of the whole
+// name, as Python's string functions give it.
 TEST(ServerText, CasingsShareAFolderAndEveryNameFitsAFileName) {
     const std::pair<const char*, const char*> casings[] = {
         {"http://MÜLLER.de/", "http://müller.de/"},
@@ -222,6 +220,11 @@ TEST(ServerText, CasingsShareAFolderAndEveryNameFitsAFileName) {
         {"host/" + a.substr(0, 231) + "ü" + a.substr(0, 20), 238},
         {"host:8080/" + a + "/übung", 238},
         {"http://" + a + "/", 238},
+        // Without a path: the name is the address's, cut the same way.
+        {a.substr(0, 250) + ":12345", 0}, // 255 bytes
+        {a.substr(0, 251) + ":12345", 238},
+        {"a" + Repeat("ü", 130), 237}, // the cut would split a "ü"
+        {Repeat("Ü", 130), 238},
     };
     std::vector<std::string> texts;
     for (const Case& c : cases)
