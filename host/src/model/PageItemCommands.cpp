@@ -561,10 +561,13 @@ AnimationSettings GetAnimation(const Object& item) {
         a.animate = WholeOr(v[7], a.animate);
     }
     RealList path = item.attrs.GetOr<RealList>(prop::kMotionPath, {});
+    // A point type no integer holds is no type at all, as one out of range
+    // is: nothing that knows the types takes it for one of them.
+    constexpr int32 kNoType = -1;
     for (size_t i = 0; i + 7 <= path.size(); i += 7)
-        a.motionPath.emplace_back(
-            PMPoint(path[i + 1], path[i + 2]), PMPoint(path[i + 3], path[i + 4]),
-            PMPoint(path[i + 5], path[i + 6]), WholeOr(path[i], int32(PMPathPoint::kSmooth)));
+        a.motionPath.emplace_back(PMPoint(path[i + 1], path[i + 2]),
+                                  PMPoint(path[i + 3], path[i + 4]),
+                                  PMPoint(path[i + 5], path[i + 6]), WholeOr(path[i], kNoType));
     return a;
 }
 

@@ -318,8 +318,10 @@ TEST_F(ModelTest, NumbersNoIntegerHoldsReadByTheirRule) {
          [rect](const Database& d) {
              std::vector<PMPathPoint> path = cmd::GetAnimation(*d.Find(rect)).motionPath;
              ASSERT_EQ(path.size(), 2u);
-             EXPECT_EQ(path[0], PMPathPoint(PMPoint(1, 2), PMPoint(3, 4), PMPoint(5, 6),
-                                            PMPathPoint::kSmooth));
+             // No type: neither smooth, corner nor line.
+             for (int32 type : {PMPathPoint::kSmooth, PMPathPoint::kCorner, PMPathPoint::kLine})
+                 EXPECT_NE(path[0].type, type);
+             EXPECT_EQ(path[0].anchor, PMPoint(3, 4));
              EXPECT_EQ(path[1].type, PMPathPoint::kLine);
          }},
         {"a point size too small to halve", tiny, attr::kTextAttrPointSize,
