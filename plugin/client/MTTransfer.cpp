@@ -2,7 +2,6 @@
 
 #include "PathGuard.h"
 #include "TClientText.h"
-#include "TConfigFileHandler.h"
 #include "TGenericText.h"
 #include "TTlsSettings.h"
 #include "TXmlTagReader.h"
@@ -266,19 +265,6 @@ size_t MTTransfer::writeData(void* data, size_t size, size_t count, FILE* file) 
     return std::fwrite(data, size, count, file);
 }
 
-std::uintmax_t MTTransfer::MaxFileBytes() {
-    TConfigFileHandler config;
-    if (!config.OpenConfig(GetConfigFilePath()))
-        return kDefaultMaxFileBytes;
-    const std::string text = config.ReadConfigValue("Layonix", "MaxDownloadMB").GetUTF8String();
-    // Up to nine digits: any real limit, and never an overflow below.
-    if (text.empty() || text.size() > 9 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
-        return kDefaultMaxFileBytes;
-    const std::uintmax_t megabytes = std::stoull(text);
-    return megabytes == 0 ? kDefaultMaxFileBytes : megabytes << 20;
-}
-
 void MTTransfer::SetProgressWindow(int seconds) {
     gProgressWindow = seconds > 0 ? seconds : kProgressWindowSeconds;
 }
@@ -327,7 +313,7 @@ bool16 MTTransfer::Download(const PMString& url, const PMString& localPath, Kind
 
     std::string caFile = TTlsSettings::GetCAFile();
     CURL* h = curl.get();
-    const std::uintmax_t maxBytes = kind == Kind::kJob ? kMaxJobBytes : MaxFileBytes();
+    const std::uintmax_t maxBytes = kind == Kind::kJob ? kMaxJobBytes : kMaxFileBytes;
     const int window = ProgressWindow();
     TransferWatch watch(h, std::chrono::seconds(window), maxBytes);
     bool configured =

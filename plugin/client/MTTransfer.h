@@ -15,15 +15,14 @@ class MTTransfer {
 public:
     // What a download is for, which sets how large it may be: a job (a
     // rendered or publishing XML) up to the publishing limit on job files,
-    // any other file (images, thumbnails, flags, master documents) up to the
-    // download limit of "config.ini".
+    // any other file (images, thumbnails, flags, master documents) up to
+    // kMaxFileBytes.
     enum class Kind { kJob, kFile };
 
     // The publishing limit on one job file.
     static constexpr std::uintmax_t kMaxJobBytes = TJobLimits::kMaxJobBytes;
-    // The limit on other files when "config.ini" sets none: key
-    // "MaxDownloadMB", a whole number of megabytes above zero.
-    static constexpr std::uintmax_t kDefaultMaxFileBytes = std::uintmax_t(2) << 30;
+    // The limit on other files.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(2) << 30;
     // The window of the progress rule (TransferPace): a download that brings
     // too little in it ends as failed and its connection is dropped, so a
     // server that stops or trickles cannot hold the host.
@@ -48,9 +47,6 @@ public:
     // after. An HTTP error, a refused size or a local failure is no stall.
     bool Stalled() const { return fStalled; }
 
-    // The limit on files that are no job: "MaxDownloadMB" of "config.ini",
-    // kDefaultMaxFileBytes when it is missing or no whole number above zero.
-    static std::uintmax_t MaxFileBytes();
     // The window of the progress rule, in seconds; tests shorten it.
     static void SetProgressWindow(int seconds);
     static int ProgressWindow();
