@@ -230,6 +230,24 @@ AtTarget Inspect(const fs::path& target) {
     return S_ISREG(st.st_mode) ? AtTarget::kNothing : AtTarget::kOther;
 }
 
+// A link's value as the one query parameter it is: "%", "&" and "#" would
+// end it or change it on the way. Blanks become "%20" with the whole URL.
+std::string QueryValue(const std::string& value) {
+    std::string out;
+    out.reserve(value.size());
+    for (char c : value) {
+        if (c == '%')
+            out += "%25";
+        else if (c == '&')
+            out += "%26";
+        else if (c == '#')
+            out += "%23";
+        else
+            out += c;
+    }
+    return out;
+}
+
 // Removes what stands at the path itself: a link goes as a link and a
 // folder with what it holds, never following a link out of it.
 bool RemoveEntry(const fs::path& target) {
@@ -256,7 +274,7 @@ std::vector<std::string> MTTransfer::FindAttributeValues(std::string_view text,
         size_t at = 0;
         for (Reader::Attribute a; Reader::NextAttribute(tag.attributes, at, a);)
             if (a.name == attribute && !a.value.empty())
-                values.emplace_back(a.value);
+                values.push_back(Reader::DecodeValue(a.value));
     }
     return values;
 }
@@ -391,12 +409,12 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
     // further link would hold the host for another whole window.
     bool stalled = false;
     auto fetchAll = [&](const char* attribute, bool onlyWhenMissing) {
-        for (const std::string& raw : FindAttributeValues(text, attribute)) {
+        for (const std::string& name : FindAttributeValues(text, attribute)) {
             if (stalled)
                 return;
-            if (!seen.insert(raw).second)
+            if (!seen.insert(name).second)
                 continue;
-            PMString value(raw);
+            PMString value(name);
             // Only the link's place in the cache is looked at: the server's
             // text names no local path of its own.
             PMString local;
@@ -406,7 +424,7 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
                 continue;
             PMString link = serverURL;
             link.Append(kPrintCacheHandler);
-            link.Append(value);
+            link.Append(PMString(QueryValue(name)));
             TGenericText::ReplaceString(link, " ", "%20");
             if (!Download(link, local, Kind::kFile) && Stalled())
                 stalled = true;

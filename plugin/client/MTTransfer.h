@@ -57,7 +57,9 @@ public:
     // Scans the downloaded XML for the values of its MasterFilename
     // attributes and, as useHighRes says, of its HighResSrc or LowResSrc
     // attributes (see FindAttributeValues), and fetches each named file
-    // through the server's print-cache handler into the XML's folder. Names
+    // through the server's print-cache handler into the XML's folder: the
+    // value goes into the request with "%", "&" and "#" escaped, so that the
+    // server is asked for the name the file is stored under. Names
     // the path guard refuses are skipped; a high- or low-resolution regular
     // file already in the folder is kept. A value named again (by any of the
     // attributes) is not fetched again. Once a download of the run stalls
@@ -71,7 +73,9 @@ public:
     // The non-empty values of the attribute in the text, in order, read as
     // XML (TXmlTagReader): attributes of start tags of exactly that name, in
     // either quotes; nothing in comments, CDATA sections, processing
-    // instructions, text or other values. Values are taken as they stand.
+    // instructions, text or other values. Each value is decoded as the
+    // publishing run decodes it (TXmlTagReader::DecodeValue), so a file is
+    // fetched under the name the run looks for.
     static std::vector<std::string> FindAttributeValues(std::string_view text,
                                                         std::string_view attribute);
     // The local name a link value is stored under: its text after the last
