@@ -14,9 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const char* attribute : {"MasterFilename", "HighResSrc", "LowResSrc"}) {
         for (const std::string& value : MTTransfer::FindAttributeValues(text, attribute)) {
             // A value is what stands between one quote and the next of
-            // its kind: never empty, never holding both kinds.
-            if (value.empty() ||
-                (value.find('"') != std::string::npos && value.find('\'') != std::string::npos))
+            // its kind, decoded: never empty (a reference stands for one
+            // character at least).
+            if (value.empty())
                 __builtin_trap();
             PMString name = MTTransfer::LinkFileName(PMString(value));
             PMString path;

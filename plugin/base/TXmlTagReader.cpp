@@ -117,7 +117,96 @@ bool ReadAttribute(View<Char> text, size_t& i, View<Char>* name, View<Char>* val
     return false;
 }
 
+// A reference is at most 12 characters behind its "&": the ";" is looked for
+// no farther, so a value of many "&" reads in one pass.
+constexpr size_t kLongestReference = 12;
+
+// The character a reference's text (between "&" and ";") stands for, or
+// none (-1).
+template <class Char> long ReferencedCharacter(View<Char> ref) {
+    static constexpr struct {
+        std::string_view name;
+        char c;
+    } kEntities[] = {{"lt", '<'}, {"gt", '>'}, {"amp", '&'}, {"quot", '"'}, {"apos", '\''}};
+    if (ref.size() > 1 && ref[0] == Char('#')) {
+        const bool hex = ref[1] == Char('x');
+        if (ref.size() <= (hex ? 2u : 1u))
+            return -1;
+        unsigned long code = 0;
+        for (size_t k = hex ? 2 : 1; k < ref.size(); ++k) {
+            const Char d = ref[k];
+            const int digit = d >= Char('0') && d <= Char('9')          ? d - Char('0')
+                              : hex && d >= Char('a') && d <= Char('f') ? d - Char('a') + 10
+                              : hex && d >= Char('A') && d <= Char('F') ? d - Char('A') + 10
+                                                                        : -1;
+            if (digit < 0 || code >= 0x110000)
+                return -1;
+            code = code * (hex ? 16 : 10) + static_cast<unsigned long>(digit);
+        }
+        // Only characters XML allows; a reference to any other stays text.
+        const bool allowed =
+            code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+            (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF);
+        return allowed ? static_cast<long>(code) : -1;
+    }
+    for (const auto& e : kEntities)
+        if (ref.size() == e.name.size() && At(ref, 0, e.name))
+            return e.c;
+    return -1;
+}
+
+void AppendCharacter(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+void AppendCharacter(std::u16string& out, char32_t c) {
+    if (c < 0x10000) {
+        out += static_cast<char16_t>(c);
+    } else {
+        c -= 0x10000;
+        out += static_cast<char16_t>(0xD800 | (c >> 10));
+        out += static_cast<char16_t>(0xDC00 | (c & 0x3FF));
+    }
+}
+
 } // namespace
+
+template <class Char> std::basic_string<Char> TXmlTagReader<Char>::DecodeValue(View value) {
+    std::basic_string<Char> out;
+    out.reserve(value.size());
+    size_t i = 0;
+    while (i < value.size()) {
+        const size_t amp = value.find(Char('&'), i);
+        out.append(value.substr(i, amp == View::npos ? View::npos : amp - i));
+        if (amp == View::npos)
+            break;
+        const size_t semi = value.substr(amp, kLongestReference + 1).find(Char(';'));
+        const long c =
+            semi == View::npos ? -1 : ReferencedCharacter(value.substr(amp + 1, semi - 1));
+        if (c < 0) {
+            out += Char('&');
+            i = amp + 1;
+        } else {
+            AppendCharacter(out, static_cast<char32_t>(c));
+            i = amp + semi + 1;
+        }
+    }
+    return out;
+}
 
 template <class Char>
 bool TXmlTagReader<Char>::NextAttribute(View attributes, size_t& at, Attribute& attribute) {

@@ -13,6 +13,7 @@
 // as its UTF-8 bytes (char) or as its UTF-16 characters (char16_t).
 #pragma once
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 template <class Char> class TXmlTagReader {
@@ -40,6 +41,12 @@ public:
     // false when none is left. One at a time, so that a tag of any number of
     // attributes takes no memory.
     static bool NextAttribute(View attributes, size_t& at, Attribute& attribute);
+    // An attribute value as XML means it: the five entities and character
+    // references to characters XML allows stand for their characters (in
+    // UTF-8 read as char, in UTF-16 read as char16_t); anything else stays
+    // as written. The publishing run and the scan for the files a job names
+    // both read values through this one, so that they name a file alike.
+    static std::basic_string<Char> DecodeValue(View value);
 
 private:
     View fText;

@@ -2,7 +2,6 @@
 
 #include "PathGuard.h"
 #include "TClientText.h"
-#include "TConfigFileHandler.h"
 #include "TGenericText.h"
 #include "TTlsSettings.h"
 #include "TXmlTagReader.h"
@@ -231,6 +230,24 @@ AtTarget Inspect(const fs::path& target) {
     return S_ISREG(st.st_mode) ? AtTarget::kNothing : AtTarget::kOther;
 }
 
+// A link's value as the one query parameter it is: "%", "&" and "#" would
+// end it or change it on the way. Blanks become "%20" with the whole URL.
+std::string QueryValue(const std::string& value) {
+    std::string out;
+    out.reserve(value.size());
+    for (char c : value) {
+        if (c == '%')
+            out += "%25";
+        else if (c == '&')
+            out += "%26";
+        else if (c == '#')
+            out += "%23";
+        else
+            out += c;
+    }
+    return out;
+}
+
 // Removes what stands at the path itself: a link goes as a link and a
 // folder with what it holds, never following a link out of it.
 bool RemoveEntry(const fs::path& target) {
@@ -257,26 +274,13 @@ std::vector<std::string> MTTransfer::FindAttributeValues(std::string_view text,
         size_t at = 0;
         for (Reader::Attribute a; Reader::NextAttribute(tag.attributes, at, a);)
             if (a.name == attribute && !a.value.empty())
-                values.emplace_back(a.value);
+                values.push_back(Reader::DecodeValue(a.value));
     }
     return values;
 }
 
 size_t MTTransfer::writeData(void* data, size_t size, size_t count, FILE* file) {
     return std::fwrite(data, size, count, file);
-}
-
-std::uintmax_t MTTransfer::MaxFileBytes() {
-    TConfigFileHandler config;
-    if (!config.OpenConfig(GetConfigFilePath()))
-        return kDefaultMaxFileBytes;
-    const std::string text = config.ReadConfigValue("Layonix", "MaxDownloadMB").GetUTF8String();
-    // Up to nine digits: any real limit, and never an overflow below.
-    if (text.empty() || text.size() > 9 ||
-        text.find_first_not_of("0123456789") != std::string::npos)
-        return kDefaultMaxFileBytes;
-    const std::uintmax_t megabytes = std::stoull(text);
-    return megabytes == 0 ? kDefaultMaxFileBytes : megabytes << 20;
 }
 
 void MTTransfer::SetProgressWindow(int seconds) {
@@ -327,7 +331,7 @@ bool16 MTTransfer::Download(const PMString& url, const PMString& localPath, Kind
 
     std::string caFile = TTlsSettings::GetCAFile();
     CURL* h = curl.get();
-    const std::uintmax_t maxBytes = kind == Kind::kJob ? kMaxJobBytes : MaxFileBytes();
+    const std::uintmax_t maxBytes = kind == Kind::kJob ? kMaxJobBytes : kMaxFileBytes;
     const int window = ProgressWindow();
     TransferWatch watch(h, std::chrono::seconds(window), maxBytes);
     bool configured =
@@ -405,12 +409,12 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
     // further link would hold the host for another whole window.
     bool stalled = false;
     auto fetchAll = [&](const char* attribute, bool onlyWhenMissing) {
-        for (const std::string& raw : FindAttributeValues(text, attribute)) {
+        for (const std::string& name : FindAttributeValues(text, attribute)) {
             if (stalled)
                 return;
-            if (!seen.insert(raw).second)
+            if (!seen.insert(name).second)
                 continue;
-            PMString value(raw);
+            PMString value(name);
             // Only the link's place in the cache is looked at: the server's
             // text names no local path of its own.
             PMString local;
@@ -420,7 +424,7 @@ void MTTransfer::DownloadInternalLinks(const PMString& xmlPath, const PMString& 
                 continue;
             PMString link = serverURL;
             link.Append(kPrintCacheHandler);
-            link.Append(value);
+            link.Append(PMString(QueryValue(name)));
             TGenericText::ReplaceString(link, " ", "%20");
             if (!Download(link, local, Kind::kFile) && Stalled())
                 stalled = true;

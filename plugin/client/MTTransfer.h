@@ -15,15 +15,14 @@ class MTTransfer {
 public:
     // What a download is for, which sets how large it may be: a job (a
     // rendered or publishing XML) up to the publishing limit on job files,
-    // any other file (images, thumbnails, flags, master documents) up to the
-    // download limit of "config.ini".
+    // any other file (images, thumbnails, flags, master documents) up to
+    // kMaxFileBytes.
     enum class Kind { kJob, kFile };
 
     // The publishing limit on one job file.
     static constexpr std::uintmax_t kMaxJobBytes = TJobLimits::kMaxJobBytes;
-    // The limit on other files when "config.ini" sets none: key
-    // "MaxDownloadMB", a whole number of megabytes above zero.
-    static constexpr std::uintmax_t kDefaultMaxFileBytes = std::uintmax_t(2) << 30;
+    // The limit on other files.
+    static constexpr std::uintmax_t kMaxFileBytes = std::uintmax_t(2) << 30;
     // The window of the progress rule (TransferPace): a download that brings
     // too little in it ends as failed and its connection is dropped, so a
     // server that stops or trickles cannot hold the host.
@@ -48,9 +47,6 @@ public:
     // after. An HTTP error, a refused size or a local failure is no stall.
     bool Stalled() const { return fStalled; }
 
-    // The limit on files that are no job: "MaxDownloadMB" of "config.ini",
-    // kDefaultMaxFileBytes when it is missing or no whole number above zero.
-    static std::uintmax_t MaxFileBytes();
     // The window of the progress rule, in seconds; tests shorten it.
     static void SetProgressWindow(int seconds);
     static int ProgressWindow();
@@ -61,7 +57,9 @@ public:
     // Scans the downloaded XML for the values of its MasterFilename
     // attributes and, as useHighRes says, of its HighResSrc or LowResSrc
     // attributes (see FindAttributeValues), and fetches each named file
-    // through the server's print-cache handler into the XML's folder. Names
+    // through the server's print-cache handler into the XML's folder: the
+    // value goes into the request with "%", "&" and "#" escaped, so that the
+    // server is asked for the name the file is stored under. Names
     // the path guard refuses are skipped; a high- or low-resolution regular
     // file already in the folder is kept. A value named again (by any of the
     // attributes) is not fetched again. Once a download of the run stalls
@@ -75,7 +73,9 @@ public:
     // The non-empty values of the attribute in the text, in order, read as
     // XML (TXmlTagReader): attributes of start tags of exactly that name, in
     // either quotes; nothing in comments, CDATA sections, processing
-    // instructions, text or other values. Values are taken as they stand.
+    // instructions, text or other values. Each value is decoded as the
+    // publishing run decodes it (TXmlTagReader::DecodeValue), so a file is
+    // fetched under the name the run looks for.
     static std::vector<std::string> FindAttributeValues(std::string_view text,
                                                         std::string_view attribute);
     // The local name a link value is stored under: its text after the last

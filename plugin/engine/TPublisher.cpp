@@ -1,6 +1,7 @@
 #include "TPublisher.h"
 #include "TJobLimits.h"
 #include "TJobOutline.h"
+#include "TXmlTagReader.h"
 
 #include "HostEdition.h"
 #include "PELogWriter.h"
@@ -23,63 +24,6 @@ bool IsNameChar(char16_t c) {
 
 bool IsBlank(char16_t c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
-}
-
-// XML's five entities and character references; anything else stays as it is.
-std::u16string DecodeValue(std::u16string_view v) {
-    static constexpr struct {
-        std::u16string_view name;
-        char16_t c;
-    } kEntities[] = {
-        {u"lt", u'<'}, {u"gt", u'>'}, {u"amp", u'&'}, {u"quot", u'"'}, {u"apos", u'\''}};
-    PMString out;
-    size_t i = 0;
-    while (i < v.size()) {
-        // A reference is at most 12 characters behind its "&": the ";" is
-        // looked for no farther, so a value of many "&" reads in one pass.
-        size_t semi = v[i] == u'&' ? v.substr(i, 13).find(u';') : std::u16string_view::npos;
-        if (semi != std::u16string_view::npos)
-            semi += i;
-        if (semi == std::u16string_view::npos) {
-            out.Append(v[i++]);
-            continue;
-        }
-        std::u16string_view ref = v.substr(i + 1, semi - i - 1);
-        bool done = false;
-        if (ref.size() > 1 && ref[0] == u'#') {
-            bool hex = ref[1] == u'x';
-            char32_t code = 0;
-            bool ok = ref.size() > (hex ? 2u : 1u);
-            for (size_t k = hex ? 2 : 1; ok && k < ref.size(); ++k) {
-                char16_t d = ref[k];
-                int digit = d >= u'0' && d <= u'9'          ? d - u'0'
-                            : hex && d >= u'a' && d <= u'f' ? d - u'a' + 10
-                            : hex && d >= u'A' && d <= u'F' ? d - u'A' + 10
-                                                            : -1;
-                ok = digit >= 0 && code < 0x110000;
-                code = code * (hex ? 16 : 10) + static_cast<char32_t>(digit);
-            }
-            // Only characters XML allows; a reference to any other stays text.
-            ok = ok &&
-                 (code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
-                  (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF));
-            if (ok) {
-                out.AppendW(code);
-                done = true;
-            }
-        } else {
-            for (const auto& e : kEntities)
-                if (ref == e.name) {
-                    out.Append(e.c);
-                    done = true;
-                }
-        }
-        if (done)
-            i = semi + 1;
-        else
-            out.Append(v[i++]);
-    }
-    return out.Raw();
 }
 
 // Walks the start tag of the first "<" at or after from: the tag name, then
@@ -142,7 +86,7 @@ PMString TPublisher::GetAttributeValue(const PMString* text, PMString name, int 
                  });
     if (!found)
         return none;
-    PMString value(DecodeValue(*found));
+    PMString value(TXmlTagReader<char16_t>::DecodeValue(*found));
     value.SetTranslatable(kFalse);
     return value;
 }

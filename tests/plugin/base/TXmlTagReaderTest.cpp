@@ -1,7 +1,7 @@
 // The tag reader every reader of a job goes through: the tags an XML parser
 // finds, and none in comments, CDATA sections, processing instructions,
-// declarations or attribute values, whether the text is read as its bytes
-// or as its characters.
+// declarations or attribute values, and the values as XML means them,
+// whether the text is read as its bytes or as its characters.
 #include "TXmlTagReader.h"
 
 #include "host/PMString.h"
@@ -94,6 +94,35 @@ TEST(TXmlTagReader, BytesAndCharactersGiveTheSameTags) {
     const std::string tags = "?l?ment(a=?) b?(c=?) d()/ f()/ /?l?ment";
     EXPECT_EQ(Tags(std::string_view(text)), tags);
     EXPECT_EQ(Tags(std::u16string_view(PMString(text).Raw())), tags);
+}
+
+// A value reads as XML means it, alike as bytes (in UTF-8) and as
+// characters (in UTF-16): a reference to a character XML allows stands for
+// it, anything else stays as written.
+TEST(TXmlTagReader, AValueDecodesAlikeAsBytesAndCharacters) {
+    const struct {
+        const char* written;
+        const char* decoded;
+    } cases[] = {
+        {"Sales &amp; Marketing.indd", "Sales & Marketing.indd"},
+        {"&lt;&gt;&quot;&apos;", "<>\"'"},
+        {"&#38;&#x26;&#9;&#xA;&#13;", "&&\t\n\r"},
+        {"caf&#233; &#x20AC; &#x1F600;", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
+        // No character, or none XML allows.
+        {"&X26; &#X26; &#; &#x; &#1; &#xD800; &#xFFFE; &#x110000; &#1114112; &#3a;",
+         "&X26; &#X26; &#; &#x; &#1; &#xD800; &#xFFFE; &#x110000; &#1114112; &#3a;"},
+        {"&unknown; &amp &&amp;; &amp;amp;", "&unknown; &amp &&; &amp;"},
+        // The ";" of a reference stands within 12 characters of its "&".
+        {"&#0000000038; &#00000000038;", "& &#00000000038;"},
+        {"plain", "plain"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.written);
+        EXPECT_EQ(TXmlTagReader<char>::DecodeValue(c.written), c.decoded);
+        const std::u16string wide = TXmlTagReader<char16_t>::DecodeValue(PMString(c.written).Raw());
+        EXPECT_EQ(PMString(wide).GetUTF8String(), c.decoded);
+    }
 }
 
 TEST(TXmlTagReader, ATagOfManyAttributesIsReadOneAtATime) {

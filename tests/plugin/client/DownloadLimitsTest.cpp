@@ -48,6 +48,7 @@ public:
     ~ProgressWindow() { MTTransfer::SetProgressWindow(MTTransfer::kProgressWindowSeconds); }
 };
 
+// Writes a "MaxDownloadMB" key into "config.ini", which no download reads.
 void SetMaxDownloadMB(const std::string& value) {
     TConfigFileHandler config;
     ASSERT_TRUE(config.OpenConfig(GetConfigFilePath()));
@@ -131,36 +132,59 @@ TEST_F(ClientTest, ASlowDownloadThatKeepsMovingIsReadToItsEnd) {
     }
 }
 
-// With "MaxDownloadMB" at 1: a declared length over the limit is refused at
-// the head, a body without a declared end is cut where it passes the limit,
-// and files of exactly the limit arrive.
-TEST_F(ClientTest, AFileLargerThanItsLimitIsRefused) {
-    SetMaxDownloadMB("1");
-    ASSERT_EQ(MTTransfer::MaxFileBytes(), 1u << 20);
+// A download past the limit of its kind fails and leaves nothing: a declared
+// length over the limit is refused at the head, a body without a declared
+// end is cut where it passes the limit, and a job of exactly the limit
+// arrives. Jobs carry the bodies: their 64 MB are sent in a moment, the
+// 2 GB of other files are not.
+TEST_F(ClientTest, ADownloadLargerThanItsLimitIsRefused) {
     // The progress rule is far off: only the size can end these early.
     ProgressWindow window(60);
-    const std::uintmax_t limit = 1u << 20;
-    const std::string piece(64 * 1024, 'x');
+    const std::uintmax_t limit = MTTransfer::kMaxJobBytes;
+    const size_t over = limit + 64 * 1024;
+    using Kind = MTTransfer::Kind;
     struct Case {
         const char* name;
-        Reply reply;
+        Kind kind;
+        std::function<Reply()> reply;
         bool arrives;
     } cases[] = {
-        {"declared beyond the limit", {{{LengthHead(limit + 1) + piece, 60s}}}, false},
-        {"a body without end", {{{OpenHead()}}, piece}, false},
-        {"chunks without end", {{{Head("Transfer-Encoding: chunked")}}, Chunk(piece)}, false},
-        {"declared at the limit", {{{LengthHead(limit) + std::string(limit, 'l')}}}, true},
-        {"undeclared, at the limit", {{{OpenHead() + std::string(limit, 'u')}}}, true},
+        {"a job declared beyond its limit", Kind::kJob,
+         [&] {
+             return Reply{{{LengthHead(limit + 1) + "<Job>", 60s}}};
+         },
+         false},
+        {"a file declared beyond its limit", Kind::kFile,
+         [&] {
+             return Reply{{{LengthHead(MTTransfer::kMaxFileBytes + 1) + "png", 60s}}};
+         },
+         false},
+        {"a body without end", Kind::kJob,
+         [&] {
+             return Reply{{{OpenHead() + std::string(over, 'o'), 60s}}};
+         },
+         false},
+        {"chunks without end", Kind::kJob,
+         [&] {
+             return Reply{
+                 {{Head("Transfer-Encoding: chunked") + Chunk(std::string(over, 'c')), 60s}}};
+         },
+         false},
+        {"declared at the limit", Kind::kJob,
+         [&] { return Reply{{{LengthHead(limit) + std::string(limit, 'l')}}}; }, true},
+        {"undeclared, at the limit", Kind::kJob,
+         [&] { return Reply{{{OpenHead() + std::string(limit, 'u')}}}; }, true},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path folder = cache / "large";
         fs::remove_all(folder);
         fs::create_directories(folder);
-        RawFileServer raw(c.reply);
-        EXPECT_EQ(Download(raw.URL(), folder / "photo.png"), c.arrives);
+        const fs::path local = folder / "job.xml";
+        RawFileServer raw(c.reply());
+        EXPECT_EQ(Download(raw.URL(), local, c.kind), c.arrives);
         if (c.arrives) {
-            EXPECT_EQ(fs::file_size(folder / "photo.png"), limit);
+            EXPECT_EQ(fs::file_size(local), limit);
             EXPECT_EQ(EntryCount(folder), 1u);
         } else {
             EXPECT_TRUE(raw.ClientLeft());
@@ -169,40 +193,53 @@ TEST_F(ClientTest, AFileLargerThanItsLimitIsRefused) {
     }
 }
 
-// The limit of "config.ini" is read as a whole number of megabytes above
-// zero; anything else leaves the default.
-TEST_F(ClientTest, TheFileLimitSettingFallsBackToTheDefault) {
-    EXPECT_EQ(MTTransfer::MaxFileBytes(), MTTransfer::kDefaultMaxFileBytes);
-    EXPECT_EQ(MTTransfer::kDefaultMaxFileBytes, std::uintmax_t(2048) << 20);
-    struct {
-        const char* value;
-        std::uintmax_t bytes;
-    } cases[] = {
-        {"512", std::uintmax_t(512) << 20},
-        {"999999999", std::uintmax_t(999999999) << 20},
-        {"", MTTransfer::kDefaultMaxFileBytes},
-        {"0", MTTransfer::kDefaultMaxFileBytes},
-        {"-5", MTTransfer::kDefaultMaxFileBytes},
-        {"1.5", MTTransfer::kDefaultMaxFileBytes},
-        {"2GB", MTTransfer::kDefaultMaxFileBytes},
-        {"99999999999999999999", MTTransfer::kDefaultMaxFileBytes},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.value);
-        SetMaxDownloadMB(c.value);
-        EXPECT_EQ(MTTransfer::MaxFileBytes(), c.bytes);
+// Files that are no job are held to 2 GB, whatever "config.ini" says: a
+// "MaxDownloadMB" key there, small or large, changes nothing. A file past a
+// megabyte arrives; a declared length one byte over 2 GB is refused at the
+// head, and one of exactly 2 GB is taken (its transfer begins, and ends here
+// by the progress rule, as the server goes quiet).
+TEST_F(ClientTest, TheFileLimitIsTwoGigabytesWhateverConfigIniSays) {
+    static_assert(MTTransfer::kMaxFileBytes == std::uintmax_t(2048) << 20);
+    ProgressWindow window(1);
+    const std::string file((1u << 20) + 1, 'f');
+    for (const char* setting : {static_cast<const char*>(nullptr), "1", "4096"}) {
+        SCOPED_TRACE(setting ? setting : "no setting");
+        if (setting)
+            SetMaxDownloadMB(setting);
+        const fs::path folder = cache / "limit";
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        {
+            RawFileServer raw({{{LengthHead(file.size()) + file}}});
+            EXPECT_TRUE(Download(raw.URL(), folder / "photo.png"));
+            std::error_code ec;
+            EXPECT_EQ(fs::file_size(folder / "photo.png", ec), file.size());
+        }
+        const struct {
+            std::uintmax_t declared;
+            bool taken;
+        } heads[] = {{MTTransfer::kMaxFileBytes + 1, false}, {MTTransfer::kMaxFileBytes, true}};
+        for (const auto& h : heads) {
+            SCOPED_TRACE(h.declared);
+            RawFileServer raw({{{LengthHead(h.declared) + "png", 60s}}});
+            MTTransfer transfer;
+            EXPECT_FALSE(
+                transfer.Download(PMString(raw.URL()), PMString((folder / "large.png").string())));
+            EXPECT_EQ(transfer.Stalled(), h.taken);
+            EXPECT_TRUE(raw.ClientLeft());
+            EXPECT_FALSE(fs::exists(folder / "large.png"));
+        }
     }
 }
 
 // Each facade download holds its file to the limit of its kind: the job
-// XMLs to the publishing limit, everything else to the setting. A declared
-// length one byte over is refused at the head.
+// XMLs to the publishing limit, everything else to the file limit. A
+// declared length one byte over is refused at the head.
 TEST_F(ClientTest, EachFacadeDownloadHasTheLimitOfItsKind) {
     ASSERT_TRUE(LogIn());
     TCorvantis* f = Facade();
-    SetMaxDownloadMB("1");
     ProgressWindow window(60);
-    const std::uintmax_t fileLimit = 1u << 20;
+    const std::uintmax_t fileLimit = MTTransfer::kMaxFileBytes;
     const PMString media("{A1B2C3D4-0000-4000-8000-000000000301}");
     const PMString item("{A1B2C3D4-0000-4000-8000-000000000013}");
     struct Case {
@@ -266,13 +303,13 @@ TEST_F(ClientTest, EachFacadeDownloadHasTheLimitOfItsKind) {
         EXPECT_TRUE(f->LastCallFailed());
         EXPECT_TRUE(raw.ClientLeft());
     }
-    // A job larger than the file limit is no file: it arrives.
-    const std::string job = "<Job>" + std::string(fileLimit, ' ') + "</Job>";
-    RawFileServer raw({{{LengthHead(job.size()) + job}}});
-    ReplyWith("BuildPublishXml", raw.URL("item.xml"));
-    const std::string path = Text(f->BuildXML(item, 0, 0));
+    // A file larger than the job limit is no job: it arrives.
+    const std::string flag(MTTransfer::kMaxJobBytes + 1, 'f');
+    RawFileServer raw({{{LengthHead(flag.size()) + flag}}});
+    ReplyWith("DownloadCountryFlag", raw.URL("large.png"));
+    const std::string path = Text(f->DownloadCountryFlag());
     ASSERT_FALSE(path.empty());
-    EXPECT_EQ(fs::file_size(path), job.size());
+    EXPECT_EQ(fs::file_size(path), flag.size());
 }
 
 // A job naming a master and two images, on a server that stalls on the
@@ -281,7 +318,6 @@ TEST_F(ClientTest, EachFacadeDownloadHasTheLimitOfItsKind) {
 // fetched are missing. A first link the server refuses (not found, or
 // declared beyond the limit) is no stall: the others are still fetched.
 TEST_F(ClientTest, NoFurtherLinkIsFetchedFromAServerThatStalled) {
-    SetMaxDownloadMB("1");
     ProgressWindow window(1);
     const std::string file(2000, 'f');
     const Reply served{{{LengthHead(file.size()) + file}}};
@@ -294,7 +330,7 @@ TEST_F(ClientTest, NoFurtherLinkIsFetchedFromAServerThatStalled) {
         {"the head, then nothing", {{{LengthHead(1000), 60s}}}, 1},
         {"a trickle without end", {{{LengthHead(1000000)}}, std::string(40, 't'), 200ms}, 1},
         {"not found", {{{"HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"}}}, 3},
-        {"declared beyond the limit", {{{LengthHead((1u << 20) + 1), 60s}}}, 3},
+        {"declared beyond the limit", {{{LengthHead(MTTransfer::kMaxFileBytes + 1), 60s}}}, 3},
     };
     const char* names[] = {"m.indd", "a.png", "b.png"};
     for (const Case& c : cases) {

@@ -178,6 +178,38 @@ TEST_F(ClientTest, InternalLinksOfADownloadedJob) {
     EXPECT_EQ(FileCount(folder), 6u);
 }
 
+// A link's value is read as XML means it, as the publishing run reads it:
+// each reference stands for its character. The file is asked of the server
+// and stored under the name that makes, once however the name is written,
+// and a name the path guard refuses once read is asked for not at all.
+TEST_F(ClientTest, ALinkIsAskedAndStoredUnderTheNameItsReferencesMake) {
+    fs::path folder = cache / "decoded";
+    fs::path xml = folder / "job.xml";
+    server.Put("_test/files/masters/Sales%20%26%20Marketing.indd", "master");
+    server.Put("_test/files/images/Anna's%20chair.png", "chair");
+    server.Put("_test/files/images/50%25%20%231.png", "sale");
+    Write(xml, "<Job>"
+               "<Document MasterFilename=\"masters/Sales &amp; Marketing.indd\"/>"
+               "<Document MasterFilename=\"masters/Sales &#38; Marketing.indd\"/>"
+               "<Document MasterFilename=\"masters/Sales &#x26; Marketing.indd\"/>"
+               "<Image LowResSrc=\"images/Anna&apos;s chair.png\"/>"
+               "<Image LowResSrc=\"images/50% &#35;1.png\"/>"
+               "<Image LowResSrc=\"images/tab&#9;bed.png\"/>"
+               "</Job>");
+    server.Post("_test/downloads/clear");
+    MTTransfer().DownloadInternalLinks(PMString(xml.string()), PMString(server.HttpURL()), 0);
+
+    const auto downloads = server.Downloads();
+    EXPECT_EQ(downloads.size(), 3u);
+    for (const auto& [path, status] : downloads)
+        EXPECT_EQ(status, 200) << path;
+    EXPECT_EQ(Slurp(folder / "Sales & Marketing.indd"), "master");
+    EXPECT_EQ(Slurp(folder / "Anna's chair.png"), "chair");
+    EXPECT_EQ(Slurp(folder / "50% #1.png"), "sale");
+    // The job and the three files.
+    EXPECT_EQ(FileCount(folder), 4u);
+}
+
 // A job's links are read as XML, as the publishing run reads the job: none
 // in comments, CDATA sections, processing instructions, text or other
 // attributes' values; and a job the publishing limits refuse, which nothing

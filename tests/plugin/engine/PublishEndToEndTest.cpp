@@ -7,6 +7,7 @@
 // host's file reader for documents and the book.
 #include "ClientTestSupport.h"
 
+#include "MTTransfer.h"
 #include "PELogWriter.h"
 #include "TPublisher.h"
 
@@ -262,4 +263,81 @@ TEST_F(PublishEndToEnd, AMissingMasterSkipsItsDocumentsOnly) {
     for (const PMString& l : log.GetErrorLines())
         misses += l.IndexOfString("Document of MasterFilename attribute not found.") >= 0;
     EXPECT_EQ(misses, 2);
+}
+
+// The scan for a job's links reads each value as the run reads it: the
+// characters its references stand for, and a reference to none as written.
+TEST(PublishLinks, TheLinksScanReadsAValueAsTheRunDoes) {
+    const char* const written[] = {"Sales &amp; Marketing.indd",
+                                   "&lt;A&gt; &quot;B&quot; &apos;C&apos;",
+                                   "&#38;&#x26;&#X26;",
+                                   "caf&#233; &#x1F600;",
+                                   "tab&#9;bed",
+                                   "&unknown; &amp &#; &#x; &#1; &#xD800; &#12345678901234;",
+                                   "&&amp;;",
+                                   "plain"};
+    for (const char* value : written) {
+        SCOPED_TRACE(value);
+        const std::string tag = std::string("<Document MasterFilename=\"") + value + "\"/>";
+        const std::vector<std::string> scanned =
+            MTTransfer::FindAttributeValues(tag, "MasterFilename");
+        ASSERT_EQ(scanned.size(), 1u);
+        const PMString text(tag);
+        EXPECT_EQ(PMString(scanned[0]), TPublisher::GetAttributeValue(&text, "MasterFilename", 0));
+    }
+}
+
+// A job naming its master as XML writes an "&": the master is asked of the
+// loopback server, stored in the cache and found by the run under the one
+// name that "&amp;" makes, and the document is made from it.
+TEST_F(PublishEndToEnd, AMasterNamedWithAReferenceIsFetchedAndFoundUnderItsName) {
+    std::string job =
+        Slurp(LAYONIX_SOURCE_DIR "/server/fixtures/files/jobs/catalogue-document.xml");
+    const std::string named = "MasterFilename=\"masters/Master A.indd\"";
+    const size_t at = job.find(named);
+    ASSERT_NE(at, std::string::npos);
+    job.replace(at, named.size(), "MasterFilename=\"masters/Sales &amp; Marketing.indd\"");
+    const std::string master =
+        Slurp(LAYONIX_SOURCE_DIR "/server/fixtures/files/masters/Master A.indd");
+    server.Put("_test/files/masters/Sales%20%26%20Marketing.indd", master);
+    server.Put("_test/files/t/sales-job.xml", job);
+    ASSERT_TRUE(LogIn());
+    server.Post("_test/downloads/clear");
+    ReplyWith("BuildPublishXml", server.HttpURL() + "pressvane/files/t/sales-job.xml");
+    const fs::path path(Facade()->BuildXML(PMString(kProject), 0, 0).GetUTF8String());
+    ASSERT_EQ(Slurp(path), job);
+    const fs::path folder = path.parent_path();
+
+    // Asked once, under its name, and served.
+    std::vector<std::pair<std::string, int>> asked;
+    for (const auto& d : server.Downloads())
+        if (d.first.find("Marketing") != std::string::npos)
+            asked.push_back(d);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].first.find("fileName=masters/Sales%20%26%20Marketing.indd"),
+              std::string::npos)
+        << asked[0].first;
+    EXPECT_EQ(asked[0].second, 200);
+    EXPECT_TRUE(Slurp(folder / "Sales & Marketing.indd") == master);
+    EXPECT_FALSE(fs::exists(folder / "Sales &amp; Marketing.indd"));
+
+    PELogWriter log;
+    PMString result = TPublisher(&log).Publish(PMString(path.string()), 0, "", "", 0);
+    EXPECT_EQ(log.GetErrorCount(), 0)
+        << (log.GetErrorLines().empty() ? std::string() : log.GetErrorLines()[0].GetUTF8String());
+    const std::vector<fs::path> produced = Paths(result);
+    ASSERT_EQ(produced.size(), 1u) << Text(result);
+    EXPECT_EQ(produced[0], folder / "Catalogue_{A1B2C3D4-0000-4000-8000-000000000013}.indd");
+    // Made from the master: the document holds the master's own layers.
+    auto made = ReadDatabaseFile(produced[0]);
+    ASSERT_TRUE(made);
+    std::vector<std::string> layers;
+    made->ForEach([&](const Object& o) {
+        if (o.kind == Kind::kDocumentLayer)
+            layers.push_back(o.name.GetUTF8String());
+    });
+    for (const char* layer : {"flow", "footnotes"})
+        EXPECT_EQ(std::count(layers.begin(), layers.end(), layer), 1) << layer;
+    // The master itself is as it came.
+    EXPECT_TRUE(Slurp(folder / "Sales & Marketing.indd") == master);
 }
