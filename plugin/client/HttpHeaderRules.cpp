@@ -1,12 +1,11 @@
 #include "HttpHeaderRules.h"
 
-#include <new>
+#include "RuntimePlugin.h"
+
 #include <string>
 #include <strings.h>
 
 namespace {
-
-const char kPluginId[] = "layonix-http-header-rules";
 
 struct RulesPlugin {
     // Of the reply being received.
@@ -16,14 +15,15 @@ struct RulesPlugin {
     int (*nextPostHeader)(struct soap*, const char*, const char*) = nullptr;
     int (*nextParseHeader)(struct soap*, const char*, const char*) = nullptr;
     int (*nextParse)(struct soap*) = nullptr;
+
+    static constexpr char kId[] = "layonix-http-header-rules";
+    void Hook(struct soap* soap);
 };
 
-RulesPlugin* Lookup(struct soap* soap) {
-    return static_cast<RulesPlugin*>(soap_lookup_plugin(soap, kPluginId));
-}
+using Plugin = RuntimePlugin<RulesPlugin>;
 
 int PostHeader(struct soap* soap, const char* key, const char* value) {
-    RulesPlugin* p = Lookup(soap);
+    RulesPlugin* p = Plugin::Lookup(soap);
     if (!p)
         return SOAP_PLUGIN_ERROR;
     if (key && !strcasecmp(key, "Accept-Encoding"))
@@ -32,7 +32,7 @@ int PostHeader(struct soap* soap, const char* key, const char* value) {
 }
 
 int ParseHeader(struct soap* soap, const char* key, const char* value) {
-    RulesPlugin* p = Lookup(soap);
+    RulesPlugin* p = Plugin::Lookup(soap);
     if (!p)
         return SOAP_PLUGIN_ERROR;
     if (key && !strcasecmp(key, "Content-Encoding")) {
@@ -52,7 +52,7 @@ bool ReadOn(int status) {
 }
 
 int Parse(struct soap* soap) {
-    RulesPlugin* p = Lookup(soap);
+    RulesPlugin* p = Plugin::Lookup(soap);
     if (!p)
         return SOAP_PLUGIN_ERROR;
     p->compressed = false;
@@ -70,51 +70,32 @@ int Parse(struct soap* soap) {
     return rc;
 }
 
-void Delete(struct soap*, struct soap_plugin* p) {
-    delete static_cast<RulesPlugin*>(p->data);
-}
-
-int Copy(struct soap*, struct soap_plugin* dst, struct soap_plugin* src) {
-    dst->data = new (std::nothrow) RulesPlugin(*static_cast<RulesPlugin*>(src->data));
-    return dst->data ? SOAP_OK : SOAP_EOM;
-}
-
-int Create(struct soap* soap, struct soap_plugin* p, void*) {
-    auto* data = new (std::nothrow) RulesPlugin();
-    if (!data)
-        return SOAP_EOM;
-    data->nextPostHeader = soap->fposthdr;
-    data->nextParseHeader = soap->fparsehdr;
-    data->nextParse = soap->fparse;
+void RulesPlugin::Hook(struct soap* soap) {
+    nextPostHeader = soap->fposthdr;
+    nextParseHeader = soap->fparsehdr;
+    nextParse = soap->fparse;
     soap->fposthdr = PostHeader;
     soap->fparsehdr = ParseHeader;
     soap->fparse = Parse;
-    p->id = kPluginId;
-    p->data = data;
-    p->fcopy = Copy;
-    p->fdelete = Delete;
-    return SOAP_OK;
 }
 
 } // namespace
 
 int HttpHeaderRules::Install(struct soap* soap) {
-    if (Lookup(soap))
-        return SOAP_OK;
-    return soap_register_plugin_arg(soap, Create, nullptr);
+    return Plugin::Install(soap);
 }
 
 bool HttpHeaderRules::Compressed(struct soap* soap) {
-    const RulesPlugin* p = Lookup(soap);
+    const RulesPlugin* p = Plugin::Lookup(soap);
     return p && p->compressed;
 }
 
 int HttpHeaderRules::FailedStatus(struct soap* soap) {
-    const RulesPlugin* p = Lookup(soap);
+    const RulesPlugin* p = Plugin::Lookup(soap);
     return p ? p->failedStatus : 0;
 }
 
 const char* HttpHeaderRules::StatusLine(struct soap* soap) {
-    const RulesPlugin* p = Lookup(soap);
+    const RulesPlugin* p = Plugin::Lookup(soap);
     return p ? p->statusLine.c_str() : "";
 }

@@ -1,13 +1,12 @@
 #include "ReplyLengthGuard.h"
 
+#include "RuntimePlugin.h"
+
 #include <cerrno>
 #include <cstdlib>
-#include <new>
 #include <strings.h>
 
 namespace {
-
-const char kPluginId[] = "layonix-reply-length";
 
 struct LengthPlugin {
     // Seen in the header being parsed.
@@ -22,14 +21,15 @@ struct LengthPlugin {
     int (*nextParse)(struct soap*) = nullptr;
     int (*nextHeader)(struct soap*, const char*, const char*) = nullptr;
     size_t (*nextRecv)(struct soap*, char*, size_t) = nullptr;
+
+    static constexpr char kId[] = "layonix-reply-length";
+    void Hook(struct soap* soap);
 };
 
-LengthPlugin* Lookup(struct soap* soap) {
-    return static_cast<LengthPlugin*>(soap_lookup_plugin(soap, kPluginId));
-}
+using Plugin = RuntimePlugin<LengthPlugin>;
 
 int Init(struct soap* soap) {
-    LengthPlugin* p = Lookup(soap);
+    LengthPlugin* p = Plugin::Lookup(soap);
     if (!p)
         return SOAP_PLUGIN_ERROR;
     p->bounded = false;
@@ -37,7 +37,7 @@ int Init(struct soap* soap) {
 }
 
 int Header(struct soap* soap, const char* key, const char* value) {
-    LengthPlugin* p = Lookup(soap);
+    LengthPlugin* p = Plugin::Lookup(soap);
     if (!p)
         return SOAP_PLUGIN_ERROR;
     if (key && value && !strcasecmp(key, "Content-Length")) {
@@ -58,7 +58,7 @@ int Header(struct soap* soap, const char* key, const char* value) {
 }
 
 int Parse(struct soap* soap) {
-    LengthPlugin* p = Lookup(soap);
+    LengthPlugin* p = Plugin::Lookup(soap);
     if (!p)
         return SOAP_PLUGIN_ERROR;
     p->declared = p->chunked = p->bounded = false;
@@ -78,7 +78,7 @@ int Parse(struct soap* soap) {
 }
 
 size_t Recv(struct soap* soap, char* buffer, size_t size) {
-    LengthPlugin* p = Lookup(soap);
+    LengthPlugin* p = Plugin::Lookup(soap);
     if (!p || !p->nextRecv)
         return 0;
     if (!p->bounded)
@@ -93,38 +93,19 @@ size_t Recv(struct soap* soap, char* buffer, size_t size) {
     return got;
 }
 
-void Delete(struct soap*, struct soap_plugin* p) {
-    delete static_cast<LengthPlugin*>(p->data);
-}
-
-int Copy(struct soap*, struct soap_plugin* dst, struct soap_plugin* src) {
-    dst->data = new (std::nothrow) LengthPlugin(*static_cast<LengthPlugin*>(src->data));
-    return dst->data ? SOAP_OK : SOAP_EOM;
-}
-
-int Create(struct soap* soap, struct soap_plugin* p, void*) {
-    auto* data = new (std::nothrow) LengthPlugin();
-    if (!data)
-        return SOAP_EOM;
-    data->nextInit = soap->fprepareinitrecv;
-    data->nextParse = soap->fparse;
-    data->nextHeader = soap->fparsehdr;
-    data->nextRecv = soap->frecv;
+void LengthPlugin::Hook(struct soap* soap) {
+    nextInit = soap->fprepareinitrecv;
+    nextParse = soap->fparse;
+    nextHeader = soap->fparsehdr;
+    nextRecv = soap->frecv;
     soap->fprepareinitrecv = Init;
     soap->fparse = Parse;
     soap->fparsehdr = Header;
     soap->frecv = Recv;
-    p->id = kPluginId;
-    p->data = data;
-    p->fcopy = Copy;
-    p->fdelete = Delete;
-    return SOAP_OK;
 }
 
 } // namespace
 
 int ReplyLengthGuard::Install(struct soap* soap) {
-    if (Lookup(soap))
-        return SOAP_OK;
-    return soap_register_plugin_arg(soap, Create, nullptr);
+    return Plugin::Install(soap);
 }

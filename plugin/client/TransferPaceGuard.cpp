@@ -1,12 +1,13 @@
 #include "TransferPaceGuard.h"
 
+#include "RuntimePlugin.h"
+
 #include "TransferPace.h"
 
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <fcntl.h>
-#include <new>
 #include <poll.h>
 #include <sys/socket.h>
 
@@ -14,18 +15,17 @@ namespace {
 
 using Clock = TransferPace::Clock;
 
-const char kPluginId[] = "layonix-transfer-pace";
-
 struct PacePlugin {
     TransferPace pace;
     bool starved = false;
     int (*nextInit)(struct soap*) = nullptr;
     size_t (*nextRecv)(struct soap*, char*, size_t) = nullptr;
+
+    static constexpr char kId[] = "layonix-transfer-pace";
+    void Hook(struct soap* soap);
 };
 
-PacePlugin* Lookup(struct soap* soap) {
-    return static_cast<PacePlugin*>(soap_lookup_plugin(soap, kPluginId));
-}
+using Plugin = RuntimePlugin<PacePlugin>;
 
 Clock::duration Span(const struct soap* soap) {
     if (soap->recv_timeout > 0)
@@ -34,7 +34,7 @@ Clock::duration Span(const struct soap* soap) {
 }
 
 int Init(struct soap* soap) {
-    PacePlugin* p = Lookup(soap);
+    PacePlugin* p = Plugin::Lookup(soap);
     if (!p)
         return SOAP_PLUGIN_ERROR;
     p->pace.Start(Clock::now(), Span(soap));
@@ -113,7 +113,7 @@ long ReadOnce(struct soap* soap, PacePlugin* p, SOAP_SOCKET socket, char* buffer
 }
 
 size_t Recv(struct soap* soap, char* buffer, size_t size) {
-    PacePlugin* p = Lookup(soap);
+    PacePlugin* p = Plugin::Lookup(soap);
     if (!p)
         return 0;
     const SOAP_SOCKET socket = soap_valid_socket(soap->recvsk) ? soap->recvsk : soap->socket;
@@ -141,39 +141,20 @@ size_t Recv(struct soap* soap, char* buffer, size_t size) {
     }
 }
 
-void Delete(struct soap*, struct soap_plugin* p) {
-    delete static_cast<PacePlugin*>(p->data);
-}
-
-int Copy(struct soap*, struct soap_plugin* dst, struct soap_plugin* src) {
-    dst->data = new (std::nothrow) PacePlugin(*static_cast<PacePlugin*>(src->data));
-    return dst->data ? SOAP_OK : SOAP_EOM;
-}
-
-int Create(struct soap* soap, struct soap_plugin* p, void*) {
-    auto* data = new (std::nothrow) PacePlugin();
-    if (!data)
-        return SOAP_EOM;
-    data->nextInit = soap->fprepareinitrecv;
-    data->nextRecv = soap->frecv;
+void PacePlugin::Hook(struct soap* soap) {
+    nextInit = soap->fprepareinitrecv;
+    nextRecv = soap->frecv;
     soap->fprepareinitrecv = Init;
     soap->frecv = Recv;
-    p->id = kPluginId;
-    p->data = data;
-    p->fcopy = Copy;
-    p->fdelete = Delete;
-    return SOAP_OK;
 }
 
 } // namespace
 
 int TransferPaceGuard::Install(struct soap* soap) {
-    if (Lookup(soap))
-        return SOAP_OK;
-    return soap_register_plugin_arg(soap, Create, nullptr);
+    return Plugin::Install(soap);
 }
 
 bool TransferPaceGuard::Starved(struct soap* soap) {
-    const PacePlugin* p = Lookup(soap);
+    const PacePlugin* p = Plugin::Lookup(soap);
     return p && p->starved;
 }

@@ -1,8 +1,9 @@
 #include "ServiceReplyGuard.h"
 
+#include "RuntimePlugin.h"
+
 #include <array>
 #include <cstring>
-#include <new>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -310,8 +311,6 @@ int ServiceReplyGuard::Reference(unsigned char c) {
 
 namespace {
 
-const char kGuardPluginId[] = "layonix-reply-guard";
-
 struct GuardPlugin {
     ServiceReplyGuard guard;
     // The runtime hands over an HTTP reply's header lines too, and then the
@@ -334,14 +333,15 @@ struct GuardPlugin {
     int (*nextData)(struct soap*, const char*, size_t) = nullptr;
     int (*nextParse)(struct soap*) = nullptr;
     size_t (*nextRecv)(struct soap*, char*, size_t) = nullptr;
+
+    static constexpr char kId[] = "layonix-reply-guard";
+    void Hook(struct soap* soap);
 };
 
-GuardPlugin* Lookup(struct soap* soap) {
-    return static_cast<GuardPlugin*>(soap_lookup_plugin(soap, kGuardPluginId));
-}
+using Plugin = RuntimePlugin<GuardPlugin>;
 
 int GuardInit(struct soap* soap) {
-    GuardPlugin* p = Lookup(soap);
+    GuardPlugin* p = Plugin::Lookup(soap);
     if (!p)
         return SOAP_PLUGIN_ERROR;
     p->guard.Reset();
@@ -350,7 +350,7 @@ int GuardInit(struct soap* soap) {
 }
 
 int GuardParse(struct soap* soap) {
-    GuardPlugin* p = Lookup(soap);
+    GuardPlugin* p = Plugin::Lookup(soap);
     if (!p)
         return SOAP_PLUGIN_ERROR;
     int rc = p->nextParse ? p->nextParse(soap) : SOAP_OK;
@@ -366,7 +366,7 @@ int GuardParse(struct soap* soap) {
 }
 
 size_t GuardRecv(struct soap* soap, char* buffer, size_t size) {
-    GuardPlugin* p = Lookup(soap);
+    GuardPlugin* p = Plugin::Lookup(soap);
     if (!p || !p->nextRecv)
         return 0;
     ++p->reads;
@@ -374,7 +374,7 @@ size_t GuardRecv(struct soap* soap, char* buffer, size_t size) {
 }
 
 int GuardData(struct soap* soap, const char* data, size_t size) {
-    GuardPlugin* p = Lookup(soap);
+    GuardPlugin* p = Plugin::Lookup(soap);
     if (!p)
         return SOAP_PLUGIN_ERROR;
     if (!p->started && size > 0) {
@@ -400,48 +400,29 @@ int GuardData(struct soap* soap, const char* data, size_t size) {
     return p->nextData ? p->nextData(soap, data, size) : SOAP_OK;
 }
 
-void GuardDelete(struct soap*, struct soap_plugin* p) {
-    delete static_cast<GuardPlugin*>(p->data);
-}
-
-int GuardCopy(struct soap*, struct soap_plugin* dst, struct soap_plugin* src) {
-    dst->data = new (std::nothrow) GuardPlugin(*static_cast<GuardPlugin*>(src->data));
-    return dst->data ? SOAP_OK : SOAP_EOM;
-}
-
-int GuardCreate(struct soap* soap, struct soap_plugin* p, void*) {
-    auto* data = new (std::nothrow) GuardPlugin();
-    if (!data)
-        return SOAP_EOM;
-    data->nextInit = soap->fprepareinitrecv;
-    data->nextData = soap->fpreparerecv;
-    data->nextParse = soap->fparse;
-    data->nextRecv = soap->frecv;
+void GuardPlugin::Hook(struct soap* soap) {
+    nextInit = soap->fprepareinitrecv;
+    nextData = soap->fpreparerecv;
+    nextParse = soap->fparse;
+    nextRecv = soap->frecv;
     soap->fparse = GuardParse;
     soap->frecv = GuardRecv;
     soap->fprepareinitrecv = GuardInit;
     soap->fpreparerecv = GuardData;
-    p->id = kGuardPluginId;
-    p->data = data;
-    p->fcopy = GuardCopy;
-    p->fdelete = GuardDelete;
-    return SOAP_OK;
 }
 
 } // namespace
 
 int ServiceReplyGuard::Install(struct soap* soap) {
-    if (Lookup(soap))
-        return SOAP_OK;
-    return soap_register_plugin_arg(soap, GuardCreate, nullptr);
+    return Plugin::Install(soap);
 }
 
 int ServiceReplyGuard::Refusal(struct soap* soap) {
-    const GuardPlugin* p = Lookup(soap);
+    const GuardPlugin* p = Plugin::Lookup(soap);
     return p ? p->guard.fError : SOAP_OK;
 }
 
 uint64_t ServiceReplyGuard::BodyBytes(struct soap* soap) {
-    const GuardPlugin* p = Lookup(soap);
+    const GuardPlugin* p = Plugin::Lookup(soap);
     return p ? p->guard.BytesSeen() : 0;
 }
