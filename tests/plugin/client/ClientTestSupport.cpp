@@ -77,3 +77,21 @@ std::string Base64(const std::string& in) {
     }
     return out;
 }
+
+Outcome Call(const LoopbackServer& server) {
+    const std::string endpoint = server.HttpURL() + "pressvane/services/layonetservice.asmx";
+    LayonetServiceSoapProxy proxy;
+    _ns1__GetItemNameByID request;
+    request.itemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
+    _ns1__GetItemNameByIDResponse response;
+    Outcome o;
+    o.code = proxy.GetItemNameByID(endpoint.c_str(), nullptr, &request, response);
+    o.value.assign(response.GetItemNameByIDResult.begin(), response.GetItemNameByIDResult.end());
+    if (proxy.soap_fault()) {
+        const char* text = proxy.soap_fault_string();
+        o.faultString = text ? text : "";
+        const char* detail = proxy.soap_fault_detail();
+        o.faultDetail = detail ? detail : "";
+    }
+    return o;
+}

@@ -39,3 +39,15 @@ std::string Text(const PMString& s);
 std::string Fill(const std::string& text, size_t count);
 // Standard Base64 of the bytes, for a raw rule's "body_base64".
 std::string Base64(const std::string& bytes);
+
+// What a GetItemNameByID call through a proxy of its own gave: the value,
+// the result code and, when it left a fault record, its string and detail.
+struct Outcome {
+    std::string value;
+    int code = 0;
+    std::string faultString = {};
+    std::string faultDetail = {};
+};
+// One call to the server's endpoint through a proxy of its own (no session),
+// so that the fault record it leaves stays for the test to look at.
+Outcome Call(const LoopbackServer& server);

@@ -31,33 +31,6 @@ int ClientPort(const RecordedRequest& r) {
     return r.json.get<int>("client_port", 0);
 }
 
-struct Outcome {
-    std::string value;
-    int code;
-    std::string faultString;
-    std::string faultDetail;
-};
-
-// One call through a proxy of its own, so that the fault record it leaves
-// stays for the test to look at.
-Outcome Call(const LoopbackServer& server) {
-    const std::string endpoint = server.HttpURL() + "pressvane/services/layonetservice.asmx";
-    LayonetServiceSoapProxy proxy;
-    _ns1__GetItemNameByID request;
-    request.itemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
-    _ns1__GetItemNameByIDResponse response;
-    Outcome o;
-    o.code = proxy.GetItemNameByID(endpoint.c_str(), nullptr, &request, response);
-    o.value.assign(response.GetItemNameByIDResult.begin(), response.GetItemNameByIDResult.end());
-    if (proxy.soap_fault()) {
-        const char* text = proxy.soap_fault_string();
-        o.faultString = text ? text : "";
-        const char* detail = proxy.soap_fault_detail();
-        o.faultDetail = detail ? detail : "";
-    }
-    return o;
-}
-
 std::string NameReply() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
            "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
@@ -68,19 +41,33 @@ std::string NameReply() {
 
 } // namespace
 
+// Two calls of a session on the server given, as the server received them;
+// each must have had a connection of its own.
+class ExchangeTest : public ClientTest {
+protected:
+    std::vector<RecordedRequest> TwoCalls(const std::string& url) {
+        std::vector<RecordedRequest> requests;
+        if (!LogIn(url))
+            return requests;
+        TCorvantis* f = Facade(url);
+        server.ClearRequests();
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+        requests = server.Requests();
+        EXPECT_EQ(requests.size(), 2u);
+        if (requests.size() == 2)
+            EXPECT_NE(ClientPort(requests[0]), ClientPort(requests[1]));
+        return requests;
+    }
+};
+
 // Every call opens a connection, sends one request whose head holds exactly
 // the exchange's lines in their order, and closes: the cookie lines of the
 // session and nothing that asks for compression, a kept connection or
 // anything else.
-TEST_F(ClientTest, EachCallHasAConnectionOfItsOwnAndTheHeadItsLinesInOrder) {
-    ASSERT_TRUE(LogIn());
-    TCorvantis* f = Facade();
-    server.ClearRequests();
-    ASSERT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
-    ASSERT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
-    const std::vector<RecordedRequest> requests = server.Requests();
+TEST_F(ExchangeTest, EachCallHasAConnectionOfItsOwnAndTheHeadItsLinesInOrder) {
+    const std::vector<RecordedRequest> requests = TwoCalls(server.HttpURL());
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_NE(ClientPort(requests[0]), ClientPort(requests[1]));
     const std::string action = "http://www.layonet.com/layonetservice/GetItemNameByID";
     for (const RecordedRequest& r : requests) {
         EXPECT_EQ(r.json.get<std::string>("request_line", ""),
@@ -106,16 +93,10 @@ TEST_F(ClientTest, EachCallHasAConnectionOfItsOwnAndTheHeadItsLinesInOrder) {
 
 // Over TLS the second connection to the same host and port resumes the
 // session of the first.
-TEST_F(ClientTest, TheNextConnectionResumesTheTlsSession) {
+TEST_F(ExchangeTest, TheNextConnectionResumesTheTlsSession) {
     SetCAFile(server.CAFile());
-    ASSERT_TRUE(LogIn(server.HttpsURL()));
-    TCorvantis* f = Facade(server.HttpsURL());
-    server.ClearRequests();
-    ASSERT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
-    ASSERT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
-    const std::vector<RecordedRequest> requests = server.Requests();
+    const std::vector<RecordedRequest> requests = TwoCalls(server.HttpsURL());
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_NE(ClientPort(requests[0]), ClientPort(requests[1]));
     for (const RecordedRequest& r : requests) {
         EXPECT_EQ(r.json.get<std::string>("tls_version", ""), "TLSv1.2");
         EXPECT_EQ(HeadValue(r, "Connection"), "close");
@@ -127,7 +108,7 @@ TEST_F(ClientTest, TheNextConnectionResumesTheTlsSession) {
 // before its body is read, the response left at its defaults, whatever its
 // bytes; a reply under any other coding is read as it stands. (Bodies that
 // are compressed indeed are among the hostile replies.)
-TEST_F(ClientTest, ACompressedReplyFailsTheCall) {
+TEST_F(ExchangeTest, ACompressedReplyFailsTheCall) {
     const struct {
         const char* name;
         std::string extra;
@@ -167,7 +148,7 @@ TEST_F(ClientTest, ACompressedReplyFailsTheCall) {
 // the status line when it has none. The body is text, not XML: what the
 // guards refuse in a reply read as SOAP (a document type declaration, bytes
 // that are not UTF-8) is kept as it stands.
-TEST_F(ClientTest, AFailureByStatusLeavesTheStatusLineAndTheBodyInItsFault) {
+TEST_F(ExchangeTest, AFailureByStatusLeavesTheStatusLineAndTheBodyInItsFault) {
     const std::string kPage = "<!DOCTYPE html><html>missing \xE9</html>";
     const struct {
         const char* name;

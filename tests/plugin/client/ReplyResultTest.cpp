@@ -50,28 +50,6 @@ void Serve(LoopbackServer& server, const Reply& r) {
                 JsonString(r.body) + r.extra + "}");
 }
 
-struct Outcome {
-    std::string value;
-    int code;
-    std::string faultString;
-};
-
-// One call through a proxy of its own, so that the fault record it reads
-// stays for the test to look at.
-Outcome Call(const LoopbackServer& server) {
-    const std::string endpoint = server.HttpURL() + "pressvane/services/layonetservice.asmx";
-    LayonetServiceSoapProxy proxy;
-    _ns1__GetItemNameByID request;
-    request.itemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
-    _ns1__GetItemNameByIDResponse response;
-    Outcome o;
-    o.code = proxy.GetItemNameByID(endpoint.c_str(), nullptr, &request, response);
-    o.value.assign(response.GetItemNameByIDResult.begin(), response.GetItemNameByIDResult.end());
-    const char* text = proxy.soap_fault() ? proxy.soap_fault_string() : nullptr;
-    o.faultString = text ? text : "";
-    return o;
-}
-
 } // namespace
 
 TEST_F(ClientTest, EveryReplyEndsAsTheResultTableSays) {
