@@ -6,9 +6,6 @@
 #include "host/Alert.h"
 #include "host/ui/Widgets.h"
 
-#include <cstring>
-#include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -41,40 +38,6 @@ int32 PartCount(const PMString& list) {
 
 // The key of the warning that a folder's rows are not all there.
 const char* const kChildrenNotLoadedKey = "0x149700kTreeChildrenNotLoadedStringKey";
-
-// The item ID of one record of a reply: the text before its first ";", as the
-// record parser reads it (empty when the record has no ID field).
-std::u16string_view RecordIDOf(std::u16string_view record) {
-    const size_t end = record.find(u';');
-    return end == std::u16string_view::npos || end == 0 ? std::u16string_view()
-                                                        : record.substr(0, end);
-}
-
-// Calls fn with each record of a reply, split at "#" as the model splits it.
-template <class Fn> void ForEachRecord(std::u16string_view reply, Fn fn) {
-    if (reply.size() > 1 && reply.back() == u'#')
-        reply.remove_suffix(1);
-    for (size_t start = 0;;) {
-        const size_t at = reply.find(u'#', start);
-        fn(reply.substr(start,
-                        at == std::u16string_view::npos ? std::u16string_view::npos : at - start));
-        if (at == std::u16string_view::npos)
-            return;
-        start = at + 1;
-    }
-}
-
-// The reply holds a record of every ID asked (the same ID asked twice needs
-// one record).
-bool HasRecordsOf(const K2Vector<PMString>& asked, const PMString& reply) {
-    std::unordered_set<std::u16string_view> received;
-    received.reserve(asked.size());
-    ForEachRecord(reply.Raw(), [&](std::u16string_view r) { received.insert(RecordIDOf(r)); });
-    for (const PMString& id : asked)
-        if (!id.IsEmpty() && !received.count(id.Raw()))
-            return false;
-    return true;
-}
 
 const char* TitleKeyOf(int32 caller) {
     switch (caller) {
@@ -213,8 +176,7 @@ void ProjectTVDataModel::GetChildren(const PMString& id) {
     if (!node->HasChildIds())
         return;
     PMString reply;
-    bool complete = true;
-    if (!CollectList(*node, fromImagesViewer, caller, reply, complete)) {
+    if (!Collect(node->GetChildIds(), false, fromImagesViewer, caller, reply)) {
         // The child IDs stay, so the next expansion asks again; until then
         // the rows of this expansion do not ask once each.
         fFailedLoad = id;
@@ -224,74 +186,6 @@ void ProjectTVDataModel::GetChildren(const PMString& id) {
     if (fFailedLoad == id)
         fFailedLoad.clear();
     LoadChildrenFrom(id, reply);
-    // The list is loaded as the server gave it and is not asked again (the
-    // same records would come back), but the user learns that rows are
-    // missing; records the model itself skips or folds are no news.
-    if (!complete)
-        CAlert::WarningAlert(PMString(kChildrenNotLoadedKey));
-}
-
-bool ProjectTVDataModel::CollectList(const ProjectTVDataNode& node, bool fromImagesViewer,
-                                     int32 caller, PMString& reply, bool& complete) {
-    const PMString ids = node.GetChildIds();
-    const K2Vector<PMString>& children = node.GetChildIdParts();
-    complete = true;
-    reply.clear();
-    // A list answered with nothing at all is the server's word that the node
-    // has no children (it becomes childless); an answer that holds records
-    // but not all those asked for is not complete.
-    if (ids.CharCount() <= kMaxListChars) {
-        if (!Collect(ids, false, fromImagesViewer, caller, reply))
-            return false;
-        complete = reply.IsEmpty() || HasRecordsOf(children, reply);
-        return true;
-    }
-    // A list too long for one request goes in parts, each ending with "|" as a
-    // whole list does. A part's reply gives only records of the IDs that part
-    // asked, each where the list names it: a reply with records of another
-    // part or of no child cannot shift the rows of the rest.
-    PMString part, partReply;
-    bool answered = false;
-    size_t first = 0; // the position in the list of the part's first ID
-    std::unordered_map<std::u16string_view, std::u16string_view> byID;
-    auto send = [&](size_t end) {
-        if (part.IsEmpty())
-            return true;
-        if (!Collect(part, false, fromImagesViewer, caller, partReply))
-            return false;
-        answered = answered || !partReply.IsEmpty();
-        byID.clear();
-        ForEachRecord(partReply.Raw(),
-                      [&](std::u16string_view r) { byID.emplace(RecordIDOf(r), r); });
-        for (size_t i = first; i < end; ++i) {
-            if (children[i].IsEmpty())
-                continue;
-            const auto found = byID.find(children[i].Raw());
-            if (found == byID.end()) {
-                complete = false;
-                continue;
-            }
-            if (!reply.IsEmpty())
-                reply.Append(u'#');
-            reply.Raw().append(found->second);
-        }
-        part.clear();
-        first = end;
-        return true;
-    };
-    for (size_t i = 0; i < children.size(); ++i) {
-        const PMString& child = children[i];
-        if (child.IsEmpty())
-            continue;
-        if (part.CharCount() + child.CharCount() + 1 > kMaxListChars && !send(i))
-            return false;
-        part.Append(child);
-        part.Append(u'|');
-    }
-    if (!send(children.size()))
-        return false;
-    complete = complete || !answered;
-    return true;
 }
 
 void ProjectTVDataModel::LoadChildrenFrom(const PMString& id, const PMString& reply) {

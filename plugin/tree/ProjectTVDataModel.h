@@ -10,8 +10,7 @@
 // removal takes the entry out before it walks on, and only into nodes whose
 // parent it removed. A failed call is not an empty answer: the node stays as
 // it was and the next expansion asks again. A loaded list is not asked again
-// (until a refresh) when its records made fewer children than it named; the
-// user is warned when the server answered a list but left out records of it.
+// (until a refresh) when its records made fewer children than it named.
 #pragma once
 #include "IProjectTVDataModel.h"
 #include "MTDataCollector.h"
@@ -70,14 +69,6 @@ protected:
     // Asks the server for the record text of the items; false when the call failed.
     bool Collect(const PMString& ids, bool fromWorkBox, bool fromImagesViewer, int32 caller,
                  PMString& reply);
-    // Asks for the records of the node's child list: in one call, or in parts
-    // of at most kMaxListChars characters when the list is longer, since a
-    // server takes requests of a bounded size; false when a call failed.
-    // complete: false when the reply holds records, but not one of every ID
-    // the list names.
-    bool CollectList(const ProjectTVDataNode& node, bool fromImagesViewer, int32 caller,
-                     PMString& reply, bool& complete);
-    static constexpr int32 kMaxListChars = 256 * 1024;
     // The node or one of its ancestors is `other`.
     bool IsSelfOrAncestor(const ProjectTVDataNode* node, const ProjectTVDataNode* other) const;
     // Takes the node and its loaded descendants out of the map.
