@@ -123,37 +123,19 @@ bool ProjectTVDataModel::Collect(const PMString& ids, bool fromWorkBox, bool fro
 }
 
 int32 ProjectTVDataModel::GetChildCount(const PMString& id) {
-    if (fFailedLoad == id)
-        fFailedLoad.clear();
     ProjectTVDataNode* node = GetNode(id);
     if (node && node->ChildCount() > 0)
         return node->ChildCount();
     // An unmarked node that names no children has none: nothing to ask.
-    if (node && !node->IsForPartialRefresh() && node->GetChildIds().IsEmpty())
+    if (node && !node->IsForPartialRefresh() && !node->HasChildIds())
+        return 0;
+    // The tree view counts a row whenever it fills it: a list that failed
+    // waits for the next expansion or a refresh.
+    if (fFailedLoads.count(id))
         return 0;
     GetChildren(id);
     node = GetNode(id);
     return node ? node->ChildCount() : 0;
-}
-
-int32 ProjectTVDataModel::CountChildrenToShow(const PMString& id) {
-    ProjectTVDataNode* node = GetNode(id);
-    if (!node)
-        return 0;
-    // A new expansion: a load that failed before is asked again.
-    if (fFailedLoad == id)
-        fFailedLoad.clear();
-    if (node->ChildCount() > 0)
-        return node->ChildCount();
-    // A node marked for refresh may have gained children: its list is old.
-    if (node->IsForPartialRefresh())
-        return GetChildCount(id);
-    if (!node->HasChildIds())
-        return 0;
-    int32 named = 0;
-    for (const PMString& part : node->GetChildIdParts())
-        named += part.IsEmpty() ? 0 : 1;
-    return named;
 }
 
 void ProjectTVDataModel::GetChildren(const PMString& id) {
@@ -165,27 +147,43 @@ void ProjectTVDataModel::GetChildren(const PMString& id) {
         return;
     const bool fromImagesViewer = tree == kIVTreeWID;
     const int32 caller = node->GetCaller();
+    PMString reply;
     if (node->IsForPartialRefresh()) {
-        PMString reply;
-        if (!Collect(node->GetCorvantisID(), false, fromImagesViewer, caller, reply))
-            return; // still marked: the next expansion reads it again
+        if (!Collect(node->GetCorvantisID(), false, fromImagesViewer, caller, reply)) {
+            FailedLoad(id); // still marked: read again with its list
+            return;
+        }
         MTDataCollector record(reply);
         FillNode(*node, record, Fill::kAllButID);
         node->SetForPartialRefresh(kFalse);
     }
     if (!node->HasChildIds())
         return;
-    PMString reply;
     if (!Collect(node->GetChildIds(), false, fromImagesViewer, caller, reply)) {
-        // The child IDs stay, so the next expansion asks again; until then
-        // the rows of this expansion do not ask once each.
-        fFailedLoad = id;
-        CAlert::WarningAlert(PMString(kChildrenNotLoadedKey));
+        FailedLoad(id);
         return;
     }
-    if (fFailedLoad == id)
-        fFailedLoad.clear();
+    fFailedLoads.erase(id);
+    fWarned = false;
     LoadChildrenFrom(id, reply);
+}
+
+void ProjectTVDataModel::FailedLoad(const PMString& id) {
+    // The child IDs stay, so that the next expansion or a refresh asks
+    // again; until then the node's rows and counts do not ask once each.
+    // One warning tells of lists that fail until one loads again.
+    fFailedLoads.insert(id);
+    if (fWarned)
+        return;
+    fWarned = true;
+    CAlert::WarningAlert(PMString(kChildrenNotLoadedKey));
+}
+
+PMString ProjectTVDataModel::TakenAnew(const PMString& child) {
+    // The tree view takes the child anew in an expansion of its parent.
+    if (!fFailedLoads.empty())
+        fFailedLoads.erase(child);
+    return child;
 }
 
 void ProjectTVDataModel::LoadChildrenFrom(const PMString& id, const PMString& reply) {
@@ -235,6 +233,8 @@ void ProjectTVDataModel::LoadChildrenFrom(const PMString& id, const PMString& re
             node->AddChild(*existing);
             continue;
         }
+        if (!fFailedLoads.empty())
+            fFailedLoads.erase(childID);
         auto child = std::make_unique<ProjectTVDataNode>();
         FillNode(*child, record, Fill::kAll);
         child->SetParent(node);
@@ -255,22 +255,21 @@ PMString ProjectTVDataModel::GetNthChildItemID(const PMString& id, int32 n) {
     if (node && node->ChildCount() > 0) {
         const K2Vector<PMString>& parts = node->GetChildIdParts();
         if (n >= 0 && n < parts.Length() && !parts[n].IsEmpty() && GetNode(parts[n]))
-            return parts[n];
-        // The tree view was given the count of the list before it loaded; the
-        // server's records made fewer children (skipped, folded or left out).
-        // Past them there is no row, and asking again would bring none.
+            return TakenAnew(parts[n]);
+        // Past the loaded children there is no row: the server's records made
+        // fewer children than the list named (skipped, folded or left out),
+        // and asking again would bring none.
         if (n < 0 || n >= node->ChildCount())
             return PMString();
     }
-    // The load of this expansion failed and said so: the other rows wait for
-    // the next one.
-    if (node && node->ChildCount() == 0 && fFailedLoad == id)
+    // A list that failed waits for the next expansion or a refresh.
+    if (node && node->ChildCount() == 0 && fFailedLoads.count(id))
         return PMString();
     GetChildren(id);
     node = GetNode(id);
     if (!node || n < 0 || n >= node->ChildCount())
         return PMString();
-    return node->GetNthChild(n).GetCorvantisID();
+    return TakenAnew(node->GetNthChild(n).GetCorvantisID());
 }
 
 int32 ProjectTVDataModel::GetChildIndexFor(const PMString& parentID, const PMString& childID) {
@@ -330,6 +329,7 @@ void ProjectTVDataModel::PrepareNodeForRefresh(const PMString& id) {
     node->SetForPartialRefresh(kTrue);
     node->RemoveAllChildren();
     node->SetChildCount(0);
+    fFailedLoads.erase(id);
 }
 
 void ProjectTVDataModel::UpdateSingleNode(const PMString& id) {
@@ -358,6 +358,8 @@ void ProjectTVDataModel::UpdateNodeFrom(const PMString& id, const PMString& repl
 void ProjectTVDataModel::ClearTree() {
     fRoot = nullptr;
     fNodes.Clear();
+    fFailedLoads.clear();
+    fWarned = false;
 }
 
 void ProjectTVDataModel::ClearTree(K2Vector<PMString> ids) {

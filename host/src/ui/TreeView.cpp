@@ -145,8 +145,8 @@ void TreeView::LoadChildren(Node& n) {
     int32 count = adapter->GetNumChildren(n.id);
     DropChildren(n);
     n.children.reserve(static_cast<size_t>(std::max<int32>(count, 0)));
-    // Whether a child can expand is asked of the adapter with the child, its
-    // children only when it is expanded.
+    // Whether a child can expand is asked when its row is drawn (MakeRow),
+    // its children only when it is expanded.
     for (int32 i = 0; i < count; ++i) {
         if (!adapter->ShouldAddNthChild(n.id, i))
             continue;
@@ -154,9 +154,7 @@ void TreeView::LoadChildren(Node& n) {
         NodeID child = adapter->GetNthChild(n.id, i);
         if (!child)
             continue;
-        ++fChildCountCalls;
-        const bool hasChildren = adapter->GetNumChildren(child) > 0;
-        AddChildNode(n, child).hasChildren = hasChildren;
+        AddChildNode(n, child);
     }
     n.childrenKnown = true;
     n.hasChildren = !n.children.empty();
@@ -216,6 +214,14 @@ void TreeView::MakeRow(Node& n) {
                       0);
     auto* data = static_cast<ITreeNodeIDData*>(row->HostFace(IID_ITREENODEIDDATA));
     data->Set(n.id);
+    // The host asks only about the rows it draws: whether this one can
+    // expand, unless its children are known.
+    if (n.childrenKnown) {
+        n.hasChildren = !n.children.empty();
+    } else if (ITreeViewHierarchyAdapter* adapter = Adapter()) {
+        ++fChildCountCalls;
+        n.hasChildren = adapter->GetNumChildren(n.id) > 0;
+    }
     n.row = fOwner.AddChild(std::move(row));
     ++fRowsMade;
     n.row->AutoAttachAll();
@@ -344,12 +350,15 @@ void TreeView::NodeChanged(const NodeID& node, bool16 recursive, int32 message) 
         if (fSelection.size() != kept.size())
             Notify();
     } else if (recursive) {
-        ITreeViewHierarchyAdapter* adapter = Adapter();
-        ++fChildCountCalls;
-        n->hasChildren = adapter && adapter->GetNumChildren(n->id) > 0;
         DropChildRows(*n);
         DropChildren(*n);
         n->childrenKnown = false;
+        // A node without a row is asked when its row is made.
+        ITreeViewHierarchyAdapter* adapter = Adapter();
+        if (n->row && adapter) {
+            ++fChildCountCalls;
+            n->hasChildren = adapter->GetNumChildren(n->id) > 0;
+        }
     }
     ApplyData(*n, message);
 }

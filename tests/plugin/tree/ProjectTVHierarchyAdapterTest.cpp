@@ -25,7 +25,7 @@ PMString IDOf(const NodeID& n) {
 
 using ProjectTVHierarchyAdapterTest = TreeTest;
 
-TEST_F(ProjectTVHierarchyAdapterTest, AnswersFromTheModelAndLoadsOnceWhenARowOpens) {
+TEST_F(ProjectTVHierarchyAdapterTest, AnswersFromTheModelAndTheFirstCountLoadsTheChildren) {
     ITreeViewHierarchyAdapter* a = Adapter();
     ASSERT_TRUE(a);
     // An empty tree: a root without an ID and without children.
@@ -38,22 +38,28 @@ TEST_F(ProjectTVHierarchyAdapterTest, AnswersFromTheModelAndLoadsOnceWhenARowOpe
     NodeID root = a->GetRootNode();
     EXPECT_EQ(IDOf(root), Item(0x10));
     EXPECT_FALSE(a->GetParentNode(root).IsValid());
-    // Whether the row can open comes from the child list: nothing is asked.
+    // The first count of a node whose children are not loaded fetches them
+    // in one call; asking again, and for the children, makes none.
     EXPECT_EQ(a->GetNumChildren(root), 2);
+    EXPECT_EQ(CollectRequests(), std::vector<std::string>{ItemText(0x11) + "|" + ItemText(0x20)});
+    EXPECT_TRUE(Model()->GetNode(Item(0x20)));
     EXPECT_EQ(a->GetNumChildren(root), 2);
-    EXPECT_TRUE(CollectRequests().empty());
-    // Opening it asks for its children once.
     NodeID snippets = a->GetNthChild(root, 1);
     EXPECT_EQ(IDOf(snippets), Item(0x20));
     EXPECT_EQ(IDOf(a->GetNthChild(root, 0)), Item(0x11));
-    EXPECT_EQ(a->GetNumChildren(root), 2);
     EXPECT_EQ(CollectRequests().size(), 1u);
+    // Each node's first count is one call, a node without child IDs none.
+    EXPECT_EQ(a->GetNumChildren(snippets), 1);
+    EXPECT_EQ(a->GetNumChildren(snippets), 1);
+    EXPECT_EQ(a->GetNumChildren(a->GetNthChild(snippets, 0)), 0);
+    EXPECT_EQ(CollectRequests(),
+              (std::vector<std::string>{ItemText(0x11) + "|" + ItemText(0x20), ItemText(0x21)}));
     EXPECT_TRUE(a->ShouldAddNthChild(root, 1));
     EXPECT_EQ(IDOf(a->GetParentNode(snippets)), Item(0x10));
     EXPECT_EQ(a->GetChildIndex(root, snippets), 1);
 }
 
-TEST_F(ProjectTVHierarchyAdapterTest, AShownTreeAsksOnlyForTheLevelsItShowsOpen) {
+TEST_F(ProjectTVHierarchyAdapterTest, AShownTreeAsksForTheRowsItDraws) {
     Model()->Rebuild(Item(0x10), false, false, 0, false);
     InterfacePtr<ITreeViewMgr> mgr(Tree(), IID_ITREEVIEWMGR);
     ASSERT_TRUE(mgr);
@@ -62,17 +68,21 @@ TEST_F(ProjectTVHierarchyAdapterTest, AShownTreeAsksOnlyForTheLevelsItShowsOpen)
     mgr->ChangeRoot(kFalse);
     EXPECT_TRUE(CollectRequests().empty());
     EXPECT_TRUE(Rows().empty());
-    // The root open: its children's rows, each closed, its expander from the list.
+    // The root open, its children's rows closed: each drawn row's count
+    // fetches that row's children, once.
     ASSERT_TRUE(fUser.OpenPanel(0x149700));
-    EXPECT_EQ(CollectRequests().size(), 1u);
+    EXPECT_EQ(CollectRequests(), (std::vector<std::string>{ItemText(0x11) + "|" + ItemText(0x20),
+                                                           ItemText(0x12), ItemText(0x21)}));
     EXPECT_EQ(Rows(),
               (std::vector<std::string>{"- Summer Catalogue 2027 [icon 301]",
                                         "+ Catalogue Book [icon 303]", "+ Snippets [icon 302]"}));
-    EXPECT_FALSE(Model()->GetNode(Item(0x12))); // the book's children are not asked
-    // Opening the book asks for its children, once.
+    EXPECT_TRUE(Model()->GetNode(Item(0x12)));
+    EXPECT_FALSE(Model()->GetNode(Item(0x13))); // below no drawn row
+    // Opening the book draws the documents folder's row, which fetches its
+    // children; closing and opening it again asks nothing.
     server.ClearRequests();
     mgr->ExpandNode(ProjectTVNodeID::Create(Item(0x11)), kFalse);
-    EXPECT_EQ(CollectRequests(), std::vector<std::string>{ItemText(0x12)});
+    EXPECT_EQ(CollectRequests(), std::vector<std::string>{ItemText(0x13)});
     mgr->CollapseNode(ProjectTVNodeID::Create(Item(0x11)), kFalse);
     mgr->ExpandNode(ProjectTVNodeID::Create(Item(0x11)), kFalse);
     EXPECT_EQ(CollectRequests().size(), 1u);
@@ -97,22 +107,52 @@ TEST_F(ProjectTVHierarchyAdapterTest, ANodeSelectedInAClosedPanelsTreeIsSelected
 }
 
 TEST_F(ProjectTVHierarchyAdapterTest,
-       AChildListThatFailsToLoadSaysSoOnceAndLoadsAtTheNextExpansion) {
+       AChildListThatFailsToLoadSaysSoOnceAndLoadsAtTheNextExpansionOrRefresh) {
     Model()->Rebuild(Item(0x10), false, false, 0, false);
     server.ClearRequests();
-    // The project's list fails as the panel shows it: one request for the
-    // whole expansion, not one a row, and the user is told.
+    // The project's list fails as the panel shows it: one request however
+    // often the tree view counts the root, and the user is told.
     NextFault();
     ASSERT_TRUE(fUser.OpenPanel(0x149700));
     EXPECT_EQ(CollectRequests().size(), 1u);
     EXPECT_EQ(Alerts(),
               std::vector<std::string>{"warning 0x149700kTreeChildrenNotLoadedStringKey"});
     EXPECT_EQ(Rows(), std::vector<std::string>{"Summer Catalogue 2027 [icon 301]"});
-    // The next expansion asks again, and the rows come.
+    EXPECT_FALSE(Model()->GetNode(Item(0x10))->GetChildIds().IsEmpty());
+    // Shown again it asks nothing; refreshed, it asks again and the rows come.
     InterfacePtr<ITreeViewMgr> mgr(Tree(), IID_ITREEVIEWMGR);
     mgr->ChangeRoot(kFalse);
-    EXPECT_EQ(CollectRequests().size(), 2u);
+    EXPECT_EQ(CollectRequests().size(), 1u);
+    Model()->PrepareNodeForRefresh(Item(0x10));
+    mgr->ChangeRoot(kFalse);
+    EXPECT_EQ(CollectRequests(),
+              (std::vector<std::string>{ItemText(0x11) + "|" + ItemText(0x20), ItemText(0x10),
+                                        ItemText(0x11) + "|" + ItemText(0x20), ItemText(0x12),
+                                        ItemText(0x21)}));
     EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Alerts().size(), 1u);
+
+    // The book's list fails as its row is drawn: the row shows no children
+    // and its count asks nothing more, until its parent's level is taken
+    // again.
+    host::Host::Get().Alerts().clear();
+    Model()->Rebuild(Item(0x10), false, false, 0, false);
+    server.ClearRequests();
+    server.Fail(R"({"kind":"fault","code":"Receiver","operation":"CollectDataStringCaller",)"
+                R"("fields":{"itemID":")" +
+                ItemText(0x12) + R"("}})");
+    mgr->ChangeRoot(kFalse);
+    EXPECT_EQ(CollectRequests(), (std::vector<std::string>{ItemText(0x11) + "|" + ItemText(0x20),
+                                                           ItemText(0x12), ItemText(0x21)}));
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"- Summer Catalogue 2027 [icon 301]",
+                                        "Catalogue Book [icon 303]", "+ Snippets [icon 302]"}));
+    EXPECT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Adapter()->GetNumChildren(ProjectTVNodeID::Create(Item(0x11))), 0);
+    EXPECT_EQ(CollectRequests().size(), 3u);
+    mgr->ChangeRoot(kFalse);
+    EXPECT_EQ(CollectRequests().size(), 4u);
+    EXPECT_EQ(Rows()[1], "+ Catalogue Book [icon 303]");
     EXPECT_EQ(Alerts().size(), 1u);
 }
 
@@ -136,7 +176,6 @@ TEST_F(ProjectTVHierarchyAdapterTest, AHundredThousandChildrenAreAskedInOneCallA
     ITreeViewHierarchyAdapter* a = Adapter();
     NodeID root = a->GetRootNode();
     EXPECT_EQ(a->GetNumChildren(root), kChildren);
-
     EXPECT_EQ(IDOf(a->GetNthChild(root, 0)), PMString(id(1)));
     EXPECT_EQ(IDOf(a->GetNthChild(root, kChildren - 1)), PMString(id(kChildren)));
     EXPECT_EQ(a->GetNumChildren(root), kChildren);
@@ -242,6 +281,12 @@ TEST_F(BigFolderTest, TheRecordsOfTheReplyAreTheRowsAndTheListIsNotAskedAgain) {
     lacking.erase(lacking.begin() + 1000, lacking.begin() + 1100);
     std::vector<int> lackingRows(all);
     lackingRows.erase(lackingRows.begin() + 1000, lackingRows.begin() + 1100);
+    std::vector<std::string> extra(records);
+    std::vector<int> extraRows(all);
+    for (int item : {0x10, 0x11, 0x15, 0x16, 0x21}) { // items elsewhere, no child of the folder
+        extra.insert(extra.begin() + 2000, Record(ItemText(item), "Stranger", "P_Page"));
+        extraRows.insert(extraRows.begin() + 2000, -1);
+    }
     struct Case {
         const char* what;
         std::string reply;     // the answer to the folder's list
@@ -249,6 +294,8 @@ TEST_F(BigFolderTest, TheRecordsOfTheReplyAreTheRowsAndTheListIsNotAskedAgain) {
     } cases[] = {
         // Fewer records than the list names: the rows of those that came.
         {"without 100 of its records", Joined(lacking), lackingRows},
+        // Every record is a row, in the reply's order.
+        {"with 5 records of items that are no child", Joined(extra), extraRows},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -316,18 +363,18 @@ TEST_F(ProjectTVHierarchyAdapterTest,
         folders += (folder > 1 ? "#" : "") + Record(id(folder), "Folder " + std::to_string(folder),
                                                     "Folder", lists[folder - 1]);
     NextReply(folders);
+    // The project's list, then each folder's as its row is drawn.
     ASSERT_TRUE(fUser.OpenPanel(0x149700));
-    InterfacePtr<ITreeViewMgr> mgr(Tree(), IID_ITREEVIEWMGR);
-    for (int folder = 1; folder <= 3; ++folder) {
-        // Three rows named before the list loads, two after it.
-        EXPECT_EQ(Model()->CountChildrenToShow(PMString(id(folder))), 3) << folder;
-        mgr->ExpandNode(ProjectTVNodeID::Create(PMString(id(folder))), kFalse);
-        EXPECT_EQ(Model()->CountChildrenToShow(PMString(id(folder))), 2) << folder;
-        EXPECT_EQ(Model()->GetNthChildItemID(PMString(id(folder)), 2), PMString()) << folder;
-    }
-    // One request for the project's list and one for each folder's.
     EXPECT_EQ(CollectRequests(), (std::vector<std::string>{id(1) + "|" + id(2) + "|" + id(3),
                                                            lists[0], lists[1], lists[2]}));
+    InterfacePtr<ITreeViewMgr> mgr(Tree(), IID_ITREEVIEWMGR);
+    for (int folder = 1; folder <= 3; ++folder) {
+        // Three IDs named, two children loaded: the count is of the loaded.
+        const NodeID node = ProjectTVNodeID::Create(PMString(id(folder)));
+        EXPECT_EQ(Adapter()->GetNumChildren(node), 2) << folder;
+        mgr->ExpandNode(node, kFalse);
+        EXPECT_EQ(Model()->GetNthChildItemID(PMString(id(folder)), 2), PMString()) << folder;
+    }
     EXPECT_EQ(Rows(), (std::vector<std::string>{"- Project [icon 300]", "- Folder 1 [icon 300]",
                                                 "  Page 1.1 [icon 300]", "  Page 1.2 [icon 300]",
                                                 "- Folder 2 [icon 300]", "  Page 2.1 [icon 300]",
