@@ -95,15 +95,24 @@ TEST_F(ProjectTVHierarchyAdapterTest, ANodeSelectedInAClosedPanelsTreeIsSelected
     ASSERT_TRUE(mgr && controller);
     mgr->ChangeRoot(kFalse);
     server.ClearRequests();
-    // The plug-in asks for a node: the root's level is loaded for it, and the
-    // panel, opened, shows it selected without asking again.
+    // The plug-in asks for a node: the root's level is loaded for it (and
+    // what the selection's own handling walks below the book), nothing
+    // below rows the closed panel does not draw.
     EXPECT_NE(controller->Select(ProjectTVNodeID::Create(Item(0x11)), kTrue, kTrue),
               ITreeViewController::kNotSelectable);
-    EXPECT_EQ(CollectRequests().front(), ItemText(0x11) + "|" + ItemText(0x20));
+    std::vector<std::string> asked = CollectRequests();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), ItemText(0x11) + "|" + ItemText(0x20));
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), ItemText(0x21)), 0);
+    // Opened, the panel shows it selected and draws the rows: the snippets'
+    // row asks for its children then.
     server.ClearRequests();
     ASSERT_TRUE(fUser.OpenPanel(0x149700));
     EXPECT_EQ(fUser.SelectedRowsOf(0x149709), std::vector<PMString>{PMString("Catalogue Book")});
-    EXPECT_TRUE(CollectRequests().empty());
+    EXPECT_EQ(CollectRequests(), std::vector<std::string>{ItemText(0x21)});
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"- Summer Catalogue 2027 [icon 301]",
+                                        "+ Catalogue Book [icon 303]", "+ Snippets [icon 302]"}));
 }
 
 TEST_F(ProjectTVHierarchyAdapterTest,
