@@ -25,8 +25,6 @@ public:
     void Rebuild(IDocument* document) override;
     void UpdateSingleNode(const PMString&) override {}
     void GetChildren(const PMString&) override {}
-    // Every node is built with its children: nothing to ask.
-    int32 CountChildrenToShow(const PMString& id) override { return GetChildCount(id); }
     void Rebuild(const PMString&, bool, bool, int32, bool) override {}
     void ClearTree() override;
     using ProjectTVDataModel::ClearTree;

@@ -100,15 +100,6 @@ std::filesystem::path IVCacheFolder::PathOf(const std::string& name) const {
     return std::filesystem::path(fFolder + name);
 }
 
-void IVCacheFolder::Discard(const std::string& base) {
-    auto it = fByBase.find(base);
-    if (it == fByBase.end())
-        return;
-    if (fDir)
-        unlinkat(dirfd(fDir.get()), it->second.name.c_str(), 0);
-    fByBase.erase(it);
-}
-
 void IVCacheFolder::Add(const std::string& name) {
     int rank = 0;
     for (const std::string_view extension : IVWidgetHelper::kPictureExtensions) {

@@ -43,9 +43,6 @@ public:
     std::filesystem::path PathOf(const Entry& entry) const;
     // The path of a name in the folder.
     std::filesystem::path PathOf(const std::string& name) const;
-    // Removes the base name's file: a broken download, to be fetched again
-    // (a download keeps a file it finds in place).
-    void Discard(const std::string& base);
     // A file downloaded during the fill, found by later records of the same
     // media ID.
     void Add(const std::string& name);

@@ -22,10 +22,8 @@ public:
     // text; answers ReadImageList's result for the server's reply. A media ID
     // the cache refuses as a file name, and a thumbnail neither cached nor
     // downloaded, are left out. A thumbnail that is no picture keeps its
-    // element, with an empty picture; it is fetched again once in a log-in.
+    // element, with an empty picture.
     static int32 FillThumbnailsList(const PMString& folderID, const PMString& searchText);
-    // Forgets which thumbnails were fetched again (at log-off).
-    static void ForgetFetched();
     // Appends one element (the flag is unused) at the next place of the grid.
     static void AddElement(const IDFile& file, const PMString& mediaID, const PMString& name,
                            int16 flag);

@@ -16,21 +16,12 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_set>
 
 namespace fs = std::filesystem;
 
 namespace {
 
 constexpr double kGap = 5;
-
-// The thumbnails, by their cache path without extension, that came from the
-// server during this log-in and are no picture: such a thumbnail is fetched
-// again once per log-in, not at every fill.
-std::unordered_set<std::string>& FetchedNoPicture() {
-    static std::unordered_set<std::string> fetched;
-    return fetched;
-}
 
 // What a thumbnail file holds, read without waiting: a FIFO or a folder in
 // its place gives no stream.
@@ -116,22 +107,13 @@ int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMStri
             PMString base = WithSuffix(record.mediaID, "_th");
             if (!PathGuard::IsSafeComponent(base))
                 continue;
-            const std::string baseName = base.GetUTF8String();
-            const std::string basePath = cache->PathOf(baseName).string();
-            if (IVCacheFolder::Entry* cached = cache->Find(baseName)) {
-                if (cache->IsPicture(*cached)) {
-                    AppendElement(container, list.get(), IDFile(cache->PathOf(*cached)),
-                                  record.mediaID, record.name);
-                    continue;
-                }
-                // A cached file that is no picture (a broken earlier download)
-                // is fetched again once in a log-in; after that the item stays
-                // in the list with an empty picture.
-                if (!FetchedNoPicture().insert(basePath).second) {
-                    AppendElement(container, list.get(), IDFile(), record.mediaID, record.name);
-                    continue;
-                }
-                cache->Discard(baseName);
+            // A cached file is used until the cache is wiped; one that is no
+            // picture leaves the item in the list with an empty picture.
+            if (IVCacheFolder::Entry* cached = cache->Find(base.GetUTF8String())) {
+                AppendElement(container, list.get(),
+                              cache->IsPicture(*cached) ? IDFile(cache->PathOf(*cached)) : IDFile(),
+                              record.mediaID, record.name);
+                continue;
             }
             PMString name;
             PMString file =
@@ -143,8 +125,6 @@ int32 IVListBoxHelper::FillThumbnailsList(const PMString& folderID, const PMStri
             const Content content = Read(IDFile(downloaded));
             if (content == Content::kUnreadable)
                 continue;
-            if (content == Content::kOther)
-                FetchedNoPicture().insert(basePath);
             AppendElement(container, list.get(),
                           content == Content::kPicture ? IDFile(downloaded) : IDFile(),
                           record.mediaID, name);
@@ -177,10 +157,6 @@ bool16 IVListBoxHelper::PlaceElement(const IDFile& file, const PMString& mediaID
         return kFalse;
     return AppendElement(container, list.get(), content == Content::kPicture ? file : IDFile(),
                          mediaID, name);
-}
-
-void IVListBoxHelper::ForgetFetched() {
-    FetchedNoPicture().clear();
 }
 
 bool16 IVListBoxHelper::AppendElement(IControlView* container, IPanelControlData* list,

@@ -48,8 +48,6 @@ void IVWidgetHelper::RefreshTV(const PMString& itemID) {
     TGenericWidgets::HideControl(kIVPreviewAreaWID, kTrue, kIVPanelWID);
     MediaTree t = FindTree();
     if (ProjectTVServer::SessionValue("Username").IsEmpty()) {
-        // A new log-in may fetch a broken thumbnail once more.
-        IVListBoxHelper::ForgetFetched();
         if (!t.model)
             return;
         t.model->ClearTree();

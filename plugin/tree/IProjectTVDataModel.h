@@ -16,10 +16,6 @@ public:
     virtual ProjectTVDataNode* GetNodeByPath(const PMString& path) const = 0;
     virtual PMString GetParentItemID(const PMString& id) const = 0;
     virtual int32 GetChildCount(const PMString& id) = 0;
-    // The rows a node's children make, for a tree view deciding whether the
-    // node can open: the loaded children, or before they are loaded the IDs
-    // its child list names. Asks the server only for a node marked for refresh.
-    virtual int32 CountChildrenToShow(const PMString& id) = 0;
     virtual bool16 HasDescendantOfTemplate(const PMString& id, const PMString& templateName) = 0;
     virtual K2Vector<PMString> GetItemsOfTemplate(const PMString& templateName) = 0;
     virtual PMString GetNthChildItemID(const PMString& id, int32 n) = 0;

@@ -6,9 +6,6 @@
 #include "host/Alert.h"
 #include "host/ui/Widgets.h"
 
-#include <cstring>
-#include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -41,40 +38,6 @@ int32 PartCount(const PMString& list) {
 
 // The key of the warning that a folder's rows are not all there.
 const char* const kChildrenNotLoadedKey = "0x149700kTreeChildrenNotLoadedStringKey";
-
-// The item ID of one record of a reply: the text before its first ";", as the
-// record parser reads it (empty when the record has no ID field).
-std::u16string_view RecordIDOf(std::u16string_view record) {
-    const size_t end = record.find(u';');
-    return end == std::u16string_view::npos || end == 0 ? std::u16string_view()
-                                                        : record.substr(0, end);
-}
-
-// Calls fn with each record of a reply, split at "#" as the model splits it.
-template <class Fn> void ForEachRecord(std::u16string_view reply, Fn fn) {
-    if (reply.size() > 1 && reply.back() == u'#')
-        reply.remove_suffix(1);
-    for (size_t start = 0;;) {
-        const size_t at = reply.find(u'#', start);
-        fn(reply.substr(start,
-                        at == std::u16string_view::npos ? std::u16string_view::npos : at - start));
-        if (at == std::u16string_view::npos)
-            return;
-        start = at + 1;
-    }
-}
-
-// The reply holds a record of every ID asked (the same ID asked twice needs
-// one record).
-bool HasRecordsOf(const K2Vector<PMString>& asked, const PMString& reply) {
-    std::unordered_set<std::u16string_view> received;
-    received.reserve(asked.size());
-    ForEachRecord(reply.Raw(), [&](std::u16string_view r) { received.insert(RecordIDOf(r)); });
-    for (const PMString& id : asked)
-        if (!id.IsEmpty() && !received.count(id.Raw()))
-            return false;
-    return true;
-}
 
 const char* TitleKeyOf(int32 caller) {
     switch (caller) {
@@ -160,37 +123,19 @@ bool ProjectTVDataModel::Collect(const PMString& ids, bool fromWorkBox, bool fro
 }
 
 int32 ProjectTVDataModel::GetChildCount(const PMString& id) {
-    if (fFailedLoad == id)
-        fFailedLoad.clear();
     ProjectTVDataNode* node = GetNode(id);
     if (node && node->ChildCount() > 0)
         return node->ChildCount();
     // An unmarked node that names no children has none: nothing to ask.
-    if (node && !node->IsForPartialRefresh() && node->GetChildIds().IsEmpty())
+    if (node && !node->IsForPartialRefresh() && !node->HasChildIds())
+        return 0;
+    // The tree view counts a row whenever it fills it: a list that failed
+    // waits for the next expansion or a refresh.
+    if (fFailedLoads.count(id))
         return 0;
     GetChildren(id);
     node = GetNode(id);
     return node ? node->ChildCount() : 0;
-}
-
-int32 ProjectTVDataModel::CountChildrenToShow(const PMString& id) {
-    ProjectTVDataNode* node = GetNode(id);
-    if (!node)
-        return 0;
-    // A new expansion: a load that failed before is asked again.
-    if (fFailedLoad == id)
-        fFailedLoad.clear();
-    if (node->ChildCount() > 0)
-        return node->ChildCount();
-    // A node marked for refresh may have gained children: its list is old.
-    if (node->IsForPartialRefresh())
-        return GetChildCount(id);
-    if (!node->HasChildIds())
-        return 0;
-    int32 named = 0;
-    for (const PMString& part : node->GetChildIdParts())
-        named += part.IsEmpty() ? 0 : 1;
-    return named;
 }
 
 void ProjectTVDataModel::GetChildren(const PMString& id) {
@@ -202,96 +147,43 @@ void ProjectTVDataModel::GetChildren(const PMString& id) {
         return;
     const bool fromImagesViewer = tree == kIVTreeWID;
     const int32 caller = node->GetCaller();
+    PMString reply;
     if (node->IsForPartialRefresh()) {
-        PMString reply;
-        if (!Collect(node->GetCorvantisID(), false, fromImagesViewer, caller, reply))
-            return; // still marked: the next expansion reads it again
+        if (!Collect(node->GetCorvantisID(), false, fromImagesViewer, caller, reply)) {
+            FailedLoad(id); // still marked: read again with its list
+            return;
+        }
         MTDataCollector record(reply);
         FillNode(*node, record, Fill::kAllButID);
         node->SetForPartialRefresh(kFalse);
     }
     if (!node->HasChildIds())
         return;
-    PMString reply;
-    bool complete = true;
-    if (!CollectList(*node, fromImagesViewer, caller, reply, complete)) {
-        // The child IDs stay, so the next expansion asks again; until then
-        // the rows of this expansion do not ask once each.
-        fFailedLoad = id;
-        CAlert::WarningAlert(PMString(kChildrenNotLoadedKey));
+    if (!Collect(node->GetChildIds(), false, fromImagesViewer, caller, reply)) {
+        FailedLoad(id);
         return;
     }
-    if (fFailedLoad == id)
-        fFailedLoad.clear();
+    fFailedLoads.erase(id);
+    fWarned = false;
     LoadChildrenFrom(id, reply);
-    // The list is loaded as the server gave it and is not asked again (the
-    // same records would come back), but the user learns that rows are
-    // missing; records the model itself skips or folds are no news.
-    if (!complete)
-        CAlert::WarningAlert(PMString(kChildrenNotLoadedKey));
 }
 
-bool ProjectTVDataModel::CollectList(const ProjectTVDataNode& node, bool fromImagesViewer,
-                                     int32 caller, PMString& reply, bool& complete) {
-    const PMString ids = node.GetChildIds();
-    const K2Vector<PMString>& children = node.GetChildIdParts();
-    complete = true;
-    reply.clear();
-    // A list answered with nothing at all is the server's word that the node
-    // has no children (it becomes childless); an answer that holds records
-    // but not all those asked for is not complete.
-    if (ids.CharCount() <= kMaxListChars) {
-        if (!Collect(ids, false, fromImagesViewer, caller, reply))
-            return false;
-        complete = reply.IsEmpty() || HasRecordsOf(children, reply);
-        return true;
-    }
-    // A list too long for one request goes in parts, each ending with "|" as a
-    // whole list does. A part's reply gives only records of the IDs that part
-    // asked, each where the list names it: a reply with records of another
-    // part or of no child cannot shift the rows of the rest.
-    PMString part, partReply;
-    bool answered = false;
-    size_t first = 0; // the position in the list of the part's first ID
-    std::unordered_map<std::u16string_view, std::u16string_view> byID;
-    auto send = [&](size_t end) {
-        if (part.IsEmpty())
-            return true;
-        if (!Collect(part, false, fromImagesViewer, caller, partReply))
-            return false;
-        answered = answered || !partReply.IsEmpty();
-        byID.clear();
-        ForEachRecord(partReply.Raw(),
-                      [&](std::u16string_view r) { byID.emplace(RecordIDOf(r), r); });
-        for (size_t i = first; i < end; ++i) {
-            if (children[i].IsEmpty())
-                continue;
-            const auto found = byID.find(children[i].Raw());
-            if (found == byID.end()) {
-                complete = false;
-                continue;
-            }
-            if (!reply.IsEmpty())
-                reply.Append(u'#');
-            reply.Raw().append(found->second);
-        }
-        part.clear();
-        first = end;
-        return true;
-    };
-    for (size_t i = 0; i < children.size(); ++i) {
-        const PMString& child = children[i];
-        if (child.IsEmpty())
-            continue;
-        if (part.CharCount() + child.CharCount() + 1 > kMaxListChars && !send(i))
-            return false;
-        part.Append(child);
-        part.Append(u'|');
-    }
-    if (!send(children.size()))
-        return false;
-    complete = complete || !answered;
-    return true;
+void ProjectTVDataModel::FailedLoad(const PMString& id) {
+    // The child IDs stay, so that the next expansion or a refresh asks
+    // again; until then the node's rows and counts do not ask once each.
+    // One warning tells of lists that fail until one loads again.
+    fFailedLoads.insert(id);
+    if (fWarned)
+        return;
+    fWarned = true;
+    CAlert::WarningAlert(PMString(kChildrenNotLoadedKey));
+}
+
+PMString ProjectTVDataModel::TakenAnew(const PMString& child) {
+    // The tree view takes the child anew in an expansion of its parent.
+    if (!fFailedLoads.empty())
+        fFailedLoads.erase(child);
+    return child;
 }
 
 void ProjectTVDataModel::LoadChildrenFrom(const PMString& id, const PMString& reply) {
@@ -341,6 +233,8 @@ void ProjectTVDataModel::LoadChildrenFrom(const PMString& id, const PMString& re
             node->AddChild(*existing);
             continue;
         }
+        if (!fFailedLoads.empty())
+            fFailedLoads.erase(childID);
         auto child = std::make_unique<ProjectTVDataNode>();
         FillNode(*child, record, Fill::kAll);
         child->SetParent(node);
@@ -361,22 +255,21 @@ PMString ProjectTVDataModel::GetNthChildItemID(const PMString& id, int32 n) {
     if (node && node->ChildCount() > 0) {
         const K2Vector<PMString>& parts = node->GetChildIdParts();
         if (n >= 0 && n < parts.Length() && !parts[n].IsEmpty() && GetNode(parts[n]))
-            return parts[n];
-        // The tree view was given the count of the list before it loaded; the
-        // server's records made fewer children (skipped, folded or left out).
-        // Past them there is no row, and asking again would bring none.
+            return TakenAnew(parts[n]);
+        // Past the loaded children there is no row: the server's records made
+        // fewer children than the list named (skipped, folded or left out),
+        // and asking again would bring none.
         if (n < 0 || n >= node->ChildCount())
             return PMString();
     }
-    // The load of this expansion failed and said so: the other rows wait for
-    // the next one.
-    if (node && node->ChildCount() == 0 && fFailedLoad == id)
+    // A list that failed waits for the next expansion or a refresh.
+    if (node && node->ChildCount() == 0 && fFailedLoads.count(id))
         return PMString();
     GetChildren(id);
     node = GetNode(id);
     if (!node || n < 0 || n >= node->ChildCount())
         return PMString();
-    return node->GetNthChild(n).GetCorvantisID();
+    return TakenAnew(node->GetNthChild(n).GetCorvantisID());
 }
 
 int32 ProjectTVDataModel::GetChildIndexFor(const PMString& parentID, const PMString& childID) {
@@ -436,6 +329,7 @@ void ProjectTVDataModel::PrepareNodeForRefresh(const PMString& id) {
     node->SetForPartialRefresh(kTrue);
     node->RemoveAllChildren();
     node->SetChildCount(0);
+    fFailedLoads.erase(id);
 }
 
 void ProjectTVDataModel::UpdateSingleNode(const PMString& id) {
@@ -464,6 +358,8 @@ void ProjectTVDataModel::UpdateNodeFrom(const PMString& id, const PMString& repl
 void ProjectTVDataModel::ClearTree() {
     fRoot = nullptr;
     fNodes.Clear();
+    fFailedLoads.clear();
+    fWarned = false;
 }
 
 void ProjectTVDataModel::ClearTree(K2Vector<PMString> ids) {

@@ -9,9 +9,9 @@
 // parent's node, and this parent's list names it without loading it again;
 // removal takes the entry out before it walks on, and only into nodes whose
 // parent it removed. A failed call is not an empty answer: the node stays as
-// it was and the next expansion asks again. A loaded list is not asked again
-// (until a refresh) when its records made fewer children than it named; the
-// user is warned when the server answered a list but left out records of it.
+// it was, the user is warned, and the next expansion or a refresh asks again.
+// A loaded list is not asked again (until a refresh) when its records made
+// fewer children than it named.
 #pragma once
 #include "IProjectTVDataModel.h"
 #include "MTDataCollector.h"
@@ -31,7 +31,6 @@ public:
     ProjectTVDataNode* GetNodeByPath(const PMString& path) const override;
     PMString GetParentItemID(const PMString& id) const override;
     int32 GetChildCount(const PMString& id) override;
-    int32 CountChildrenToShow(const PMString& id) override;
     bool16 HasDescendantOfTemplate(const PMString& id, const PMString& templateName) override;
     K2Vector<PMString> GetItemsOfTemplate(const PMString& templateName) override;
     PMString GetNthChildItemID(const PMString& id, int32 n) override;
@@ -70,14 +69,11 @@ protected:
     // Asks the server for the record text of the items; false when the call failed.
     bool Collect(const PMString& ids, bool fromWorkBox, bool fromImagesViewer, int32 caller,
                  PMString& reply);
-    // Asks for the records of the node's child list: in one call, or in parts
-    // of at most kMaxListChars characters when the list is longer, since a
-    // server takes requests of a bounded size; false when a call failed.
-    // complete: false when the reply holds records, but not one of every ID
-    // the list names.
-    bool CollectList(const ProjectTVDataNode& node, bool fromImagesViewer, int32 caller,
-                     PMString& reply, bool& complete);
-    static constexpr int32 kMaxListChars = 256 * 1024;
+    // Remembers that the node's children failed to load, and warns.
+    void FailedLoad(const PMString& id);
+    // The child's ID, handed to the tree view for an expansion of its parent:
+    // a list of the child that failed may be asked again.
+    PMString TakenAnew(const PMString& child);
     // The node or one of its ancestors is `other`.
     bool IsSelfOrAncestor(const ProjectTVDataNode* node, const ProjectTVDataNode* other) const;
     // Takes the node and its loaded descendants out of the map.
@@ -89,6 +85,8 @@ protected:
 private:
     std::set<PMString>* fWalk = nullptr; // the IDs a running TraverseTree has seen
     int32 fServerCalls = 0;
-    // The node whose children failed to load in the running expansion.
-    PMString fFailedLoad;
+    // The nodes whose children failed to load, until the next expansion or a
+    // refresh; and whether the user was told since a list last loaded.
+    std::set<PMString> fFailedLoads;
+    bool fWarned = false;
 };

@@ -29,9 +29,8 @@ int32 ProjectTVHierarchyAdapter::GetNumChildren(const NodeID& node) const {
     if (!id)
         return 0;
     InterfacePtr<IProjectTVDataModel> model(this, IID_IPROJECTTVDATAMODEL);
-    // Whether a row can open is known from the child list; the children are
-    // asked of the server when the row opens (GetNthChild).
-    return model ? model->CountChildrenToShow(*id) : 0;
+    // The first count of a node whose children are not loaded loads them.
+    return model ? model->GetChildCount(*id) : 0;
 }
 
 NodeID_rv ProjectTVHierarchyAdapter::GetNthChild(const NodeID& node, const int32& nth) const {

@@ -237,7 +237,7 @@ class ServerState:
         self.failures = FailureRules()
         self.default_strict = strict
         self.config = {"strict": strict, "journal": True}
-        self.wsgi = soap.build_wsgi_application(namespace)
+        self.wsgi = soap.build_wsgi_application(namespace, MAX_BODY)
         self.soap_lock = threading.Lock()
 
     def reset(self):

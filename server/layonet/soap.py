@@ -247,7 +247,9 @@ def _method(operation):
     return rpc(*(_SPYNE_TYPES[f.type] for f in operation.request), **options)(method)
 
 
-def build_wsgi_application(namespace):
+def build_wsgi_application(namespace, max_body):
     service = type("LayonetService", (ServiceBase,), {op.name: _method(op) for op in OPERATIONS})
     application = Application([service], tns=namespace, name="LayonetService", in_protocol=Soap12(validator=None), out_protocol=Soap12())
-    return WsgiApplication(application)
+    # The request's size is bounded where the body is read; spyne's own
+    # 2 MB bound would refuse a long child list.
+    return WsgiApplication(application, max_content_length=max_body)

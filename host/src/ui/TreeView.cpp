@@ -120,11 +120,15 @@ void TreeView::BuildRoot(const NodeIDList& kept) {
     // The adapter's generic node stands for no item at all: an empty tree
     // shows no row for it.
     const bool rootRow = fShowRoot && !(fRoot->id == adapter->GetGenericNodeID());
-    if (rootRow)
+    // A closed panel draws no row: a node the plug-in selects or expands
+    // there is known, and its rows are drawn when the panel is shown.
+    const bool shown = OwnerShown();
+    fRootRowWaiting = rootRow && !shown;
+    if (rootRow && shown)
         MakeRow(*fRoot);
     LoadChildren(*fRoot);
     // The root's row learns only now whether it has children to show.
-    if (rootRow)
+    if (rootRow && shown)
         ApplyData(*fRoot, 0);
     for (const auto& id : kept)
         if (Find(id))
@@ -145,8 +149,8 @@ void TreeView::LoadChildren(Node& n) {
     int32 count = adapter->GetNumChildren(n.id);
     DropChildren(n);
     n.children.reserve(static_cast<size_t>(std::max<int32>(count, 0)));
-    // Whether a child can expand is asked of the adapter with the child, its
-    // children only when it is expanded.
+    // Whether a child can expand is asked when its row is drawn (MakeRow),
+    // its children only when it is expanded.
     for (int32 i = 0; i < count; ++i) {
         if (!adapter->ShouldAddNthChild(n.id, i))
             continue;
@@ -154,20 +158,44 @@ void TreeView::LoadChildren(Node& n) {
         NodeID child = adapter->GetNthChild(n.id, i);
         if (!child)
             continue;
-        ++fChildCountCalls;
-        const bool hasChildren = adapter->GetNumChildren(child) > 0;
-        AddChildNode(n, child).hasChildren = hasChildren;
+        AddChildNode(n, child);
     }
     n.childrenKnown = true;
     n.hasChildren = !n.children.empty();
-    // A child's row is made now while the view has room, else when something
-    // asks for it.
+    // A child's row is made now while the view shows it and has room, else
+    // when the panel is shown or something asks for it.
+    const bool shown = OwnerShown();
     for (auto& c : n.children) {
-        if (fRowsMade < kRowsMadeAtOnce)
+        if (shown && fRowsMade < kRowsMadeAtOnce)
             MakeRow(*c);
         else
             fRowsWaiting = true;
     }
+}
+
+void TreeView::MakeRootRow() {
+    if (!fRootRowWaiting || !fRoot)
+        return;
+    fRootRowWaiting = false;
+    MakeRow(*fRoot, 0);
+}
+
+void TreeView::DrawWaiting() {
+    if (!RowsWaiting())
+        return;
+    fMakingRows = true;
+    MakeRootRow();
+    bool left = false;
+    for (Node* n : NodesInDisplayOrder()) {
+        if (n->row)
+            continue;
+        if (fRowsMade < kRowsMadeAtOnce)
+            MakeRow(*n);
+        else
+            left = true;
+    }
+    fMakingRows = false;
+    fRowsWaiting = left;
 }
 
 void TreeView::MakeWaitingRows() {
@@ -176,6 +204,7 @@ void TreeView::MakeWaitingRows() {
     // Filling a row runs the plug-in, which may look through this tree's
     // widgets again: those see the rows made so far.
     fMakingRows = true;
+    MakeRootRow();
     for (Node* n : NodesInDisplayOrder())
         if (!n->row && n != fRoot.get())
             MakeRow(*n);
@@ -194,7 +223,7 @@ void TreeView::NoteRowIDs(const Widget& w) {
         NoteRowIDs(*c);
 }
 
-void TreeView::MakeRow(Node& n) {
+void TreeView::MakeRow(Node& n, int32 at) {
     ITreeViewWidgetMgr* mgr = WidgetMgr();
     std::unique_ptr<Widget> row;
     if (mgr) {
@@ -216,7 +245,15 @@ void TreeView::MakeRow(Node& n) {
                       0);
     auto* data = static_cast<ITreeNodeIDData*>(row->HostFace(IID_ITREENODEIDDATA));
     data->Set(n.id);
-    n.row = fOwner.AddChild(std::move(row));
+    // The host asks only about the rows it draws: whether this one can
+    // expand, unless its children are known.
+    if (n.childrenKnown) {
+        n.hasChildren = !n.children.empty();
+    } else if (ITreeViewHierarchyAdapter* adapter = Adapter()) {
+        ++fChildCountCalls;
+        n.hasChildren = adapter->GetNumChildren(n.id) > 0;
+    }
+    n.row = fOwner.AddChild(std::move(row), at);
     ++fRowsMade;
     n.row->AutoAttachAll();
     ApplyData(n, 0);
@@ -295,6 +332,7 @@ void TreeView::DropChildren(Node& n) {
 
 void TreeView::DropRoot() {
     // Every node is below the root.
+    fRootRowWaiting = false;
     fIndex.clear();
     fWaiting.clear();
     fWaitingLeaving = 0;
@@ -344,12 +382,15 @@ void TreeView::NodeChanged(const NodeID& node, bool16 recursive, int32 message) 
         if (fSelection.size() != kept.size())
             Notify();
     } else if (recursive) {
-        ITreeViewHierarchyAdapter* adapter = Adapter();
-        ++fChildCountCalls;
-        n->hasChildren = adapter && adapter->GetNumChildren(n->id) > 0;
         DropChildRows(*n);
         DropChildren(*n);
         n->childrenKnown = false;
+        // A node without a row is asked when its row is made.
+        ITreeViewHierarchyAdapter* adapter = Adapter();
+        if (n->row && adapter) {
+            ++fChildCountCalls;
+            n->hasChildren = adapter->GetNumChildren(n->id) > 0;
+        }
     }
     ApplyData(*n, message);
 }
@@ -475,9 +516,13 @@ Widget* TreeView::RowOf(Node* n) {
     if (!n)
         return nullptr;
     // A shown node waiting for its row gets it (the root's row is made with
-    // the root or not at all).
-    if (!n->row && n != fRoot.get() && !fMakingRows)
-        MakeRow(*n);
+    // the root, when its panel is shown, or not at all).
+    if (!n->row && !fMakingRows) {
+        if (n == fRoot.get())
+            MakeRootRow();
+        else
+            MakeRow(*n);
+    }
     return n->row;
 }
 

@@ -37,10 +37,13 @@ public:
 
     // ITreeViewMgr
     void ClearTree(bool16 clearRoot);
-    // Builds the rows the first time the tree is shown, as the host does.
+    // Builds the rows the first time the tree is shown, as the host does, or
+    // draws those a closed panel's tree put off.
     void EnsureBuilt() {
         if (!fBuilt)
             ChangeRoot(kFalse);
+        else
+            DrawWaiting();
     }
     void ChangeRoot(bool16 keepSelection);
     void NodeChanged(const NodeID& node, bool16 recursive, int32 message);
@@ -58,7 +61,7 @@ public:
     // Makes every waiting row, in display order.
     void MakeWaitingRows();
     // Some shown node's row waits to be made.
-    bool RowsWaiting() const { return fRowsWaiting && !fMakingRows; }
+    bool RowsWaiting() const { return (fRowsWaiting || fRootRowWaiting) && !fMakingRows; }
     // A row made so far holds a widget with the ID (so a waiting one may too).
     bool RowsHold(WidgetID id) const;
 
@@ -108,7 +111,12 @@ private:
     // Makes the root's node (and row, when shown) and its children's rows.
     void BuildRoot(const NodeIDList& kept);
     void LoadChildren(Node& n);
-    void MakeRow(Node& n);
+    // The row goes at the given place among the tree widget's children (-1: last).
+    void MakeRow(Node& n, int32 at = -1);
+    // The root's row a closed panel put off, first among the rows.
+    void MakeRootRow();
+    // Makes the rows a closed panel put off, as many as the view shows at once.
+    void DrawWaiting();
     void NoteRowIDs(const Widget& w);
     std::vector<Node*> NodesInDisplayOrder() const;
     void ApplyData(Node& n, int32 message);
@@ -154,7 +162,8 @@ private:
     bool fBuilt = false;
     bool fDeferred = false; // a root change waits for the panel to show
     size_t fRowsMade = 0;
-    bool fRowsWaiting = false; // a shown node may have no row yet
+    bool fRowsWaiting = false;    // a shown node may have no row yet
+    bool fRootRowWaiting = false; // the root's row, put off in a closed panel
     bool fMakingRows = false;
     std::vector<WidgetID> fRowIDs; // the widget IDs the rows made hold
     RecordLog<std::string> fLog{kCallsKept};

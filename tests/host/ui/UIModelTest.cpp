@@ -252,10 +252,12 @@ TEST_F(ModelTest, ALongLevelMakesItsFurtherRowsWhenAsked) {
 
     ASSERT_TRUE(fUser.OpenPanel(kPanel));
     ASSERT_TRUE(fUser.ExpandRow(kTree, "m"));
-    // Every node is known, but not every row is made yet.
-    EXPECT_EQ(gCountCalls.count("m" + std::to_string(kMany - 1)), 1u);
+    // Every node is known, but not every row is made yet, and a node is
+    // asked for its children only when its row is made.
+    EXPECT_EQ(gCountCalls.count("m" + std::to_string(kMany - 1)), 0u);
     const int32 filled = fUser.CountsOf(kTree).fills;
     EXPECT_LT(filled, static_cast<int32>(kMany));
+    EXPECT_LT(gCountCalls.size(), kMany);
 
     // The row of one node far down, asked for by the plug-in.
     const std::string far = "m" + std::to_string(kMany - 3);
@@ -264,6 +266,7 @@ TEST_F(ModelTest, ALongLevelMakesItsFurtherRowsWhenAsked) {
     InterfacePtr<IPanelControlData> cells(row, IID_IPANELCONTROLDATA);
     InterfacePtr<ITextControlData> text(cells->FindWidget(kRowText), IID_ITEXTCONTROLDATA);
     EXPECT_EQ(Str(text->GetString()), far);
+    EXPECT_EQ(gCountCalls[far], 1);
 
     // The tree's widget list holds a row for every shown node, in any order.
     auto* list = static_cast<IPanelControlData*>(TreeWidget()->HostFace(IID_IPANELCONTROLDATA));

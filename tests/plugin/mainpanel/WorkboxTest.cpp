@@ -183,13 +183,15 @@ TEST_F(WorkboxTest, TemplatesThatOpenAProject) {
 TEST_F(WorkboxTest, TheWholeRefreshAsksForTheRootAndTheRowsItShows) {
     server.ClearRequests();
     MTPanelLinks::Call(MTPanelCall::kWBRefreshProjectContext, PMString());
-    // The root's record, then its children; the projects' own lists wait
-    // until a project is opened.
-    EXPECT_EQ(CollectRequests().size(), 2u);
+    // The root's record, then its children, then the children of the one
+    // project row it draws; nothing deeper.
+    EXPECT_EQ(CollectRequests().size(), 3u);
+    EXPECT_EQ(CollectRequests().back(), ItemText(0x11) + "|" + ItemText(0x20));
     ASSERT_TRUE(fUser.SelectRow(kWBTreeWID, "Summer Catalogue 2027"));
+    // Opened, the project asks for the children of the two rows it draws.
     server.ClearRequests();
     ASSERT_TRUE(fUser.ExpandRow(kWBTreeWID, "Summer Catalogue 2027"));
-    EXPECT_EQ(CollectRequests().size(), 1u);
+    EXPECT_EQ(CollectRequests(), (std::vector<std::string>{ItemText(0x12), ItemText(0x21)}));
 }
 
 TEST_F(WorkboxTest, LoggedOffTheRefreshEmptiesTheTree) {

@@ -1,6 +1,7 @@
 // The browser panels' trees after a log-in, against the loopback content
 // server: a closed panel asks only for its root's record; the level below the
-// root is asked once, when the panel opens and shows its root open.
+// root, and below each row drawn then, is asked once, when the panel opens and
+// shows its root open.
 #include "MTActionComponent.h"
 #include "MTUIIDs.h"
 #include "PanelsFixture.h"
@@ -51,7 +52,7 @@ const Browser kBrowsers[] = {
     {"extensions", kEBPanelWID, kEBTreeWID, kCallerExtensionsBrowser, 0x400},
 };
 
-TEST_F(BrowserRefreshTest, AClosedPanelAsksForItsRootAloneAndItsLevelWhenItOpens) {
+TEST_F(BrowserRefreshTest, AClosedPanelAsksForItsRootAloneAndWhatItDrawsWhenItOpens) {
     LogInLoad();
     for (const Browser& b : kBrowsers) {
         SCOPED_TRACE(b.name);
@@ -62,13 +63,18 @@ TEST_F(BrowserRefreshTest, AClosedPanelAsksForItsRootAloneAndItsLevelWhenItOpens
         SCOPED_TRACE(b.name);
         server.ClearRequests();
         ASSERT_TRUE(fUser.OpenPanel(b.panel));
-        // The root's row, open, and its children's rows, closed: one request.
-        EXPECT_EQ(RequestsOfCaller(b.caller).size(), 1u);
+        // The root's row, open, and its children's rows, closed: the root's
+        // list, and the list of each drawn row that has children.
         std::vector<std::string> rows = Rows(b.tree);
         ASSERT_GT(rows.size(), 1u);
         EXPECT_EQ(rows.front().rfind("- ", 0), 0u) << rows.front();
-        for (size_t i = 1; i < rows.size(); ++i)
-            EXPECT_NE(rows[i].rfind("  - ", 0), 0u) << rows[i];
+        size_t closedWithChildren = 0;
+        for (size_t i = 1; i < rows.size(); ++i) {
+            EXPECT_NE(rows[i].rfind("- ", 0), 0u) << rows[i];
+            closedWithChildren += rows[i].rfind("+ ", 0) == 0 ? 1 : 0;
+        }
+        EXPECT_GT(closedWithChildren, 0u);
+        EXPECT_EQ(RequestsOfCaller(b.caller).size(), 1 + closedWithChildren);
         // Shown once, the panel asks nothing more when it opens again.
         server.ClearRequests();
         InterfacePtr<IApplication> app(QueryApplication());

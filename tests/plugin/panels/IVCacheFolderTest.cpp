@@ -104,13 +104,6 @@ TEST_F(IVCacheFolderTest, AFileWrittenAgainIsReadAgain) {
     EXPECT_EQ(Found(cache, "s_th"), "s_th.jpg");
     cache.Add("s_th.gif");
     EXPECT_EQ(Found(cache, "s_th"), "s_th.jpg");
-    // A broken file discarded goes from the folder too.
-    Write("s_th.jpg", "broken");
-    cache.Discard("s_th");
-    EXPECT_EQ(Found(cache, "s_th"), "-");
-    EXPECT_FALSE(fs::exists(fDir / "s_th.jpg"));
-    EXPECT_TRUE(fs::exists(fDir / "s_th.gif"));
-    cache.Discard("s_th"); // nothing left to discard
 }
 
 TEST_F(IVCacheFolderTest, AMissingFolderHoldsNothingAndAScanStopsWhenItGoes) {

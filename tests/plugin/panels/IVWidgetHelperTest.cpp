@@ -88,19 +88,32 @@ TEST_F(IVWidgetHelperTest, AMediaFolderFillsTheListFromTheCacheOnceDownloaded) {
     EXPECT_EQ(server.Requests()[0].operation, "GetImagesIDsNames");
 }
 
-TEST_F(IVWidgetHelperTest, ACachedThumbnailThatIsNoPictureIsDownloadedAgain) {
+TEST_F(IVWidgetHelperTest, ACachedThumbnailIsShownWhateverItHoldsAndNotFetchedAgain) {
     ASSERT_TRUE(fUser.SelectRow(kIVTreeWID, PMString("Uploads/Furniture")));
-    // A broken earlier download of the chair, and a stray file before the
+    // A broken earlier download of the chair, and a stray file behind the
     // desk's in the lookup order.
     std::ofstream(Cache() / (kChair + "_th.png"), std::ios::binary) << "<html>504</html>";
     std::ofstream(Cache() / (kDesk + "_th.jpeg"), std::ios::binary) << "";
     server.Post("_test/downloads/clear");
     IVWidgetHelper::FillListContent();
-    // The chair fetched again shows its display name, as a first download does.
-    EXPECT_EQ(Thumbnails(), kChair + "=Armchair " + kDesk + "=desk.jpg " + kStool + "=stool ");
-    EXPECT_EQ(ThumbnailDownloads(), 1);
+    // Every thumbnail comes from the cache: the reply's names show, the chair
+    // with an empty picture, and its file stays as it is.
+    EXPECT_EQ(Thumbnails(), kChair + "=armchair.png " + kDesk + "=desk.jpg " + kStool + "=stool ");
+    EXPECT_EQ(ThumbnailDownloads(), 0);
+    ASSERT_EQ(W(kIVListContainerWID)->Children().size(), 3u);
+    EXPECT_TRUE(W(kIVListContainerWID)
+                    ->Children()[0]
+                    ->Find(kIVElementPictureWID)
+                    ->fFileData.Path()
+                    .empty());
+    EXPECT_EQ(W(kIVListContainerWID)
+                  ->Children()[1]
+                  ->Find(kIVElementPictureWID)
+                  ->fFileData.Path()
+                  .filename(),
+              kDesk + "_th.jpg");
     std::ifstream chair(Cache() / (kChair + "_th.png"), std::ios::binary);
-    EXPECT_EQ(chair.get(), 0x89); // a PNG again
+    EXPECT_EQ(chair.get(), '<');
 }
 
 TEST_F(IVWidgetHelperTest, TheListLeavesOutWhatItCannotShowAndWritesNothingOutsideTheCache) {
@@ -140,7 +153,7 @@ TEST_F(IVWidgetHelperTest, TheListLeavesOutWhatItCannotShowAndWritesNothingOutsi
         EXPECT_TRUE(f.rfind("cache/", 0) != 0) << f;
 }
 
-TEST_F(IVWidgetHelperTest, AThumbnailThatIsNoPictureStaysAnItemFetchedOncePerLogIn) {
+TEST_F(IVWidgetHelperTest, AThumbnailThatIsNoPictureStaysAnItemUntilTheCacheIsWiped) {
     server.Put("_test/files/notes.txt", "not a picture at all");
     // The chair's thumbnail is a text file, however often it is asked for.
     const std::string notPicture =
@@ -178,15 +191,21 @@ TEST_F(IVWidgetHelperTest, AThumbnailThatIsNoPictureStaysAnItemFetchedOncePerLog
     EXPECT_EQ(Str(W(kIVDisplayNameLineWID)->Text()), "Display name: Armchair");
     EXPECT_EQ(notesDownloads(), 1);
 
-    // After a log-off and a new log-in it is fetched once more.
+    // A log-off and a new log-in use the cached file as it is.
     TestHost::Set("Username", "");
     IVWidgetHelper::RefreshTV(PMString());
     TestHost::Set("Username", "anna");
     ShowTree(kIVPanelWID, kIVTreeWID, Item(0x300), kCallerImageViewer);
     ASSERT_TRUE(fUser.SelectRow(kIVTreeWID, PMString("Uploads/Furniture")));
     IVWidgetHelper::FillListContent();
+    EXPECT_EQ(notesDownloads(), 1);
+    ASSERT_EQ(W(kIVListContainerWID)->Children().size(), 3u);
+    EXPECT_TRUE(chair()->Find(kIVElementPictureWID)->fFileData.Path().empty());
+
+    // Once the cache is wiped, the next fill fetches it again.
+    fs::remove_all(Cache());
+    IVWidgetHelper::FillListContent();
     EXPECT_EQ(notesDownloads(), 2);
-    EXPECT_EQ(W(kIVListContainerWID)->Children().size(), 3u);
 }
 
 TEST_F(IVWidgetHelperTest, AFifoOrAFolderInAThumbnailsPlaceIsReplacedByTheThumbnail) {

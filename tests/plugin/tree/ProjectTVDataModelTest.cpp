@@ -74,18 +74,43 @@ TEST_F(ProjectTVDataModelTest, AnEmptyAnswerMakesTheNodeChildlessForGood) {
     EXPECT_TRUE(Alerts().empty());
 }
 
-TEST_F(ProjectTVDataModelTest, AFailedCallIsAskedAgainAtTheNextExpansion) {
-    BuildProject();
+TEST_F(ProjectTVDataModelTest, AFailedCallIsAskedAgainAtTheNextExpansionOrRefresh) {
     for (const char* rule :
          {R"({"kind":"fault","code":"Receiver","operation":"CollectDataStringCaller"})",
           R"({"kind":"http","status":503,"operation":"CollectDataStringCaller"})",
           R"({"kind":"close","operation":"CollectDataStringCaller"})"}) {
         SCOPED_TRACE(rule);
+        BuildProject();
+        host::Host::Get().Alerts().clear();
         server.Fail(rule);
+        // Childless for now, its list kept; counted again, not asked again.
         EXPECT_EQ(M()->GetChildCount(Item(0x10)), 0);
         EXPECT_FALSE(M()->GetNode(Item(0x10))->GetChildIds().IsEmpty());
+        EXPECT_EQ(M()->GetChildCount(Item(0x10)), 0);
+        EXPECT_EQ(CollectRequests().size(), 1u);
+        EXPECT_EQ(Alerts(),
+                  std::vector<std::string>{"warning 0x149700kTreeChildrenNotLoadedStringKey"});
     }
+    // A refresh asks again: the node's record, then its list.
+    M()->PrepareNodeForRefresh(Item(0x10));
     EXPECT_EQ(M()->GetChildCount(Item(0x10)), 2);
+    EXPECT_EQ(CollectRequests().size(), 3u);
+
+    // A child's list failed: asked again once its parent's level is taken
+    // anew (the tree view's next expansion), with no second warning while
+    // no list has loaded since.
+    host::Host::Get().Alerts().clear();
+    server.Fail(R"({"kind":"fault","code":"Receiver","operation":"CollectDataStringCaller",)"
+                R"("count":2})");
+    EXPECT_EQ(M()->GetChildCount(Item(0x11)), 0);
+    EXPECT_EQ(M()->GetChildCount(Item(0x11)), 0);
+    EXPECT_EQ(M()->GetChildCount(Item(0x20)), 0);
+    EXPECT_EQ(CollectRequests().size(), 5u);
+    EXPECT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(M()->GetNthChildItemID(Item(0x10), 0), Item(0x11));
+    EXPECT_EQ(M()->GetChildCount(Item(0x11)), 1);
+    EXPECT_EQ(M()->GetChildCount(Item(0x20)), 0);
+    EXPECT_EQ(CollectRequests().size(), 6u);
 }
 
 TEST_F(ProjectTVDataModelTest, TitleKeysNameTheRootsOfFourTrees) {

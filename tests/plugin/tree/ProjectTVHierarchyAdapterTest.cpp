@@ -25,7 +25,7 @@ PMString IDOf(const NodeID& n) {
 
 using ProjectTVHierarchyAdapterTest = TreeTest;
 
-TEST_F(ProjectTVHierarchyAdapterTest, AnswersFromTheModelAndLoadsOnceWhenARowOpens) {
+TEST_F(ProjectTVHierarchyAdapterTest, AnswersFromTheModelAndTheFirstCountLoadsTheChildren) {
     ITreeViewHierarchyAdapter* a = Adapter();
     ASSERT_TRUE(a);
     // An empty tree: a root without an ID and without children.
@@ -38,22 +38,28 @@ TEST_F(ProjectTVHierarchyAdapterTest, AnswersFromTheModelAndLoadsOnceWhenARowOpe
     NodeID root = a->GetRootNode();
     EXPECT_EQ(IDOf(root), Item(0x10));
     EXPECT_FALSE(a->GetParentNode(root).IsValid());
-    // Whether the row can open comes from the child list: nothing is asked.
+    // The first count of a node whose children are not loaded fetches them
+    // in one call; asking again, and for the children, makes none.
     EXPECT_EQ(a->GetNumChildren(root), 2);
+    EXPECT_EQ(CollectRequests(), std::vector<std::string>{ItemText(0x11) + "|" + ItemText(0x20)});
+    EXPECT_TRUE(Model()->GetNode(Item(0x20)));
     EXPECT_EQ(a->GetNumChildren(root), 2);
-    EXPECT_TRUE(CollectRequests().empty());
-    // Opening it asks for its children once.
     NodeID snippets = a->GetNthChild(root, 1);
     EXPECT_EQ(IDOf(snippets), Item(0x20));
     EXPECT_EQ(IDOf(a->GetNthChild(root, 0)), Item(0x11));
-    EXPECT_EQ(a->GetNumChildren(root), 2);
     EXPECT_EQ(CollectRequests().size(), 1u);
+    // Each node's first count is one call, a node without child IDs none.
+    EXPECT_EQ(a->GetNumChildren(snippets), 1);
+    EXPECT_EQ(a->GetNumChildren(snippets), 1);
+    EXPECT_EQ(a->GetNumChildren(a->GetNthChild(snippets, 0)), 0);
+    EXPECT_EQ(CollectRequests(),
+              (std::vector<std::string>{ItemText(0x11) + "|" + ItemText(0x20), ItemText(0x21)}));
     EXPECT_TRUE(a->ShouldAddNthChild(root, 1));
     EXPECT_EQ(IDOf(a->GetParentNode(snippets)), Item(0x10));
     EXPECT_EQ(a->GetChildIndex(root, snippets), 1);
 }
 
-TEST_F(ProjectTVHierarchyAdapterTest, AShownTreeAsksOnlyForTheLevelsItShowsOpen) {
+TEST_F(ProjectTVHierarchyAdapterTest, AShownTreeAsksForTheRowsItDraws) {
     Model()->Rebuild(Item(0x10), false, false, 0, false);
     InterfacePtr<ITreeViewMgr> mgr(Tree(), IID_ITREEVIEWMGR);
     ASSERT_TRUE(mgr);
@@ -62,17 +68,21 @@ TEST_F(ProjectTVHierarchyAdapterTest, AShownTreeAsksOnlyForTheLevelsItShowsOpen)
     mgr->ChangeRoot(kFalse);
     EXPECT_TRUE(CollectRequests().empty());
     EXPECT_TRUE(Rows().empty());
-    // The root open: its children's rows, each closed, its expander from the list.
+    // The root open, its children's rows closed: each drawn row's count
+    // fetches that row's children, once.
     ASSERT_TRUE(fUser.OpenPanel(0x149700));
-    EXPECT_EQ(CollectRequests().size(), 1u);
+    EXPECT_EQ(CollectRequests(), (std::vector<std::string>{ItemText(0x11) + "|" + ItemText(0x20),
+                                                           ItemText(0x12), ItemText(0x21)}));
     EXPECT_EQ(Rows(),
               (std::vector<std::string>{"- Summer Catalogue 2027 [icon 301]",
                                         "+ Catalogue Book [icon 303]", "+ Snippets [icon 302]"}));
-    EXPECT_FALSE(Model()->GetNode(Item(0x12))); // the book's children are not asked
-    // Opening the book asks for its children, once.
+    EXPECT_TRUE(Model()->GetNode(Item(0x12)));
+    EXPECT_FALSE(Model()->GetNode(Item(0x13))); // below no drawn row
+    // Opening the book draws the documents folder's row, which fetches its
+    // children; closing and opening it again asks nothing.
     server.ClearRequests();
     mgr->ExpandNode(ProjectTVNodeID::Create(Item(0x11)), kFalse);
-    EXPECT_EQ(CollectRequests(), std::vector<std::string>{ItemText(0x12)});
+    EXPECT_EQ(CollectRequests(), std::vector<std::string>{ItemText(0x13)});
     mgr->CollapseNode(ProjectTVNodeID::Create(Item(0x11)), kFalse);
     mgr->ExpandNode(ProjectTVNodeID::Create(Item(0x11)), kFalse);
     EXPECT_EQ(CollectRequests().size(), 1u);
@@ -85,40 +95,79 @@ TEST_F(ProjectTVHierarchyAdapterTest, ANodeSelectedInAClosedPanelsTreeIsSelected
     ASSERT_TRUE(mgr && controller);
     mgr->ChangeRoot(kFalse);
     server.ClearRequests();
-    // The plug-in asks for a node: the root's level is loaded for it, and the
-    // panel, opened, shows it selected without asking again.
+    // The plug-in asks for a node: the root's level is loaded for it (and
+    // what the selection's own handling walks below the book), nothing
+    // below rows the closed panel does not draw.
     EXPECT_NE(controller->Select(ProjectTVNodeID::Create(Item(0x11)), kTrue, kTrue),
               ITreeViewController::kNotSelectable);
-    EXPECT_EQ(CollectRequests().front(), ItemText(0x11) + "|" + ItemText(0x20));
+    std::vector<std::string> asked = CollectRequests();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(asked.front(), ItemText(0x11) + "|" + ItemText(0x20));
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), ItemText(0x21)), 0);
+    // Opened, the panel shows it selected and draws the rows: the snippets'
+    // row asks for its children then.
     server.ClearRequests();
     ASSERT_TRUE(fUser.OpenPanel(0x149700));
     EXPECT_EQ(fUser.SelectedRowsOf(0x149709), std::vector<PMString>{PMString("Catalogue Book")});
-    EXPECT_TRUE(CollectRequests().empty());
+    EXPECT_EQ(CollectRequests(), std::vector<std::string>{ItemText(0x21)});
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"- Summer Catalogue 2027 [icon 301]",
+                                        "+ Catalogue Book [icon 303]", "+ Snippets [icon 302]"}));
 }
 
 TEST_F(ProjectTVHierarchyAdapterTest,
-       AChildListThatFailsToLoadSaysSoOnceAndLoadsAtTheNextExpansion) {
+       AChildListThatFailsToLoadSaysSoOnceAndLoadsAtTheNextExpansionOrRefresh) {
     Model()->Rebuild(Item(0x10), false, false, 0, false);
     server.ClearRequests();
-    // The project's list fails as the panel shows it: one request for the
-    // whole expansion, not one a row, and the user is told.
+    // The project's list fails as the panel shows it: one request however
+    // often the tree view counts the root, and the user is told.
     NextFault();
     ASSERT_TRUE(fUser.OpenPanel(0x149700));
     EXPECT_EQ(CollectRequests().size(), 1u);
     EXPECT_EQ(Alerts(),
               std::vector<std::string>{"warning 0x149700kTreeChildrenNotLoadedStringKey"});
     EXPECT_EQ(Rows(), std::vector<std::string>{"Summer Catalogue 2027 [icon 301]"});
-    // The next expansion asks again, and the rows come.
+    EXPECT_FALSE(Model()->GetNode(Item(0x10))->GetChildIds().IsEmpty());
+    // Shown again it asks nothing; refreshed, it asks again and the rows come.
     InterfacePtr<ITreeViewMgr> mgr(Tree(), IID_ITREEVIEWMGR);
     mgr->ChangeRoot(kFalse);
-    EXPECT_EQ(CollectRequests().size(), 2u);
+    EXPECT_EQ(CollectRequests().size(), 1u);
+    Model()->PrepareNodeForRefresh(Item(0x10));
+    mgr->ChangeRoot(kFalse);
+    EXPECT_EQ(CollectRequests(),
+              (std::vector<std::string>{ItemText(0x11) + "|" + ItemText(0x20), ItemText(0x10),
+                                        ItemText(0x11) + "|" + ItemText(0x20), ItemText(0x12),
+                                        ItemText(0x21)}));
     EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(Alerts().size(), 1u);
+
+    // The book's list fails as its row is drawn: the row shows no children
+    // and its count asks nothing more, until its parent's level is taken
+    // again.
+    host::Host::Get().Alerts().clear();
+    Model()->Rebuild(Item(0x10), false, false, 0, false);
+    server.ClearRequests();
+    server.Fail(R"({"kind":"fault","code":"Receiver","operation":"CollectDataStringCaller",)"
+                R"("fields":{"itemID":")" +
+                ItemText(0x12) + R"("}})");
+    mgr->ChangeRoot(kFalse);
+    EXPECT_EQ(CollectRequests(), (std::vector<std::string>{ItemText(0x11) + "|" + ItemText(0x20),
+                                                           ItemText(0x12), ItemText(0x21)}));
+    EXPECT_EQ(Rows(),
+              (std::vector<std::string>{"- Summer Catalogue 2027 [icon 301]",
+                                        "Catalogue Book [icon 303]", "+ Snippets [icon 302]"}));
+    EXPECT_EQ(Alerts().size(), 1u);
+    EXPECT_EQ(Adapter()->GetNumChildren(ProjectTVNodeID::Create(Item(0x11))), 0);
+    EXPECT_EQ(CollectRequests().size(), 3u);
+    mgr->ChangeRoot(kFalse);
+    EXPECT_EQ(CollectRequests().size(), 4u);
+    EXPECT_EQ(Rows()[1], "+ Catalogue Book [icon 303]");
     EXPECT_EQ(Alerts().size(), 1u);
 }
 
-TEST_F(ProjectTVHierarchyAdapterTest, AHundredThousandChildrenAreAskedInPartsAndAllShown) {
-    // Built here: a folder whose child list alone is larger than the server
-    // takes in one request.
+TEST_F(ProjectTVHierarchyAdapterTest, AHundredThousandChildrenAreAskedInOneCallAndAllShown) {
+    // Built here: a folder whose child list alone runs to some 3.9 million
+    // characters.
     const int kChildren = 100000;
     auto id = [](int n) {
         char buf[64];
@@ -140,22 +189,18 @@ TEST_F(ProjectTVHierarchyAdapterTest, AHundredThousandChildrenAreAskedInPartsAnd
     EXPECT_EQ(IDOf(a->GetNthChild(root, kChildren - 1)), PMString(id(kChildren)));
     EXPECT_EQ(a->GetNumChildren(root), kChildren);
     EXPECT_TRUE(Alerts().empty());
-    // Parts of the list, each a list of its own, together every child once.
-    std::vector<std::string> asked = CollectRequests();
-    EXPECT_GT(asked.size(), 1u);
-    EXPECT_LE(asked.size(), 20u);
-    size_t named = 0;
-    for (const std::string& part : asked) {
-        EXPECT_LE(part.size(), 256u * 1024u);
-        EXPECT_EQ(part.back(), '|');
-        named += static_cast<size_t>(std::count(part.begin(), part.end(), '|'));
-    }
-    EXPECT_EQ(named, static_cast<size_t>(kChildren));
+    // The whole list, as the folder's record gave it, in one call.
+    std::string list = id(1);
+    for (int i = 2; i <= kChildren; ++i)
+        list += "|" + id(i);
+    const std::vector<std::string> asked = CollectRequests();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked.front(), list);
     EXPECT_TRUE(Model()->IsSound());
 }
 
-// A folder of 20,000 children, built here: its child list is asked in three
-// parts, and the server is made to answer the second part wrongly.
+// A folder of 20,000 children, built here: its child list is asked in one
+// call, and the server is made to answer it otherwise than it should.
 class BigFolderTest : public TreeTest {
 protected:
     static constexpr int kChildren = 20000;
@@ -180,14 +225,6 @@ protected:
             out += (out.empty() ? "" : "#") + r;
         return out;
     }
-    // The children a part names, by number.
-    static std::vector<int> Named(const std::string& part) {
-        std::vector<int> out;
-        for (size_t start = 0, at; (at = part.find('|', start)) != std::string::npos;
-             start = at + 1)
-            out.push_back(static_cast<int>(std::stoul(part.substr(start + 25, 12), nullptr, 16)));
-        return out;
-    }
 
     void SetUp() override {
         TreeTest::SetUp();
@@ -207,7 +244,7 @@ protected:
         TreeTest::TearDown();
     }
     // The main tree rebuilt on the folder and shown, with the server rules
-    // given for the requests of the folder's children.
+    // given for the request of the folder's children.
     void Show(const std::vector<std::string>& rules = {}) {
         Model()->Rebuild(PMString(Id(0)), false, false, 0, false);
         server.ClearRequests();
@@ -232,73 +269,62 @@ protected:
     InterfacePtr<ITreeViewMgr> mgr;
 };
 
-TEST_F(BigFolderTest, APartAnsweredWronglyGivesOnlyItsOwnRecordsAndIsNotAskedAgain) {
-    // A sound server: three parts, every child shown in its place, no warning.
+TEST_F(BigFolderTest, TheRecordsOfTheReplyAreTheRowsAndTheListIsNotAskedAgain) {
+    // A sound server: one call naming every child, every child shown in its
+    // place, no warning.
     Show();
-    const std::vector<std::string> parts = CollectRequests();
-    ASSERT_EQ(parts.size(), 3u);
+    const std::vector<std::string> asked = CollectRequests();
+    ASSERT_EQ(asked.size(), 1u);
     std::vector<int> all;
-    for (const std::string& part : parts) {
-        EXPECT_LE(part.size(), 256u * 1024u);
-        for (int n : Named(part))
-            all.push_back(n);
-    }
-    ASSERT_EQ(all.size(), static_cast<size_t>(kChildren));
+    for (int i = 1; i <= kChildren; ++i)
+        all.push_back(i);
     EXPECT_EQ(RowNumbers(), all);
     EXPECT_TRUE(Alerts().empty());
 
-    // The server's own answers to the first two parts, to be served wrongly.
-    std::vector<std::string> replies;
-    for (int k : {0, 1})
-        replies.push_back(Str(
-            ProjectTVServer::Facade()->CollectDataString(PMString(parts[k]), kFalse, kFalse, 0)));
-    const std::vector<int> first = Named(parts[0]), second = Named(parts[1]);
-    std::vector<std::string> secondRecords = Records(replies[1]);
-    ASSERT_EQ(secondRecords.size(), second.size());
-    std::vector<std::string> lacking(secondRecords);
+    // The server's own answer, to be served otherwise.
+    const std::string reply =
+        Str(ProjectTVServer::Facade()->CollectDataString(PMString(asked[0]), kFalse, kFalse, 0));
+    const std::vector<std::string> records = Records(reply);
+    ASSERT_EQ(records.size(), static_cast<size_t>(kChildren));
+    std::vector<std::string> lacking(records);
     lacking.erase(lacking.begin() + 1000, lacking.begin() + 1100);
-    std::vector<std::string> extra(secondRecords);
-    for (int item : {0x10, 0x11, 0x15, 0x16, 0x21}) // items elsewhere, no child of the folder
+    std::vector<int> lackingRows(all);
+    lackingRows.erase(lackingRows.begin() + 1000, lackingRows.begin() + 1100);
+    std::vector<std::string> extra(records);
+    std::vector<int> extraRows(all);
+    for (int item : {0x10, 0x11, 0x15, 0x16, 0x21}) { // items elsewhere, no child of the folder
         extra.insert(extra.begin() + 2000, Record(ItemText(item), "Stranger", "P_Page"));
-
-    auto without = [&](const std::vector<int>& gone) {
-        std::vector<int> out;
-        for (int n : all)
-            if (std::find(gone.begin(), gone.end(), n) == gone.end())
-                out.push_back(n);
-        return out;
-    };
+        extraRows.insert(extraRows.begin() + 2000, -1);
+    }
     struct Case {
         const char* what;
-        std::string reply;     // the second part's answer
+        std::string reply;     // the answer to the folder's list
         std::vector<int> rows; // the rows shown
-        size_t warnings;       // "0x149700kTreeChildrenNotLoadedStringKey"
     } cases[] = {
-        {"without 100 of its records", Joined(lacking),
-         without(std::vector<int>(second.begin() + 1000, second.begin() + 1100)), 1},
-        {"with the first part's records", replies[0], without(second), 1},
-        {"with 5 records of items that are no child", Joined(extra), all, 0},
+        // Fewer records than the list names: the rows of those that came.
+        {"without 100 of its records", Joined(lacking), lackingRows},
+        // Every record is a row, in the reply's order.
+        {"with 5 records of items that are no child", Joined(extra), extraRows},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host::Host::Get().Alerts().clear();
-        // The second part gets the wrong answer; any request after the three
-        // fails at once, so that a list asked again shows in the count rather
-        // than in the time the test takes.
-        Show({R"({"kind":"result","operation":"CollectDataStringCaller","after":1,"result":)" +
+        // Any request after the first fails at once, so that a list asked
+        // again shows in the count rather than in the time the test takes.
+        Show({R"({"kind":"result","operation":"CollectDataStringCaller","result":)" +
                   JsonString(c.reply) + "}",
               R"({"kind":"fault","code":"Receiver","operation":"CollectDataStringCaller",)"
-              R"("after":3,"count":1000000})"});
-        EXPECT_EQ(CollectRequests(), parts);
+              R"("after":1,"count":1000000})"});
+        EXPECT_EQ(CollectRequests(), asked);
         EXPECT_EQ(RowNumbers(), c.rows);
-        EXPECT_EQ(Alerts(), std::vector<std::string>(
-                                c.warnings, "warning 0x149700kTreeChildrenNotLoadedStringKey"));
+        // A reply that came is no failure: nothing to warn about.
+        EXPECT_TRUE(Alerts().empty());
         // The loaded list is what the tree view is told from now on; showing
         // it again asks nothing.
         EXPECT_EQ(Adapter()->GetNumChildren(Adapter()->GetRootNode()),
                   static_cast<int32>(c.rows.size()));
         mgr->ChangeRoot(kFalse);
-        EXPECT_EQ(CollectRequests().size(), 3u);
+        EXPECT_EQ(CollectRequests().size(), 1u);
         EXPECT_TRUE(Model()->IsSound());
         server.Post("_test/fail/clear");
     }
@@ -308,12 +334,13 @@ TEST_F(BigFolderTest, APartAnsweredWronglyGivesOnlyItsOwnRecordsAndIsNotAskedAga
     server.ClearRequests();
     Model()->PrepareNodeForRefresh(PMString(Id(0)));
     mgr->ChangeRoot(kFalse);
-    EXPECT_EQ(CollectRequests().size(), 4u);
+    EXPECT_EQ(CollectRequests().size(), 2u);
     EXPECT_EQ(RowNumbers(), all);
     EXPECT_TRUE(Alerts().empty());
 }
 
-TEST_F(ProjectTVHierarchyAdapterTest, AListThatLoadsFewerChildrenThanItNamedIsAskedOnce) {
+TEST_F(ProjectTVHierarchyAdapterTest,
+       AListThatLoadsFewerChildrenThanItNamedIsAskedOnceWithoutAWarning) {
     // A project of three folders whose lists name more than their children:
     // one names its own parent, one a page twice, one an item the server no
     // longer has.
@@ -345,26 +372,25 @@ TEST_F(ProjectTVHierarchyAdapterTest, AListThatLoadsFewerChildrenThanItNamedIsAs
         folders += (folder > 1 ? "#" : "") + Record(id(folder), "Folder " + std::to_string(folder),
                                                     "Folder", lists[folder - 1]);
     NextReply(folders);
+    // The project's list, then each folder's as its row is drawn.
     ASSERT_TRUE(fUser.OpenPanel(0x149700));
-    InterfacePtr<ITreeViewMgr> mgr(Tree(), IID_ITREEVIEWMGR);
-    for (int folder = 1; folder <= 3; ++folder) {
-        // Three rows named before the list loads, two after it.
-        EXPECT_EQ(Model()->CountChildrenToShow(PMString(id(folder))), 3) << folder;
-        mgr->ExpandNode(ProjectTVNodeID::Create(PMString(id(folder))), kFalse);
-        EXPECT_EQ(Model()->CountChildrenToShow(PMString(id(folder))), 2) << folder;
-        EXPECT_EQ(Model()->GetNthChildItemID(PMString(id(folder)), 2), PMString()) << folder;
-    }
-    // One request for the project's list and one for each folder's.
     EXPECT_EQ(CollectRequests(), (std::vector<std::string>{id(1) + "|" + id(2) + "|" + id(3),
                                                            lists[0], lists[1], lists[2]}));
+    InterfacePtr<ITreeViewMgr> mgr(Tree(), IID_ITREEVIEWMGR);
+    for (int folder = 1; folder <= 3; ++folder) {
+        // Three IDs named, two children loaded: the count is of the loaded.
+        const NodeID node = ProjectTVNodeID::Create(PMString(id(folder)));
+        EXPECT_EQ(Adapter()->GetNumChildren(node), 2) << folder;
+        mgr->ExpandNode(node, kFalse);
+        EXPECT_EQ(Model()->GetNthChildItemID(PMString(id(folder)), 2), PMString()) << folder;
+    }
     EXPECT_EQ(Rows(), (std::vector<std::string>{"- Project [icon 300]", "- Folder 1 [icon 300]",
                                                 "  Page 1.1 [icon 300]", "  Page 1.2 [icon 300]",
                                                 "- Folder 2 [icon 300]", "  Page 2.1 [icon 300]",
                                                 "  Page 2.2 [icon 300]", "- Folder 3 [icon 300]",
                                                 "  Page 3.1 [icon 300]", "  Page 3.2 [icon 300]"}));
-    // Only the record the server left out is news.
-    EXPECT_EQ(Alerts(),
-              std::vector<std::string>{"warning 0x149700kTreeChildrenNotLoadedStringKey"});
+    // The server answered every list: a record it left out is no failure.
+    EXPECT_TRUE(Alerts().empty());
     // Closed and opened again, the folders ask nothing.
     for (int folder = 1; folder <= 3; ++folder) {
         mgr->CollapseNode(ProjectTVNodeID::Create(PMString(id(folder))), kFalse);
