@@ -1,6 +1,7 @@
 #include "HttpHeaderRules.h"
 
 #include "RuntimePlugin.h"
+#include "ServiceReplyGuard.h"
 
 #include <string>
 #include <strings.h>
@@ -65,6 +66,8 @@ int Parse(struct soap* soap) {
     // the head was read, it sets up the body's reading by its framing.
     if (rc != SOAP_OK && rc == soap->status && !ReadOn(rc)) {
         p->failedStatus = rc;
+        // Its body is kept as text, never parsed: only its size counts.
+        ServiceReplyGuard::TakeBodyAsText(soap);
         return SOAP_OK;
     }
     return rc;

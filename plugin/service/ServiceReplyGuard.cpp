@@ -355,11 +355,6 @@ int GuardParse(struct soap* soap) {
         return SOAP_PLUGIN_ERROR;
     int rc = p->nextParse ? p->nextParse(soap) : SOAP_OK;
     p->guard.Reset();
-    // The body of a status no call reads on is never parsed, only kept as
-    // text: its size is all that counts.
-    const int status = soap->status;
-    if (!((status >= 200 && status <= 299) || status == 400 || status == 500))
-        p->guard.TakeAsText();
     p->inHeader = p->mayRepeat = false;
     p->afterParse = true;
     return rc;
@@ -420,6 +415,11 @@ int ServiceReplyGuard::Install(struct soap* soap) {
 int ServiceReplyGuard::Refusal(struct soap* soap) {
     const GuardPlugin* p = Plugin::Lookup(soap);
     return p ? p->guard.fError : SOAP_OK;
+}
+
+void ServiceReplyGuard::TakeBodyAsText(struct soap* soap) {
+    if (GuardPlugin* p = Plugin::Lookup(soap))
+        p->guard.TakeAsText();
 }
 
 uint64_t ServiceReplyGuard::BodyBytes(struct soap* soap) {

@@ -5,8 +5,8 @@
 // document type declaration, an entity reference other than the five XML
 // predefines, a character reference to NUL or to no character, a NUL byte,
 // and bytes that are not UTF-8 (overlong forms and surrogates included).
-// Anything else is left to the parser. The body of a reply whose status no
-// call reads on is taken as text: only its size counts.
+// Anything else is left to the parser. A body its caller takes as text is
+// held to the size alone.
 #pragma once
 
 #include "stdsoap2.h"
@@ -36,6 +36,9 @@ public:
     static int Install(struct soap* soap);
     // The error the guard failed the current message with, or SOAP_OK.
     static int Refusal(struct soap* soap);
+    // The current message's body is text that is never parsed: from now on
+    // only its size counts.
+    static void TakeBodyAsText(struct soap* soap);
     // The bytes of the current message's body received so far.
     static uint64_t BodyBytes(struct soap* soap);
 
