@@ -1,6 +1,7 @@
 #include "LayonetServiceSoapProxy.h"
 
 #include "HttpHeaderRules.h"
+#include "Ipv4Connection.h"
 #include "ReplyLengthGuard.h"
 #include "ServiceReplyGuard.h"
 #include "TransferPaceGuard.h"
@@ -96,6 +97,8 @@ void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap
     rcvbuf = 0;
     active_endpoint = nullptr;
     soap_set_namespaces(this, namespaces);
+    // Connections go to the host's IPv4 addresses only.
+    Ipv4Connection::Install(this);
     // A reply is read at a pace (below every other reading hook, as it does
     // the socket's reads); it is checked as it arrives, before the parser
     // reads it, and ends where its declared length ends.
@@ -229,6 +232,10 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
                 this->error = SOAP_ZLIB_ERROR;
             else if (int refusal = ServiceReplyGuard::Refusal(this))
                 this->error = refusal;
+            else if (head == this->status && (this->status < 200 || this->status > 299))
+                // A 400 or 500 whose head says it has no body fails by its
+                // status.
+                KeepStatusFault(this, this->status, false);
             return soap_closesock(this);
         }
         if (soap_envelope_begin_in(this)) {

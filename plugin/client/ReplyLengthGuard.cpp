@@ -64,7 +64,10 @@ int Parse(struct soap* soap) {
     p->declared = p->chunked = p->bounded = false;
     p->length = 0;
     int rc = p->nextParse ? p->nextParse(soap) : SOAP_OK;
-    if (rc == SOAP_OK && p->declared && !p->chunked) {
+    // A head read whole bounds its body, also when its status fails the
+    // call: such a body is still read, as text for the call's fault record.
+    const bool headRead = rc == SOAP_OK || (soap->status != 0 && rc == soap->status);
+    if (headRead && p->declared && !p->chunked) {
         // The header's reading may have brought the body's first bytes, and
         // bytes past the declared end with them: those are cut off here, so
         // the parser sees the same body however the packets fell.

@@ -110,8 +110,12 @@ void TCorvantis::EnsureTls() {
     soap_ssl_init();
     // The server must prove its identity: certificate chain and host name
     // against the system's store plus the configured private authority.
-    soap_ssl_client_context(&fProxy, SOAP_SSL_DEFAULT, nullptr, nullptr,
-                            fCAFile.empty() ? nullptr : fCAFile.c_str(), nullptr, nullptr);
+    // TLS 1.0 to 1.2, the highest both sides have (the system's policy may
+    // refuse the older ones); no session tickets, so a session is resumed by
+    // its ID.
+    soap_ssl_client_context(&fProxy, SOAP_SSL_DEFAULT | SOAP_TLSv1_0 | SOAP_TLSv1_1 | SOAP_TLSv1_2,
+                            nullptr, nullptr, fCAFile.empty() ? nullptr : fCAFile.c_str(), nullptr,
+                            nullptr);
     fTlsReady = true;
 }
 

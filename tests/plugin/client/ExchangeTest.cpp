@@ -145,7 +145,8 @@ TEST_F(ExchangeTest, ACompressedReplyFailsTheCall) {
 
 // A failure by status leaves a fault record: the status line and the body's
 // text, however the body is framed, when the reply has one; "HTTP Error" and
-// the status line when it has none. The body is text, not XML: what the
+// the status line when it has none, whatever the status, 400 and 500 among
+// them; a 2xx without a body leaves none. The body is text, not XML: what the
 // guards refuse in a reply read as SOAP (a document type declaration, bytes
 // that are not UTF-8) is kept as it stands.
 TEST_F(ExchangeTest, AFailureByStatusLeavesTheStatusLineAndTheBodyInItsFault) {
@@ -182,6 +183,24 @@ TEST_F(ExchangeTest, AFailureByStatusLeavesTheStatusLineAndTheBodyInItsFault) {
          ",[\"Content-Length\",\"0\"]",
          "",
          {"", 503, "HTTP Error", "HTTP/1.1 503 Busy"}},
+        {"400 of no length",
+         400,
+         "Bad Request",
+         ",[\"Content-Length\",\"0\"]",
+         "",
+         {"", 400, "HTTP Error", "HTTP/1.1 400 Bad Request"}},
+        {"500 of no length",
+         500,
+         "Internal Server Error",
+         ",[\"Content-Length\",\"0\"]",
+         "",
+         {"", 500, "HTTP Error", "HTTP/1.1 500 Internal Server Error"}},
+        {"202 of no length: no record",
+         202,
+         "Accepted",
+         ",[\"Content-Length\",\"0\"]",
+         "",
+         {"", 202, "", ""}},
         {"500 closed after its head",
          500,
          "Internal Server Error",

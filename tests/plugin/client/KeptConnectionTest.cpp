@@ -2,7 +2,8 @@
 // open: each call still has a connection of its own, which it closes; a
 // reply cut short by its declared length or by an early last chunk fails
 // the call at once, however its packets fall; a reply or a Fault whose
-// framing owes bytes after a whole envelope is answered at once; a reply
+// framing owes bytes after a whole envelope is answered at once, as is one
+// that fails by its status, its body read to its framing's end; a reply
 // that stops coming, or trickles, fails at the idle limit and drops the
 // connection; and a slow reply that keeps moving is read to its end.
 #include "ClientTestSupport.h"
@@ -353,6 +354,50 @@ TEST_F(ClientTest, AReplyEndsAtItsEnvelopeWhateverItsFramingOwes) {
         EXPECT_LT(Clock::now() - start, 10s);
         EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
         EXPECT_EQ(raw.RequestsPerConnection(), (std::vector<int>{1, 1}));
+    }
+}
+
+// The body of a reply that fails by its status ends where its framing says,
+// on a connection the server keeps open: at its declared length, however its
+// packets fall, or at its last chunk. The call ends at once with the status
+// and the fault record of the status line and the body.
+TEST_F(ClientTest, AFailedStatusBodyEndsWhereItsFramingSays) {
+    const std::string page = "<html><body>No such service</body></html>";
+    const std::string notFound = "404 Not Found";
+    struct FramedCase {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const FramedCase cases[] = {
+        {"declared length, with the head", {{LengthHeader(page.size(), notFound) + page, 60s}}},
+        {"declared length, the body later",
+         {{LengthHeader(page.size(), notFound), 200ms}, {page, 60s}}},
+        {"declared length, the body in two",
+         {{LengthHeader(page.size(), notFound) + page.substr(0, 10), 200ms},
+          {page.substr(10), 60s}}},
+        {"in chunks",
+         {{Header("Transfer-Encoding: chunked", notFound) + Chunk(page) + Chunk(""), 60s}}},
+    };
+    for (const FramedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawServer raw(c.steps);
+        // A proxy of its own, so that the fault record stays to be read.
+        LayonetServiceSoapProxy proxy;
+        // Far off: only the body's own end may end the call.
+        proxy.SetIdleLimit(60);
+        const std::string endpoint = raw.URL() + "pressvane/services/layonetservice.asmx";
+        _ns1__GetItemNameByID request;
+        request.itemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
+        _ns1__GetItemNameByIDResponse response;
+        const auto start = Clock::now();
+        EXPECT_EQ(proxy.GetItemNameByID(endpoint.c_str(), nullptr, &request, response), 404);
+        EXPECT_LT(Clock::now() - start, 10s);
+        ASSERT_NE(proxy.soap_fault(), nullptr);
+        EXPECT_STREQ(proxy.soap_fault_string(), "HTTP/1.1 404 Not Found");
+        EXPECT_STREQ(proxy.soap_fault_detail(), page.c_str());
+        for (auto until = Clock::now() + 5s; !raw.ClientClosedAll() && Clock::now() < until;)
+            std::this_thread::sleep_for(20ms);
+        EXPECT_TRUE(raw.ClientClosedAll());
     }
 }
 
