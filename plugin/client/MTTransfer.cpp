@@ -231,7 +231,9 @@ AtTarget Inspect(const fs::path& target) {
 }
 
 // A link's value as the one query parameter it is: "%", "&" and "#" would
-// end it or change it on the way. Blanks become "%20" with the whole URL.
+// end it or change it on the way, and a "+" would reach the handler as a
+// blank, since it reads its query as a form. Blanks become "%20" with the
+// whole URL.
 std::string QueryValue(const std::string& value) {
     std::string out;
     out.reserve(value.size());
@@ -242,6 +244,8 @@ std::string QueryValue(const std::string& value) {
             out += "%26";
         else if (c == '#')
             out += "%23";
+        else if (c == '+')
+            out += "%2B";
         else
             out += c;
     }

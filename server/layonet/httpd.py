@@ -279,11 +279,12 @@ def _content_type_action(content_type):
 
 
 def _query_value(query, key):
-    """A query parameter taken raw up to the next "&" and percent-decoded ("+" stays "+")."""
+    """A query parameter taken raw up to the next "&" and decoded as a form's field is:
+    "+" is a blank and "%2B" a "+"."""
     for part in query.split("&"):
         name, _, value = part.partition("=")
         if name == key:
-            return urllib.parse.unquote(value)
+            return urllib.parse.unquote_plus(value)
     return None
 
 

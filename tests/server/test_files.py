@@ -7,6 +7,7 @@ import socket
 import ssl
 import unittest
 import urllib.error
+import urllib.parse
 import urllib.request
 
 from harness import SOURCE_DIR, ServerTestCase
@@ -39,6 +40,35 @@ class DownloadTest(ServerTestCase):
                 with self.subTest(base=base, path=path):
                     status, body = self.fetch(base + path, context)
                     self.assertEqual((status, body), (200, fixture(relative)))
+
+    def test_the_print_cache_handler_reads_its_query_as_a_form_does(self):
+        # Files whose names differ only by a "+" where another has a blank.
+        files = {
+            "plus/Q1+Q2.indd": b"plus",
+            "plus/Q1 Q2.indd": b"blank",
+            "plus/only+plus.png": b"only plus",
+            "plus/100%2B.png": b"percent",
+        }
+        for relative, data in files.items():
+            self.server.control("files/" + urllib.parse.quote(relative), data, method="PUT")
+        handler = "/pressvane/handlers/PrintCacheHandler.ashx?fileName="
+        cases = [
+            (handler + "plus/Q1%2BQ2.indd", 200, b"plus"),
+            (handler + "plus/Q1+Q2.indd", 200, b"blank"),
+            (handler + "plus/Q1%20Q2.indd", 200, b"blank"),
+            (handler + "plus/only%2bplus.png", 200, b"only plus"),
+            (handler + "plus/only+plus.png", 404, None),
+            (handler + "plus/100%252B.png", 200, b"percent"),
+            (handler + "plus/Q1%2BQ2.indd&other=a+b", 200, b"plus"),
+            # A path keeps its "+": only a query is read as a form.
+            ("/pressvane/files/plus/only+plus.png", 200, b"only plus"),
+        ]
+        for path, status, body in cases:
+            with self.subTest(path=path):
+                reply = self.client.request("GET", path)
+                self.assertEqual(reply.status, status)
+                if body is not None:
+                    self.assertEqual(reply.body, body)
 
     def test_https_is_refused_without_the_test_ca_or_for_another_host_name(self):
         with self.assertRaises(urllib.error.URLError) as caught:

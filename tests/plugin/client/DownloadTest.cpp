@@ -6,6 +6,7 @@
 #include "MTTransfer.h"
 #include "TJobLimits.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -208,6 +209,57 @@ TEST_F(ClientTest, ALinkIsAskedAndStoredUnderTheNameItsReferencesMake) {
     EXPECT_EQ(Slurp(folder / "50% #1.png"), "sale");
     // The job and the three files.
     EXPECT_EQ(FileCount(folder), 4u);
+}
+
+// The print-cache handler reads its query as a form does, where "+" is a
+// blank: a "+" in a link's name is asked as "%2B", so the server finds the
+// file of that name and not one with a blank in its place, which it also
+// holds here. The file is stored under the name the job gives.
+TEST_F(ClientTest, ALinkWithAPlusInItsNameIsAskedAsThePlusItIs) {
+    fs::path folder = cache / "plus";
+    fs::path xml = folder / "job.xml";
+    struct {
+        const char* attribute;
+        const char* name;  // as the job gives it, and on the server
+        const char* asked; // the request's query
+        const char* blank; // the same name with a blank for its "+", or null
+    } cases[] = {
+        {"MasterFilename", "masters/Q1+Q2.indd", "fileName=masters/Q1%2BQ2.indd",
+         "masters/Q1 Q2.indd"},
+        {"LowResSrc", "images/chair+table.png", "fileName=images/chair%2Btable.png",
+         "images/chair table.png"},
+        {"LowResSrc", "images/a + b.png", "fileName=images/a%20%2B%20b.png", nullptr},
+        {"LowResSrc", "images/50%2B.png", "fileName=images/50%252B.png", nullptr},
+        {"LowResSrc", "images/++.png", "fileName=images/%2B%2B.png", "images/  .png"},
+    };
+    auto put = [&](const std::string& name, const std::string& bytes) {
+        std::string path;
+        for (char c : name)
+            path += c == ' ' ? "%20" : c == '%' ? "%25" : std::string(1, c);
+        server.Put("_test/files/" + path, bytes);
+    };
+    std::string job = "<Job>";
+    for (const auto& c : cases) {
+        put(c.name, std::string("the file ") + c.name);
+        if (c.blank)
+            put(c.blank, "the file with a blank");
+        job += std::string("<Item ") + c.attribute + "=\"" + c.name + "\"/>";
+    }
+    Write(xml, job + "</Job>");
+    server.Post("_test/downloads/clear");
+    MTTransfer().DownloadInternalLinks(PMString(xml.string()), PMString(server.HttpURL()), 0);
+
+    const auto downloads = server.Downloads();
+    EXPECT_EQ(downloads.size(), std::size(cases));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::pair<std::string, int> served(
+            "/pressvane/handlers/PrintCacheHandler.ashx?" + std::string(c.asked), 200);
+        EXPECT_EQ(std::count(downloads.begin(), downloads.end(), served), 1);
+        EXPECT_EQ(Slurp(folder / fs::path(c.name).filename()), std::string("the file ") + c.name);
+    }
+    // The job and the fetched files.
+    EXPECT_EQ(FileCount(folder), 1 + std::size(cases));
 }
 
 // A job's links are read as XML, as the publishing run reads the job: none

@@ -16,6 +16,7 @@
 #include "host/model/DocumentFile.h"
 #include "host/output/Output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -340,4 +341,68 @@ TEST_F(PublishEndToEnd, AMasterNamedWithAReferenceIsFetchedAndFoundUnderItsName)
         EXPECT_EQ(std::count(layers.begin(), layers.end(), layer), 1) << layer;
     // The master itself is as it came.
     EXPECT_TRUE(Slurp(folder / "Sales & Marketing.indd") == master);
+}
+
+// A job naming its master and its image with a "+": the print-cache handler
+// reads its query as a form does, "+" a blank, so each is asked as "%2B" and
+// served under its own name; the run finds both in the cache, makes the
+// document from the master and places the image.
+TEST_F(PublishEndToEnd, AMasterAndAnImageNamedWithAPlusAreFetchedAndPublished) {
+    std::string job =
+        Slurp(LAYONIX_SOURCE_DIR "/server/fixtures/files/jobs/catalogue-document.xml");
+    const struct {
+        std::string written, renamed;
+    } renames[] = {
+        {"MasterFilename=\"masters/Master A.indd\"", "MasterFilename=\"masters/Q1+Q2.indd\""},
+        {"LowResSrc=\"images/chair.png\"", "LowResSrc=\"images/chair+table.png\""}};
+    for (const auto& r : renames) {
+        const size_t at = job.find(r.written);
+        ASSERT_NE(at, std::string::npos) << r.written;
+        job.replace(at, r.written.size(), r.renamed);
+    }
+    const std::string master =
+        Slurp(LAYONIX_SOURCE_DIR "/server/fixtures/files/masters/Master A.indd");
+    const std::string image = Slurp(LAYONIX_SOURCE_DIR "/server/fixtures/files/images/chair.png");
+    server.Put("_test/files/masters/Q1+Q2.indd", master);
+    server.Put("_test/files/images/chair+table.png", image);
+    server.Put("_test/files/t/plus-job.xml", job);
+    ASSERT_TRUE(LogIn());
+    server.Post("_test/downloads/clear");
+    ReplyWith("BuildPublishXml", server.HttpURL() + "pressvane/files/t/plus-job.xml");
+    const fs::path path(Facade()->BuildXML(PMString(kProject), 0, 0).GetUTF8String());
+    ASSERT_EQ(Slurp(path), job);
+    const fs::path folder = path.parent_path();
+
+    // Each asked once, as the "+" it is, and served.
+    const auto downloads = server.Downloads();
+    for (const char* asked :
+         {"fileName=masters/Q1%2BQ2.indd", "fileName=images/chair%2Btable.png"}) {
+        const std::pair<std::string, int> served(
+            "/pressvane/handlers/PrintCacheHandler.ashx?" + std::string(asked), 200);
+        EXPECT_EQ(std::count(downloads.begin(), downloads.end(), served), 1) << asked;
+    }
+    EXPECT_EQ(downloads.size(), 3u); // with the job
+    EXPECT_TRUE(Slurp(folder / "Q1+Q2.indd") == master);
+    EXPECT_TRUE(Slurp(folder / "chair+table.png") == image);
+
+    PELogWriter log;
+    PMString result = TPublisher(&log).Publish(PMString(path.string()), 0, "", "", 0);
+    EXPECT_EQ(log.GetErrorCount(), 0)
+        << (log.GetErrorLines().empty() ? std::string() : log.GetErrorLines()[0].GetUTF8String());
+    const std::vector<fs::path> produced = Paths(result);
+    ASSERT_EQ(produced.size(), 1u) << Text(result);
+    EXPECT_EQ(produced[0], folder / "Catalogue_{A1B2C3D4-0000-4000-8000-000000000013}.indd");
+    // Made from the master, with the image placed from its file in the cache.
+    auto made = ReadDatabaseFile(produced[0]);
+    ASSERT_TRUE(made);
+    std::vector<std::string> layers, images;
+    made->ForEach([&](const Object& o) {
+        if (o.kind == Kind::kDocumentLayer)
+            layers.push_back(o.name.GetUTF8String());
+        if (o.kind == Kind::kImage)
+            images.push_back(o.attrs.GetOr<PMString>(prop::kLinkURI, {}).GetUTF8String());
+    });
+    for (const char* layer : {"flow", "footnotes"})
+        EXPECT_EQ(std::count(layers.begin(), layers.end(), layer), 1) << layer;
+    EXPECT_EQ(images, std::vector<std::string>{"file://" + (folder / "chair+table.png").string()});
 }
