@@ -73,15 +73,7 @@ public:
         static const unsigned char kContext[] = "layonix-test";
         SSL_CTX_set_session_id_context(fCtx.get(), kContext, sizeof kContext - 1);
         SSL_CTX_set_client_hello_cb(fCtx.get(), &TlsServer::Hello, this);
-        fListener = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length);
-        fPort = ntohs(address.sin_port);
-        listen(fListener, 8);
+        fListener = ListenOnLoopback(8, fPort);
         fThread = std::thread([this] { Run(); });
     }
     ~TlsServer() {

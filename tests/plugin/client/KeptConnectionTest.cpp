@@ -92,17 +92,7 @@ std::vector<Step> InPieces(const std::string& head, const std::string& body, siz
 class RawServer {
 public:
     explicit RawServer(std::vector<Step> steps) : fSteps(std::move(steps)) {
-        fListener = socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        setsockopt(fListener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length);
-        fPort = ntohs(address.sin_port);
-        listen(fListener, 8);
+        fListener = ListenOnLoopback(8, fPort);
         fAcceptor = std::thread([this] { Accept(); });
     }
     ~RawServer() {

@@ -61,6 +61,9 @@ private:
 
 // A port on 127.0.0.1 where nothing listens.
 int UnusedPort();
+// A socket listening on a free port of 127.0.0.1 with the backlog given,
+// its port in port; -1 when it could not be made.
+int ListenOnLoopback(int backlog, int& port);
 std::string Sha256Hex(const std::string& bytes);
 // JSON text of a string value, quotes included.
 std::string JsonString(const std::string& s);

@@ -1,5 +1,7 @@
 #include "RawFileServer.h"
 
+#include "LoopbackServer.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -14,17 +16,7 @@ RawFileServer::RawFileServer(Reply reply, Clock::duration giveUp)
 
 RawFileServer::RawFileServer(std::vector<Reply> replies, Clock::duration giveUp)
     : fReplies(std::move(replies)), fDeadline(Clock::now() + giveUp) {
-    fListener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    int one = 1;
-    setsockopt(fListener, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fListener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(fListener, reinterpret_cast<sockaddr*>(&address), &length);
-    fPort = ntohs(address.sin_port);
-    listen(fListener, 4);
+    fListener = ListenOnLoopback(4, fPort);
     if (pipe2(fWake, O_CLOEXEC) != 0)
         fWake[0] = fWake[1] = -1;
     fThread = std::thread([this] { Run(); });
