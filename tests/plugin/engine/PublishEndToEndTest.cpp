@@ -97,6 +97,21 @@ protected:
         PMString job = Facade()->BuildXML(PMString(kProject), 0, 0);
         return fs::path(job.GetUTF8String());
     }
+    // Publishes the fetched job at path, which makes one document in the
+    // job's folder without an error; that document read back, or none.
+    static auto PublishTheOneDocument(const fs::path& path) {
+        PELogWriter log;
+        PMString result = TPublisher(&log).Publish(PMString(path.string()), 0, "", "", 0);
+        EXPECT_EQ(log.GetErrorCount(), 0)
+            << (log.GetErrorLines().empty() ? std::string()
+                                            : log.GetErrorLines()[0].GetUTF8String());
+        const std::vector<fs::path> produced = Paths(result);
+        EXPECT_EQ(produced.size(), 1u) << Text(result);
+        const fs::path expected =
+            path.parent_path() / "Catalogue_{A1B2C3D4-0000-4000-8000-000000000013}.indd";
+        EXPECT_TRUE(produced.size() == 1 && produced[0] == expected) << Text(result);
+        return ReadDatabaseFile(expected);
+    }
     static constexpr const char* kProject = "{A1B2C3D4-0000-4000-8000-000000000700}";
 };
 
@@ -322,15 +337,8 @@ TEST_F(PublishEndToEnd, AMasterNamedWithAReferenceIsFetchedAndFoundUnderItsName)
     EXPECT_TRUE(Slurp(folder / "Sales & Marketing.indd") == master);
     EXPECT_FALSE(fs::exists(folder / "Sales &amp; Marketing.indd"));
 
-    PELogWriter log;
-    PMString result = TPublisher(&log).Publish(PMString(path.string()), 0, "", "", 0);
-    EXPECT_EQ(log.GetErrorCount(), 0)
-        << (log.GetErrorLines().empty() ? std::string() : log.GetErrorLines()[0].GetUTF8String());
-    const std::vector<fs::path> produced = Paths(result);
-    ASSERT_EQ(produced.size(), 1u) << Text(result);
-    EXPECT_EQ(produced[0], folder / "Catalogue_{A1B2C3D4-0000-4000-8000-000000000013}.indd");
     // Made from the master: the document holds the master's own layers.
-    auto made = ReadDatabaseFile(produced[0]);
+    auto made = PublishTheOneDocument(path);
     ASSERT_TRUE(made);
     std::vector<std::string> layers;
     made->ForEach([&](const Object& o) {
@@ -385,15 +393,8 @@ TEST_F(PublishEndToEnd, AMasterAndAnImageNamedWithAPlusAreFetchedAndPublished) {
     EXPECT_TRUE(Slurp(folder / "Q1+Q2.indd") == master);
     EXPECT_TRUE(Slurp(folder / "chair+table.png") == image);
 
-    PELogWriter log;
-    PMString result = TPublisher(&log).Publish(PMString(path.string()), 0, "", "", 0);
-    EXPECT_EQ(log.GetErrorCount(), 0)
-        << (log.GetErrorLines().empty() ? std::string() : log.GetErrorLines()[0].GetUTF8String());
-    const std::vector<fs::path> produced = Paths(result);
-    ASSERT_EQ(produced.size(), 1u) << Text(result);
-    EXPECT_EQ(produced[0], folder / "Catalogue_{A1B2C3D4-0000-4000-8000-000000000013}.indd");
     // Made from the master, with the image placed from its file in the cache.
-    auto made = ReadDatabaseFile(produced[0]);
+    auto made = PublishTheOneDocument(path);
     ASSERT_TRUE(made);
     std::vector<std::string> layers, images;
     made->ForEach([&](const Object& o) {
