@@ -168,8 +168,9 @@ SOAP_SOCKET Open(struct soap* soap, const char* endpoint, const char* host, int 
     if (resolved != 0 || !found)
         return Fail(soap, SOAP_INVALID_SOCKET, gai_strerror(resolved),
                     "getaddrinfo failed in tcp_connect()", SOAP_TCP_ERROR);
-    // Each address in turn, as a literal, over plain TCP: the runtime then
-    // resolves nothing of its own. The first connection made is kept.
+    // Each address in turn, as a literal, over plain TCP: the runtime's own
+    // connect then has one IPv4 address to go to and asks no name service.
+    // The first connection made is kept.
     SOAP_SOCKET socket = SOAP_INVALID_SOCKET;
     for (const addrinfo* a = found; a && !soap_valid_socket(socket); a = a->ai_next) {
         char address[INET_ADDRSTRLEN] = "";

@@ -223,7 +223,7 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
             KeepStatusFault(this, status, head == SOAP_OK);
             return soap_closesock(this);
         }
-        if (head) {
+        if (head || soap_envelope_begin_in(this)) {
             // A compressed body is not read. The guard may stop the reply
             // while the runtime looks for its first bytes (a header that came
             // alone): its code is the answer, not the status the runtime
@@ -232,18 +232,10 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
                 this->error = SOAP_ZLIB_ERROR;
             else if (int refusal = ServiceReplyGuard::Refusal(this))
                 this->error = refusal;
-            else if (head == this->status && (this->status < 200 || this->status > 299))
-                // A 400 or 500 whose head says it has no body fails by its
-                // status.
-                KeepStatusFault(this, this->status, false);
-            return soap_closesock(this);
-        }
-        if (soap_envelope_begin_in(this)) {
-            if (int refusal = ServiceReplyGuard::Refusal(this))
-                this->error = refusal;
             else if (this->error == this->status && ServiceReplyGuard::BodyBytes(this) == 0 &&
                      (this->status < 200 || this->status > 299))
-                // A 400 or 500 without a body fails by its status.
+                // A 400 or 500 without a body, by its head ("Content-Length"
+                // 0) or closed right after it, fails by its status.
                 KeepStatusFault(this, this->status, false);
             return soap_closesock(this);
         }
