@@ -299,6 +299,24 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     # ----- plumbing ----------------------------------------------------------------------------
 
+    def parse_request(self):
+        """The request line as http.server parses it, its target then read as UTF-8.
+
+        http.server decodes the line as Latin-1, so a target the client sends as raw
+        UTF-8 bytes ("Caf\xc3\xa9") would name other characters than the same name with
+        its bytes percent-escaped ("Caf%C3%A9"). The target is turned back into its bytes
+        and decoded as UTF-8 here, once, before any handler splits or unescapes it. A
+        target that is not UTF-8 names nothing: 400, and the connection closes."""
+        if not super().parse_request():
+            return False
+        try:
+            self.path = self.path.encode("latin-1").decode("utf-8")
+        except UnicodeError:
+            self.close_connection = True
+            self.send_error(400, "Request target is not UTF-8")
+            return False
+        return True
+
     @property
     def state(self):
         return self.server.state

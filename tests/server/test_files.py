@@ -2,6 +2,7 @@
 handler, TLS with the test CA, refused paths and the download journal."""
 
 import hashlib
+import http.client
 import os
 import socket
 import ssl
@@ -24,6 +25,22 @@ class DownloadTest(ServerTestCase):
     def fetch(self, url, context=None):
         with urllib.request.urlopen(url, context=context, timeout=30) as reply:
             return reply.status, reply.read()
+
+    def send_raw(self, target, scheme="http"):
+        """GET target (bytes) as it stands, without a client library escaping it;
+        (status, body, connection header) of the reply."""
+        port = self.server.info["http_port" if scheme == "http" else "https_port"]
+        sock = socket.create_connection(("127.0.0.1", port), timeout=30)
+        if scheme == "https":
+            context = ssl.create_default_context(cafile=self.server.ca_file)
+            sock = context.wrap_socket(sock, server_hostname="127.0.0.1")
+        try:
+            sock.sendall(b"GET " + target + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+            reply = http.client.HTTPResponse(sock)
+            reply.begin()
+            return reply.status, reply.read(), reply.getheader("Connection")
+        finally:
+            sock.close()
 
     def test_files_by_path_and_by_print_cache_handler_over_http_and_https(self):
         context = ssl.create_default_context(cafile=self.server.ca_file)
@@ -69,6 +86,75 @@ class DownloadTest(ServerTestCase):
                 self.assertEqual(reply.status, status)
                 if body is not None:
                     self.assertEqual(reply.body, body)
+
+    def test_a_target_is_read_as_utf8_whether_its_bytes_come_raw_or_escaped(self):
+        files = {
+            "utf8/Café €.indd": b"master",
+            "utf8/images/chaise été.png": b"image",
+            "utf8/été+hiver.png": b"plus",
+        }
+        for relative, data in files.items():
+            self.server.control("files/" + urllib.parse.quote(relative), data, method="PUT")
+        handler = b"/pressvane/handlers/PrintCacheHandler.ashx?fileName="
+        cases = [
+            # (target as sent, status, body, the name it reached)
+            (handler + "utf8/Café%20€.indd".encode(), 200, b"master", "utf8/Café €.indd"),
+            (handler + b"utf8/Caf%C3%A9%20%E2%82%AC.indd", 200, b"master", "utf8/Café €.indd"),
+            (handler + "utf8/Caf%C3%A9+€.indd".encode(), 200, b"master", "utf8/Café €.indd"),
+            (handler + "utf8/images/chaise%20été.png".encode(), 200, b"image", "utf8/images/chaise été.png"),
+            (handler + b"utf8/images/chaise%20%C3%A9t%C3%A9.png", 200, b"image", "utf8/images/chaise été.png"),
+            # "%2B" is still the "+", a raw "+" still a blank.
+            (handler + "utf8/été%2Bhiver.png".encode(), 200, b"plus", "utf8/été+hiver.png"),
+            (handler + "utf8/été+hiver.png".encode(), 404, None, "utf8/été hiver.png"),
+            (b"/pressvane/files/" + "utf8/Café%20€.indd".encode(), 200, b"master", "utf8/Café €.indd"),
+            (b"/pressvane/files/utf8/Caf%C3%A9%20%E2%82%AC.indd", 200, b"master", "utf8/Café €.indd"),
+            (b"/pressvane/files/" + "utf8/images/chaise%20été.png".encode(), 200, b"image", "utf8/images/chaise été.png"),
+            (b"/pressvane/files/" + "utf8/été+hiver.png".encode(), 200, b"plus", "utf8/été+hiver.png"),
+            ("/préfixe/pressvane/files/utf8/Café%20€.indd".encode(), 200, b"master", "utf8/Café €.indd"),
+        ]
+        for scheme in ("http", "https"):
+            for target, status, body, name in cases:
+                with self.subTest(scheme=scheme, target=target):
+                    self.server.control("downloads/clear", {})
+                    got_status, got_body, _ = self.send_raw(target, scheme)
+                    self.assertEqual(got_status, status)
+                    if body is not None:
+                        self.assertEqual(got_body, body)
+                    # The journal holds the target as characters: the path unescaped, the query as sent.
+                    (entry,) = self.server.control("downloads")
+                    self.assertEqual(entry["status"], status)
+                    sent_path, _, sent_query = target.decode("utf-8").partition("?")
+                    if sent_query:
+                        self.assertEqual(entry["query"], sent_query)
+                        self.assertEqual(urllib.parse.unquote_plus(sent_query.partition("=")[2]), name)
+                    else:
+                        self.assertTrue(entry["path"].endswith("pressvane/files/" + name), entry["path"])
+
+    def test_a_target_whose_bytes_are_not_utf8_is_a_bad_request_and_the_server_goes_on(self):
+        self.server.control("files/" + urllib.parse.quote("utf8/Café €.indd"), b"master", method="PUT")
+        handler = b"/pressvane/handlers/PrintCacheHandler.ashx?fileName="
+        cases = [
+            (b"/pressvane/files/utf8/Caf\xe9%20%E2%82%AC.indd", 400),  # Latin-1
+            (handler + b"utf8/Caf\xe9%20%E2%82%AC.indd", 400),
+            (b"/pressvane/files/utf8/Caf\xc3", 400),  # cut short
+            (b"/pressvane/files/\xed\xa0\x80.png", 400),  # a surrogate
+            (handler + b"utf8\xc0\xafCaf%C3%A9%20%E2%82%AC.indd", 400),  # an overlong "/"
+            (b"/pressvane/services/layonetservice.asmx?\xff", 400),
+            (b"/_test/ping?\xfe", 400),
+            # Escaped, the same byte is no bad request but names no file.
+            (b"/pressvane/files/utf8/Caf%E9%20%E2%82%AC.indd", 404),
+            (handler + b"utf8/Caf%E9%20%E2%82%AC.indd", 404),
+        ]
+        for scheme in ("http", "https"):
+            for target, status in cases:
+                with self.subTest(scheme=scheme, target=target):
+                    got_status, _, connection = self.send_raw(target, scheme)
+                    self.assertEqual(got_status, status)
+                    if status == 400:
+                        self.assertEqual(connection, "close")
+                    # The server goes on serving.
+                    self.assertEqual(self.send_raw(b"/pressvane/files/utf8/Caf%C3%A9%20%E2%82%AC.indd", scheme)[:2], (200, b"master"))
+        self.assertEqual([e["status"] for e in self.server.control("downloads") if e["status"] != 200], [404] * 4)
 
     def test_https_is_refused_without_the_test_ca_or_for_another_host_name(self):
         with self.assertRaises(urllib.error.URLError) as caught:

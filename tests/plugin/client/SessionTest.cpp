@@ -177,10 +177,10 @@ TEST_F(ClientTest, AServerAddressOutsideASCIIReachesTheServerAsUTF8) {
     ASSERT_TRUE(LogIn(server.HttpURL() + "zweigstelle-\xC3\xBC/"));
     EXPECT_EQ(Facade(server.HttpURL() + "zweigstelle-\xC3\xBC/")->GetEndpointURL(),
               server.HttpURL() + "zweigstelle-\xC3\xBC/pressvane/services/layonetservice.asmx");
-    // The server reads the request line one character per byte (Latin-1), so
-    // the two bytes of "ü" arrive as U+00C3 U+00BC.
+    // The request line carries the two bytes of "ü", which the server reads
+    // as UTF-8.
     EXPECT_EQ(server.LastRequest().json.get("path", ""),
-              "/zweigstelle-\xC3\x83\xC2\xBC/pressvane/services/layonetservice.asmx");
+              "/zweigstelle-\xC3\xBC/pressvane/services/layonetservice.asmx");
     EXPECT_EQ(server.LastRequest().operation, "LogIn");
 }
 

@@ -17,10 +17,12 @@
 #include "host/output/Output.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <string_view>
 
 namespace fs = std::filesystem;
 using namespace host::model;
@@ -351,18 +353,64 @@ TEST_F(PublishEndToEnd, AMasterNamedWithAReferenceIsFetchedAndFoundUnderItsName)
     EXPECT_TRUE(Slurp(folder / "Sales & Marketing.indd") == master);
 }
 
-// A job naming its master and its image with a "+": the print-cache handler
-// reads its query as a form does, "+" a blank, so each is asked as "%2B" and
-// served under its own name; the run finds both in the cache, makes the
-// document from the master and places the image.
-TEST_F(PublishEndToEnd, AMasterAndAnImageNamedWithAPlusAreFetchedAndPublished) {
+namespace {
+
+// The name as a control URL takes it: every byte but letters, digits and
+// "/-._" escaped, so that the file is stored under the name whole.
+std::string Escaped(const std::string& name) {
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : name)
+        if (std::isalnum(c) ||
+            std::string_view("/-._").find(static_cast<char>(c)) != std::string_view::npos)
+            out += static_cast<char>(c);
+        else
+            out += {'%', hex[c >> 4], hex[c & 15]};
+    return out;
+}
+
+// A job naming its master and its image with names of their own: the names
+// as the job writes them, and the query each is asked by.
+struct NamedLinks {
+    const char* label;
+    const char* master;
+    const char* image;
+    const char* masterAsked;
+    const char* imageAsked;
+};
+
+const NamedLinks kNamedLinks[] = {
+    // The print-cache handler reads its query as a form does, "+" a blank,
+    // so a "+" is asked as "%2B".
+    {"Plus", "masters/Q1+Q2.indd", "images/chair+table.png", "fileName=masters/Q1%2BQ2.indd",
+     "fileName=images/chair%2Btable.png"},
+    // Other characters go as their UTF-8 bytes, a blank as "%20".
+    {"NonAscii", "masters/Café €.indd", "images/chaise été.png", "fileName=masters/Café%20€.indd",
+     "fileName=images/chaise%20été.png"},
+};
+
+void PrintTo(const NamedLinks& c, std::ostream* os) {
+    *os << c.label;
+}
+
+class PublishNamedLinks : public PublishEndToEnd,
+                          public ::testing::WithParamInterface<NamedLinks> {};
+
+} // namespace
+
+// Each link is asked once by the query the client writes and served under its
+// own name; the run finds both in the cache, makes the document from the
+// master and places the image.
+TEST_P(PublishNamedLinks, AMasterAndAnImageAreFetchedUnderTheirNamesAndPublished) {
+    const NamedLinks& c = GetParam();
     std::string job =
         Slurp(LAYONIX_SOURCE_DIR "/server/fixtures/files/jobs/catalogue-document.xml");
     const struct {
         std::string written, renamed;
     } renames[] = {
-        {"MasterFilename=\"masters/Master A.indd\"", "MasterFilename=\"masters/Q1+Q2.indd\""},
-        {"LowResSrc=\"images/chair.png\"", "LowResSrc=\"images/chair+table.png\""}};
+        {"MasterFilename=\"masters/Master A.indd\"",
+         "MasterFilename=\"" + std::string(c.master) + "\""},
+        {"LowResSrc=\"images/chair.png\"", "LowResSrc=\"" + std::string(c.image) + "\""}};
     for (const auto& r : renames) {
         const size_t at = job.find(r.written);
         ASSERT_NE(at, std::string::npos) << r.written;
@@ -371,27 +419,29 @@ TEST_F(PublishEndToEnd, AMasterAndAnImageNamedWithAPlusAreFetchedAndPublished) {
     const std::string master =
         Slurp(LAYONIX_SOURCE_DIR "/server/fixtures/files/masters/Master A.indd");
     const std::string image = Slurp(LAYONIX_SOURCE_DIR "/server/fixtures/files/images/chair.png");
-    server.Put("_test/files/masters/Q1+Q2.indd", master);
-    server.Put("_test/files/images/chair+table.png", image);
-    server.Put("_test/files/t/plus-job.xml", job);
+    server.Put("_test/files/" + Escaped(c.master), master);
+    server.Put("_test/files/" + Escaped(c.image), image);
+    server.Put("_test/files/t/named-job.xml", job);
     ASSERT_TRUE(LogIn());
     server.Post("_test/downloads/clear");
-    ReplyWith("BuildPublishXml", server.HttpURL() + "pressvane/files/t/plus-job.xml");
+    ReplyWith("BuildPublishXml", server.HttpURL() + "pressvane/files/t/named-job.xml");
     const fs::path path(Facade()->BuildXML(PMString(kProject), 0, 0).GetUTF8String());
     ASSERT_EQ(Slurp(path), job);
     const fs::path folder = path.parent_path();
 
-    // Each asked once, as the "+" it is, and served.
+    // Each asked once, by the query as it went out, and served; the journal
+    // keeps the query as the server read it, in characters.
     const auto downloads = server.Downloads();
-    for (const char* asked :
-         {"fileName=masters/Q1%2BQ2.indd", "fileName=images/chair%2Btable.png"}) {
+    for (const char* asked : {c.masterAsked, c.imageAsked}) {
         const std::pair<std::string, int> served(
             "/pressvane/handlers/PrintCacheHandler.ashx?" + std::string(asked), 200);
         EXPECT_EQ(std::count(downloads.begin(), downloads.end(), served), 1) << asked;
     }
     EXPECT_EQ(downloads.size(), 3u); // with the job
-    EXPECT_TRUE(Slurp(folder / "Q1+Q2.indd") == master);
-    EXPECT_TRUE(Slurp(folder / "chair+table.png") == image);
+    const fs::path cachedMaster = folder / fs::path(c.master).filename();
+    const fs::path cachedImage = folder / fs::path(c.image).filename();
+    EXPECT_TRUE(Slurp(cachedMaster) == master) << cachedMaster;
+    EXPECT_TRUE(Slurp(cachedImage) == image) << cachedImage;
 
     // Made from the master, with the image placed from its file in the cache.
     auto made = PublishTheOneDocument(path);
@@ -405,5 +455,8 @@ TEST_F(PublishEndToEnd, AMasterAndAnImageNamedWithAPlusAreFetchedAndPublished) {
     });
     for (const char* layer : {"flow", "footnotes"})
         EXPECT_EQ(std::count(layers.begin(), layers.end(), layer), 1) << layer;
-    EXPECT_EQ(images, std::vector<std::string>{"file://" + (folder / "chair+table.png").string()});
+    EXPECT_EQ(images, std::vector<std::string>{"file://" + cachedImage.string()});
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, PublishNamedLinks, ::testing::ValuesIn(kNamedLinks),
+                         [](const auto& info) { return std::string(info.param.label); });
