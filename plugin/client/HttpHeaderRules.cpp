@@ -16,6 +16,7 @@ struct RulesPlugin {
     int (*nextPostHeader)(struct soap*, const char*, const char*) = nullptr;
     int (*nextParseHeader)(struct soap*, const char*, const char*) = nullptr;
     int (*nextParse)(struct soap*) = nullptr;
+    int (*nextInit)(struct soap*) = nullptr;
 
     static constexpr char kId[] = "layonix-http-header-rules";
     void Hook(struct soap* soap);
@@ -52,13 +53,27 @@ bool ReadOn(int status) {
     return (status >= 200 && status <= 299) || status == 400 || status == 500;
 }
 
+void Forget(RulesPlugin* p) {
+    p->compressed = false;
+    p->failedStatus = 0;
+    p->statusLine.clear();
+}
+
+// What the rules tell of a reply is that reply's alone: a reply that brings
+// no head leaves nothing of the one before.
+int Init(struct soap* soap) {
+    RulesPlugin* p = Plugin::Lookup(soap);
+    if (!p)
+        return SOAP_PLUGIN_ERROR;
+    Forget(p);
+    return p->nextInit ? p->nextInit(soap) : SOAP_OK;
+}
+
 int Parse(struct soap* soap) {
     RulesPlugin* p = Plugin::Lookup(soap);
     if (!p)
         return SOAP_PLUGIN_ERROR;
-    p->compressed = false;
-    p->failedStatus = 0;
-    p->statusLine.clear();
+    Forget(p);
     const int rc = p->nextParse ? p->nextParse(soap) : SOAP_OK;
     // The runtime reads the status line into its message buffer.
     p->statusLine = soap->msgbuf;
@@ -77,9 +92,11 @@ void RulesPlugin::Hook(struct soap* soap) {
     nextPostHeader = soap->fposthdr;
     nextParseHeader = soap->fparsehdr;
     nextParse = soap->fparse;
+    nextInit = soap->fprepareinitrecv;
     soap->fposthdr = PostHeader;
     soap->fparsehdr = ParseHeader;
     soap->fparse = Parse;
+    soap->fprepareinitrecv = Init;
 }
 
 } // namespace

@@ -18,13 +18,24 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <strings.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 struct ConnectPlugin {
+    // Of the message being sent: the socket this step made for it (invalid
+    // until then), whether it runs TLS, and the endpoint as the head writer
+    // gets it.
+    SOAP_SOCKET socket = SOAP_INVALID_SOCKET;
+    bool tls = false;
+    std::string endpoint;
     SOAP_SOCKET (*nextOpen)(struct soap*, const char*, const char*, int) = nullptr;
+    int (*nextPost)(struct soap*, const char*, const char*, int, const char*, const char*,
+                    ULONG64) = nullptr;
+    int (*nextSetUpTls)(struct soap*) = nullptr;
 
     static constexpr char kId[] = "layonix-ipv4-connection";
     void Hook(struct soap* soap);
@@ -63,14 +74,39 @@ Clock::duration HandshakeLimit(const struct soap* soap) {
     return std::chrono::microseconds(-static_cast<long long>(t));
 }
 
-// The host as the certificate must name it: a dotted address as an IP
-// address, anything else as a DNS name.
-bool ExpectHost(SSL* ssl, const char* host) {
-    X509_VERIFY_PARAM* param = SSL_get0_param(ssl);
+bool IsDotted(const char* host) {
     in_addr address{};
-    if (inet_pton(AF_INET, host, &address) == 1)
-        return X509_VERIFY_PARAM_set1_ip_asc(param, host) == 1;
-    return X509_VERIFY_PARAM_set1_host(param, host, 0) == 1;
+    return inet_pton(AF_INET, host, &address) == 1;
+}
+
+// Whether a certificate name holds exactly the text.
+bool NameIs(const ASN1_STRING* name, const char* text) {
+    unsigned char* utf8 = nullptr;
+    const int length = ASN1_STRING_to_UTF8(&utf8, name);
+    const bool same = length >= 0 && static_cast<size_t>(length) == std::strlen(text) &&
+                      strncasecmp(reinterpret_cast<const char*>(utf8), text, length) == 0;
+    OPENSSL_free(utf8);
+    return same;
+}
+
+// Whether the certificate is one for the dotted address: among its IP
+// entries, or as the text of a DNS entry or of a common name.
+bool NamesAddress(X509* certificate, const char* address) {
+    if (X509_check_ip_asc(certificate, address, 0) == 1)
+        return true;
+    bool named = false;
+    auto* names = static_cast<GENERAL_NAMES*>(
+        X509_get_ext_d2i(certificate, NID_subject_alt_name, nullptr, nullptr));
+    for (int i = 0; names && !named && i < sk_GENERAL_NAME_num(names); ++i) {
+        const GENERAL_NAME* name = sk_GENERAL_NAME_value(names, i);
+        named = name->type == GEN_DNS && NameIs(name->d.dNSName, address);
+    }
+    GENERAL_NAMES_free(names);
+    const X509_NAME* subject = X509_get_subject_name(certificate);
+    for (int i = -1;
+         subject && !named && (i = X509_NAME_get_index_by_NID(subject, NID_commonName, i)) >= 0;)
+        named = NameIs(X509_NAME_ENTRY_get_data(X509_NAME_get_entry(subject, i)), address);
+    return named;
 }
 
 // The TLS handshake on a connected socket, by the host's name: the name
@@ -80,8 +116,13 @@ bool ExpectHost(SSL* ssl, const char* host) {
 SOAP_SOCKET StartTls(struct soap* soap, SOAP_SOCKET socket, const char* host, int port) {
     ERR_clear_error();
     soap->ssl_flags |= SOAP_SSL_CLIENT;
-    if (!soap->ctx && (soap->error = soap->fsslauth(soap)) != SOAP_OK)
+    if (!soap->ctx)
         return Fail(soap, socket, "SSL/TLS error", "no TLS context", SOAP_SSL_ERROR);
+    // A TLS object of an earlier context holds that context's settings.
+    if (soap->ssl && SSL_get_SSL_CTX(soap->ssl) != soap->ctx) {
+        SSL_free(soap->ssl);
+        soap->ssl = nullptr;
+    }
     if (!soap->ssl) {
         soap->ssl = SSL_new(soap->ctx);
         if (!soap->ssl)
@@ -97,9 +138,14 @@ SOAP_SOCKET StartTls(struct soap* soap, SOAP_SOCKET socket, const char* host, in
     }
     if (!SSL_set_tlsext_host_name(soap->ssl, host))
         return Fail(soap, socket, "SSL/TLS error", "SNI failed", SOAP_SSL_ERROR);
+    // A name is checked during the handshake; a dotted address after it,
+    // against the certificate's names as well as its addresses.
     const bool authenticate = (soap->ssl_flags & SOAP_SSL_REQUIRE_SERVER_AUTHENTICATION) != 0;
-    if (authenticate && !(soap->ssl_flags & SOAP_SSL_SKIP_HOST_CHECK) &&
-        !ExpectHost(soap->ssl, host))
+    const bool checkHost = authenticate && !(soap->ssl_flags & SOAP_SSL_SKIP_HOST_CHECK);
+    const bool dotted = IsDotted(host);
+    X509_VERIFY_PARAM* param = SSL_get0_param(soap->ssl);
+    if (X509_VERIFY_PARAM_set1_ip(param, nullptr, 0) != 1 ||
+        X509_VERIFY_PARAM_set1_host(param, checkHost && !dotted ? host : nullptr, 0) != 1)
         return Fail(soap, socket, "SSL/TLS error", "host name not usable for verification",
                     SOAP_SSL_ERROR);
     BIO* bio = BIO_new_socket(static_cast<int>(socket), BIO_NOCLOSE);
@@ -145,6 +191,14 @@ SOAP_SOCKET StartTls(struct soap* soap, SOAP_SOCKET socket, const char* host, in
             return Fail(soap, socket, X509_verify_cert_error_string(verified),
                         "SSL/TLS certificate presented by peer cannot be verified", SOAP_SSL_ERROR);
     }
+    if (checkHost && dotted) {
+        X509* certificate = SSL_get1_peer_certificate(soap->ssl);
+        const bool named = certificate && NamesAddress(certificate, host);
+        X509_free(certificate);
+        if (!named)
+            return Fail(soap, socket, "SSL/TLS error", "SSL/TLS certificate host name mismatch",
+                        SOAP_SSL_ERROR);
+    }
     soap->imode |= SOAP_ENC_SSL;
     soap->omode |= SOAP_ENC_SSL;
     // As the runtime leaves a socket it connected: non-blocking when reads
@@ -153,51 +207,142 @@ SOAP_SOCKET StartTls(struct soap* soap, SOAP_SOCKET socket, const char* host, in
     return socket;
 }
 
-SOAP_SOCKET Open(struct soap* soap, const char* endpoint, const char* host, int port) {
-    ConnectPlugin* p = Plugin::Lookup(soap);
-    if (!p || !p->nextOpen) {
-        soap->error = SOAP_PLUGIN_ERROR;
-        return SOAP_INVALID_SOCKET;
-    }
+// The host and port as the endpoint names them: the host is the text after
+// the scheme's "//" (or from the start, without one) up to the next ':' or
+// '/'; ':' and decimal digits up to the path give the port, else the port is
+// the scheme's. False when what follows ':' is no port.
+bool ReadEndpoint(const char* endpoint, bool tls, std::string& host, int& port) {
+    const char* s = std::strchr(endpoint, ':');
+    s = s && s[1] == '/' && s[2] == '/' ? s + 3 : endpoint;
+    const size_t length = std::strcspn(s, ":/");
+    host.assign(s, length);
+    port = tls ? 443 : 80;
+    s += length;
+    if (*s != ':')
+        return true;
+    const char* digits = ++s;
+    long number = 0;
+    for (; *s >= '0' && *s <= '9'; ++s)
+        if ((number = number * 10 + (*s - '0')) > 65535)
+            return false;
+    port = static_cast<int>(number);
+    return s != digits && (*s == '\0' || *s == '/');
+}
+
+// The head writer writes a head only for an endpoint whose scheme it knows;
+// one without gets the scheme it is reached by.
+std::string HeadEndpoint(const char* endpoint) {
+    if (!soap_tag_cmp(endpoint, "http:*") || !soap_tag_cmp(endpoint, "https:*"))
+        return endpoint;
+    return std::string("http://") + endpoint;
+}
+
+// The first IPv4 address of a dotted address or a name.
+int FirstIpv4Address(const char* host, in_addr& address) {
     addrinfo hints{};
     hints.ai_family = AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     const int resolved = getaddrinfo(host, nullptr, &hints, &found);
     AddressList addresses(found);
-    if (resolved != 0 || !found)
+    if (resolved != 0)
+        return resolved;
+    if (!found || found->ai_family != AF_INET)
+        return EAI_NONAME;
+    address = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
+    return 0;
+}
+
+SOAP_SOCKET Open(struct soap* soap, const char* endpoint, const char* host, int port) {
+    ConnectPlugin* p = Plugin::Lookup(soap);
+    if (!p || !p->nextOpen) {
+        soap->error = SOAP_PLUGIN_ERROR;
+        return SOAP_INVALID_SOCKET;
+    }
+    // All that the call needs of the endpoint is taken here, before any
+    // attempt: the runtime may reuse the text's storage once one fails.
+    p->socket = SOAP_INVALID_SOCKET;
+    p->tls = endpoint && !soap_tag_cmp(endpoint, "https:*");
+    p->endpoint = endpoint ? HeadEndpoint(endpoint) : std::string();
+    std::string named;
+    int namedPort = 0;
+    if (!endpoint || !ReadEndpoint(endpoint, p->tls, named, namedPort) || named != host ||
+        namedPort != port)
+        return Fail(soap, SOAP_INVALID_SOCKET, "Host not found",
+                    "the endpoint names no IPv4 host and port", SOAP_TCP_ERROR);
+    in_addr address{};
+    if (const int resolved = FirstIpv4Address(host, address))
         return Fail(soap, SOAP_INVALID_SOCKET, gai_strerror(resolved),
                     "getaddrinfo failed in tcp_connect()", SOAP_TCP_ERROR);
-    // Each address in turn, as a literal, over plain TCP: the runtime's own
-    // connect then has one IPv4 address to go to and asks no name service.
-    // The first connection made is kept.
-    SOAP_SOCKET socket = SOAP_INVALID_SOCKET;
-    for (const addrinfo* a = found; a && !soap_valid_socket(socket); a = a->ai_next) {
-        char address[INET_ADDRSTRLEN] = "";
-        const auto* in = reinterpret_cast<const sockaddr_in*>(a->ai_addr);
-        if (!inet_ntop(AF_INET, &in->sin_addr, address, sizeof address))
-            continue;
-        soap->error = SOAP_OK;
-        socket = p->nextOpen(soap, nullptr, address, port);
-        if (soap->error != SOAP_OK && soap_valid_socket(socket)) {
-            soap->fclosesocket(soap, socket);
-            socket = soap->socket = SOAP_INVALID_SOCKET;
+    // The TLS context is whole before anything goes to the server; a set-up
+    // that fails keeps its own record.
+    if (p->tls && !soap->ctx) {
+        ERR_clear_error();
+        soap->ssl_flags |= SOAP_SSL_CLIENT;
+        if (soap->fsslauth(soap) != SOAP_OK || !soap->ctx) {
+            soap->error = SOAP_SSL_ERROR;
+            return soap->socket = SOAP_INVALID_SOCKET;
         }
     }
-    if (!soap_valid_socket(socket)) {
+    // The address as a literal, over plain TCP: the runtime's own connect
+    // has one IPv4 address to go to, asks no name service and keeps its time
+    // limit and socket options.
+    char text[INET_ADDRSTRLEN] = "";
+    if (!inet_ntop(AF_INET, &address, text, sizeof text))
+        return Fail(soap, SOAP_INVALID_SOCKET, "Host not found", "inet_ntop failed",
+                    SOAP_TCP_ERROR);
+    soap->error = SOAP_OK;
+    SOAP_SOCKET socket = p->nextOpen(soap, nullptr, text, port);
+    if (!soap_valid_socket(socket) || soap->error != SOAP_OK) {
+        if (soap_valid_socket(socket))
+            soap->fclosesocket(soap, socket);
         if (soap->error == SOAP_OK)
-            soap_set_receiver_error(soap, "no address", "connect failed in tcp_connect()",
+            soap_set_receiver_error(soap, "Connection refused", "connect failed in tcp_connect()",
                                     SOAP_TCP_ERROR);
         return soap->socket = SOAP_INVALID_SOCKET;
     }
-    if (endpoint && !soap_tag_cmp(endpoint, "https:*"))
-        return StartTls(soap, socket, host, port);
+    if (p->tls)
+        socket = StartTls(soap, socket, host, port);
+    p->socket = socket;
     return socket;
+}
+
+int Post(struct soap* soap, const char* endpoint, const char* host, int port, const char* path,
+         const char* action, ULONG64 count) {
+    ConnectPlugin* p = Plugin::Lookup(soap);
+    if (!p || !p->nextPost)
+        return soap->error = SOAP_PLUGIN_ERROR;
+    (void)endpoint; // the text Open read is the one that holds
+    if (!soap_valid_socket(soap->socket) || soap->socket != p->socket)
+        return soap_set_receiver_error(soap, "Host not found", "no connection made for the request",
+                                       SOAP_TCP_ERROR);
+    if (p->tls && !(soap->ssl && (soap->omode & SOAP_ENC_SSL)))
+        return soap_set_receiver_error(soap, "SSL/TLS error", "no TLS on the connection",
+                                       SOAP_SSL_ERROR);
+    return p->nextPost(soap, p->endpoint.c_str(), host, port, path, action, count);
+}
+
+// A TLS context whose set-up stopped half-way (at an authority file it could
+// not read, say) trusts nothing it should and offers what it should not: it
+// is dropped, so that no handshake runs on it and the next call sets one up
+// anew.
+int SetUpTls(struct soap* soap) {
+    ConnectPlugin* p = Plugin::Lookup(soap);
+    const int rc = p && p->nextSetUpTls ? p->nextSetUpTls(soap) : SOAP_PLUGIN_ERROR;
+    if (rc != SOAP_OK && soap->ctx) {
+        SSL_CTX_free(soap->ctx);
+        soap->ctx = nullptr;
+    }
+    return rc;
 }
 
 void ConnectPlugin::Hook(struct soap* soap) {
     nextOpen = soap->fopen;
+    nextPost = soap->fpost;
+    nextSetUpTls = soap->fsslauth;
     soap->fopen = Open;
+    soap->fpost = Post;
+    soap->fsslauth = SetUpTls;
 }
 
 } // namespace

@@ -212,8 +212,11 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
             return this->error;
         if (soap_end_count(this))
             return this->error;
-        if (soap_connect(this, soap_extend_url(this, active_endpoint, nullptr), soapAction) ||
-            writeEnvelope() || soap_end_send(this))
+        // The endpoint's text is the call's own: the runtime writes its
+        // messages into its buffers whenever a step fails.
+        const std::string target = active_endpoint;
+        if (soap_connect(this, target.c_str(), soapAction) || writeEnvelope() ||
+            soap_end_send(this))
             return soap_closesock(this);
 
         // The response takes its defaults only once the request has gone out.

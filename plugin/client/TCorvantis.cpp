@@ -113,10 +113,13 @@ void TCorvantis::EnsureTls() {
     // TLS 1.0 to 1.2, the highest both sides have (the system's policy may
     // refuse the older ones); no session tickets, so a session is resumed by
     // its ID.
-    soap_ssl_client_context(&fProxy, SOAP_SSL_DEFAULT | SOAP_TLSv1_0 | SOAP_TLSv1_1 | SOAP_TLSv1_2,
-                            nullptr, nullptr, fCAFile.empty() ? nullptr : fCAFile.c_str(), nullptr,
-                            nullptr);
-    fTlsReady = true;
+    // A set-up that fails (an authority file that is no PEM file) leaves no
+    // context: every https call fails with its record before a handshake,
+    // and the next one tries the set-up again.
+    fTlsReady =
+        soap_ssl_client_context(
+            &fProxy, SOAP_SSL_DEFAULT | SOAP_TLSv1_0 | SOAP_TLSv1_1 | SOAP_TLSv1_2, nullptr,
+            nullptr, fCAFile.empty() ? nullptr : fCAFile.c_str(), nullptr, nullptr) == SOAP_OK;
 }
 
 void TCorvantis::RestartContext() {

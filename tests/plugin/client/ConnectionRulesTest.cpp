@@ -5,6 +5,8 @@
 #include "ClientTestSupport.h"
 
 #include <arpa/inet.h>
+#include <dlfcn.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,6 +17,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -83,6 +88,8 @@ public:
         close(fListener);
     }
     int Port() const { return fPort; }
+    // How many client hellos came, handshakes that failed among them.
+    int Hellos() const { return fHellos; }
     std::vector<TlsConnection> Connections() const {
         std::lock_guard<std::mutex> lock(fMutex);
         return fConnections;
@@ -112,6 +119,7 @@ private:
                 c.serverName.assign(reinterpret_cast<const char*>(data + 5), length);
         }
         self->fHello = c;
+        ++self->fHellos;
         return SSL_CLIENT_HELLO_SUCCESS;
     }
     void Run() {
@@ -169,6 +177,7 @@ private:
     std::atomic<bool> fStopping{false};
     std::thread fThread;
     TlsConnection fHello; // of the handshake under way, on the server's thread
+    std::atomic<int> fHellos{0};
     mutable std::mutex fMutex;
     std::vector<TlsConnection> fConnections;
 };
@@ -177,33 +186,49 @@ bool Has(const std::vector<int>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
 }
 
-// A socket listening on the IPv6 loopback address alone; -1 where the
-// system has no IPv6.
-class Ipv6Listener {
+// A socket listening on one loopback address that never accepts, so that a
+// connection to it only waits; not Listening() where the system does not
+// have the address.
+class QuietListener {
 public:
-    Ipv6Listener() {
-        fFd = socket(AF_INET6, SOCK_STREAM, 0);
+    QuietListener(int family, const char* address, int port = 0) {
+        fFd = socket(family, SOCK_STREAM, 0);
         if (fFd < 0)
             return;
         int one = 1;
-        setsockopt(fFd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
-        sockaddr_in6 address{};
-        address.sin6_family = AF_INET6;
-        address.sin6_addr = in6addr_loopback;
-        socklen_t length = sizeof address;
-        if (bind(fFd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            listen(fFd, 8) != 0 ||
-            getsockname(fFd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+        sockaddr_storage storage{};
+        socklen_t length = 0;
+        bool parsed = false;
+        if (family == AF_INET6) {
+            setsockopt(fFd, IPPROTO_IPV6, IPV6_V6ONLY, &one, sizeof one);
+            auto* a = reinterpret_cast<sockaddr_in6*>(&storage);
+            a->sin6_family = AF_INET6;
+            a->sin6_port = htons(static_cast<uint16_t>(port));
+            parsed = inet_pton(AF_INET6, address, &a->sin6_addr) == 1;
+            length = sizeof *a;
+        } else {
+            auto* a = reinterpret_cast<sockaddr_in*>(&storage);
+            a->sin_family = AF_INET;
+            a->sin_port = htons(static_cast<uint16_t>(port));
+            parsed = inet_pton(AF_INET, address, &a->sin_addr) == 1;
+            length = sizeof *a;
+        }
+        auto* any = reinterpret_cast<sockaddr*>(&storage);
+        if (!parsed || bind(fFd, any, length) != 0 || listen(fFd, 8) != 0 ||
+            getsockname(fFd, any, &length) != 0) {
             close(fFd);
             fFd = -1;
             return;
         }
-        fPort = ntohs(address.sin6_port);
+        fPort = ntohs(family == AF_INET6 ? reinterpret_cast<sockaddr_in6*>(&storage)->sin6_port
+                                         : reinterpret_cast<sockaddr_in*>(&storage)->sin_port);
     }
-    ~Ipv6Listener() {
+    ~QuietListener() {
         if (fFd >= 0)
             close(fFd);
     }
+    QuietListener(const QuietListener&) = delete;
+    QuietListener& operator=(const QuietListener&) = delete;
     bool Listening() const { return fFd >= 0; }
     int Port() const { return fPort; }
     // Whether a connection waits to be accepted.
@@ -217,7 +242,83 @@ private:
     int fPort = 0;
 };
 
+// Whether something takes connections on 127.0.0.1 at the port.
+bool Taken(int port) {
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool taken = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(fd);
+    return taken;
+}
+
+// Runs a command of the shell; true when it succeeded.
+bool RunCommand(const std::string& command) {
+    return std::system((command + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+std::string Quoted(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
+
+// A certificate for the name given as its common name alone (no subject
+// alternative names), issued by the loopback server's authority, as
+// server.pem and server.key in the folder.
+bool MakeCommonNameOnlyCertificate(const fs::path& folder, const std::string& commonName,
+                                   const LoopbackServer& server) {
+    const fs::path ca = server.CAFile();
+    const fs::path caKey = ca.parent_path() / "ca.key";
+    fs::create_directories(folder);
+    static int serial = 1000;
+    return RunCommand(
+               "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -keyout " +
+               Quoted(folder / "server.key") + " -out " + Quoted(folder / "server.csr") +
+               " -subj /CN=" + commonName) &&
+           RunCommand("openssl x509 -req -in " + Quoted(folder / "server.csr") + " -CA " +
+                      Quoted(ca) + " -CAkey " + Quoted(caKey) + " -set_serial " +
+                      std::to_string(++serial) + " -days 2 -out " + Quoted(folder / "server.pem"));
+}
+
+// The fault record the facade's last call left, as "string / detail".
+std::string LastRecord(TCorvantis* f) {
+    LayonetServiceSoapProxy& proxy = f->GetProxy();
+    if (!proxy.soap_fault())
+        return {};
+    const char* text = proxy.soap_fault_string();
+    const char* detail = proxy.soap_fault_detail();
+    return std::string(text ? text : "") + " / " + (detail ? detail : "");
+}
+
 } // namespace
+
+// The test's own name service for one name: "two-addresses.test" has the
+// IPv4 addresses 127.0.0.1 and 127.0.0.3, in this order; every other name
+// goes to the system's.
+static constexpr char kTwoAddresses[] = "two-addresses.test";
+
+extern "C" int getaddrinfo(const char* node, const char* service, const struct addrinfo* hints,
+                           struct addrinfo** result) {
+    using Resolve = int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
+    static const auto system = reinterpret_cast<Resolve>(dlsym(RTLD_NEXT, "getaddrinfo"));
+    if (!node || std::strcmp(node, kTwoAddresses) != 0)
+        return system(node, service, hints, result);
+    addrinfo* first = nullptr;
+    addrinfo* second = nullptr;
+    if (const int rc = system("127.0.0.1", service, hints, &first))
+        return rc;
+    if (const int rc = system("127.0.0.3", service, hints, &second)) {
+        freeaddrinfo(first);
+        return rc;
+    }
+    addrinfo* last = first;
+    while (last->ai_next)
+        last = last->ai_next;
+    last->ai_next = second;
+    *result = first;
+    return 0;
+}
 
 // A server that has TLS 1.3 and 1.2 gets 1.2 on both of two calls: the
 // client hello offers no ticket, no pre-shared key and no version above 1.2,
@@ -251,7 +352,7 @@ TEST_F(ClientTest, TlsStopsAtOneTwoAndResumesBySessionIdWithoutTickets) {
 // HTTP or HTTPS, ends the call as a host that cannot be resolved does, and
 // the server listening there is never reached.
 TEST_F(ClientTest, AServerOnIpv6AloneIsNeverReached) {
-    Ipv6Listener listener;
+    QuietListener listener(AF_INET6, "::1");
     if (!listener.Listening())
         GTEST_SKIP() << "no IPv6 loopback here";
     SetCAFile(server.CAFile());
@@ -269,4 +370,97 @@ TEST_F(ClientTest, AServerOnIpv6AloneIsNeverReached) {
         "http://localhost:" + server.HttpURL().substr(server.HttpURL().rfind(':') + 1);
     ASSERT_TRUE(LogIn(byName));
     EXPECT_EQ(Text(Facade(byName)->GetItemNameByID(kItem)), "Catalogue");
+}
+
+// A name with two IPv4 addresses is reached at its first alone: when nothing
+// listens there, the call ends at once as an unreachable address does, over
+// HTTP and HTTPS, and the second address, where a server listens, gets no
+// connection, not even the request's body. The next call on the same
+// context goes where it should.
+TEST_F(ClientTest, ANameIsReachedAtItsFirstAddressAlone) {
+    std::unique_ptr<QuietListener> second;
+    for (int attempt = 0; attempt < 20 && !second; ++attempt) {
+        second = std::make_unique<QuietListener>(AF_INET, "127.0.0.3");
+        if (!second->Listening() || Taken(second->Port()))
+            second.reset();
+    }
+    ASSERT_TRUE(second) << "no port free on both 127.0.0.1 and 127.0.0.3";
+    SetCAFile(server.CAFile());
+    for (const char* scheme : {"http", "https"}) {
+        SCOPED_TRACE(scheme);
+        const std::string url = std::string(scheme) + "://" + kTwoAddresses + ":" +
+                                std::to_string(second->Port()) + "/";
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(LogIn(url));
+        EXPECT_EQ(Facade(url)->GetLastCallResult(), SOAP_TCP_ERROR);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_FALSE(second->Reached());
+        EXPECT_TRUE(LogIn(server.HttpURL()));
+        EXPECT_EQ(Text(Facade()->GetItemNameByID(kItem)), "Catalogue");
+    }
+}
+
+// A host is the text up to the next ':' or '/': one in brackets is no IPv4
+// host, whatever address the brackets hold, and the call ends before
+// anything is sent; a dotted address after it reaches the same server.
+TEST_F(ClientTest, ABracketedHostIsNoIpv4Host) {
+    QuietListener listener(AF_INET, "127.0.0.1");
+    ASSERT_TRUE(listener.Listening());
+    const std::string port = std::to_string(listener.Port());
+    for (const char* host : {"[::ffff:127.0.0.1]", "[127.0.0.1]"}) {
+        SCOPED_TRACE(host);
+        TCorvantis* f = Facade("http://" + std::string(host) + ":" + port + "/");
+        EXPECT_TRUE(f->GetItemNameByID(kItem).IsEmpty());
+        EXPECT_EQ(f->GetLastCallResult(), SOAP_TCP_ERROR);
+        EXPECT_FALSE(listener.Reached());
+    }
+    ASSERT_TRUE(LogIn(server.HttpURL()));
+    EXPECT_EQ(Text(Facade()->GetItemNameByID(kItem)), "Catalogue");
+}
+
+// A dotted host is verified by the certificate's addresses, or by a name in
+// it that holds the address's text: a certificate of the trusted authority
+// whose common name alone is the address is good for it; one whose common
+// name alone is another address is not. Each outcome holds after the other
+// on one context.
+TEST_F(ClientTest, ADottedHostIsVerifiedByTheAddressACertificateNames) {
+    const struct {
+        const char* commonName;
+        bool accepted;
+    } cases[] = {{"127.0.0.2", false}, {"127.0.0.1", true}, {"127.0.0.2", false}};
+    SetCAFile(server.CAFile());
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].commonName);
+        const fs::path folder = host.DataDir() / ("cn-" + std::to_string(i));
+        ASSERT_TRUE(MakeCommonNameOnlyCertificate(folder, cases[i].commonName, server));
+        TlsServer tls(folder);
+        TCorvantis* f = Facade("https://127.0.0.1:" + std::to_string(tls.Port()) + "/");
+        EXPECT_EQ(Text(f->GetItemNameByID(kItem)), cases[i].accepted ? "Catalogue" : "");
+        EXPECT_EQ(f->GetLastCallResult(), cases[i].accepted ? SOAP_OK : SOAP_SSL_ERROR);
+        EXPECT_EQ(tls.Connections().size(), 1u);
+    }
+}
+
+// An authority file that is not PEM (a DER export) stops every HTTPS call
+// before its handshake: the log-in ends with the TLS failure and a record
+// that the file could not be read, and the server sees no client hello.
+// Once the same file holds PEM, the next call on the context goes through.
+TEST_F(ClientTest, AnAuthorityFileThatCannotBeReadStopsTheCallBeforeAnyHandshake) {
+    const fs::path authority = host.DataDir() / "authority.cer";
+    ASSERT_TRUE(RunCommand("openssl x509 -in " + Quoted(server.CAFile()) + " -outform DER -out " +
+                           Quoted(authority)));
+    SetCAFile(authority.string());
+    TlsServer tls(fs::path(server.CAFile()).parent_path());
+    const std::string url = "https://127.0.0.1:" + std::to_string(tls.Port()) + "/";
+    for (int call = 0; call < 2; ++call) {
+        SCOPED_TRACE(call);
+        EXPECT_FALSE(LogIn(url));
+        TCorvantis* f = Facade(url);
+        EXPECT_EQ(f->GetLastCallResult(), SOAP_SSL_ERROR);
+        EXPECT_EQ(LastRecord(f), "SSL/TLS error / Can't read CA PEM file");
+        EXPECT_EQ(tls.Hellos(), 0);
+    }
+    fs::copy_file(server.CAFile(), authority, fs::copy_options::overwrite_existing);
+    EXPECT_EQ(Text(Facade(url)->GetItemNameByID(kItem)), "Catalogue");
+    EXPECT_EQ(tls.Hellos(), 1);
 }

@@ -221,3 +221,58 @@ TEST_F(ExchangeTest, AFailureByStatusLeavesTheStatusLineAndTheBodyInItsFault) {
         EXPECT_EQ(o.faultDetail, c.expected.faultDetail);
     }
 }
+
+// A call that gets no reply, its server closing without a byte or saying
+// nothing past the idle limit, ends with -1 and no fault record whatever the
+// call before it left (a failure by status with its record, a compressed
+// reply), over HTTP and HTTPS alike; the call after it reads its reply.
+TEST_F(ExchangeTest, ACallWithoutAReplyOwesNothingToTheCallBeforeIt) {
+    const std::string raw = "{\"kind\":\"raw\",\"operation\":\"GetItemNameByID\",";
+    const struct {
+        const char* name;
+        std::string rule;
+        int code;
+    } befores[] = {
+        {"a 404 with a page",
+         raw + "\"status\":404,\"reason\":\"Not Found\",\"headers\":[[\"Content-Type\","
+               "\"text/html\"]],\"body\":\"<html>gone</html>\"}",
+         404},
+        {"a compressed reply",
+         raw + "\"status\":200,\"gzip\":true,\"body\":" + JsonString(NameReply()) + "}",
+         SOAP_ZLIB_ERROR},
+        {"a 503 of no length",
+         raw + "\"status\":503,\"reason\":\"Busy\",\"headers\":[[\"Content-Length\",\"0\"]]}", 503},
+    };
+    const struct {
+        const char* name;
+        const char* rule;
+    } silences[] = {
+        {"closed without a byte", R"({"kind":"close","operation":"GetItemNameByID"})"},
+        {"silent past the idle limit",
+         R"({"kind":"delay","seconds":2,"operation":"GetItemNameByID"})"},
+    };
+    for (const bool secure : {false, true}) {
+        SCOPED_TRACE(secure ? "https" : "http");
+        const std::string url = secure ? server.HttpsURL() : server.HttpURL();
+        SetCAFile(secure ? server.CAFile() : "");
+        ASSERT_TRUE(LogIn(url));
+        TCorvantis* f = Facade(url);
+        LayonetServiceSoapProxy& proxy = f->GetProxy();
+        const int idle = proxy.IdleLimit();
+        proxy.SetIdleLimit(1);
+        for (const auto& before : befores) {
+            for (const auto& silence : silences) {
+                SCOPED_TRACE(std::string(before.name) + ", then " + silence.name);
+                server.Fail(before.rule);
+                EXPECT_TRUE(f->GetItemNameByID(kItem).IsEmpty());
+                EXPECT_EQ(f->GetLastCallResult(), before.code);
+                server.Fail(silence.rule);
+                EXPECT_TRUE(f->GetItemNameByID(kItem).IsEmpty());
+                EXPECT_EQ(f->GetLastCallResult(), SOAP_EOF);
+                EXPECT_EQ(proxy.soap_fault(), nullptr);
+                EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+            }
+        }
+        proxy.SetIdleLimit(idle);
+    }
+}
