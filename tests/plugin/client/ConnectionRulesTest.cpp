@@ -464,3 +464,50 @@ TEST_F(ClientTest, AnAuthorityFileThatCannotBeReadStopsTheCallBeforeAnyHandshake
     EXPECT_EQ(Text(Facade(url)->GetItemNameByID(kItem)), "Catalogue");
     EXPECT_EQ(tls.Hellos(), 1);
 }
+
+// The endpoint's host is read up to the next ':' or '/' and its port from
+// the digits after ':'. One without a scheme is reached over plain TCP and
+// its request still has its head; one the runtime would read otherwise (a
+// user name before the host, no host, a port that is no port) ends with the
+// unresolved host's code and reaches nothing. Each on one context, after
+// the call before it.
+TEST_F(ClientTest, TheEndpointGivesTheHostAndPortAndTheRequestItsHead) {
+    QuietListener listener(AF_INET, "127.0.0.1");
+    ASSERT_TRUE(listener.Listening());
+    const std::string quiet = "127.0.0.1:" + std::to_string(listener.Port());
+    const std::string loopback = server.HttpURL().substr(7); // "127.0.0.1:port/"
+    const std::string service = "pressvane/services/layonetservice.asmx";
+    const struct {
+        std::string endpoint;
+        bool reached;
+    } cases[] = {
+        {loopback + service, true},
+        {"http://anna:secret@" + quiet + "/" + service, false},
+        {"http://anna@" + quiet + "/" + service, false},
+        {"http:///" + service, false},
+        {"http://127.0.0.1:99999/" + service, false},
+        {"http://127.0.0.1:" + std::to_string(listener.Port()) + "x/" + service, false},
+        {server.HttpURL() + service, true},
+    };
+    LayonetServiceSoapProxy proxy;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endpoint);
+        server.ClearRequests();
+        _ns1__GetItemNameByID request;
+        request.itemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
+        _ns1__GetItemNameByIDResponse response;
+        const int code = proxy.GetItemNameByID(c.endpoint.c_str(), nullptr, &request, response);
+        const std::vector<RecordedRequest> requests = server.Requests();
+        if (c.reached) {
+            EXPECT_NE(code, SOAP_TCP_ERROR);
+            ASSERT_EQ(requests.size(), 1u);
+            EXPECT_EQ(requests[0].operation, "GetItemNameByID");
+            EXPECT_EQ(requests[0].json.get<std::string>("request_line", ""),
+                      "POST /" + service + " HTTP/1.1");
+        } else {
+            EXPECT_EQ(code, SOAP_TCP_ERROR);
+            EXPECT_TRUE(requests.empty());
+        }
+        EXPECT_FALSE(listener.Reached());
+    }
+}
