@@ -307,12 +307,13 @@ SOAP_SOCKET Open(struct soap* soap, const char* endpoint, const char* host, int 
     return socket;
 }
 
-int Post(struct soap* soap, const char* endpoint, const char* host, int port, const char* path,
+// The endpoint's text the runtime passes on may have been overwritten since
+// Open read it; Open's reading holds.
+int Post(struct soap* soap, const char* /*endpoint*/, const char* host, int port, const char* path,
          const char* action, ULONG64 count) {
     ConnectPlugin* p = Plugin::Lookup(soap);
     if (!p || !p->nextPost)
         return soap->error = SOAP_PLUGIN_ERROR;
-    (void)endpoint; // the text Open read is the one that holds
     if (!soap_valid_socket(soap->socket) || soap->socket != p->socket)
         return soap_set_receiver_error(soap, "Host not found", "no connection made for the request",
                                        SOAP_TCP_ERROR);
