@@ -470,13 +470,15 @@ TEST_F(ClientTest, AnAuthorityFileThatCannotBeReadStopsTheCallBeforeAnyHandshake
 // its request still has its head; one the runtime would read otherwise (a
 // user name before the host, no host, a port that is no port) ends with the
 // unresolved host's code and reaches nothing. Each on one context, after
-// the call before it.
+// the call before it; alternatives are tried in turn, each by its own text.
 TEST_F(ClientTest, TheEndpointGivesTheHostAndPortAndTheRequestItsHead) {
     QuietListener listener(AF_INET, "127.0.0.1");
     ASSERT_TRUE(listener.Listening());
     const std::string quiet = "127.0.0.1:" + std::to_string(listener.Port());
     const std::string loopback = server.HttpURL().substr(7); // "127.0.0.1:port/"
     const std::string service = "pressvane/services/layonetservice.asmx";
+    const std::string refused =
+        "https://127.0.0.1:" + std::to_string(UnusedPort()) + "/other/" + service;
     const struct {
         std::string endpoint;
         bool reached;
@@ -488,6 +490,10 @@ TEST_F(ClientTest, TheEndpointGivesTheHostAndPortAndTheRequestItsHead) {
         {"http://127.0.0.1:99999/" + service, false},
         {"http://127.0.0.1:" + std::to_string(listener.Port()) + "x/" + service, false},
         {server.HttpURL() + service, true},
+        // Endpoints apart by a blank are alternatives, each read as its own
+        // text: the first that connects takes the request.
+        {refused + " " + loopback + service, true},
+        {refused + " " + refused, false},
     };
     LayonetServiceSoapProxy proxy;
     for (const auto& c : cases) {
