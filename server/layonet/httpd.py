@@ -278,6 +278,12 @@ def _content_type_action(content_type):
     return None
 
 
+# What str.split() takes for a blank in a Latin-1 line besides the space: ASCII controls,
+# and 0x85 and 0xA0. http.server is handed them masked.
+_ASCII_BLANKS = b"\t\n\x0b\x0c\r\x1c\x1d\x1e\x1f"
+_MASK_BLANKS = bytes.maketrans(_ASCII_BLANKS + b"\x85\xa0", b"?" * (len(_ASCII_BLANKS) + 2))
+
+
 def _query_value(query, key):
     """A query parameter taken raw up to the next "&" and decoded as a form's field is:
     "+" is a blank and "%2B" a "+"."""
@@ -300,20 +306,44 @@ class Handler(http.server.BaseHTTPRequestHandler):
     # ----- plumbing ----------------------------------------------------------------------------
 
     def parse_request(self):
-        """The request line as http.server parses it, its target then read as UTF-8.
+        """The request line split at its spaces, its target read as UTF-8; the rest
+        (method and version checks, headers, keep-alive, "Expect: 100-continue") as
+        http.server parses it.
 
-        http.server decodes the line as Latin-1, so a target the client sends as raw
-        UTF-8 bytes ("Caf\xc3\xa9") would name other characters than the same name with
-        its bytes percent-escaped ("Caf%C3%A9"). The target is turned back into its bytes
-        and decoded as UTF-8 here, once, before any handler splits or unescapes it. A
-        target that is not UTF-8 names nothing: 400, and the connection closes."""
-        if not super().parse_request():
-            return False
+        http.server splits the line's Latin-1 text at every character str.split() takes for
+        a blank, NEL (0x85) and NO-BREAK SPACE (0xA0) among them, which are bytes of many
+        UTF-8 letters ("à" is C3 A0, "х" D1 85). So the line is split here at spaces alone,
+        and http.server is handed those words with every other blank masked, so that it sees
+        the same words; the command and the target are then taken from the real bytes. The
+        target is decoded as UTF-8 once, before any handler splits or unescapes it, so that a
+        name sent as raw bytes ("Caf\xc3\xa9") is the same as with its bytes escaped
+        ("Caf%C3%A9"). A target that is not UTF-8, or holds an ASCII blank other than the
+        space, names nothing: 400, and the connection closes."""
+        raw = self.raw_requestline
+        line = raw.rstrip(b"\r\n")
+        words = [word for word in line.split(b" ") if word]
+        self.raw_requestline = b" ".join(word.translate(_MASK_BLANKS) for word in words) + b"\r\n"
         try:
-            self.path = self.path.encode("latin-1").decode("utf-8")
-        except UnicodeError:
+            parsed = super().parse_request()
+        finally:
+            self.raw_requestline = raw
+            self.requestline = line.decode("latin-1")
+        if not parsed:
+            return False
+        self.command = words[0].decode("latin-1")
+        # http.server made a leading "//" one "/"; the real target loses the same bytes.
+        target = words[1][len(words[1]) - len(self.path):]
+        problem = None
+        if any(byte in _ASCII_BLANKS for byte in target):
+            problem = "Bad request syntax (%r)" % self.requestline
+        else:
+            try:
+                self.path = target.decode("utf-8")
+            except UnicodeError:
+                problem = "Request target is not UTF-8"
+        if problem:
             self.close_connection = True
-            self.send_error(400, "Request target is not UTF-8")
+            self.send_error(400, problem)
             return False
         return True
 

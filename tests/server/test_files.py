@@ -4,6 +4,7 @@ handler, TLS with the test CA, refused paths and the download journal."""
 import hashlib
 import http.client
 import os
+import re
 import socket
 import ssl
 import unittest
@@ -11,7 +12,7 @@ import urllib.error
 import urllib.parse
 import urllib.request
 
-from harness import SOURCE_DIR, ServerTestCase
+from harness import ANNA, NS, SOURCE_DIR, ServerTestCase, envelope
 
 FIXTURE_FILES = os.path.join(SOURCE_DIR, "server", "fixtures", "files")
 
@@ -26,14 +27,18 @@ class DownloadTest(ServerTestCase):
         with urllib.request.urlopen(url, context=context, timeout=30) as reply:
             return reply.status, reply.read()
 
-    def send_raw(self, target, scheme="http"):
-        """GET target (bytes) as it stands, without a client library escaping it;
-        (status, body, connection header) of the reply."""
+    def connect(self, scheme):
         port = self.server.info["http_port" if scheme == "http" else "https_port"]
         sock = socket.create_connection(("127.0.0.1", port), timeout=30)
         if scheme == "https":
             context = ssl.create_default_context(cafile=self.server.ca_file)
             sock = context.wrap_socket(sock, server_hostname="127.0.0.1")
+        return sock
+
+    def send_raw(self, target, scheme="http"):
+        """GET target (bytes) as it stands, without a client library escaping it;
+        (status, body, connection header) of the reply."""
+        sock = self.connect(scheme)
         try:
             sock.sendall(b"GET " + target + b" HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
             reply = http.client.HTTPResponse(sock)
@@ -111,7 +116,23 @@ class DownloadTest(ServerTestCase):
             (b"/pressvane/files/" + "utf8/images/chaise%20été.png".encode(), 200, b"image", "utf8/images/chaise été.png"),
             (b"/pressvane/files/" + "utf8/été+hiver.png".encode(), 200, b"plus", "utf8/été+hiver.png"),
             ("/préfixe/pressvane/files/utf8/Café%20€.indd".encode(), 200, b"master", "utf8/Café €.indd"),
+            ("/Voilà/pressvane/files/utf8/Café%20€.indd".encode(), 200, b"master", "utf8/Café €.indd"),
         ]
+        # Letters whose UTF-8 bytes hold 0xA0 or 0x85, blanks to a Latin-1 reading of the line
+        # ("à" C3 A0, "Å" C3 85, "ą" C4 85, "Р" D0 A0, "х" D1 85, "椅" E6 A4 85): each name raw
+        # and escaped, by the print-cache handler and below pressvane/files/.
+        blank_byte_names = {
+            "utf8/Voilà à la carte.indd": b"voila",
+            "utf8/Åland/kart.png": b"aland",
+            "utf8/Pąk Рыба.png": b"pak",
+            "utf8/хлеб/хлеб.png": b"bread",
+            "utf8/椅子.indd": b"chair",
+        }
+        for name, data in blank_byte_names.items():
+            self.server.control("files/" + urllib.parse.quote(name), data, method="PUT")
+            for form in (name.replace(" ", "%20").encode(), urllib.parse.quote(name).encode()):
+                cases.append((handler + form, 200, data, name))
+                cases.append((b"/pressvane/files/" + form, 200, data, name))
         for scheme in ("http", "https"):
             for target, status, body, name in cases:
                 with self.subTest(scheme=scheme, target=target):
@@ -138,6 +159,8 @@ class DownloadTest(ServerTestCase):
             (handler + b"utf8/Caf\xe9%20%E2%82%AC.indd", 400),
             (b"/pressvane/files/utf8/Caf\xc3", 400),  # cut short
             (b"/pressvane/files/\xed\xa0\x80.png", 400),  # a surrogate
+            (b"/pressvane/files/utf8/Voil\xa0.indd", 400),  # 0xA0 and 0x85 alone, no letter's bytes
+            (handler + b"utf8/Voil\x85.indd", 400),
             (handler + b"utf8\xc0\xafCaf%C3%A9%20%E2%82%AC.indd", 400),  # an overlong "/"
             (b"/pressvane/services/layonetservice.asmx?\xff", 400),
             (b"/_test/ping?\xfe", 400),
@@ -155,6 +178,53 @@ class DownloadTest(ServerTestCase):
                     # The server goes on serving.
                     self.assertEqual(self.send_raw(b"/pressvane/files/utf8/Caf%C3%A9%20%E2%82%AC.indd", scheme)[:2], (200, b"master"))
         self.assertEqual([e["status"] for e in self.server.control("downloads") if e["status"] != 200], [404] * 4)
+
+    def test_the_request_line_is_split_at_its_spaces_and_checked_as_http_server_does(self):
+        """Requests sent as they stand, UTF-8 letters whose bytes hold 0xA0 or 0x85 raw in
+        their targets, on every kind of endpoint; what comes back, read to the close."""
+        close = b"Host: 127.0.0.1\r\nConnection: close\r\n\r\n"
+        login = envelope("LogIn", [("username", ANNA[0]), ("password", ANNA[1])])
+        cases = [
+            # (requests, the status of each reply in order, a piece of the replies)
+            (b"GET /_test/ping?\xc3\xa0\xd1\x85 HTTP/1.1\r\n" + close, [200], b'"ok": true'),
+            (b"GET /Voil\xc3\xa0/pressvane/services/layonetservice.asmx?wsdl HTTP/1.1\r\n" + close, [200], b"CheckRequestedPrivelege"),
+            (b"POST /Voil\xc3\xa0/pressvane/services/layonetservice.asmx HTTP/1.1\r\n"
+             b'Content-Type: application/soap+xml; charset=utf-8; action="' + (NS + "LogIn").encode() + b'"\r\n'
+             b"Content-Length: %d\r\n" % len(login) + close + login, [200], b"LogInResult>0<"),
+            # A control endpoint stores a file by its raw name after "100 Continue"; the
+            # connection is kept for the next request, which fetches the file back.
+            (b"PUT /_test/files/utf8/\xc3\x85land%20\xe6\xa4\x85.txt HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+             b"Content-Length: 5\r\nExpect: 100-continue\r\n\r\nhello"
+             b"GET /pressvane/files/utf8/\xc3\x85land%20\xe6\xa4\x85.txt HTTP/1.1\r\n" + close, [100, 200, 200], b"\r\n\r\nhello"),
+            # HTTP/1.0 closes after its reply.
+            (b"GET /_test/ping?\xe6\xa4\x85 HTTP/1.0\r\n\r\n", [200], b'"ok": true'),
+            # Runs of spaces part the words as one; a leading "//" is one "/".
+            (b"GET  //_test/ping?\xc3\xa0  HTTP/1.1\r\n" + close, [200], b'"ok": true'),
+            # A version refused is answered without a status line, as http.server does.
+            (b"GET /_test/ping HTTP/1.x\r\n" + close, [], b"Error code: 400"),
+            (b"GET /_test/ping?\xc3\xa0 HTTP/2.0\r\n" + close, [], b"Error code: 505"),
+            (b"GET /_test/ping?\xc3\xa0 b HTTP/1.1\r\n" + close, [400], b"Bad request syntax"),
+            (b"G\xc3\xa0T /_test/ping HTTP/1.1\r\n" + close, [501], b"Unsupported method"),
+            # HTTP/0.9: a GET is answered with the body alone, any other method refused.
+            (b"GET /_test/ping?\xc3\xa0\r\n\r\n", [], b'"ok": true'),
+            (b"PUT /_test/ping?\xc3\xa0\r\n\r\n", [], b"Bad HTTP/0.9 request type"),
+            # Only the space parts the words: a tab is no separator, nor a blank in a target.
+            (b"GET\t/_test/ping\tHTTP/1.1\r\n" + close, [], b"Bad request syntax"),
+            (b"GET /_test/ping\tx HTTP/1.1\r\n" + close, [400], b"Bad request syntax"),
+        ]
+        for scheme in ("http", "https"):
+            for request, statuses, piece in cases:
+                with self.subTest(scheme=scheme, request=request[:60]):
+                    sock = self.connect(scheme)
+                    try:
+                        sock.sendall(request)
+                        reply = b""
+                        while chunk := sock.recv(65536):
+                            reply += chunk
+                    finally:
+                        sock.close()
+                    self.assertEqual([int(s) for s in re.findall(rb"HTTP/1\.[01] (\d{3}) ", reply)], statuses, reply)
+                    self.assertIn(piece, reply)
 
     def test_https_is_refused_without_the_test_ca_or_for_another_host_name(self):
         with self.assertRaises(urllib.error.URLError) as caught:

@@ -387,6 +387,10 @@ const NamedLinks kNamedLinks[] = {
     // Other characters go as their UTF-8 bytes, a blank as "%20".
     {"NonAscii", "masters/Café €.indd", "images/chaise été.png", "fileName=masters/Café%20€.indd",
      "fileName=images/chaise%20été.png"},
+    // Letters whose UTF-8 bytes hold 0xA0 ("à" is C3 A0) or 0x85 ("х" is
+    // D1 85), which a Latin-1 reading of the request line takes for blanks.
+    {"BlankBytes", "masters/Voilà à la carte.indd", "images/хлеб à table.png",
+     "fileName=masters/Voilà%20à%20la%20carte.indd", "fileName=images/хлеб%20à%20table.png"},
 };
 
 void PrintTo(const NamedLinks& c, std::ostream* os) {
