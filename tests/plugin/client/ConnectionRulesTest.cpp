@@ -88,8 +88,14 @@ public:
         close(fListener);
     }
     int Port() const { return fPort; }
-    // How many client hellos came, handshakes that failed among them.
+    // How many client hellos came, handshakes that failed among them;
+    // counted before the server answers, so a call that got any answer has
+    // been counted when it returns.
     int Hellos() const { return fHellos; }
+    // The connections whose handshake succeeded, each recorded once the
+    // server's handshake returns and before it reads the request: complete
+    // when a call has had its reply, not when it ends right after its own
+    // handshake.
     std::vector<TlsConnection> Connections() const {
         std::lock_guard<std::mutex> lock(fMutex);
         return fConnections;
@@ -437,7 +443,11 @@ TEST_F(ClientTest, ADottedHostIsVerifiedByTheAddressACertificateNames) {
         TCorvantis* f = Facade("https://127.0.0.1:" + std::to_string(tls.Port()) + "/");
         EXPECT_EQ(Text(f->GetItemNameByID(kItem)), cases[i].accepted ? "Catalogue" : "");
         EXPECT_EQ(f->GetLastCallResult(), cases[i].accepted ? SOAP_OK : SOAP_SSL_ERROR);
-        EXPECT_EQ(tls.Connections().size(), 1u);
+        // One connection per call, told by its client hello, which the
+        // server counts before it answers: a connection is recorded only
+        // once the server's handshake returns, and a client that refuses the
+        // certificate after its own handshake may have returned by then.
+        EXPECT_EQ(tls.Hellos(), 1);
     }
 }
 
