@@ -28,7 +28,11 @@ int PostHeader(struct soap* soap, const char* key, const char* value) {
     RulesPlugin* p = Plugin::Lookup(soap);
     if (!p)
         return SOAP_PLUGIN_ERROR;
-    if (key && !strcasecmp(key, "Accept-Encoding"))
+    // The client asks for no compression and authenticates by no header:
+    // whatever the runtime took for a user name (from an endpoint's text or
+    // a reply's head) never goes out.
+    if (key && (!strcasecmp(key, "Accept-Encoding") || !strcasecmp(key, "Authorization") ||
+                !strcasecmp(key, "Proxy-Authorization")))
         return SOAP_OK;
     return p->nextPostHeader ? p->nextPostHeader(soap, key, value) : SOAP_OK;
 }

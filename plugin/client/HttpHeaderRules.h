@@ -1,6 +1,8 @@
 // What the exchange's HTTP heads decide beyond what the runtime does:
 // - no request asks for a compressed reply (the runtime, built with
 //   compression, would add "Accept-Encoding" on its own);
+// - no request carries "Authorization" or "Proxy-Authorization", whatever
+//   user name the runtime holds;
 // - a reply that comes compressed anyway ("Content-Encoding" "deflate" or
 //   "gzip") fails the call before its body is read; any other content coding
 //   is left alone, as the body is read as it stands;

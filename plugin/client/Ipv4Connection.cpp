@@ -1,6 +1,7 @@
 #include "Ipv4Connection.h"
 
 #include "RuntimePlugin.h"
+#include "ServiceEndpoint.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <strings.h>
 
@@ -26,15 +28,17 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct ConnectPlugin {
+    // The endpoint the proxy aims the next connection at.
+    std::optional<ServiceEndpoint> target;
     // Of the message being sent: the socket this step made for it (invalid
-    // until then), whether it runs TLS, and the endpoint as the head writer
-    // gets it.
+    // until then), whether it runs TLS, and whether its head is under way.
     SOAP_SOCKET socket = SOAP_INVALID_SOCKET;
     bool tls = false;
-    std::string endpoint;
+    bool posted = false;
     SOAP_SOCKET (*nextOpen)(struct soap*, const char*, const char*, int) = nullptr;
     int (*nextPost)(struct soap*, const char*, const char*, int, const char*, const char*,
                     ULONG64) = nullptr;
+    int (*nextSend)(struct soap*, const char*, size_t) = nullptr;
     int (*nextSetUpTls)(struct soap*) = nullptr;
 
     static constexpr char kId[] = "layonix-ipv4-connection";
@@ -173,7 +177,7 @@ SOAP_SOCKET StartTls(struct soap* soap, SOAP_SOCKET socket, const char* host, in
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0)
             return Fail(soap, socket, "Timeout", "SSL_connect() failed in tcp_connect()",
-                        SOAP_TCP_ERROR);
+                        SOAP_SSL_ERROR);
         pollfd ready{socket, static_cast<short>(err == SSL_ERROR_WANT_READ ? POLLIN : POLLOUT), 0};
         const int waited =
             ::poll(&ready, 1, left.count() > INT_MAX ? INT_MAX : static_cast<int>(left.count()));
@@ -207,36 +211,6 @@ SOAP_SOCKET StartTls(struct soap* soap, SOAP_SOCKET socket, const char* host, in
     return socket;
 }
 
-// The host and port as the endpoint names them: the host is the text after
-// the scheme's "//" (or from the start, without one) up to the next ':' or
-// '/'; ':' and decimal digits up to the path give the port, else the port is
-// the scheme's. False when what follows ':' is no port.
-bool ReadEndpoint(const char* endpoint, bool tls, std::string& host, int& port) {
-    const char* s = std::strchr(endpoint, ':');
-    s = s && s[1] == '/' && s[2] == '/' ? s + 3 : endpoint;
-    const size_t length = std::strcspn(s, ":/");
-    host.assign(s, length);
-    port = tls ? 443 : 80;
-    s += length;
-    if (*s != ':')
-        return true;
-    const char* digits = ++s;
-    long number = 0;
-    for (; *s >= '0' && *s <= '9'; ++s)
-        if ((number = number * 10 + (*s - '0')) > 65535)
-            return false;
-    port = static_cast<int>(number);
-    return s != digits && (*s == '\0' || *s == '/');
-}
-
-// The head writer writes a head only for an endpoint whose scheme it knows;
-// one without gets the scheme it is reached by.
-std::string HeadEndpoint(const char* endpoint) {
-    if (!soap_tag_cmp(endpoint, "http:*") || !soap_tag_cmp(endpoint, "https:*"))
-        return endpoint;
-    return std::string("http://") + endpoint;
-}
-
 // The first IPv4 address of a dotted address or a name.
 int FirstIpv4Address(const char* host, in_addr& address) {
     addrinfo hints{};
@@ -259,17 +233,19 @@ SOAP_SOCKET Open(struct soap* soap, const char* endpoint, const char* host, int 
         soap->error = SOAP_PLUGIN_ERROR;
         return SOAP_INVALID_SOCKET;
     }
-    // All that the call needs of the endpoint is taken here, before any
-    // attempt: the runtime may reuse the text's storage once one fails.
     p->socket = SOAP_INVALID_SOCKET;
-    p->tls = endpoint && !soap_tag_cmp(endpoint, "https:*");
-    p->endpoint = endpoint ? HeadEndpoint(endpoint) : std::string();
-    std::string named;
-    int namedPort = 0;
-    if (!endpoint || !ReadEndpoint(endpoint, p->tls, named, namedPort) || named != host ||
-        namedPort != port)
+    p->posted = false;
+    // The runtime is handed only the text it reads as the proxy's reader
+    // does; a connection it is asked for otherwise goes nowhere.
+    if (!p->target || !endpoint || p->target->RuntimeText() != endpoint ||
+        p->target->Host() != host || p->target->Port() != port)
         return Fail(soap, SOAP_INVALID_SOCKET, "Host not found",
                     "the endpoint names no IPv4 host and port", SOAP_TCP_ERROR);
+    const ServiceEndpoint& target = *p->target;
+    p->tls = target.Tls();
+    // The runtime stores the cookies a reply sets without a path under the
+    // request's path, which it keeps here; the reader made sure it fits.
+    soap_strcpy(soap->path, sizeof soap->path, target.Path().c_str());
     in_addr address{};
     if (const int resolved = FirstIpv4Address(host, address))
         return Fail(soap, SOAP_INVALID_SOCKET, gai_strerror(resolved),
@@ -307,20 +283,37 @@ SOAP_SOCKET Open(struct soap* soap, const char* endpoint, const char* host, int 
     return socket;
 }
 
-// The endpoint's text the runtime passes on may have been overwritten since
-// Open read it; Open's reading holds.
-int Post(struct soap* soap, const char* /*endpoint*/, const char* host, int port, const char* path,
-         const char* action, ULONG64 count) {
+// The head names what the reader read: the whole endpoint (by which the
+// runtime sizes the request line), its host and port, and its path, by
+// which the cookies to send are chosen too.
+int Post(struct soap* soap, const char* /*endpoint*/, const char* /*host*/, int /*port*/,
+         const char* /*path*/, const char* action, ULONG64 count) {
     ConnectPlugin* p = Plugin::Lookup(soap);
     if (!p || !p->nextPost)
         return soap->error = SOAP_PLUGIN_ERROR;
-    if (!soap_valid_socket(soap->socket) || soap->socket != p->socket)
+    if (!p->target || !soap_valid_socket(soap->socket) || soap->socket != p->socket)
         return soap_set_receiver_error(soap, "Host not found", "no connection made for the request",
                                        SOAP_TCP_ERROR);
     if (p->tls && !(soap->ssl && (soap->omode & SOAP_ENC_SSL)))
         return soap_set_receiver_error(soap, "SSL/TLS error", "no TLS on the connection",
                                        SOAP_SSL_ERROR);
-    return p->nextPost(soap, p->endpoint.c_str(), host, port, path, action, count);
+    p->posted = true;
+    const ServiceEndpoint& target = *p->target;
+    const std::string head = target.HeadText();
+    return p->nextPost(soap, head.c_str(), target.Host().c_str(), target.Port(),
+                       target.Path().c_str(), action, count);
+}
+
+// Nothing leaves before the head: the runtime skips the head writer for
+// some output modes, and would then send the message bare.
+int Send(struct soap* soap, const char* data, size_t size) {
+    ConnectPlugin* p = Plugin::Lookup(soap);
+    if (!p || !p->nextSend)
+        return soap->error = SOAP_PLUGIN_ERROR;
+    if (!p->posted || !soap_valid_socket(soap->socket) || soap->socket != p->socket)
+        return soap_set_receiver_error(soap, "Host not found", "no head sent for the request",
+                                       SOAP_TCP_ERROR);
+    return p->nextSend(soap, data, size);
 }
 
 // A TLS context whose set-up stopped half-way (at an authority file it could
@@ -340,9 +333,11 @@ int SetUpTls(struct soap* soap) {
 void ConnectPlugin::Hook(struct soap* soap) {
     nextOpen = soap->fopen;
     nextPost = soap->fpost;
+    nextSend = soap->fsend;
     nextSetUpTls = soap->fsslauth;
     soap->fopen = Open;
     soap->fpost = Post;
+    soap->fsend = Send;
     soap->fsslauth = SetUpTls;
 }
 
@@ -350,4 +345,9 @@ void ConnectPlugin::Hook(struct soap* soap) {
 
 int Ipv4Connection::Install(struct soap* soap) {
     return Plugin::Install(soap);
+}
+
+void Ipv4Connection::Aim(struct soap* soap, const ServiceEndpoint& endpoint) {
+    if (ConnectPlugin* p = Plugin::Lookup(soap))
+        p->target = endpoint;
 }

@@ -3,6 +3,7 @@
 #include "HttpHeaderRules.h"
 #include "Ipv4Connection.h"
 #include "ReplyLengthGuard.h"
+#include "ServiceEndpoint.h"
 #include "ServiceReplyGuard.h"
 #include "TransferPaceGuard.h"
 
@@ -74,6 +75,25 @@ void KeepStatusFault(struct soap* soap, int status, bool readBody) {
     else
         soap_set_receiver_error(soap, "HTTP Error", line, status);
     soap->error = status;
+}
+
+// Connects for the request and sends its head: to the endpoints the text
+// names, in turn, until one is reached or fails otherwise than by its
+// connection. One that is not reached by its reading fails as a host that
+// cannot be resolved, and the next is tried.
+int Connect(struct soap* soap, const char* endpoints, const char* soapAction) {
+    soap->error = SOAP_TCP_ERROR;
+    for (const ServiceEndpoint& endpoint : ServiceEndpoint::Alternatives(endpoints)) {
+        soap->error = SOAP_OK;
+        if (const char* refusal = endpoint.Refusal()) {
+            soap_set_receiver_error(soap, "Host not found", refusal, SOAP_TCP_ERROR);
+            continue;
+        }
+        Ipv4Connection::Aim(soap, endpoint);
+        if (soap_connect(soap, endpoint.RuntimeText().c_str(), soapAction) != SOAP_TCP_ERROR)
+            break;
+    }
+    return soap->error;
 }
 
 } // namespace
@@ -212,11 +232,7 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
             return this->error;
         if (soap_end_count(this))
             return this->error;
-        // The endpoint's text is the call's own: the runtime writes its
-        // messages into its buffers whenever a step fails.
-        const std::string target = active_endpoint;
-        if (soap_connect(this, target.c_str(), soapAction) || writeEnvelope() ||
-            soap_end_send(this))
+        if (Connect(this, active_endpoint, soapAction) || writeEnvelope() || soap_end_send(this))
             return soap_closesock(this);
 
         // The response takes its defaults only once the request has gone out.

@@ -4,12 +4,14 @@
 #include "MTTransfer.h"
 #include "PathGuard.h"
 #include "ServiceCodec.h"
+#include "ServiceEndpoint.h"
 #include "ServiceText.h"
 #include "TClientText.h"
 #include "TGenericText.h"
 #include "TTlsSettings.h"
 #include "host/Session.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -103,9 +105,13 @@ void TCorvantis::Apply(const PMString& user, int32 language, const PMString& url
 
 void TCorvantis::EnsureTls() {
     // Loading the system's certificate store is most of the client's
-    // start-up, and a server on http never needs it: it is loaded when the
-    // endpoint first is an https one (the runtime's own test of the scheme).
-    if (fTlsReady || strncasecmp(fEndpointURL.c_str(), "https:", 6) != 0)
+    // start-up, and a server on http never needs it: it is loaded once an
+    // endpoint the call may go to is an https one, an alternative too.
+    if (fTlsReady)
+        return;
+    const std::vector<ServiceEndpoint> endpoints = ServiceEndpoint::Alternatives(fEndpointURL);
+    if (std::none_of(endpoints.begin(), endpoints.end(),
+                     [](const ServiceEndpoint& e) { return e.Tls(); }))
         return;
     soap_ssl_init();
     // The server must prove its identity: certificate chain and host name

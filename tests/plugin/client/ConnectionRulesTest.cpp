@@ -242,6 +242,21 @@ public:
         pollfd ready{fFd, POLLIN, 0};
         return poll(&ready, 1, 100) > 0;
     }
+    // What the connections waiting to be accepted have sent so far; they
+    // are taken and closed.
+    std::string Received() const {
+        std::string bytes;
+        while (Reached()) {
+            const int fd = accept(fFd, nullptr, nullptr);
+            if (fd < 0)
+                break;
+            char buffer[4096];
+            for (ssize_t n; (n = recv(fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+                bytes.append(buffer, static_cast<size_t>(n));
+            close(fd);
+        }
+        return bytes;
+    }
 
 private:
     int fFd = -1;
@@ -285,6 +300,12 @@ bool MakeCommonNameOnlyCertificate(const fs::path& folder, const std::string& co
            RunCommand("openssl x509 -req -in " + Quoted(folder / "server.csr") + " -CA " +
                       Quoted(ca) + " -CAkey " + Quoted(caKey) + " -set_serial " +
                       std::to_string(++serial) + " -days 2 -out " + Quoted(folder / "server.pem"));
+}
+
+// Whether a request carried credentials of any kind.
+bool HasAuthorization(const RecordedRequest& r) {
+    const auto headers = r.json.get_child_optional("headers");
+    return headers && (headers->count("authorization") || headers->count("proxy-authorization"));
 }
 
 // The fault record the facade's last call left, as "string / detail".
@@ -476,11 +497,12 @@ TEST_F(ClientTest, AnAuthorityFileThatCannotBeReadStopsTheCallBeforeAnyHandshake
 }
 
 // The endpoint's host is read up to the next ':' or '/' and its port from
-// the digits after ':'. One without a scheme is reached over plain TCP and
-// its request still has its head; one the runtime would read otherwise (a
-// user name before the host, no host, a port that is no port) ends with the
-// unresolved host's code and reaches nothing. Each on one context, after
-// the call before it; alternatives are tried in turn, each by its own text.
+// the digits after ':', the path from the next '/' on. One without a scheme
+// is reached over plain TCP and its request still has its head; one with a
+// user name before the host, no host or a port above 65535 ends with the
+// unresolved host's code and reaches nothing, and no later request carries
+// the user name. Each on one context, after the call before it;
+// alternatives are tried in turn, each a whole URL read by its own text.
 TEST_F(ClientTest, TheEndpointGivesTheHostAndPortAndTheRequestItsHead) {
     QuietListener listener(AF_INET, "127.0.0.1");
     ASSERT_TRUE(listener.Listening());
@@ -498,11 +520,15 @@ TEST_F(ClientTest, TheEndpointGivesTheHostAndPortAndTheRequestItsHead) {
         {"http://anna@" + quiet + "/" + service, false},
         {"http:///" + service, false},
         {"http://127.0.0.1:99999/" + service, false},
-        {"http://127.0.0.1:" + std::to_string(listener.Port()) + "x/" + service, false},
+        // Digits and more after ':': the digits, and the path from the next
+        // '/'.
+        {"http://" + loopback.substr(0, loopback.size() - 1) + "x/" + service, true},
         {server.HttpURL() + service, true},
         // Endpoints apart by a blank are alternatives, each read as its own
-        // text: the first that connects takes the request.
-        {refused + " " + loopback + service, true},
+        // text: the first that connects takes the request. One without a
+        // scheme is no alternative.
+        {refused + " " + server.HttpURL() + service, true},
+        {refused + " " + loopback + service, false},
         {refused + " " + refused, false},
     };
     LayonetServiceSoapProxy proxy;
@@ -520,10 +546,243 @@ TEST_F(ClientTest, TheEndpointGivesTheHostAndPortAndTheRequestItsHead) {
             EXPECT_EQ(requests[0].operation, "GetItemNameByID");
             EXPECT_EQ(requests[0].json.get<std::string>("request_line", ""),
                       "POST /" + service + " HTTP/1.1");
+            EXPECT_FALSE(HasAuthorization(requests[0]));
         } else {
             EXPECT_EQ(code, SOAP_TCP_ERROR);
             EXPECT_TRUE(requests.empty());
         }
         EXPECT_FALSE(listener.Reached());
     }
+}
+
+namespace {
+
+const std::string kService = "pressvane/services/layonetservice.asmx";
+
+// One GetItemNameByID call through the proxy to the endpoint, without a
+// session: a call that reaches the server gets its Sender fault, unless a
+// rule answers it.
+int CallName(LayonetServiceSoapProxy& proxy, const std::string& endpoint) {
+    _ns1__GetItemNameByID request;
+    request.itemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
+    _ns1__GetItemNameByIDResponse response;
+    return proxy.GetItemNameByID(endpoint.c_str(), nullptr, &request, response);
+}
+
+// "127.0.0.1:port" of the server's HTTP address.
+std::string HttpHost(const LoopbackServer& server) {
+    const std::string url = server.HttpURL(); // "http://127.0.0.1:port/"
+    return url.substr(7, url.size() - 8);
+}
+
+// A raw reply to the next GetItemNameByID call: the name, with the head
+// lines given after its content type.
+void ReplyToNameWith(const LoopbackServer& server, const std::string& headerLines) {
+    const std::string reply = NameReply();
+    server.Fail(R"({"kind":"raw","status":200,"operation":"GetItemNameByID","headers":[)"
+                R"(["Content-Type","application/soap+xml"],)" +
+                headerLines + R"(],"body":)" +
+                JsonString(reply.substr(reply.find("\r\n\r\n") + 4)) + "}");
+}
+
+} // namespace
+
+// No request carries credentials, whatever the runtime took for them: a
+// user name before the host of a refused endpoint, before an alternative
+// that takes the log-in or on its own before the next call; a reply's own
+// "Authorization" header; "@" in a path, which is the path's. Each on one
+// context, after the call before it.
+TEST_F(ClientTest, NoRequestCarriesAnAuthorizationHeader) {
+    const std::string refused = "127.0.0.1:" + std::to_string(UnusedPort());
+    server.ClearRequests();
+    ASSERT_TRUE(LogIn("http://anna:pw@" + refused + "/ " + server.HttpURL() + "ok/"));
+    std::vector<RecordedRequest> requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].json.get<std::string>("request_line", ""),
+              "POST /ok/" + kService + " HTTP/1.1");
+    EXPECT_FALSE(HasAuthorization(requests[0]));
+
+    LayonetServiceSoapProxy proxy;
+    const std::string good = server.HttpURL() + kService;
+    const std::string atPath = "/ann@" + HttpHost(server) + "/" + kService;
+    const struct {
+        const char* name;
+        std::string before; // endpoint of the call before, or "" for a reply
+        int beforeCode;
+    } cases[] = {
+        {"user name", "http://anna:secret@" + refused + "/" + kService, SOAP_TCP_ERROR},
+        {"user alone", "http://anna@" + refused + "/" + kService, SOAP_TCP_ERROR},
+        {"reply", "", SOAP_OK},
+        {"at in path", "http://" + HttpHost(server) + atPath, SOAP_CLI_FAULT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.before.empty())
+            ReplyToNameWith(server, R"(["Authorization","Basic ZXZlOnB3"],)"
+                                    R"(["Proxy-Authorization","Basic ZXZlOnB3"])");
+        server.ClearRequests();
+        EXPECT_EQ(CallName(proxy, c.before.empty() ? good : c.before), c.beforeCode);
+        EXPECT_EQ(CallName(proxy, good), SOAP_CLI_FAULT);
+        requests = server.Requests();
+        ASSERT_EQ(requests.size(), c.beforeCode == SOAP_TCP_ERROR ? 1u : 2u);
+        for (const RecordedRequest& r : requests)
+            EXPECT_FALSE(HasAuthorization(r));
+        if (c.before.find('@') != std::string::npos && c.beforeCode != SOAP_TCP_ERROR)
+            EXPECT_EQ(requests[0].json.get<std::string>("request_line", ""),
+                      "POST " + atPath + " HTTP/1.1");
+    }
+}
+
+// The request goes where the endpoint's text says and names its host and
+// path as the text gives them: "@" in a path, with what made the runtime
+// read past the text before it, is the path's, and the path chooses the
+// cookies stored and sent; digits and more after ':' give the port. A user
+// name before the host, whatever stands before its "@", and a host in
+// brackets reach nothing; nor does a path longer than the runtime holds
+// whole, which is never sent cut. On one context, each after the one before.
+TEST_F(ClientTest, TheRequestNamesTheEndpointAsItsTextGivesIt) {
+    const std::string host = HttpHost(server);
+    const std::string dept = "/~ann@dept/" + kService;
+    const struct {
+        std::string endpoint;
+        std::string path; // "" when nothing is to be reached
+    } cases[] = {
+        {"http://" + host + dept, dept},
+        {"http://" + host + "/%@[\"/" + kService, "/%@[\"/" + kService},
+        {"http://" + host + "x/" + kService, "/" + kService},
+        {"http://a%@" + host + "/" + kService, ""},
+        {"http://a\"@" + host + "/" + kService, ""},
+        {"http://a\t@" + host + "/" + kService, ""},
+        {"http://[" + host + "/" + kService, ""},
+        {"http://" + host + "/" + std::string(1500 - kService.size() - 2, 'p') + "/" + kService,
+         ""},
+        {"http://" + host + "/" + std::string(3000 - kService.size() - 2, 'p') + "/" + kService,
+         ""},
+        {server.HttpURL() + kService, "/" + kService},
+    };
+    LayonetServiceSoapProxy proxy;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.endpoint.substr(0, 80));
+        server.ClearRequests();
+        const int code = CallName(proxy, c.endpoint);
+        const std::vector<RecordedRequest> requests = server.Requests();
+        if (c.path.empty()) {
+            EXPECT_EQ(code, SOAP_TCP_ERROR);
+            EXPECT_TRUE(requests.empty());
+            continue;
+        }
+        EXPECT_EQ(code, SOAP_CLI_FAULT);
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].json.get<std::string>("request_line", ""),
+                  "POST " + c.path + " HTTP/1.1");
+        EXPECT_EQ(requests[0].json.get<std::string>("headers.host", ""), host);
+    }
+
+    // A cookie set without a path belongs to the path of the request it
+    // answered.
+    const auto carries = [&](const std::string& endpoint) {
+        server.ClearRequests();
+        EXPECT_EQ(CallName(proxy, endpoint), SOAP_CLI_FAULT);
+        for (const auto& [name, value] : server.LastRequest().cookies)
+            if (name == "dept")
+                return true;
+        return false;
+    };
+    ReplyToNameWith(server, R"(["Set-Cookie","dept=1"])");
+    EXPECT_EQ(CallName(proxy, "http://" + host + dept), SOAP_OK);
+    EXPECT_FALSE(carries(server.HttpURL() + kService));
+    EXPECT_TRUE(carries("http://" + host + dept));
+}
+
+// Pieces of a server URL apart by a blank are alternatives only when each is
+// a whole URL: the tail of a path with a blank in it is none, and when the
+// URL before it is not reached, nothing is. An https alternative after an
+// http one gets the TLS the facade sets up: the configured authority, and
+// TLS 1.2 at most.
+TEST_F(ClientTest, AnAlternativeIsAWholeUrlAndHasTheConfiguredTls) {
+    QuietListener listener(AF_INET, "127.0.0.1");
+    ASSERT_TRUE(listener.Listening());
+    SetCAFile(server.CAFile());
+    const std::string refused = "127.0.0.1:" + std::to_string(UnusedPort());
+    const std::string blank =
+        "https://" + refused + "/Press 127.0.0.1:" + std::to_string(listener.Port()) + "/";
+    EXPECT_FALSE(LogIn(blank));
+    EXPECT_EQ(Facade(blank)->GetLastCallResult(), SOAP_TCP_ERROR);
+    EXPECT_FALSE(listener.Reached());
+
+    TlsServer tls(fs::path(server.CAFile()).parent_path());
+    const std::string url =
+        "http://" + refused + "/x/ https://127.0.0.1:" + std::to_string(tls.Port()) + "/ok/";
+    TCorvantis* f = Facade(url);
+    EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+    EXPECT_EQ(f->GetLastCallResult(), SOAP_OK);
+    const std::vector<TlsConnection> connections = tls.Connections();
+    ASSERT_EQ(connections.size(), 1u);
+    EXPECT_EQ(connections[0].version, TLS1_2_VERSION);
+    EXPECT_FALSE(Has(connections[0].extensions, kSessionTicket));
+    for (int v : connections[0].offeredVersions)
+        EXPECT_LE(v, TLS1_2_VERSION);
+}
+
+// A handshake the server never answers fails at the idle limit as any
+// failed handshake does, and ends the call: the plain alternative after it
+// is not tried. The next call on the context goes through.
+TEST_F(ClientTest, AHandshakeThatRunsOutOfTimeIsATlsFailureAndEndsTheCall) {
+    QuietListener listener(AF_INET, "127.0.0.1");
+    ASSERT_TRUE(listener.Listening());
+    LayonetServiceSoapProxy proxy;
+    proxy.SetIdleLimit(1);
+    server.ClearRequests();
+    EXPECT_EQ(CallName(proxy, "https://127.0.0.1:" + std::to_string(listener.Port()) + "/x/ " +
+                                  server.HttpURL() + "ok/" + kService),
+              SOAP_SSL_ERROR);
+    EXPECT_STREQ(proxy.soap_fault_string(), "Timeout");
+    EXPECT_TRUE(server.Requests().empty());
+    EXPECT_EQ(CallName(proxy, server.HttpURL() + kService), SOAP_CLI_FAULT);
+    EXPECT_EQ(server.Requests().size(), 1u);
+}
+
+// "udp:" and "soap.udp:" are read as any scheme but "https:": the request
+// goes over TCP to the host and port, with its head, and nothing goes out
+// as a datagram.
+TEST_F(ClientTest, AUdpSchemeIsReachedOverTcpWithItsHead) {
+    const std::string host = HttpHost(server);
+    const int port = std::stoi(host.substr(host.find(':') + 1));
+    const int udp = socket(AF_INET, SOCK_DGRAM, 0);
+    ASSERT_GE(udp, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool bound = bind(udp, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    LayonetServiceSoapProxy proxy;
+    proxy.SetIdleLimit(2);
+    for (const char* scheme : {"udp", "soap.udp"}) {
+        SCOPED_TRACE(scheme);
+        server.ClearRequests();
+        EXPECT_EQ(CallName(proxy, std::string(scheme) + "://" + host + "/" + kService),
+                  SOAP_CLI_FAULT);
+        const std::vector<RecordedRequest> requests = server.Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].json.get<std::string>("request_line", ""),
+                  "POST /" + kService + " HTTP/1.1");
+        char datagram[4096];
+        if (bound)
+            EXPECT_LT(recv(udp, datagram, sizeof datagram, MSG_DONTWAIT), 0);
+    }
+    close(udp);
+}
+
+// Whatever the output mode, a request leaves only after its head: where the
+// runtime would write none, nothing is sent.
+TEST_F(ClientTest, NoRequestLeavesWithoutItsHead) {
+    QuietListener listener(AF_INET, "127.0.0.1");
+    ASSERT_TRUE(listener.Listening());
+    LayonetServiceSoapProxy proxy;
+    proxy.SetIdleLimit(1);
+    soap_set_omode(&proxy, SOAP_ENC_PLAIN);
+    EXPECT_NE(
+        CallName(proxy, "http://127.0.0.1:" + std::to_string(listener.Port()) + "/" + kService),
+        SOAP_OK);
+    EXPECT_EQ(listener.Received(), "");
 }
