@@ -31,9 +31,8 @@ struct ConnectPlugin {
     // The endpoint the proxy aims the next connection at.
     std::optional<ServiceEndpoint> target;
     // Of the message being sent: the socket this step made for it (invalid
-    // until then), whether it runs TLS, and whether its head is under way.
+    // until then), and whether its head is under way.
     SOAP_SOCKET socket = SOAP_INVALID_SOCKET;
-    bool tls = false;
     bool posted = false;
     SOAP_SOCKET (*nextOpen)(struct soap*, const char*, const char*, int) = nullptr;
     int (*nextPost)(struct soap*, const char*, const char*, int, const char*, const char*,
@@ -242,7 +241,6 @@ SOAP_SOCKET Open(struct soap* soap, const char* endpoint, const char* host, int 
         return Fail(soap, SOAP_INVALID_SOCKET, "Host not found",
                     "the endpoint names no IPv4 host and port", SOAP_TCP_ERROR);
     const ServiceEndpoint& target = *p->target;
-    p->tls = target.Tls();
     // The runtime stores the cookies a reply sets without a path under the
     // request's path, which it keeps here; the reader made sure it fits.
     soap_strcpy(soap->path, sizeof soap->path, target.Path().c_str());
@@ -252,7 +250,7 @@ SOAP_SOCKET Open(struct soap* soap, const char* endpoint, const char* host, int 
                     "getaddrinfo failed in tcp_connect()", SOAP_TCP_ERROR);
     // The TLS context is whole before anything goes to the server; a set-up
     // that fails keeps its own record.
-    if (p->tls && !soap->ctx) {
+    if (target.Tls() && !soap->ctx) {
         ERR_clear_error();
         soap->ssl_flags |= SOAP_SSL_CLIENT;
         if (soap->fsslauth(soap) != SOAP_OK || !soap->ctx) {
@@ -277,7 +275,7 @@ SOAP_SOCKET Open(struct soap* soap, const char* endpoint, const char* host, int 
                                     SOAP_TCP_ERROR);
         return soap->socket = SOAP_INVALID_SOCKET;
     }
-    if (p->tls)
+    if (target.Tls())
         socket = StartTls(soap, socket, host, port);
     p->socket = socket;
     return socket;
@@ -294,11 +292,11 @@ int Post(struct soap* soap, const char* /*endpoint*/, const char* /*host*/, int 
     if (!p->target || !soap_valid_socket(soap->socket) || soap->socket != p->socket)
         return soap_set_receiver_error(soap, "Host not found", "no connection made for the request",
                                        SOAP_TCP_ERROR);
-    if (p->tls && !(soap->ssl && (soap->omode & SOAP_ENC_SSL)))
+    const ServiceEndpoint& target = *p->target;
+    if (target.Tls() && !(soap->ssl && (soap->omode & SOAP_ENC_SSL)))
         return soap_set_receiver_error(soap, "SSL/TLS error", "no TLS on the connection",
                                        SOAP_SSL_ERROR);
     p->posted = true;
-    const ServiceEndpoint& target = *p->target;
     const std::string head = target.HeadText();
     return p->nextPost(soap, head.c_str(), target.Host().c_str(), target.Port(),
                        target.Path().c_str(), action, count);

@@ -49,8 +49,7 @@ ServiceEndpoint::ServiceEndpoint(std::string_view text) : fText(text) {
     if (slash != std::string_view::npos)
         fPath = text.substr(slash);
 
-    fWholeUrl = slashes && (fTls || StartsWithNoCase(text, "http:")) && colon == (fTls ? 5u : 4u) &&
-                !fHost.empty();
+    fWholeUrl = slashes && (fTls || StartsWithNoCase(text, "http:")) && !fHost.empty();
 
     // The runtime takes '@' anywhere after "//" for the end of a user name,
     // and would send it as a password; before the path, the text names a
