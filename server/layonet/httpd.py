@@ -284,13 +284,35 @@ _ASCII_BLANKS = b"\t\n\x0b\x0c\r\x1c\x1d\x1e\x1f"
 _MASK_BLANKS = bytes.maketrans(_ASCII_BLANKS + b"\x85\xa0", b"?" * (len(_ASCII_BLANKS) + 2))
 
 
+def _unescape(text, form=False):
+    """Percent-escapes undone and the bytes read as UTF-8, "+" a blank in a form's field;
+    UnicodeDecodeError when they are not UTF-8. (urllib's default reads a bad byte as U+FFFD,
+    which would make "%85", "%A0" and "%FF" one name.)"""
+    return (urllib.parse.unquote_plus if form else urllib.parse.unquote)(text, errors="strict")
+
+
+def _unescapes_as_utf8(target):
+    """Whether the target's path and every name and value of its query, unescaped as they
+    are read, are UTF-8."""
+    path, _, query = target.partition("?")
+    try:
+        _unescape(path)
+        for part in query.split("&"):
+            name, _, value = part.partition("=")
+            _unescape(name, form=True)
+            _unescape(value, form=True)
+    except UnicodeDecodeError:
+        return False
+    return True
+
+
 def _query_value(query, key):
     """A query parameter taken raw up to the next "&" and decoded as a form's field is:
     "+" is a blank and "%2B" a "+"."""
     for part in query.split("&"):
         name, _, value = part.partition("=")
         if name == key:
-            return urllib.parse.unquote_plus(value)
+            return _unescape(value, form=True)
     return None
 
 
@@ -317,8 +339,9 @@ class Handler(http.server.BaseHTTPRequestHandler):
         the same words; the command and the target are then taken from the real bytes. The
         target is decoded as UTF-8 once, before any handler splits or unescapes it, so that a
         name sent as raw bytes ("Caf\xc3\xa9") is the same as with its bytes escaped
-        ("Caf%C3%A9"). A target that is not UTF-8, or holds an ASCII blank other than the
-        space, names nothing: 400, and the connection closes."""
+        ("Caf%C3%A9"). A target that is not UTF-8, raw or once its escapes are undone, or
+        that holds an ASCII blank other than the space, names nothing: 400, and the
+        connection closes."""
         raw = self.raw_requestline
         line = raw.rstrip(b"\r\n")
         words = [word for word in line.split(b" ") if word]
@@ -339,7 +362,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
         else:
             try:
                 self.path = target.decode("utf-8")
+                utf8 = _unescapes_as_utf8(self.path)
             except UnicodeError:
+                utf8 = False
+            if not utf8:
                 problem = "Request target is not UTF-8"
         if problem:
             self.close_connection = True
@@ -392,7 +418,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
 
     def _split(self):
         path, _, query = self.path.partition("?")
-        return urllib.parse.unquote(path), query
+        return _unescape(path), query
 
     def _base_url(self, prefix):
         host = self.headers.get("Host") or "127.0.0.1:%d" % self.server.server_address[1]
@@ -709,7 +735,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return json.loads(body.decode("utf-8")) if body.strip() else {}
 
     def _control(self, method, name, query):
-        params = urllib.parse.parse_qs(query)
+        params = urllib.parse.parse_qs(query, errors="strict")
         first = lambda key, default=None: params.get(key, [default])[0]
         state = self.state
         if name == "ping":

@@ -12,7 +12,7 @@ import urllib.error
 import urllib.parse
 import urllib.request
 
-from harness import ANNA, NS, SOURCE_DIR, ServerTestCase, envelope
+from harness import ANNA, ENDPOINT_PATH, NS, SOURCE_DIR, Client, ServerTestCase, envelope
 
 FIXTURE_FILES = os.path.join(SOURCE_DIR, "server", "fixtures", "files")
 
@@ -164,9 +164,9 @@ class DownloadTest(ServerTestCase):
             (handler + b"utf8\xc0\xafCaf%C3%A9%20%E2%82%AC.indd", 400),  # an overlong "/"
             (b"/pressvane/services/layonetservice.asmx?\xff", 400),
             (b"/_test/ping?\xfe", 400),
-            # Escaped, the same byte is no bad request but names no file.
-            (b"/pressvane/files/utf8/Caf%E9%20%E2%82%AC.indd", 404),
-            (handler + b"utf8/Caf%E9%20%E2%82%AC.indd", 404),
+            # Escaped, the same byte is refused alike.
+            (b"/pressvane/files/utf8/Caf%E9%20%E2%82%AC.indd", 400),
+            (handler + b"utf8/Caf%E9%20%E2%82%AC.indd", 400),
         ]
         for scheme in ("http", "https"):
             for target, status in cases:
@@ -177,7 +177,57 @@ class DownloadTest(ServerTestCase):
                         self.assertEqual(connection, "close")
                     # The server goes on serving.
                     self.assertEqual(self.send_raw(b"/pressvane/files/utf8/Caf%C3%A9%20%E2%82%AC.indd", scheme)[:2], (200, b"master"))
-        self.assertEqual([e["status"] for e in self.server.control("downloads") if e["status"] != 200], [404] * 4)
+        # A refused target reaches no handler, so only the good fetches are journaled.
+        self.assertEqual([e["status"] for e in self.server.control("downloads") if e["status"] != 200], [])
+
+    def test_an_escaped_target_that_is_not_utf8_is_refused_as_the_raw_one_is(self):
+        """Escapes undone, "n%85e", "n%A0e", "n%C3e" and "n%FFe" leave bytes that are not
+        UTF-8; read leniently, each would be "n\ufffde", one file under four names."""
+        files = {"n\ufffde.indd": b"replacement", "n\u00e0e.indd": b"a grave"}
+        for name, data in files.items():
+            self.server.control("files/" + urllib.parse.quote(name), data, method="PUT")
+        handler = "/pressvane/handlers/PrintCacheHandler.ashx?fileName="
+        media = "/pressvane/handlers/MediaHandler.ashx?itemId=%7BA1B2C3D4-0000-4000-8000-000000000302%7D"
+        endpoint = "/" + ENDPOINT_PATH
+        login = envelope("LogIn", [("username", ANNA[0]), ("password", ANNA[1])])
+        soap_headers = {"Content-Type": 'application/soap+xml; charset=utf-8; action="%sLogIn"' % NS}
+        refused = (400, b"Request target is not UTF-8")
+        cases = []  # (method, target, body, headers, status, a piece of the reply)
+        for name in ("n%85e.indd", "n%A0e.indd", "n%C3e.indd", "n%FFe.indd", "n%C3+e.indd", "n%ED%A0%80e.indd"):
+            for base in ("/pressvane/files/", handler):
+                cases.append(("GET", base + name, None, {}, *refused))
+        cases += [
+            # Every other reader of a target or a query value: a prefix, the media handler's
+            # fields (even one it ignores), the SOAP endpoint, the control endpoints.
+            ("GET", "/n%FF/pressvane/files/n%C3%A0e.indd", None, {}, *refused),
+            ("GET", media + "&thumb=%FF&fileName=table_th.jpg", None, {}, *refused),
+            ("GET", media + "&thumb=1&fileName=table%A0th.jpg", None, {}, *refused),
+            ("GET", media + "&thumb=1&%FF=1", None, {}, *refused),
+            ("POST", endpoint + "?x=%FF", login, soap_headers, *refused),
+            ("GET", "/_test/ping?x=%C3", None, {}, *refused),
+            ("GET", "/_test/items/%7BA1B2C3D4-0000-4000-8000-000000000302%7D%85", None, {}, *refused),
+            ("PUT", "/_test/files/n%FFe.indd", b"overwritten", {}, *refused),
+            # Names whose escapes are UTF-8 are served, U+FFFD's own bytes too.
+            ("GET", "/pressvane/files/n%C3%A0e.indd", None, {}, 200, b"a grave"),
+            ("GET", handler + "n%C3%A0e.indd", None, {}, 200, b"a grave"),
+            ("GET", "/pressvane/files/n%EF%BF%BDe.indd", None, {}, 200, b"replacement"),
+            ("GET", handler + "n%ef%bf%bde.indd", None, {}, 200, b"replacement"),
+            ("GET", media + "&thumb=1&fileName=table_th.jpg", None, {}, 200, fixture("images/table_th.jpg")),
+            ("POST", endpoint + "?x=%C3%A0", login, soap_headers, 200, b"LogInResult>0<"),
+        ]
+        for base in (self.server.http_url, self.server.https_url):
+            client = Client(base, self.server.ca_file)
+            for method, target, body, headers, status, piece in cases:
+                with self.subTest(base=base, method=method, target=target):
+                    reply = client.request(method, target, body, headers)
+                    self.assertEqual(reply.status, status, reply.body[:200])
+                    self.assertIn(piece, reply.body)
+                    if status == 400:
+                        self.assertEqual(reply.header("Connection"), ["close"])
+        # No refused target reached a handler: nothing journaled but what was served, and
+        # the file under U+FFFD was not written over.
+        self.assertEqual({e["status"] for e in self.server.control("downloads")}, {200})
+        self.assertEqual(self.client.request("GET", "/pressvane/files/n%EF%BF%BDe.indd").body, b"replacement")
 
     def test_the_request_line_is_split_at_its_spaces_and_checked_as_http_server_does(self):
         """Requests sent as they stand, UTF-8 letters whose bytes hold 0xA0 or 0x85 raw in
