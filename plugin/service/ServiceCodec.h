@@ -83,6 +83,19 @@ ServiceIdEnter(struct soap* soap, void* p, int t, size_t n, const char* type, co
     return soap_id_enter(soap, id, p, t, n, type, arrayType, finstantiate, fbase);
 }
 
+// The runtime's built-in readers (soap_instring, soap_inbyte,
+// soap_inunsignedInt, soap_inunsignedByte) hand soap_id_enter the context's
+// own id buffer, so a reply that reuses an id makes that overlapping copy.
+// These read the same values the same way through ServiceIdEnter. Narrow
+// text is read with the runtime's string flag: 1 plain text, 2 a qualified
+// name; t is the type number it is registered under.
+char** ServiceInNarrowText(struct soap* soap, const char* tag, char** p, int t, int flag);
+char* ServiceInByte(struct soap* soap, const char* tag, char* p, const char* type);
+unsigned int* ServiceInUnsignedInt(struct soap* soap, const char* tag, unsigned int* p,
+                                   const char* type);
+unsigned char* ServiceInUnsignedByte(struct soap* soap, const char* tag, unsigned char* p,
+                                     const char* type);
+
 // One field's default: the empty text (also where its text is redirected),
 // 0, false or no record.
 template <class T> void ServiceDefaultField(T* a, const ServiceFieldDesc<T>& f, struct soap* soap) {

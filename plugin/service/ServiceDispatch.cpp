@@ -43,19 +43,17 @@ extern "C" void* soap_getelement(struct soap* soap, const char* tag, int* type) 
     case SOAP_TYPE_int:
         return soap_in_int(soap, tag, nullptr, "xsd:int");
     case SOAP_TYPE_byte:
-        return soap_inbyte(soap, tag, nullptr, "xsd:byte", SOAP_TYPE_byte);
+        return ServiceInByte(soap, tag, nullptr, "xsd:byte");
     case SOAP_TYPE_string:
-        return TextOrNull(
-            soap_instring(soap, tag, nullptr, "xsd:string", SOAP_TYPE_string, 1, 0, -1, nullptr));
+        return TextOrNull(ServiceInNarrowText(soap, tag, nullptr, SOAP_TYPE_string, 1));
     case SOAP_TYPE__QName:
-        return TextOrNull(
-            soap_instring(soap, tag, nullptr, "xsd:QName", SOAP_TYPE__QName, 2, 0, -1, nullptr));
+        return TextOrNull(ServiceInNarrowText(soap, tag, nullptr, SOAP_TYPE__QName, 2));
     case SOAP_TYPE_xsd__base64Binary:
         return soap_in_xsd__base64Binary(soap, tag, nullptr, "xsd:base64Binary");
     case SOAP_TYPE_unsignedInt:
-        return soap_inunsignedInt(soap, tag, nullptr, "xsd:unsignedInt", SOAP_TYPE_unsignedInt);
+        return ServiceInUnsignedInt(soap, tag, nullptr, "xsd:unsignedInt");
     case SOAP_TYPE_unsignedByte:
-        return soap_inunsignedByte(soap, tag, nullptr, "xsd:unsignedByte", SOAP_TYPE_unsignedByte);
+        return ServiceInUnsignedByte(soap, tag, nullptr, "xsd:unsignedByte");
     case SOAP_TYPE_PointerTounsignedByte:
         return soap_in_PointerTounsignedByte(soap, tag, nullptr, "xsd:unsignedByte");
     case SOAP_TYPE_std__wstring:
@@ -83,7 +81,7 @@ extern "C" void* soap_getelement(struct soap* soap, const char* tag, int* type) 
     }
     if (!soap_match_tag(soap, t, "xsd:byte")) {
         *type = SOAP_TYPE_byte;
-        return soap_inbyte(soap, tag, nullptr, nullptr, SOAP_TYPE_byte);
+        return ServiceInByte(soap, tag, nullptr, nullptr);
     }
     if (!soap_match_tag(soap, t, "xsd:int")) {
         *type = SOAP_TYPE_int;
@@ -91,11 +89,11 @@ extern "C" void* soap_getelement(struct soap* soap, const char* tag, int* type) 
     }
     if (!soap_match_tag(soap, t, "xsd:unsignedByte")) {
         *type = SOAP_TYPE_unsignedByte;
-        return soap_inunsignedByte(soap, tag, nullptr, nullptr, SOAP_TYPE_unsignedByte);
+        return ServiceInUnsignedByte(soap, tag, nullptr, nullptr);
     }
     if (!soap_match_tag(soap, t, "xsd:unsignedInt")) {
         *type = SOAP_TYPE_unsignedInt;
-        return soap_inunsignedInt(soap, tag, nullptr, nullptr, SOAP_TYPE_unsignedInt);
+        return ServiceInUnsignedInt(soap, tag, nullptr, nullptr);
     }
     if (!soap_match_tag(soap, t, "xsd:boolean")) {
         *type = SOAP_TYPE_bool;
@@ -103,8 +101,7 @@ extern "C" void* soap_getelement(struct soap* soap, const char* tag, int* type) 
     }
     if (!soap_match_tag(soap, t, "xsd:QName")) {
         *type = SOAP_TYPE__QName;
-        return TextOrNull(
-            soap_instring(soap, tag, nullptr, nullptr, SOAP_TYPE__QName, 2, 0, -1, nullptr));
+        return TextOrNull(ServiceInNarrowText(soap, tag, nullptr, SOAP_TYPE__QName, 2));
     }
     for (size_t i = std::size(kMessageReaders); i-- > 0;) {
         if (!soap_match_tag(soap, soap->tag, kMessageReaders[i].tag)) {

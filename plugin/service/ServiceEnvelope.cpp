@@ -148,7 +148,7 @@ bool Offered(struct soap* soap, bool& pending) {
 bool ReadText(struct soap* soap, const char* tag, char** p, bool& pending) {
     if (!Offered(soap, pending))
         return false;
-    if (!soap_instring(soap, tag, p, "xsd:string", SOAP_TYPE_string, 1, 0, -1, nullptr))
+    if (!ServiceInNarrowText(soap, tag, p, SOAP_TYPE_string, 1))
         return false;
     pending = false;
     return true;
@@ -157,7 +157,7 @@ bool ReadText(struct soap* soap, const char* tag, char** p, bool& pending) {
 bool ReadQName(struct soap* soap, const char* tag, char** p, bool& pending) {
     if (!Offered(soap, pending))
         return false;
-    if (!soap_instring(soap, tag, p, nullptr, SOAP_TYPE__QName, 2, 0, -1, nullptr))
+    if (!ServiceInNarrowText(soap, tag, p, SOAP_TYPE__QName, 2))
         return false;
     pending = false;
     return true;

@@ -1,9 +1,12 @@
 // The value types of the message fields: xsd:boolean, xsd:string as a wide
-// string and xsd:base64Binary, with their pointer readers.
+// string and xsd:base64Binary, with their pointer readers; and the other
+// built-in values that the dispatcher and the fault reader take.
 #include "ServiceCodec.h"
 #include "ServiceText.h"
 
+#include <algorithm>
 #include <climits>
+#include <initializer_list>
 
 const struct soap_code_map soap_codes_bool[] = {
     {static_cast<LONG64>(false), "false"}, {static_cast<LONG64>(true), "true"}, {0, nullptr}};
@@ -88,6 +91,86 @@ int* soap_in_int(struct soap* soap, const char* tag, int* a, const char* type) {
             return nullptr;
     }
     return a;
+}
+
+namespace {
+
+// One built-in number as the runtime reads it: an xsi:type other than the
+// caller's or one of the type names given is refused (and the start tag left
+// to be read again), the text is converted by the runtime's own conversion,
+// an href makes the value the receiver of the referenced one.
+template <class T>
+T* InBuiltInNumber(struct soap* soap, const char* tag, T* p, const char* type, int t,
+                   int (*convert)(struct soap*, const char*, T*),
+                   std::initializer_list<const char*> typeNames) {
+    if (soap_element_begin_in(soap, tag, 0, nullptr))
+        return nullptr;
+    if (*soap->type && soap_match_tag(soap, soap->type, type) &&
+        std::all_of(typeNames.begin(), typeNames.end(),
+                    [soap](const char* n) { return soap_match_tag(soap, soap->type, n) != 0; })) {
+        soap->error = SOAP_TYPE;
+        soap_revert(soap);
+        return nullptr;
+    }
+    p = static_cast<T*>(ServiceIdEnter(soap, p, t, sizeof(T), nullptr, nullptr, nullptr, nullptr));
+    if (!p)
+        return nullptr;
+    if (*soap->href != '#') {
+        const int err = convert(soap, soap_value(soap), p);
+        if ((soap->body && soap_element_end_in(soap, tag)) || err)
+            return nullptr;
+    } else {
+        p = static_cast<T*>(
+            soap_id_forward(soap, soap->href, p, 0, t, t, sizeof(T), 0, nullptr, nullptr));
+        if (soap->body && soap_element_end_in(soap, tag))
+            return nullptr;
+    }
+    return p;
+}
+
+} // namespace
+
+char* ServiceInByte(struct soap* soap, const char* tag, char* p, const char* type) {
+    return InBuiltInNumber<char>(soap, tag, p, type, SOAP_TYPE_byte, soap_s2byte, {":byte"});
+}
+
+unsigned int* ServiceInUnsignedInt(struct soap* soap, const char* tag, unsigned int* p,
+                                   const char* type) {
+    return InBuiltInNumber<unsigned int>(soap, tag, p, type, SOAP_TYPE_unsignedInt,
+                                         soap_s2unsignedInt,
+                                         {":unsignedInt", ":unsignedShort", ":unsignedByte"});
+}
+
+unsigned char* ServiceInUnsignedByte(struct soap* soap, const char* tag, unsigned char* p,
+                                     const char* type) {
+    return InBuiltInNumber<unsigned char>(soap, tag, p, type, SOAP_TYPE_unsignedByte,
+                                          soap_s2unsignedByte, {":unsignedByte"});
+}
+
+// Narrow text as the runtime reads it: nil is no text, an empty element the
+// empty text, an href the referenced text; only text that was read is
+// registered under the element's id.
+char** ServiceInNarrowText(struct soap* soap, const char* tag, char** p, int t, int flag) {
+    if (soap_element_begin_in(soap, tag, 1, nullptr))
+        return nullptr;
+    if (!p && !(p = static_cast<char**>(soap_malloc(soap, sizeof(char*)))))
+        return nullptr;
+    if (soap->null) {
+        *p = nullptr;
+    } else if (soap->body) {
+        *p = soap_string_in(soap, flag, 0, -1, nullptr);
+        if (!*p || !ServiceIdEnter(soap, *p, t, sizeof(char*), nullptr, nullptr, nullptr, nullptr))
+            return nullptr;
+    } else if (*soap->href != '#') {
+        if (!(*p = soap_strdup(soap, "")))
+            return nullptr;
+    }
+    if (*soap->href == '#')
+        p = static_cast<char**>(soap_id_lookup(soap, soap->href, reinterpret_cast<void**>(p), t,
+                                               sizeof(char**), 0, nullptr));
+    if (soap->body && soap_element_end_in(soap, tag))
+        return nullptr;
+    return p;
 }
 
 int soap_out_std__wstring(struct soap* soap, const char* tag, int id, const std::wstring* s,
@@ -300,7 +383,7 @@ unsigned char** soap_in_PointerTounsignedByte(struct soap* soap, const char* tag
     *a = nullptr;
     if (!soap->null && *soap->href != '#') {
         soap_revert(soap);
-        if (!(*a = soap_inunsignedByte(soap, tag, nullptr, type, SOAP_TYPE_unsignedByte)))
+        if (!(*a = ServiceInUnsignedByte(soap, tag, nullptr, type)))
             return nullptr;
     } else {
         a = static_cast<unsigned char**>(

@@ -292,6 +292,60 @@ TEST(GetElement, ByNameAndByXsiType) {
     }
 }
 
+// The built-in values, by xsi:type: their type numbers, values and limits.
+// A second element with the same id is read by the same reader (its type
+// comes from the id) and refused as a duplicate; the id is copied for the
+// runtime, never handed over in the buffer it is read from.
+TEST(GetElement, BuiltInValuesAndTheirIds) {
+    const struct {
+        const char* type;
+        const char* text;
+        int number;
+        const char* value; // as printed; null when the text is refused
+    } cases[] = {
+        {"xsd:byte", "-128", SOAP_TYPE_byte, "-128"},
+        {"xsd:byte", "128", SOAP_TYPE_byte, nullptr},
+        {"xsd:unsignedInt", "4294967295", SOAP_TYPE_unsignedInt, "4294967295"},
+        {"xsd:unsignedInt", "-1", SOAP_TYPE_unsignedInt, nullptr},
+        {"xsd:unsignedByte", "255", SOAP_TYPE_unsignedByte, "255"},
+        {"xsd:unsignedByte", "256", SOAP_TYPE_unsignedByte, nullptr},
+        {"xsd:QName", " ns1:a ", SOAP_TYPE__QName, "ns1:a"},
+    };
+    auto print = [](const void* p, int type) -> std::string {
+        switch (type) {
+        case SOAP_TYPE_byte:
+            return std::to_string(*static_cast<const char*>(p));
+        case SOAP_TYPE_unsignedInt:
+            return std::to_string(*static_cast<const unsigned int*>(p));
+        case SOAP_TYPE_unsignedByte:
+            return std::to_string(*static_cast<const unsigned char*>(p));
+        default:
+            return static_cast<const char*>(p);
+        }
+    };
+    for (const auto& c : cases) {
+        const std::string what = std::string(c.type) + " " + c.text;
+        Fragment f("<a" + kDecl + " id=\"v\" xsi:type=\"" + c.type + "\">" + c.text +
+                   "</a><b id=\"v\">" + c.text + "</b>");
+        struct soap* soap = f.ctx.get();
+        soap->version = 2; // the runtime reads ids once it knows the SOAP version
+        int type = 0;
+        const void* p = soap_getelement(soap, nullptr, &type);
+        EXPECT_EQ(type, c.number) << what;
+        if (!c.value) {
+            EXPECT_EQ(p, nullptr) << what;
+            EXPECT_EQ(soap->error, SOAP_TYPE) << what;
+            continue;
+        }
+        ASSERT_NE(p, nullptr) << what;
+        EXPECT_EQ(print(p, type), c.value) << what;
+        type = 0;
+        EXPECT_EQ(soap_getelement(soap, nullptr, &type), nullptr) << what;
+        EXPECT_EQ(type, c.number) << what;
+        EXPECT_EQ(soap->error, SOAP_DUPLICATE_ID) << what;
+    }
+}
+
 TEST(GetElement, RequestsAreReadInAnyOrderFirstOccurrenceWins) {
     Fragment f("<ns1:GetDataFieldsValues" + kDecl +
                "><ns1:fieldSeperator>|</ns1:fieldSeperator><ns1:languageIndex>2</"

@@ -349,6 +349,48 @@ TEST(ReplyReader, AFieldCutShortHoldsItsDefault) {
     }
 }
 
+// Replies whose fault gives two elements one id. The fault's text readers,
+// and the dispatcher for a skipped element whose id names a text already
+// read, register what they read under its id: the second element is refused
+// as a duplicate, whatever its type, and the fault with it. The
+// runtime copies a refused id into the buffer it was read from, so it must
+// be handed a copy of that buffer, never the buffer itself.
+TEST(ReplyReader, AFaultThatGivesAnIdTwiceIsRefused) {
+    const std::string env11 = "http://schemas.xmlsoap.org/soap/envelope/";
+    const struct {
+        const char* what;
+        std::string reply;
+    } cases[] = {
+        // A fuzzer's find: the runtime gives "<m id>" the last id it read.
+        {"fuzzed",
+         "\n<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"\"><env:Body>"
+         "<env:Fault .?><env:Reason><env:Text id=\"i0\"t></><m id><"},
+        {"reason text, then a skipped element",
+         Envelope("<s:Fault><s:Code><s:Value>s:Receiver</s:Value></s:Code><s:Reason>"
+                  "<s:Text id=\"t\">why</s:Text><x:m id=\"t\">again</x:m></s:Reason></s:Fault>")},
+        {"code value, then reason text",
+         Envelope("<s:Fault><s:Code><s:Value id=\"c\">s:Receiver</s:Value></s:Code><s:Reason>"
+                  "<s:Text id=\"c\">why</s:Text></s:Reason></s:Fault>")},
+        {"soap 1.1 faultcode, then faultstring",
+         "<e:Envelope xmlns:e=\"" + env11 +
+             "\"><e:Body><e:Fault><faultcode id=\"c\">e:Server</faultcode>"
+             "<faultstring id=\"c\">why</faultstring></e:Fault></e:Body></e:Envelope>"},
+    };
+    for (const auto& c : cases) {
+        SoapContext ctx;
+        struct soap* soap = ctx.get();
+        std::istringstream is(c.reply);
+        soap->is = &is;
+        ASSERT_FALSE(soap_begin_recv(soap) || soap_envelope_begin_in(soap) ||
+                     soap_recv_header(soap) || soap_body_begin_in(soap))
+            << c.what;
+        EXPECT_NE(soap_getfault(soap), 0) << c.what;
+        EXPECT_EQ(soap->error, SOAP_DUPLICATE_ID) << c.what;
+        EXPECT_EQ(soap->fault, nullptr) << c.what;
+        soap->is = nullptr;
+    }
+}
+
 TEST(ReplyReader, HostileNestingIsRefusedWithoutRecursion) {
     std::string open, close;
     for (int i = 0; i < 200000; ++i) {
