@@ -1,5 +1,6 @@
 #include "LayonetServiceSoapProxy.h"
 
+#include "CookieJar.h"
 #include "HttpHeaderRules.h"
 #include "Ipv4Connection.h"
 #include "ReplyLengthGuard.h"
@@ -126,6 +127,9 @@ void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap
     ServiceReplyGuard::Install(this);
     ReplyLengthGuard::Install(this);
     HttpHeaderRules::Install(this);
+    // The cookies of replies are stored, and the requests' cookie lines
+    // written, by the context's own jar.
+    CookieJar::Install(this);
     // A reply fails when it brings less than a kilobyte in the idle limit;
     // a slow one that keeps moving is read to its end. The request is given
     // up when it cannot move a byte for as long. A connection not set up in

@@ -1,5 +1,6 @@
 #include "TCorvantis.h"
 
+#include "CookieJar.h"
 #include "IMTFacade.h"
 #include "MTTransfer.h"
 #include "PathGuard.h"
@@ -15,6 +16,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <strings.h>
@@ -36,19 +38,6 @@ bool IsTag(const char* tag, const char* name) {
 // service path.
 std::string EndpointOf(const PMString& serverURL) {
     return serverURL.GetUTF8String() + kServicePath;
-}
-
-// The attributes a "Set-Cookie" line may carry after its cookie. The runtime
-// knows only some of them and takes the others ("SameSite=Lax", "HttpOnly")
-// for cookies of their own, which would then go back to the server.
-bool IsCookieAttribute(const char* name) {
-    static const char* const kAttributes[] = {"SameSite", "HttpOnly", "Secure",
-                                              "Max-Age",  "Expires",  "Path",
-                                              "Domain",   "Priority", "Partitioned"};
-    for (const char* attribute : kAttributes)
-        if (strcasecmp(name, attribute) == 0)
-            return true;
-    return false;
 }
 
 template <class Response> const auto& ResultField() {
@@ -142,43 +131,39 @@ void TCorvantis::RestartContext() {
 
 void TCorvantis::DropCookies() {
     fCookies.clear();
-    soap_free_cookies(&fProxy);
+    if (CookieJar* jar = CookieJar::Of(&fProxy))
+        jar->ClearAll();
 }
 
 void TCorvantis::ReplayCookies() {
+    CookieJar* jar = CookieJar::Of(&fProxy);
+    if (!jar)
+        return;
+    // Only the facade's own copies (no domain, no path) are put in afresh;
+    // the copies the server set stay as it set them.
     for (const auto& [name, value] : fCookies) {
-        soap_clr_cookie(&fProxy, name.c_str(), "", "");
-        soap_set_cookie(&fProxy, name.c_str(), value.c_str(), "", "");
-    }
-}
-
-void TCorvantis::DropAttributeCookies() {
-    // Each pass removes the first one found; the store holds no more of
-    // them than it held at the start.
-    size_t passes = 0;
-    for (const struct soap_cookie* c = fProxy.cookies; c; c = c->next)
-        ++passes;
-    while (passes-- > 0) {
-        const struct soap_cookie* found = fProxy.cookies;
-        while (found && !(found->name && IsCookieAttribute(found->name)))
-            found = found->next;
-        if (!found)
-            return;
-        const std::string name = found->name;
-        const std::string domain = found->domain ? found->domain : "";
-        const std::string path = found->path ? found->path : "";
-        soap_clr_cookie(&fProxy, name.c_str(), domain.c_str(), path.c_str());
+        jar->Clear(name, "", "");
+        HttpCookie copy;
+        copy.name = name;
+        copy.value = value;
+        copy.version = 1;
+        jar->Set(std::move(copy));
     }
 }
 
 void TCorvantis::KeepNewestCookies() {
     // A reply may renew a session cookie; the renewed value is the one to
     // replay from now on. The replayed copies hold the stored value, so a
-    // different value of the same name can only have come from the server.
+    // different value of the same name can only have come from the server;
+    // one the server has expired renews nothing.
+    const CookieJar* jar = CookieJar::Of(&fProxy);
+    if (!jar)
+        return;
+    const std::time_t now = std::time(nullptr);
     for (auto& [name, value] : fCookies) {
-        for (const struct soap_cookie* c = fProxy.cookies; c; c = c->next) {
-            if (c->name && name == c->name && c->value && value != c->value) {
-                value = c->value;
+        for (const HttpCookie& c : jar->Cookies()) {
+            if (c.name == name && !c.Expired(now) && c.value != value) {
+                value = c.value;
                 break;
             }
         }
@@ -248,7 +233,6 @@ int TCorvantis::Call(int (LayonetServiceSoapProxy::*operation)(const char*, cons
     }
     ReplayCookies();
     int rc = (fProxy.*operation)(nullptr, nullptr, &request, response);
-    DropAttributeCookies();
     KeepNewestCookies();
     // The response holds its values by itself; what the runtime took for
     // this message is released now rather than at log-out.
@@ -318,24 +302,24 @@ bool16 TCorvantis::LogIn(const PMString& password) {
     _ns1__LogInResponse response;
     int rc = Call(&LayonetServiceSoapProxy::LogIn, request, response, {password});
     bool16 ok = rc == 0 && response.LogInResult == 0;
+    // The cookies of the reply are kept whatever it answered; one it has
+    // already expired (a server clearing an old session's cookie) is not.
     PMString collection;
-    if (ok) {
-        // The store lists the newest cookie of a name first.
-        for (const struct soap_cookie* c = fProxy.cookies; c; c = c->next) {
-            if (!c->name || fCookies.count(c->name))
+    const std::time_t now = std::time(nullptr);
+    if (const CookieJar* jar = CookieJar::Of(&fProxy)) {
+        for (const HttpCookie& c : jar->Cookies()) {
+            if (c.Expired(now))
                 continue;
-            fCookies[c->name] = c->value ? c->value : "";
+            fCookies.emplace(c.name, c.value);
             // Only what identifies the cookie is recorded; its value, the
             // session's secret, stays in memory.
-            collection.Append(c->name);
+            collection.Append(c.name.c_str());
             collection.Append("||");
-            collection.Append(c->path ? c->path : "");
+            collection.Append(c.path.c_str());
             collection.Append("|");
-            collection.Append(c->domain ? c->domain : "");
+            collection.Append(c.domain.c_str());
             collection.Append(",");
         }
-    } else {
-        DropCookies();
     }
     Utils<IMTFacade> facade;
     if (facade)

@@ -56,7 +56,8 @@ public:
     static TCorvantis* GetSessionInstance() { return GetInstance(TConnection::FromSession()); }
 
     // Logs in; true exactly when the call succeeded and the server answered 0.
-    // Earlier cookies are dropped first; the new ones are kept only on success.
+    // Earlier cookies are dropped first; those the reply leaves are kept
+    // whatever it answered, but for the ones it has expired.
     bool16 LogIn(const PMString& password);
     // Sends the log-out, forgets the cookies and starts the SOAP context
     // afresh with the same TLS set-up. Answers whether the call succeeded.
@@ -132,9 +133,6 @@ private:
     void RestartContext();
     void DropCookies();
     void ReplayCookies();
-    // Removes what the runtime stored as cookies from a "Set-Cookie" line's
-    // attributes (a "SameSite=Lax" or "HttpOnly" is no cookie).
-    void DropAttributeCookies();
     void KeepNewestCookies();
 
     // Fills the request's fields (user name and languageIndex from the
