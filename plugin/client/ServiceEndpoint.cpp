@@ -20,6 +20,17 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
            strncasecmp(text.data(), prefix.data(), prefix.size()) == 0;
 }
 
+bool IsNoCase(std::string_view text, std::string_view word) {
+    return text.size() == word.size() && StartsWithNoCase(text, word);
+}
+
+bool HoldsControlCharacter(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7F;
+    });
+}
+
 } // namespace
 
 ServiceEndpoint::ServiceEndpoint(std::string_view text) : fText(text) {
@@ -51,10 +62,15 @@ ServiceEndpoint::ServiceEndpoint(std::string_view text) : fText(text) {
 
     fWholeUrl = slashes && (fTls || StartsWithNoCase(text, "http:")) && !fHost.empty();
 
+    // The runtime writes the request line with the path as it stands but for
+    // LF, which it drops: another path, or a CR that some servers and proxies
+    // read as the end of a line.
+    if (HoldsControlCharacter(text))
+        fRefusal = "the endpoint holds a control character";
     // The runtime takes '@' anywhere after "//" for the end of a user name,
     // and would send it as a password; before the path, the text names a
     // user where a host is read.
-    if (text.find('@', start) < text.find('/', start))
+    else if (text.find('@', start) < text.find('/', start))
         fRefusal = "the endpoint names a user before its host";
     else if (fHost.empty())
         fRefusal = "the endpoint names no host";
@@ -62,6 +78,11 @@ ServiceEndpoint::ServiceEndpoint(std::string_view text) : fText(text) {
         fRefusal = "the endpoint's host is in brackets";
     else if (fHost.find('?') != std::string::npos)
         fRefusal = "the endpoint's host holds a '?'";
+    // A mistyped scheme ("https:server", "https//server") behind the log-in
+    // dialog's "http://" names the scheme where a host is read, and would
+    // send the log-in in clear to whatever that name resolves to.
+    else if (IsNoCase(fHost, "http") || IsNoCase(fHost, "https"))
+        fRefusal = "the endpoint's host is a scheme's name";
     else if (portTooLarge)
         fRefusal = "the endpoint's port is above 65535";
     else if (fHost.size() >= kHostRoom || fPath.size() >= kPathRoom ||

@@ -3,7 +3,8 @@
 //
 // The text names one endpoint, or several apart by spaces: the first, then
 // alternatives, each a whole "http:" or "https:" URL with a host. The first
-// piece that is not one ends the list.
+// piece that is not one ends the list. Only a space parts them: a tab, like
+// any other character, is the piece's own.
 //
 // One endpoint is read as follows:
 // - "https:" at its start (any letter case) means TLS, default port 443;
@@ -14,10 +15,16 @@
 //   the rest from the next '/' on ("/" without one).
 //
 // Some endpoints are read but not reached, and their call fails as a host
-// that cannot be resolved: one with a user name before its host ('@' before
-// the path), one whose host is empty, holds a bracket or a character the
-// runtime reads otherwise, one whose port is above 65535, and one too long
-// for the runtime to hold whole.
+// that cannot be resolved: one whose text holds a control character (0x00
+// to 0x1F or DEL) anywhere, which would go into the request line as it
+// stands, or with its LF dropped, naming a request the user never named; one
+// with a user name before its host ('@' before the path); one whose host is
+// empty, holds a bracket or a character the runtime reads otherwise, or is
+// a scheme's name ("http" or "https", any letter case), which is what a
+// mistyped scheme ("https:server", "https//server") becomes behind the
+// log-in dialog's "http://"; one whose port is above 65535; and one too
+// long for the runtime to hold whole. Bytes from 0x80 on are the text's, and
+// a path in UTF-8 is reached as it stands.
 #pragma once
 
 #include <string>

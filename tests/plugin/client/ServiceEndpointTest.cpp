@@ -23,6 +23,21 @@ struct Reading {
 
 const std::string kService = "/pressvane/services/layonetservice.asmx";
 
+// The text with its control characters escaped, for a trace.
+std::string Shown(const std::string& text) {
+    std::string shown;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            static const char kDigits[] = "0123456789ABCDEF";
+            shown += std::string("\\x") + kDigits[byte >> 4] + kDigits[byte & 15];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 } // namespace
 
 TEST(ServiceEndpointTest, ReadsSchemeHostPortAndPathAsTheTextGivesThem) {
@@ -44,9 +59,47 @@ TEST(ServiceEndpointTest, ReadsSchemeHostPortAndPathAsTheTextGivesThem) {
         {"http://127.0.0.1:81/~ann@dept/x", false, "127.0.0.1", 81, "/~ann@dept/x", true, true},
         {"http://127.0.0.1:81/ann@127.0.0.1:81/x", false, "127.0.0.1", 81, "/ann@127.0.0.1:81/x",
          true, true},
-        {"http://h/%@\"\t@[x", false, "h", 80, "/%@\"\t@[x", true, true},
+        {"http://h/%@\"@[x", false, "h", 80, "/%@\"@[x", true, true},
         {"udp://127.0.0.1:81/", false, "127.0.0.1", 81, "/", true, false},
         {"soap.udp://127.0.0.1:81/", false, "127.0.0.1", 81, "/", true, false},
+        // Bytes from 0x80 on are the text's: UTF-8 (NEL too), or not.
+        {"http://127.0.0.1:81/caf\xc3\xa9/", false, "127.0.0.1", 81, "/caf\xc3\xa9/", true, true},
+        {"http://h/\xc2\x85\x80\xff/", false, "h", 80, "/\xc2\x85\x80\xff/", true, true},
+        {"http://h\xc3\xa9/", false, "h\xc3\xa9", 80, "/", true, true},
+        // A host that merely begins with a scheme's name is a host.
+        {"http://https.example/", false, "https.example", 80, "/", true, true},
+        {"http://httpserver:81/", false, "httpserver", 81, "/", true, true},
+        // Read, but not reached: a control character anywhere, in a path or
+        // a host, whatever else the text holds.
+        {"http://127.0.0.1:81/a\nb/svc", false, "127.0.0.1", 81, "/a\nb/svc", false, true},
+        {"http://127.0.0.1:81/a\rb/svc", false, "127.0.0.1", 81, "/a\rb/svc", false, true},
+        {"http://127.0.0.1:81/a\r\nX-Injected:1\r\nCookie:sid=evil/", false, "127.0.0.1", 81,
+         "/a\r\nX-Injected:1\r\nCookie:sid=evil/", false, true},
+        {"http://h/a\tb", false, "h", 80, "/a\tb", false, true},
+        {"http://h/%@\"\t@[x", false, "h", 80, "/%@\"\t@[x", false, true},
+        {"http://h/a\x7f", false, "h", 80, "/a\x7f", false, true},
+        {"http://h/a\x01\x1b\x1f", false, "h", 80, "/a\x01\x1b\x1f", false, true},
+        {"https://h:8443/\x0c", true, "h", 8443, "/\x0c", false, true},
+        {std::string("http://h/a\0b", 12), false, "h", 80, std::string("/a\0b", 4), false, true},
+        {"http://h\nx/", false, "h\nx", 80, "/", false, true},
+        {"http://\r127.0.0.1:81/", false, "\r127.0.0.1", 81, "/", false, true},
+        {"http://h\t/", false, "h\t", 80, "/", false, true},
+        {"http://h\x7f:81/", false, "h\x7f", 81, "/", false, true},
+        {"http://h\x01\x1f/", false, "h\x01\x1f", 80, "/", false, true},
+        {"h\x1b/x", false, "h\x1b", 80, "/x", false, false},
+        // Nor a host that is a scheme's name, any letter case: a mistyped
+        // scheme behind the log-in dialog's "http://" ("https:server",
+        // "https:/server", "https//server", "http:/server"), with the ':'
+        // read as ever.
+        {"http://https:server/", false, "https", 80, "/", false, true},
+        {"http://https:/server/", false, "https", 80, "/server/", false, true},
+        {"http://https//server/", false, "https", 80, "//server/", false, true},
+        {"http://http:/server/", false, "http", 80, "/server/", false, true},
+        {"http://HTTPS:/server/", false, "HTTPS", 80, "/server/", false, true},
+        {"http://Http//server/", false, "Http", 80, "//server/", false, true},
+        {"https://hTTps:8443/x", true, "hTTps", 8443, "/x", false, true},
+        {"https:server", true, "https", 443, "/", false, false},
+        {"http:/server/", false, "http", 80, "/server/", false, false},
         // Read, but not reached: a user name before the host, no host, a
         // host in brackets or with a character the runtime ends a host at,
         // a port above 65535, a path longer than the runtime holds.
@@ -66,7 +119,7 @@ TEST(ServiceEndpointTest, ReadsSchemeHostPortAndPathAsTheTextGivesThem) {
         {"http://host/" + longPath, false, "host", 80, "/" + longPath, false, true},
     };
     for (const Reading& c : cases) {
-        SCOPED_TRACE(c.text.substr(0, 80));
+        SCOPED_TRACE(Shown(c.text.substr(0, 80)));
         const ServiceEndpoint e(c.text);
         EXPECT_EQ(e.Text(), c.text);
         EXPECT_EQ(e.Tls(), c.tls);
@@ -110,11 +163,16 @@ TEST(ServiceEndpointTest, AlternativesAreWholeUrlsAfterTheFirst) {
         {"http://a/ udp://b/ http://c/", {"http://a/"}},
         {"http://a/ http:b http://c/", {"http://a/"}},
         {"http://anna:pw@a/ http://b/ok/", {"http://anna:pw@a/", "http://b/ok/"}},
+        // Only a space parts them: a tab is the piece's, and the piece it
+        // lies in is still tried, and refused.
+        {"http://a/\tb http://c/", {"http://a/\tb", "http://c/"}},
+        {"http://a/\thttp://c/", {"http://a/\thttp://c/"}},
+        {"http://https:server/ http://c/", {"http://https:server/", "http://c/"}},
         {"http://a/ ", {"http://a/"}},
         {" http://a/", {"", "http://a/"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
+        SCOPED_TRACE(Shown(c.text));
         std::vector<std::string> tried;
         for (const ServiceEndpoint& e : ServiceEndpoint::Alternatives(c.text))
             tried.push_back(e.Text());
