@@ -133,8 +133,11 @@ SOAP_SOCKET StartTls(struct soap* soap, SOAP_SOCKET socket, const char* host, in
     } else {
         SSL_clear(soap->ssl);
     }
+    // Only a session that completed is offered, and only to its own host
+    // and port.
     if (soap->session) {
-        if (!std::strcmp(soap->session_host, host) && soap->session_port == port)
+        if (SSL_SESSION_is_resumable(soap->session) && !std::strcmp(soap->session_host, host) &&
+            soap->session_port == port)
             SSL_set_session(soap->ssl, soap->session);
         SSL_SESSION_free(soap->session);
         soap->session = nullptr;
@@ -275,8 +278,16 @@ SOAP_SOCKET Open(struct soap* soap, const char* endpoint, const char* host, int 
                                     SOAP_TCP_ERROR);
         return soap->socket = SOAP_INVALID_SOCKET;
     }
-    if (target.Tls())
+    if (target.Tls()) {
         socket = StartTls(soap, socket, host, port);
+        // A handshake that failed, or whose peer the checks after it
+        // refused, leaves nothing to the close: no session to keep and
+        // offer again, no alert on a descriptor already closed.
+        if (!soap_valid_socket(socket) && soap->ssl) {
+            SSL_free(soap->ssl);
+            soap->ssl = nullptr;
+        }
+    }
     p->socket = socket;
     return socket;
 }

@@ -117,6 +117,7 @@ void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap
     sndbuf = 0;
     rcvbuf = 0;
     active_endpoint = nullptr;
+    fHeaderHeld = false;
     soap_set_namespaces(this, namespaces);
     // Connections go to the host's IPv4 addresses only.
     Ipv4Connection::Install(this);
@@ -159,6 +160,7 @@ void LayonetServiceSoapProxy::reset() {
 }
 
 void LayonetServiceSoapProxy::soap_noheader() {
+    fHeaderHeld = false;
     this->header = nullptr;
 }
 
@@ -200,6 +202,14 @@ char* LayonetServiceSoapProxy::soap_sprint_fault(char* buf, size_t len) {
     return ::soap_sprint_fault(this, buf, len);
 }
 
+void LayonetServiceSoapProxy::KeepHeaderRecord() {
+    if (!fHeaderHeld)
+        this->header = nullptr;
+    else if (!this->header)
+        this->header = static_cast<SOAP_ENV__Header*>(
+            soap_instantiate(this, SOAP_TYPE_SOAP_ENV__Header, nullptr, nullptr, nullptr));
+}
+
 template <class Wrapper, class Request, class Response>
 int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapAction, int number,
                                       const char* requestTag, const char* replyTag,
@@ -220,6 +230,7 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
         soap_begin(this);
         soap_set_version(this, 2);
         this->encodingStyle = nullptr; // literal messages
+        KeepHeaderRecord();
         soap_serializeheader(this);
         serialize(this, &body);
 
@@ -237,14 +248,14 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
         if (soap_end_count(this))
             return this->error;
         if (Connect(this, active_endpoint, soapAction) || writeEnvelope() || soap_end_send(this))
-            return soap_closesock(this);
+            return this->error;
 
         // The response takes its defaults only once the request has gone out.
         response.soap_default(this);
         const int head = soap_begin_recv(this);
         if (const int status = HttpHeaderRules::FailedStatus(this)) {
             KeepStatusFault(this, status, head == SOAP_OK);
-            return soap_closesock(this);
+            return this->error;
         }
         if (head || soap_envelope_begin_in(this)) {
             // A compressed body is not read. The guard may stop the reply
@@ -260,17 +271,24 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
                 // A 400 or 500 without a body, by its head ("Content-Length"
                 // 0) or closed right after it, fails by its status.
                 KeepStatusFault(this, this->status, false);
-            return soap_closesock(this);
+            return this->error;
         }
         // XML without an envelope is read only as the reply element itself,
         // and only in a reply of status 2xx; any other fails by its status.
-        if (this->version == 0 && (this->status < 200 || this->status > 299)) {
-            this->error = StatusResult(this);
-            return soap_closesock(this);
-        }
+        if (this->version == 0 && (this->status < 200 || this->status > 299))
+            return this->error = StatusResult(this);
         ServiceKeepEnvelopeNamespace(this);
-        if (soap_recv_header(this) || soap_body_begin_in(this))
-            return soap_closesock(this);
+        // A reply is read, and replaces whether the last one carried a SOAP
+        // Header, where the runtime reads its header: an envelope's, a
+        // fault's too, and the reply element's without an envelope, which
+        // has none. What counts is whether that gave a record, so a header
+        // that fails (by an entry that must be understood) ends the state.
+        // A call that ends before (closed at once, failed by its status or
+        // its framing) read no reply and leaves the state as it was.
+        const int headerFailed = soap_recv_header(this);
+        fHeaderHeld = this->header != nullptr;
+        if (headerFailed || soap_body_begin_in(this))
+            return this->error;
         // The reply element, then what a SOAP 1.1 body holds after it: the
         // elements the codec can place; the first one it cannot place fails
         // the reply, which keeps the fields read.
@@ -281,8 +299,7 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
             // is kept, not even a field read before the guard stopped it.
             if (!read)
                 response.soap_default(this);
-            this->error = refusal;
-            return soap_closesock(this);
+            return this->error = refusal;
         }
         if (!got) {
             // The result code comes from the Fault the body holds in place
@@ -300,7 +317,7 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
             return this->error = result;
         }
         if (soap_body_end_in(this) || soap_envelope_end_in(this))
-            return soap_closesock(this);
+            return this->error;
         // The reply ends where its envelope ends. What its framing still
         // owes (the rest of a declared length, the last chunk) is taken as
         // far as it has come, without waiting (the pace guard's rule once
@@ -308,11 +325,16 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
         // than it sends gets the same answer at once whatever its framing.
         if (soap_end_recv(this) && TransferPaceGuard::Starved(this))
             this->error = SOAP_OK;
-        return soap_closesock(this);
+        return this->error;
     }();
-    // Whatever ended the exchange, its connection goes with it.
-    soap_force_closesock(this);
-    return rc;
+    // Every way out closes the connection here, as the runtime closes it:
+    // under TLS the closing alert first, then the session kept under the
+    // host and port it was made with, for the next call there to resume.
+    // The call keeps its own result whatever the close answers.
+    this->error = rc;
+    soap_closesock(this);
+    KeepHeaderRecord();
+    return this->error = rc;
 }
 
 #define SERVICE_OPERATION(Number, Name, RequestFields, ResponseFields)                             \

@@ -25,19 +25,23 @@ public:
     // long.
     static constexpr int kDefaultIdleSeconds = 120;
 
-    // Sets the modes, forgets the endpoint, installs the namespace table and
-    // sets the idle limit on connecting, receiving and sending.
+    // Sets the modes, forgets the endpoint and the last reply's SOAP Header,
+    // installs the namespace table and sets the idle limit on connecting,
+    // receiving and sending.
     virtual void LayonetServiceSoapProxy_init(soap_mode imode, soap_mode omode);
     // Deletes the objects the context made while reading and frees its
-    // per-message memory.
+    // per-message memory, the header record with it; whether the last reply
+    // read carried a SOAP Header stays, and the next request answers it.
     virtual void destroy();
-    // Ends the context and starts it afresh: cookies, TLS set-up and the
-    // endpoint are gone afterwards.
+    // Ends the context and starts it afresh: cookies, TLS set-up, the
+    // endpoint and the last reply's SOAP Header are gone afterwards.
     virtual void reset();
     // Sets the idle limit in seconds, from now on and after every reset.
     void SetIdleLimit(int seconds);
     int IdleLimit() const { return fIdleSeconds; }
 
+    // The next request carries no SOAP Header, until a reply with one is
+    // read.
     virtual void soap_noheader();
     virtual const SOAP_ENV__Header* soap_header();
     virtual const SOAP_ENV__Fault* soap_fault();
@@ -71,6 +75,13 @@ public:
 
 private:
     int fIdleSeconds = kDefaultIdleSeconds;
+    // Whether the last reply read carried a SOAP Header: the next request
+    // then carries an empty one. Kept apart from the runtime's record, which
+    // goes with the per-message memory.
+    bool fHeaderHeld = false;
+
+    // Points the runtime at a header record exactly while one is held.
+    void KeepHeaderRecord();
 
     template <class Wrapper, class Request, class Response>
     int Exchange(const char* endpoint, const char* soapAction, int number, const char* requestTag,
