@@ -78,14 +78,29 @@ std::string Base64(const std::string& in) {
     return out;
 }
 
-Outcome Call(const LoopbackServer& server) {
-    const std::string endpoint = server.HttpURL() + "pressvane/services/layonetservice.asmx";
-    LayonetServiceSoapProxy proxy;
+const std::string kServicePath = "pressvane/services/layonetservice.asmx";
+
+namespace {
+
+int CallName(LayonetServiceSoapProxy& proxy, const std::string& endpoint,
+             _ns1__GetItemNameByIDResponse& response) {
     _ns1__GetItemNameByID request;
     request.itemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
+    return proxy.GetItemNameByID(endpoint.c_str(), nullptr, &request, response);
+}
+
+} // namespace
+
+int CallName(LayonetServiceSoapProxy& proxy, const std::string& endpoint) {
+    _ns1__GetItemNameByIDResponse response;
+    return CallName(proxy, endpoint, response);
+}
+
+Outcome Call(const LoopbackServer& server) {
+    LayonetServiceSoapProxy proxy;
     _ns1__GetItemNameByIDResponse response;
     Outcome o;
-    o.code = proxy.GetItemNameByID(endpoint.c_str(), nullptr, &request, response);
+    o.code = CallName(proxy, server.HttpURL() + kServicePath, response);
     o.value.assign(response.GetItemNameByIDResult.begin(), response.GetItemNameByIDResult.end());
     if (proxy.soap_fault()) {
         const char* text = proxy.soap_fault_string();

@@ -51,3 +51,10 @@ struct Outcome {
 // One call to the server's endpoint through a proxy of its own (no session),
 // so that the fault record it leaves stays for the test to look at.
 Outcome Call(const LoopbackServer& server);
+
+// The service's path behind a server URL.
+extern const std::string kServicePath;
+// One GetItemNameByID call through the proxy to the endpoint, without a
+// session: a call that reaches the server gets its Sender fault, unless a
+// rule answers it.
+int CallName(LayonetServiceSoapProxy& proxy, const std::string& endpoint);

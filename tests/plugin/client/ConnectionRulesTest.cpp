@@ -557,18 +557,6 @@ TEST_F(ClientTest, TheEndpointGivesTheHostAndPortAndTheRequestItsHead) {
 
 namespace {
 
-const std::string kService = "pressvane/services/layonetservice.asmx";
-
-// One GetItemNameByID call through the proxy to the endpoint, without a
-// session: a call that reaches the server gets its Sender fault, unless a
-// rule answers it.
-int CallName(LayonetServiceSoapProxy& proxy, const std::string& endpoint) {
-    _ns1__GetItemNameByID request;
-    request.itemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
-    _ns1__GetItemNameByIDResponse response;
-    return proxy.GetItemNameByID(endpoint.c_str(), nullptr, &request, response);
-}
-
 // "127.0.0.1:port" of the server's HTTP address.
 std::string HttpHost(const LoopbackServer& server) {
     const std::string url = server.HttpURL(); // "http://127.0.0.1:port/"
@@ -599,19 +587,19 @@ TEST_F(ClientTest, NoRequestCarriesAnAuthorizationHeader) {
     std::vector<RecordedRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].json.get<std::string>("request_line", ""),
-              "POST /ok/" + kService + " HTTP/1.1");
+              "POST /ok/" + kServicePath + " HTTP/1.1");
     EXPECT_FALSE(HasAuthorization(requests[0]));
 
     LayonetServiceSoapProxy proxy;
-    const std::string good = server.HttpURL() + kService;
-    const std::string atPath = "/ann@" + HttpHost(server) + "/" + kService;
+    const std::string good = server.HttpURL() + kServicePath;
+    const std::string atPath = "/ann@" + HttpHost(server) + "/" + kServicePath;
     const struct {
         const char* name;
         std::string before; // endpoint of the call before, or "" for a reply
         int beforeCode;
     } cases[] = {
-        {"user name", "http://anna:secret@" + refused + "/" + kService, SOAP_TCP_ERROR},
-        {"user alone", "http://anna@" + refused + "/" + kService, SOAP_TCP_ERROR},
+        {"user name", "http://anna:secret@" + refused + "/" + kServicePath, SOAP_TCP_ERROR},
+        {"user alone", "http://anna@" + refused + "/" + kServicePath, SOAP_TCP_ERROR},
         {"reply", "", SOAP_OK},
         {"at in path", "http://" + HttpHost(server) + atPath, SOAP_CLI_FAULT},
     };
@@ -642,23 +630,25 @@ TEST_F(ClientTest, NoRequestCarriesAnAuthorizationHeader) {
 // whole, which is never sent cut. On one context, each after the one before.
 TEST_F(ClientTest, TheRequestNamesTheEndpointAsItsTextGivesIt) {
     const std::string host = HttpHost(server);
-    const std::string dept = "/~ann@dept/" + kService;
+    const std::string dept = "/~ann@dept/" + kServicePath;
     const struct {
         std::string endpoint;
         std::string path; // "" when nothing is to be reached
     } cases[] = {
         {"http://" + host + dept, dept},
-        {"http://" + host + "/%@[\"/" + kService, "/%@[\"/" + kService},
-        {"http://" + host + "x/" + kService, "/" + kService},
-        {"http://a%@" + host + "/" + kService, ""},
-        {"http://a\"@" + host + "/" + kService, ""},
-        {"http://a\t@" + host + "/" + kService, ""},
-        {"http://[" + host + "/" + kService, ""},
-        {"http://" + host + "/" + std::string(1500 - kService.size() - 2, 'p') + "/" + kService,
+        {"http://" + host + "/%@[\"/" + kServicePath, "/%@[\"/" + kServicePath},
+        {"http://" + host + "x/" + kServicePath, "/" + kServicePath},
+        {"http://a%@" + host + "/" + kServicePath, ""},
+        {"http://a\"@" + host + "/" + kServicePath, ""},
+        {"http://a\t@" + host + "/" + kServicePath, ""},
+        {"http://[" + host + "/" + kServicePath, ""},
+        {"http://" + host + "/" + std::string(1500 - kServicePath.size() - 2, 'p') + "/" +
+             kServicePath,
          ""},
-        {"http://" + host + "/" + std::string(3000 - kService.size() - 2, 'p') + "/" + kService,
+        {"http://" + host + "/" + std::string(3000 - kServicePath.size() - 2, 'p') + "/" +
+             kServicePath,
          ""},
-        {server.HttpURL() + kService, "/" + kService},
+        {server.HttpURL() + kServicePath, "/" + kServicePath},
     };
     LayonetServiceSoapProxy proxy;
     for (const auto& c : cases) {
@@ -690,7 +680,7 @@ TEST_F(ClientTest, TheRequestNamesTheEndpointAsItsTextGivesIt) {
     };
     ReplyToNameWith(server, R"(["Set-Cookie","dept=1"])");
     EXPECT_EQ(CallName(proxy, "http://" + host + dept), SOAP_OK);
-    EXPECT_FALSE(carries(server.HttpURL() + kService));
+    EXPECT_FALSE(carries(server.HttpURL() + kServicePath));
     EXPECT_TRUE(carries("http://" + host + dept));
 }
 
@@ -734,11 +724,11 @@ TEST_F(ClientTest, AHandshakeThatRunsOutOfTimeIsATlsFailureAndEndsTheCall) {
     proxy.SetIdleLimit(1);
     server.ClearRequests();
     EXPECT_EQ(CallName(proxy, "https://127.0.0.1:" + std::to_string(listener.Port()) + "/x/ " +
-                                  server.HttpURL() + "ok/" + kService),
+                                  server.HttpURL() + "ok/" + kServicePath),
               SOAP_SSL_ERROR);
     EXPECT_STREQ(proxy.soap_fault_string(), "Timeout");
     EXPECT_TRUE(server.Requests().empty());
-    EXPECT_EQ(CallName(proxy, server.HttpURL() + kService), SOAP_CLI_FAULT);
+    EXPECT_EQ(CallName(proxy, server.HttpURL() + kServicePath), SOAP_CLI_FAULT);
     EXPECT_EQ(server.Requests().size(), 1u);
 }
 
@@ -760,12 +750,12 @@ TEST_F(ClientTest, AUdpSchemeIsReachedOverTcpWithItsHead) {
     for (const char* scheme : {"udp", "soap.udp"}) {
         SCOPED_TRACE(scheme);
         server.ClearRequests();
-        EXPECT_EQ(CallName(proxy, std::string(scheme) + "://" + host + "/" + kService),
+        EXPECT_EQ(CallName(proxy, std::string(scheme) + "://" + host + "/" + kServicePath),
                   SOAP_CLI_FAULT);
         const std::vector<RecordedRequest> requests = server.Requests();
         ASSERT_EQ(requests.size(), 1u);
         EXPECT_EQ(requests[0].json.get<std::string>("request_line", ""),
-                  "POST /" + kService + " HTTP/1.1");
+                  "POST /" + kServicePath + " HTTP/1.1");
         char datagram[4096];
         if (bound)
             EXPECT_LT(recv(udp, datagram, sizeof datagram, MSG_DONTWAIT), 0);
@@ -782,7 +772,7 @@ TEST_F(ClientTest, NoRequestLeavesWithoutItsHead) {
     proxy.SetIdleLimit(1);
     soap_set_omode(&proxy, SOAP_ENC_PLAIN);
     EXPECT_NE(
-        CallName(proxy, "http://127.0.0.1:" + std::to_string(listener.Port()) + "/" + kService),
+        CallName(proxy, "http://127.0.0.1:" + std::to_string(listener.Port()) + "/" + kServicePath),
         SOAP_OK);
     EXPECT_EQ(listener.Received(), "");
 }

@@ -16,7 +16,6 @@
 namespace {
 
 const PMString kItem("{A1B2C3D4-0000-4000-8000-000000000013}");
-const std::string kService = "pressvane/services/layonetservice.asmx";
 constexpr std::time_t kNow = 1'800'000'000;
 
 HttpCookie Cookie(std::string name, std::string value, std::string domain, std::string path,
@@ -57,13 +56,6 @@ void ReplySettingCookies(const LoopbackServer& server, const std::string& operat
         headers += R"(,["Set-Cookie",)" + JsonString(c) + "]";
     server.Fail(R"({"kind":"raw","status":200,"operation":")" + operation + R"(","headers":[)" +
                 headers + R"(],"body":)" + JsonString(Envelope(operation, result)) + "}");
-}
-
-int CallName(LayonetServiceSoapProxy& proxy, const std::string& endpoint) {
-    _ns1__GetItemNameByID request;
-    request.itemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
-    _ns1__GetItemNameByIDResponse response;
-    return proxy.GetItemNameByID(endpoint.c_str(), nullptr, &request, response);
 }
 
 // A listener on one loopback address that answers every request with a
@@ -308,9 +300,9 @@ TEST_F(ClientTest, ACookieWithoutADomainGoesBackOnlyToTheHostThatSetIt) {
     HeadRecorder other("127.0.0.62");
     if (other.Port() == 0)
         GTEST_SKIP() << "no 127.0.0.62 here";
-    const std::string url = server.HttpURL();  // "http://127.0.0.1:port/"
-    const std::string path = "/c/" + kService; // the cookie's path
-    const std::string here = url + "c/" + kService;
+    const std::string url = server.HttpURL();      // "http://127.0.0.1:port/"
+    const std::string path = "/c/" + kServicePath; // the cookie's path
+    const std::string here = url + "c/" + kServicePath;
     LayonetServiceSoapProxy proxy;
     ReplySettingCookies(server, "GetItemNameByID", "Catalogue", {"k=v", "emp=; Path=/"});
     ASSERT_EQ(CallName(proxy, here), SOAP_OK);

@@ -26,17 +26,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kService = "pressvane/services/layonetservice.asmx";
-
-// One GetItemNameByID call through the proxy to the endpoint, without a
-// session: a call that reaches the server gets its Sender fault.
-int CallName(LayonetServiceSoapProxy& proxy, const std::string& endpoint) {
-    _ns1__GetItemNameByID request;
-    request.itemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
-    _ns1__GetItemNameByIDResponse response;
-    return proxy.GetItemNameByID(endpoint.c_str(), nullptr, &request, response);
-}
-
 std::string RequestLine(const RecordedRequest& r) {
     return r.json.get<std::string>("request_line", "");
 }
@@ -207,20 +196,20 @@ TEST_F(ClientTest, AControlCharacterInTheEndpointReachesNothing) {
     Listener listener("127.0.0.1");
     ASSERT_TRUE(listener.Listening());
     const std::string quiet = "http://127.0.0.1:" + std::to_string(listener.Port());
-    const std::string good = server.HttpURL() + kService;
+    const std::string good = server.HttpURL() + kServicePath;
     const struct {
         const char* name;
         std::string endpoint;
         bool alternative; // whether the good endpoint follows it
     } cases[] = {
-        {"LF", quiet + "/a\nb/" + kService, false},
-        {"CR", quiet + "/a\rb/" + kService, false},
-        {"CR LF", quiet + "/a\r\nX-Injected:1\r\nCookie:sid=evil/" + kService, false},
-        {"tab", quiet + "/a\tb/" + kService, false},
-        {"DEL", quiet + "/a\x7f" + "b/" + kService, false},
-        {"escape", quiet + "/a\x1b" + "b/" + kService, false},
-        {"LF, then an alternative", quiet + "/a\nb/" + kService + " " + good, true},
-        {"tab, then an alternative", quiet + "/a\tb/" + kService + " " + good, true},
+        {"LF", quiet + "/a\nb/" + kServicePath, false},
+        {"CR", quiet + "/a\rb/" + kServicePath, false},
+        {"CR LF", quiet + "/a\r\nX-Injected:1\r\nCookie:sid=evil/" + kServicePath, false},
+        {"tab", quiet + "/a\tb/" + kServicePath, false},
+        {"DEL", quiet + "/a\x7f" + "b/" + kServicePath, false},
+        {"escape", quiet + "/a\x1b" + "b/" + kServicePath, false},
+        {"LF, then an alternative", quiet + "/a\nb/" + kServicePath + " " + good, true},
+        {"tab, then an alternative", quiet + "/a\tb/" + kServicePath + " " + good, true},
     };
     LayonetServiceSoapProxy proxy;
     const ShortIdleLimit proxyLimit(proxy);
@@ -233,19 +222,19 @@ TEST_F(ClientTest, AControlCharacterInTheEndpointReachesNothing) {
         const std::vector<RecordedRequest> requests = server.Requests();
         EXPECT_EQ(requests.size(), c.alternative ? 2u : 1u);
         for (const RecordedRequest& r : requests)
-            EXPECT_EQ(RequestLine(r), "POST /" + kService + " HTTP/1.1");
+            EXPECT_EQ(RequestLine(r), "POST /" + kServicePath + " HTTP/1.1");
     }
 
     // The listener sees a connection that is made.
-    EXPECT_NE(CallName(proxy, quiet + "/ab/" + kService), SOAP_TCP_ERROR);
-    EXPECT_EQ(listener.Received(), "POST /ab/" + kService + " HTTP/1.1\n");
+    EXPECT_NE(CallName(proxy, quiet + "/ab/" + kServicePath), SOAP_TCP_ERROR);
+    EXPECT_EQ(listener.Received(), "POST /ab/" + kServicePath + " HTTP/1.1\n");
 
     server.ClearRequests();
-    EXPECT_EQ(CallName(proxy, server.HttpURL() + "caf\xc3\xa9/" + kService), SOAP_CLI_FAULT);
+    EXPECT_EQ(CallName(proxy, server.HttpURL() + "caf\xc3\xa9/" + kServicePath), SOAP_CLI_FAULT);
     std::vector<RecordedRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     // The server reads the target's bytes as UTF-8.
-    EXPECT_EQ(requests[0].json.get<std::string>("path", ""), "/caf\xc3\xa9/" + kService);
+    EXPECT_EQ(requests[0].json.get<std::string>("path", ""), "/caf\xc3\xa9/" + kServicePath);
 
     const std::string injected = quiet + "/a\r\nX-Injected:1\r\nCookie:sid=evil/";
     const ShortIdleLimit facadeLimit(Facade()->GetProxy());
@@ -286,7 +275,7 @@ TEST_F(ClientTest, AMistypedSchemeIsNoHost) {
         EXPECT_EQ(listener.Received(), "");
     }
     EXPECT_FALSE(LogIn("http://layonix-listener.test/"));
-    EXPECT_EQ(listener.Received(), "POST /" + kService + " HTTP/1.1\n");
+    EXPECT_EQ(listener.Received(), "POST /" + kServicePath + " HTTP/1.1\n");
     server.ClearRequests();
     EXPECT_TRUE(LogIn());
     EXPECT_EQ(server.Requests().size(), 1u);
