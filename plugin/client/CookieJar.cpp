@@ -201,8 +201,6 @@ int PostHeader(struct soap* soap, const char* key, const char* value) {
     JarPlugin* p = Plugin::Lookup(soap);
     if (!p || !p->nextPostHeader)
         return soap->error = SOAP_PLUGIN_ERROR;
-    if (key && !strcasecmp(key, "Host"))
-        p->written = false;
     if (key && !strcasecmp(key, "Cookie"))
         return SOAP_OK;
     if ((!key || !strcasecmp(key, "SOAPAction")) && !p->written) {
@@ -213,6 +211,9 @@ int PostHeader(struct soap* soap, const char* key, const char* value) {
             if (const int rc = p->nextPostHeader(soap, "Cookie", line.c_str()))
                 return rc;
     }
+    // A call without a key ends the head; the next head has its lines anew.
+    if (!key)
+        p->written = false;
     return p->nextPostHeader(soap, key, value);
 }
 
@@ -254,13 +255,8 @@ void CookieJar::Set(HttpCookie cookie) {
             return;
         }
     }
-    if (fCookies.size() >= kMaxCookies)
-        return;
-    // Of two cookies of one name, the one with the longer path goes first.
-    auto at = std::find_if(fCookies.begin(), fCookies.end(), [&](const HttpCookie& c) {
-        return c.name == cookie.name && c.path < cookie.path;
-    });
-    fCookies.insert(at, std::move(cookie));
+    if (fCookies.size() < kMaxCookies)
+        fCookies.push_back(std::move(cookie));
 }
 
 void CookieJar::Clear(std::string_view name, std::string_view domain, std::string_view path) {

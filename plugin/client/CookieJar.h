@@ -5,9 +5,9 @@
 //
 // - a cookie set without "Domain" belongs to the host the request went to,
 //   one without "Path" to the request's path; an empty value stays empty;
-// - a cookie of the same name, domain and path replaces the stored one; a
-//   new one goes behind the others (before a cookie of its name with a
-//   shorter path); the jar holds at most 32;
+// - a cookie of the same name, domain and path replaces the stored one
+//   where it stands; a new one goes behind the others; the jar holds at
+//   most 32;
 // - before a request is written, cookies whose expiry has passed leave;
 // - a cookie goes with a request when its domain is empty, or is the host
 //   or a domain the host lies in; when its path (kept without its leading

@@ -19,7 +19,6 @@
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <strings.h>
 #include <sys/stat.h>
 #include <vector>
 
