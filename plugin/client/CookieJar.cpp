@@ -178,8 +178,11 @@ struct Reading {
 
 struct JarPlugin {
     CookieJar jar;
-    // Whether the request being written has had its cookie lines.
+    // Whether the head being written has had its cookie lines; each head
+    // starts without, whatever became of the one before.
     bool written = false;
+    int (*nextPost)(struct soap*, const char*, const char*, int, const char*, const char*,
+                    ULONG64) = nullptr;
     int (*nextPostHeader)(struct soap*, const char*, const char*) = nullptr;
     int (*nextParseHeader)(struct soap*, const char*, const char*) = nullptr;
 
@@ -192,6 +195,17 @@ using Plugin = RuntimePlugin<JarPlugin>;
 bool IsCookieHeader(const char* key) {
     return key && (!strcasecmp(key, "Set-Cookie") || !strcasecmp(key, "Set-Cookie2") ||
                    !strcasecmp(key, "Cookie") || !strcasecmp(key, "Cookie2"));
+}
+
+// A head starts: it has had no cookie lines yet, even when the one before
+// failed while its own went out.
+int Post(struct soap* soap, const char* endpoint, const char* host, int port, const char* path,
+         const char* action, ULONG64 count) {
+    JarPlugin* p = Plugin::Lookup(soap);
+    if (!p || !p->nextPost)
+        return soap->error = SOAP_PLUGIN_ERROR;
+    p->written = false;
+    return p->nextPost(soap, endpoint, host, port, path, action, count);
 }
 
 // The jar's lines go where the runtime would write its own, before
@@ -211,9 +225,6 @@ int PostHeader(struct soap* soap, const char* key, const char* value) {
             if (const int rc = p->nextPostHeader(soap, "Cookie", line.c_str()))
                 return rc;
     }
-    // A call without a key ends the head; the next head has its lines anew.
-    if (!key)
-        p->written = false;
     return p->nextPostHeader(soap, key, value);
 }
 
@@ -230,8 +241,10 @@ int ParseHeader(struct soap* soap, const char* key, const char* value) {
 }
 
 void JarPlugin::Hook(struct soap* soap) {
+    nextPost = soap->fpost;
     nextPostHeader = soap->fposthdr;
     nextParseHeader = soap->fparsehdr;
+    soap->fpost = Post;
     soap->fposthdr = PostHeader;
     soap->fparsehdr = ParseHeader;
 }
@@ -257,6 +270,14 @@ void CookieJar::Set(HttpCookie cookie) {
     }
     if (fCookies.size() < kMaxCookies)
         fCookies.push_back(std::move(cookie));
+}
+
+const HttpCookie* CookieJar::Find(std::string_view name, std::string_view domain,
+                                  std::string_view path) const {
+    for (const HttpCookie& c : fCookies)
+        if (c.name == name && c.domain == domain && c.path == path)
+            return &c;
+    return nullptr;
 }
 
 void CookieJar::Clear(std::string_view name, std::string_view domain, std::string_view path) {

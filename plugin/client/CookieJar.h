@@ -55,6 +55,9 @@ public:
     static CookieJar* Of(struct soap* soap);
 
     const std::vector<HttpCookie>& Cookies() const { return fCookies; }
+    // The cookie of exactly that name, domain and path; null when none.
+    const HttpCookie* Find(std::string_view name, std::string_view domain,
+                           std::string_view path) const;
     // Stores the cookie, replacing the one of the same name, domain and
     // path; a new one is dropped when the jar is full.
     void Set(HttpCookie cookie);

@@ -3,6 +3,7 @@
 #include "CookieJar.h"
 #include "HttpHeaderRules.h"
 #include "Ipv4Connection.h"
+#include "PipeSignalGuard.h"
 #include "ReplyLengthGuard.h"
 #include "ServiceEndpoint.h"
 #include "ServiceReplyGuard.h"
@@ -150,6 +151,7 @@ void LayonetServiceSoapProxy::SetIdleLimit(int seconds) {
 void LayonetServiceSoapProxy::destroy() {
     soap_delete(this, nullptr);
     soap_end(this);
+    fHeaderHeld = false;
 }
 
 void LayonetServiceSoapProxy::reset() {
@@ -217,6 +219,7 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
                                       void (*serialize)(struct soap*, const Wrapper*),
                                       int (*put)(struct soap*, const Wrapper*, const char*,
                                                  const char*)) {
+    const PipeSignalGuard pipeGuard; // a reset peer fails the call, never the process
     if (endpoint)
         active_endpoint = endpoint;
     else if (!active_endpoint)

@@ -30,8 +30,8 @@ public:
     // receiving and sending.
     virtual void LayonetServiceSoapProxy_init(soap_mode imode, soap_mode omode);
     // Deletes the objects the context made while reading and frees its
-    // per-message memory, the header record with it; whether the last reply
-    // read carried a SOAP Header stays, and the next request answers it.
+    // per-message memory, the header and fault records with it: the next
+    // request carries no SOAP Header, until a reply with one is read.
     virtual void destroy();
     // Ends the context and starts it afresh: cookies, TLS set-up, the
     // endpoint and the last reply's SOAP Header are gone afterwards.
@@ -77,7 +77,8 @@ private:
     int fIdleSeconds = kDefaultIdleSeconds;
     // Whether the last reply read carried a SOAP Header: the next request
     // then carries an empty one. Kept apart from the runtime's record, which
-    // goes with the per-message memory.
+    // goes with the per-message memory: an owner that frees that memory by
+    // the runtime's own calls, rather than by destroy(), keeps the state.
     bool fHeaderHeld = false;
 
     // Points the runtime at a header record exactly while one is held.

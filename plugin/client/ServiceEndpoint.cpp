@@ -24,6 +24,12 @@ bool IsNoCase(std::string_view text, std::string_view word) {
     return text.size() == word.size() && StartsWithNoCase(text, word);
 }
 
+bool IsSchemeName(std::string_view host) {
+    if (!host.empty() && host.back() == '.')
+        host.remove_suffix(1);
+    return IsNoCase(host, "http") || IsNoCase(host, "https");
+}
+
 bool HoldsControlCharacter(std::string_view text) {
     return std::any_of(text.begin(), text.end(), [](char c) {
         const auto byte = static_cast<unsigned char>(c);
@@ -78,10 +84,11 @@ ServiceEndpoint::ServiceEndpoint(std::string_view text) : fText(text) {
         fRefusal = "the endpoint's host is in brackets";
     else if (fHost.find('?') != std::string::npos)
         fRefusal = "the endpoint's host holds a '?'";
-    // A mistyped scheme ("https:server", "https//server") behind the log-in
-    // dialog's "http://" names the scheme where a host is read, and would
-    // send the log-in in clear to whatever that name resolves to.
-    else if (IsNoCase(fHost, "http") || IsNoCase(fHost, "https"))
+    // A mistyped scheme ("https:server", "https//server", "https.//server")
+    // behind the log-in dialog's "http://" names the scheme where a host is
+    // read, and would send the log-in in clear to whatever that name
+    // resolves to; a name with one trailing dot is the same name.
+    else if (IsSchemeName(fHost))
         fRefusal = "the endpoint's host is a scheme's name";
     else if (portTooLarge)
         fRefusal = "the endpoint's port is above 65535";

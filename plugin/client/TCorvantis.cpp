@@ -139,33 +139,28 @@ void TCorvantis::ReplayCookies() {
     if (!jar)
         return;
     // Only the facade's own copies (no domain, no path) are put in afresh;
-    // the copies the server set stay as it set them.
-    for (const auto& [name, value] : fCookies) {
+    // the copies the server set stay as it set them. Each stored value
+    // follows the server's cookie the log-in took it from, the same name,
+    // domain and path: a reply that renews that cookie renews the value, and
+    // once that cookie has expired, or a reply has deleted it, the session
+    // it held is over and the name is replayed no more. A cookie of the name
+    // on another domain or path is another cookie.
+    const std::time_t now = std::time(nullptr);
+    for (auto it = fCookies.begin(); it != fCookies.end();) {
+        auto& [name, kept] = *it;
         jar->Clear(name, "", "");
+        const HttpCookie* source = jar->Find(name, kept.domain, kept.path);
+        if (!source || source->Expired(now)) {
+            it = fCookies.erase(it);
+            continue;
+        }
+        kept.value = source->value;
         HttpCookie copy;
         copy.name = name;
-        copy.value = value;
+        copy.value = kept.value;
         copy.version = 1;
         jar->Set(std::move(copy));
-    }
-}
-
-void TCorvantis::KeepNewestCookies() {
-    // A reply may renew a session cookie; the renewed value is the one to
-    // replay from now on. The replayed copies hold the stored value, so a
-    // different value of the same name can only have come from the server;
-    // one the server has expired renews nothing.
-    const CookieJar* jar = CookieJar::Of(&fProxy);
-    if (!jar)
-        return;
-    const std::time_t now = std::time(nullptr);
-    for (auto& [name, value] : fCookies) {
-        for (const HttpCookie& c : jar->Cookies()) {
-            if (c.name == name && !c.Expired(now) && c.value != value) {
-                value = c.value;
-                break;
-            }
-        }
+        ++it;
     }
 }
 
@@ -232,10 +227,13 @@ int TCorvantis::Call(int (LayonetServiceSoapProxy::*operation)(const char*, cons
     }
     ReplayCookies();
     int rc = (fProxy.*operation)(nullptr, nullptr, &request, response);
-    KeepNewestCookies();
     // The response holds its values by itself; what the runtime took for
-    // this message is released now rather than at log-out.
-    fProxy.destroy();
+    // this message is released now rather than at log-out. The runtime's
+    // own calls release it, not the proxy's destroy(), which would also
+    // forget whether this reply carried a SOAP Header: the next request
+    // answers that as if nothing had been released.
+    soap_delete(&fProxy, nullptr);
+    soap_end(&fProxy);
     fLastResult = rc;
     return rc;
 }
@@ -309,7 +307,7 @@ bool16 TCorvantis::LogIn(const PMString& password) {
         for (const HttpCookie& c : jar->Cookies()) {
             if (c.Expired(now))
                 continue;
-            fCookies.emplace(c.name, c.value);
+            fCookies.emplace(c.name, SessionCookie{c.value, c.domain, c.path});
             // Only what identifies the cookie is recorded; its value, the
             // session's secret, stays in memory.
             collection.Append(c.name.c_str());

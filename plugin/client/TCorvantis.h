@@ -133,7 +133,6 @@ private:
     void RestartContext();
     void DropCookies();
     void ReplayCookies();
-    void KeepNewestCookies();
 
     // Fills the request's fields (user name and languageIndex from the
     // facade, the others from the arguments in wire order); false when the
@@ -159,8 +158,16 @@ private:
     PMString fProjectFolder;
     PMString fServerHost;
     PMString fServerURL;
-    // Session cookies of the current endpoint; dropped when it changes.
-    std::map<std::string, std::string> fCookies;
+    // A session cookie as the log-in stored it: the value replayed, and the
+    // domain and path of the server's cookie it follows.
+    struct SessionCookie {
+        std::string value;
+        std::string domain;
+        std::string path;
+    };
+    // Session cookies of the current endpoint by name; dropped when it
+    // changes.
+    std::map<std::string, SessionCookie> fCookies;
     // The private authority the context trusts, and whether the context's TLS
     // (with the system's store) has been set up.
     std::string fCAFile;

@@ -252,20 +252,21 @@ TEST_F(ClientTest, TheRequestAfterAReplyWithAHeaderCarriesAnEmptyOne) {
     }
 }
 
-// On a proxy used alone, with and without the release after each call: a
+// On a proxy used alone, with and without the message memory released by
+// the runtime's own calls after each call (as the facade releases it): a
 // reply is read, and replaces the state, once the runtime reads where its
 // header goes. A fault with a header holds it; the reply element without an
 // envelope, and any reply whose header gives no record (one with an entry
 // that must be understood), end it. A call that fails before that (closed
 // at once, failed by its status, a reply without a body, XML without an
 // envelope and a status other than 2xx, a server that cannot be reached)
-// leaves it as it was; soap_noheader() and reset() end it.
+// leaves it as it was; soap_noheader(), destroy() and reset() end it.
 TEST_F(ClientTest, OnAProxyAloneOnlyAReplyThatIsReadReplacesTheHeaderState) {
     const std::string endpoint = server.HttpURL() + "pressvane/services/layonetservice.asmx";
     const std::string refused =
         "http://127.0.0.1:" + std::to_string(UnusedPort()) + "/pressvane/services/x.asmx";
     const std::string html = "Content-Type: text/html\r\n";
-    enum Action { kCall, kRefused, kNoHeader, kReset };
+    enum Action { kCall, kRefused, kNoHeader, kDestroy, kReset };
     const struct {
         Action action;
         std::string rule; // of the loopback server for the call's reply
@@ -293,19 +294,25 @@ TEST_F(ClientTest, OnAProxyAloneOnlyAReplyThatIsReadReplacesTheHeaderState) {
         {kCall, RawRule(Reply(200, Envelope(kNameElement, kNote))), SOAP_OK, true},
         {kReset, "", 0, false},
         {kCall, RawRule(Reply(200, Envelope(kNameElement))), SOAP_OK, false},
+        {kCall, RawRule(Reply(500, Envelope(kFault, kNote))), SOAP_SVR_FAULT, true},
+        {kDestroy, "", 0, false},
+        {kCall, RawRule(Reply(200, Envelope(kNameElement))), SOAP_OK, false},
     };
     for (const bool release : {true, false}) {
-        SCOPED_TRACE(release ? "released after each call" : "never released");
+        SCOPED_TRACE(release ? "released by the runtime after each call" : "never released");
         LayonetServiceSoapProxy proxy;
         bool held = false;
         for (size_t i = 0; i < std::size(steps); ++i) {
             SCOPED_TRACE(i + 1);
             const auto& s = steps[i];
-            if (s.action == kNoHeader || s.action == kReset) {
+            if (s.action == kNoHeader || s.action == kDestroy || s.action == kReset) {
                 if (s.action == kNoHeader)
                     proxy.soap_noheader();
+                else if (s.action == kDestroy)
+                    proxy.destroy();
                 else
                     proxy.reset();
+                EXPECT_EQ(proxy.soap_header(), nullptr);
                 held = s.holds;
                 continue;
             }
@@ -318,8 +325,10 @@ TEST_F(ClientTest, OnAProxyAloneOnlyAReplyThatIsReadReplacesTheHeaderState) {
             const std::string& to = s.action == kRefused ? refused : endpoint;
             EXPECT_EQ(proxy.GetItemNameByID(to.c_str(), nullptr, &request, response), s.result);
             EXPECT_EQ(proxy.soap_header() != nullptr, s.holds);
-            if (release)
-                proxy.destroy();
+            if (release) {
+                soap_delete(&proxy, nullptr);
+                soap_end(&proxy);
+            }
             const std::vector<RecordedRequest> requests = server.Requests(true);
             ASSERT_EQ(requests.size(), s.action == kRefused ? 0u : 1u);
             if (!requests.empty())

@@ -110,3 +110,15 @@ Outcome Call(const LoopbackServer& server) {
     }
     return o;
 }
+
+std::string NameHttpReply() {
+    const std::string body =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
+        "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body>"
+        "<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult>Catalogue"
+        "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse></env:Body></env:Envelope>";
+    return "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
+           "Content-Length: " +
+           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}

@@ -58,3 +58,7 @@ extern const std::string kServicePath;
 // session: a call that reaches the server gets its Sender fault, unless a
 // rule answers it.
 int CallName(LayonetServiceSoapProxy& proxy, const std::string& endpoint);
+
+// The whole HTTP reply, head and body, of a GetItemNameByID call that
+// answers "Catalogue", as a raw server of a test sends it.
+std::string NameHttpReply();

@@ -37,18 +37,6 @@ constexpr int kSessionTicket = 35;
 constexpr int kPreSharedKey = 41;
 constexpr int kSupportedVersions = 43;
 
-std::string NameReply() {
-    const std::string body =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-        "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\" "
-        "xmlns:ns1=\"http://www.layonet.com/layonetservice/\"><env:Body>"
-        "<ns1:GetItemNameByIDResponse><ns1:GetItemNameByIDResult>Catalogue"
-        "</ns1:GetItemNameByIDResult></ns1:GetItemNameByIDResponse></env:Body></env:Envelope>";
-    return "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
-           "Content-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
-}
-
 // One TLS connection as the server saw it.
 struct TlsConnection {
     int version = 0;
@@ -170,7 +158,7 @@ private:
                 return;
             request.append(buffer, static_cast<size_t>(n));
         }
-        const std::string reply = NameReply();
+        const std::string reply = NameHttpReply();
         SSL_write(ssl.get(), reply.data(), static_cast<int>(reply.size()));
         // The closing alert keeps the session in the cache.
         SSL_shutdown(ssl.get());
@@ -566,7 +554,7 @@ std::string HttpHost(const LoopbackServer& server) {
 // A raw reply to the next GetItemNameByID call: the name, with the head
 // lines given after its content type.
 void ReplyToNameWith(const LoopbackServer& server, const std::string& headerLines) {
-    const std::string reply = NameReply();
+    const std::string reply = NameHttpReply();
     server.Fail(R"({"kind":"raw","status":200,"operation":"GetItemNameByID","headers":[)"
                 R"(["Content-Type","application/soap+xml"],)" +
                 headerLines + R"(],"body":)" +

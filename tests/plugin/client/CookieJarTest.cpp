@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -403,4 +404,89 @@ TEST_F(ClientTest, LongCookiesGoWholeInEveryCall) {
                     EXPECT_EQ(std::count(line.begin(), line.end(), ' '), 0) << line.substr(0, 80);
         }
     }
+}
+
+// Through the facade, the replayed copy of a session cookie follows the
+// server's cookie the log-in took it from, the same name, domain and path:
+// renewed with it, and sent no more once a reply has deleted it or it has
+// expired. A cookie of the name on another path changes nothing.
+TEST_F(ClientTest, TheReplayedSessionCookieFollowsTheServersCookieItCameFrom) {
+    const std::string url = server.HttpURL() + "renew/";
+    const std::string set = R"($Path="/";$Domain="127.0.0.1"; )";
+    const std::string replayed = R"($Version=1;sid=def;$Path="/";$Domain="";)";
+    struct Call {
+        std::vector<std::string> setCookies; // by the reply
+        std::vector<std::string> lines;      // "Cookie" lines of the request
+        int pauseBefore = 0;                 // seconds
+    };
+    const struct {
+        const char* name;
+        std::string logIn; // the cookie the log-in's reply sets
+        std::vector<Call> calls;
+    } cases[] = {
+        {"renewed, then set on another path",
+         "sid=abc; path=/",
+         {{{"sid=def; path=/"}, {"sid=abc;" + set + R"($Version=1;sid=abc;$Path="/";$Domain="";)"}},
+          {{"sid=zzz; path=/renew"}, {"sid=def;" + set + replayed}},
+          {{}, {"sid=def;" + set + R"(sid=zzz;$Path="/renew";$Domain="127.0.0.1"; )" + replayed}}}},
+        {"deleted by a reply",
+         "sid=abc; path=/",
+         {{{"sid=; Max-Age=0; path=/"},
+           {"sid=abc;" + set + R"($Version=1;sid=abc;$Path="/";$Domain="";)"}},
+          {{}, {}},
+          {{}, {}}}},
+        {"expired",
+         "sid=abc; Max-Age=1; path=/",
+         {{{}, {"sid=abc;" + set + R"($Version=1;sid=abc;$Path="/";$Domain="";)"}}, {{}, {}, 2}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReplySettingCookies(server, "LogIn", "0", {c.logIn});
+        ASSERT_TRUE(LogIn(url));
+        TCorvantis* f = Facade(url);
+        for (size_t i = 0; i < c.calls.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            const Call& call = c.calls[i];
+            std::this_thread::sleep_for(std::chrono::seconds(call.pauseBefore));
+            ReplySettingCookies(server, "GetItemNameByID", "Catalogue", call.setCookies);
+            server.ClearRequests();
+            EXPECT_EQ(Text(f->GetItemNameByID(kItem)), "Catalogue");
+            EXPECT_EQ(CookieLines(server.LastRequest()), call.lines);
+        }
+    }
+}
+
+// A head that fails while its cookie lines go out (the server takes the
+// connection and never reads) leaves the next head its own lines.
+TEST_F(ClientTest, AHeadThatFailsLeavesTheNextRequestItsCookieLines) {
+    // A listener that never accepts, with a small queue for what comes.
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    const int small = 4096;
+    setsockopt(listener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof a;
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), size), 0);
+    ASSERT_EQ(listen(listener, 4), 0);
+    ASSERT_EQ(getsockname(listener, reinterpret_cast<sockaddr*>(&a), &size), 0);
+    const std::string silent =
+        "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/" + kServicePath;
+
+    LayonetServiceSoapProxy proxy;
+    proxy.SetIdleLimit(1);
+    CookieJar& jar = *CookieJar::Of(&proxy);
+    // More than any socket buffer holds, so the head stalls in its cookies.
+    for (int i = 0; i < 30; ++i)
+        jar.Set(Cookie("c" + std::to_string(i), std::string(200'000, 'v'), "", "", 1));
+    EXPECT_EQ(CallName(proxy, silent), SOAP_EOF);
+    close(listener);
+
+    jar.ClearAll();
+    jar.Set(Cookie("sid", "abc", "", "", 1));
+    server.ClearRequests();
+    CallName(proxy, server.HttpURL() + kServicePath);
+    EXPECT_EQ(CookieLines(server.LastRequest()),
+              std::vector<std::string>{R"($Version=1;sid=abc;$Path="/";$Domain="";)"});
 }

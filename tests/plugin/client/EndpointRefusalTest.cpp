@@ -7,7 +7,6 @@
 #include "ClientTestSupport.h"
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -117,70 +116,39 @@ std::string AddressOf(const char* name) {
 }
 
 // For as long as it lives, the names given resolve to the address, and
-// every other name as before: where the system lets it, through a hosts file
-// of the test's own mounted over the system's in a mount namespace that the
-// calling thread takes for itself (it keeps that namespace, which dies with
-// the process, with the system's file back in view); else through a line
-// appended to the system's hosts file and cut off again. Either way nothing
-// of the machine's stays changed once it goes.
+// every other name as before, through a hosts file of the test's own
+// mounted over the system's in a mount namespace that the calling thread
+// takes for itself (it keeps that namespace, which dies with the process,
+// with the system's file back in view). Where the test may not mount, the
+// names do not resolve: the system's hosts file is never written, since
+// another process may be reading or changing it.
 class NamesResolveTo {
 public:
     NamesResolveTo(const std::string& address, const std::string& names) {
-        const std::string line = "\n" + address + " " + names + "\n";
         std::ifstream system(kHosts, std::ios::binary);
-        std::stringstream original;
-        original << system.rdbuf();
+        std::stringstream own;
+        own << system.rdbuf() << "\n" << address << " " << names << "\n";
         fOwn = fs::temp_directory_path() / ("layonix-hosts-" + std::to_string(getpid()));
-        std::ofstream(fOwn, std::ios::binary) << original.str() << line;
-        if (unshare(CLONE_NEWNS) == 0 &&
-            mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-            mount(fOwn.c_str(), kHosts, nullptr, MS_BIND, nullptr) == 0) {
-            fHow = "a hosts file of the test's own";
-            fMounted = true;
-            return;
-        }
+        std::ofstream(fOwn, std::ios::binary) << own.str();
+        fMounted = unshare(CLONE_NEWNS) == 0 &&
+                   mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                   mount(fOwn.c_str(), kHosts, nullptr, MS_BIND, nullptr) == 0;
+    }
+    ~NamesResolveTo() {
+        if (fMounted)
+            umount2(kHosts, MNT_DETACH);
         std::error_code ignored;
         fs::remove(fOwn, ignored);
-        fOwn.clear();
-        const int fd = open(kHosts, O_WRONLY | O_APPEND);
-        if (fd < 0)
-            return;
-        fSystemSize = static_cast<off_t>(original.str().size());
-        const bool written =
-            write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
-        close(fd);
-        fHow = "lines appended to the system's hosts file";
-        if (!written)
-            Restore();
     }
-    ~NamesResolveTo() { Restore(); }
     NamesResolveTo(const NamesResolveTo&) = delete;
     NamesResolveTo& operator=(const NamesResolveTo&) = delete;
-    // How the names were made to resolve; null when they could not be.
-    const char* How() const { return fSystemSize >= 0 || fMounted ? fHow : nullptr; }
+    bool Resolve() const { return fMounted; }
 
 private:
     static constexpr char kHosts[] = "/etc/hosts";
 
-    void Restore() {
-        if (fMounted)
-            umount2(kHosts, MNT_DETACH);
-        fMounted = false;
-        std::error_code ignored;
-        if (!fOwn.empty())
-            fs::remove(fOwn, ignored);
-        fOwn.clear();
-        // Cut back to the original length: a reader sees the file whole,
-        // with or without the line, never part of it.
-        if (fSystemSize >= 0)
-            truncate(kHosts, fSystemSize);
-        fSystemSize = -1;
-    }
-
     fs::path fOwn;
     bool fMounted = false;
-    off_t fSystemSize = -1;
-    const char* fHow = nullptr;
 };
 
 } // namespace
@@ -249,7 +217,8 @@ TEST_F(ClientTest, AControlCharacterInTheEndpointReachesNothing) {
 }
 
 // A mistyped scheme behind the log-in dialog's "http://" names the scheme
-// where a host is read: with "http" and "https" resolving to a listener,
+// where a host is read: with "http" and "https", bare or with one trailing
+// dot, resolving to a listener,
 // the log-in to each such server URL ends with the unresolved host's code,
 // and the listener sees no connection. A host of another name that
 // resolves there is reached, so the listener would have seen one.
@@ -259,16 +228,18 @@ TEST_F(ClientTest, AMistypedSchemeIsNoHost) {
     Listener listener(kAddress, 80);
     if (!listener.Listening())
         GTEST_SKIP() << "port 80 of " << kAddress << " cannot be had";
-    const NamesResolveTo names(kAddress, "https http layonix-listener.test");
-    if (!names.How())
-        GTEST_SKIP() << "the names cannot be made to resolve";
-    for (const char* name : {"https", "http", "layonix-listener.test"})
-        ASSERT_EQ(AddressOf(name), kAddress) << name << ", through " << names.How();
+    const NamesResolveTo names(kAddress, "https http https. http. layonix-listener.test");
+    if (!names.Resolve())
+        GTEST_SKIP() << "a hosts file of the test's own cannot be mounted here, and the "
+                        "system's is not written: the names do not resolve";
+    for (const char* name : {"https", "http", "HTTPS.", "http.", "layonix-listener.test"})
+        ASSERT_EQ(AddressOf(name), kAddress) << name;
 
     const ShortIdleLimit facadeLimit(Facade()->GetProxy());
     for (const char* url :
          {"http://https:server/", "http://https:/server/", "http://https//server/",
-          "http://http:/server/", "http://HTTPS:/server/"}) {
+          "http://http:/server/", "http://HTTPS:/server/", "http://https./",
+          "http://https.//server/", "http://HTTPS./", "http://http./"}) {
         SCOPED_TRACE(url);
         EXPECT_FALSE(LogIn(url));
         EXPECT_EQ(Facade(url)->GetLastCallResult(), SOAP_TCP_ERROR);

@@ -100,6 +100,16 @@ TEST(ServiceEndpointTest, ReadsSchemeHostPortAndPathAsTheTextGivesThem) {
         {"https://hTTps:8443/x", true, "hTTps", 8443, "/x", false, true},
         {"https:server", true, "https", 443, "/", false, false},
         {"http:/server/", false, "http", 80, "/server/", false, false},
+        // The same name with one trailing dot ("https.//server") is the
+        // same host; two dots, or more before the dot, make another name.
+        {"http://https./", false, "https.", 80, "/", false, true},
+        {"http://https.//server/", false, "https.", 80, "//server/", false, true},
+        {"http://HTTPS./", false, "HTTPS.", 80, "/", false, true},
+        {"http://Http.:81/x", false, "Http.", 81, "/x", false, true},
+        {"https://https.", true, "https.", 443, "/", false, true},
+        {"http://https../", false, "https..", 80, "/", true, true},
+        {"http://https.x./", false, "https.x.", 80, "/", true, true},
+        {"http://.https/", false, ".https", 80, "/", true, true},
         // Read, but not reached: a user name before the host, no host, a
         // host in brackets or with a character the runtime ends a host at,
         // a port above 65535, a path longer than the runtime holds.
