@@ -260,30 +260,32 @@ CookieJar* CookieJar::Of(struct soap* soap) {
     return p ? &p->jar : nullptr;
 }
 
-void CookieJar::Set(HttpCookie cookie) {
-    for (HttpCookie& stored : fCookies) {
-        if (stored.name == cookie.name && stored.domain == cookie.domain &&
-            stored.path == cookie.path) {
-            stored = std::move(cookie);
-            return;
-        }
-    }
-    if (fCookies.size() < kMaxCookies)
-        fCookies.push_back(std::move(cookie));
+size_t CookieJar::IndexOf(std::string_view name, std::string_view domain,
+                          std::string_view path) const {
+    for (size_t i = 0; i < fCookies.size(); ++i)
+        if (fCookies[i].name == name && fCookies[i].domain == domain && fCookies[i].path == path)
+            return i;
+    return fCookies.size();
 }
 
 const HttpCookie* CookieJar::Find(std::string_view name, std::string_view domain,
                                   std::string_view path) const {
-    for (const HttpCookie& c : fCookies)
-        if (c.name == name && c.domain == domain && c.path == path)
-            return &c;
-    return nullptr;
+    const size_t at = IndexOf(name, domain, path);
+    return at < fCookies.size() ? &fCookies[at] : nullptr;
+}
+
+void CookieJar::Set(HttpCookie cookie) {
+    const size_t at = IndexOf(cookie.name, cookie.domain, cookie.path);
+    if (at < fCookies.size())
+        fCookies[at] = std::move(cookie);
+    else if (fCookies.size() < kMaxCookies)
+        fCookies.push_back(std::move(cookie));
 }
 
 void CookieJar::Clear(std::string_view name, std::string_view domain, std::string_view path) {
-    std::erase_if(fCookies, [&](const HttpCookie& c) {
-        return c.name == name && c.domain == domain && c.path == path;
-    });
+    const size_t at = IndexOf(name, domain, path);
+    if (at < fCookies.size())
+        fCookies.erase(fCookies.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 void CookieJar::Read(std::string_view header, std::string_view value, std::string_view host,

@@ -76,5 +76,9 @@ public:
                                    std::time_t now);
 
 private:
+    // Where the cookie of exactly that name, domain and path stands; the
+    // jar's size when none does. Set keeps at most one of each.
+    size_t IndexOf(std::string_view name, std::string_view domain, std::string_view path) const;
+
     std::vector<HttpCookie> fCookies;
 };

@@ -118,7 +118,6 @@ void LayonetServiceSoapProxy::LayonetServiceSoapProxy_init(soap_mode imode, soap
     sndbuf = 0;
     rcvbuf = 0;
     active_endpoint = nullptr;
-    fHeaderHeld = false;
     soap_set_namespaces(this, namespaces);
     // Connections go to the host's IPv4 addresses only.
     Ipv4Connection::Install(this);
@@ -151,7 +150,6 @@ void LayonetServiceSoapProxy::SetIdleLimit(int seconds) {
 void LayonetServiceSoapProxy::destroy() {
     soap_delete(this, nullptr);
     soap_end(this);
-    fHeaderHeld = false;
 }
 
 void LayonetServiceSoapProxy::reset() {
@@ -162,7 +160,6 @@ void LayonetServiceSoapProxy::reset() {
 }
 
 void LayonetServiceSoapProxy::soap_noheader() {
-    fHeaderHeld = false;
     this->header = nullptr;
 }
 
@@ -204,8 +201,8 @@ char* LayonetServiceSoapProxy::soap_sprint_fault(char* buf, size_t len) {
     return ::soap_sprint_fault(this, buf, len);
 }
 
-void LayonetServiceSoapProxy::KeepHeaderRecord() {
-    if (!fHeaderHeld)
+void LayonetServiceSoapProxy::HoldHeaderRecord(bool held) {
+    if (!held)
         this->header = nullptr;
     else if (!this->header)
         this->header = static_cast<SOAP_ENV__Header*>(
@@ -227,13 +224,17 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
     if (!soapAction)
         soapAction = LayonetServiceSoapAction(number);
 
+    // Whether the last reply read carried a SOAP Header is whether the
+    // context holds a header record, which the next request answers with an
+    // empty one. The runtime drops the record during a call that reads no
+    // reply; such a call leaves the state as it was.
+    bool headerHeld = this->header != nullptr;
     const int rc = [&]() -> int {
         Wrapper body;
         body.request = request;
         soap_begin(this);
         soap_set_version(this, 2);
         this->encodingStyle = nullptr; // literal messages
-        KeepHeaderRecord();
         soap_serializeheader(this);
         serialize(this, &body);
 
@@ -281,15 +282,14 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
         if (this->version == 0 && (this->status < 200 || this->status > 299))
             return this->error = StatusResult(this);
         ServiceKeepEnvelopeNamespace(this);
-        // A reply is read, and replaces whether the last one carried a SOAP
-        // Header, where the runtime reads its header: an envelope's, a
-        // fault's too, and the reply element's without an envelope, which
-        // has none. What counts is whether that gave a record, so a header
-        // that fails (by an entry that must be understood) ends the state.
-        // A call that ends before (closed at once, failed by its status or
-        // its framing) read no reply and leaves the state as it was.
+        // A reply is read, and replaces the state, where the runtime reads
+        // its header: an envelope's, a fault's too, and the reply element's
+        // without an envelope, which has none. What counts is whether that
+        // gave a record, so a header that fails (by an entry that must be
+        // understood) ends the state. A call that ends before (closed at
+        // once, failed by its status or its framing) read no reply.
         const int headerFailed = soap_recv_header(this);
-        fHeaderHeld = this->header != nullptr;
+        headerHeld = this->header != nullptr;
         if (headerFailed || soap_body_begin_in(this))
             return this->error;
         // The reply element, then what a SOAP 1.1 body holds after it: the
@@ -336,7 +336,7 @@ int LayonetServiceSoapProxy::Exchange(const char* endpoint, const char* soapActi
     // The call keeps its own result whatever the close answers.
     this->error = rc;
     soap_closesock(this);
-    KeepHeaderRecord();
+    HoldHeaderRecord(headerHeld);
     return this->error = rc;
 }
 

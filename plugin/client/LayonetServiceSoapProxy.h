@@ -25,16 +25,15 @@ public:
     // long.
     static constexpr int kDefaultIdleSeconds = 120;
 
-    // Sets the modes, forgets the endpoint and the last reply's SOAP Header,
-    // installs the namespace table and sets the idle limit on connecting,
-    // receiving and sending.
+    // Sets the modes, forgets the endpoint, installs the namespace table and
+    // sets the idle limit on connecting, receiving and sending.
     virtual void LayonetServiceSoapProxy_init(soap_mode imode, soap_mode omode);
     // Deletes the objects the context made while reading and frees its
     // per-message memory, the header and fault records with it: the next
     // request carries no SOAP Header, until a reply with one is read.
     virtual void destroy();
     // Ends the context and starts it afresh: cookies, TLS set-up, the
-    // endpoint and the last reply's SOAP Header are gone afterwards.
+    // endpoint and the last reply's header record are gone afterwards.
     virtual void reset();
     // Sets the idle limit in seconds, from now on and after every reset.
     void SetIdleLimit(int seconds);
@@ -75,14 +74,9 @@ public:
 
 private:
     int fIdleSeconds = kDefaultIdleSeconds;
-    // Whether the last reply read carried a SOAP Header: the next request
-    // then carries an empty one. Kept apart from the runtime's record, which
-    // goes with the per-message memory: an owner that frees that memory by
-    // the runtime's own calls, rather than by destroy(), keeps the state.
-    bool fHeaderHeld = false;
 
-    // Points the runtime at a header record exactly while one is held.
-    void KeepHeaderRecord();
+    // Gives the context a header record exactly when held.
+    void HoldHeaderRecord(bool held);
 
     template <class Wrapper, class Request, class Response>
     int Exchange(const char* endpoint, const char* soapAction, int number, const char* requestTag,

@@ -228,12 +228,15 @@ int TCorvantis::Call(int (LayonetServiceSoapProxy::*operation)(const char*, cons
     ReplayCookies();
     int rc = (fProxy.*operation)(nullptr, nullptr, &request, response);
     // The response holds its values by itself; what the runtime took for
-    // this message is released now rather than at log-out. The runtime's
-    // own calls release it, not the proxy's destroy(), which would also
-    // forget whether this reply carried a SOAP Header: the next request
-    // answers that as if nothing had been released.
-    soap_delete(&fProxy, nullptr);
-    soap_end(&fProxy);
+    // this message is released now rather than at log-out. The release
+    // takes the last reply's header record with it, so a record of its own
+    // is put back while one was held: the next request answers that reply
+    // with an empty SOAP Header as if nothing had been released.
+    const bool headerHeld = fProxy.soap_header() != nullptr;
+    fProxy.destroy();
+    if (headerHeld)
+        fProxy.header = static_cast<SOAP_ENV__Header*>(
+            soap_instantiate(&fProxy, SOAP_TYPE_SOAP_ENV__Header, nullptr, nullptr, nullptr));
     fLastResult = rc;
     return rc;
 }

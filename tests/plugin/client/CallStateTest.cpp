@@ -92,10 +92,6 @@ struct Seen {
     bool closingAlert = false; // a closing alert came before the TCP close
 };
 
-struct CtxDeleter {
-    void operator()(SSL_CTX* ctx) const { SSL_CTX_free(ctx); }
-};
-
 // A TLS server on 127.0.0.1 with certificates of the loopback server's CA,
 // speaking TLS 1.2 and 1.3 and keeping sessions by ID. It answers its
 // connections in turn, each with the certificate (a file stem in the folder)
@@ -111,12 +107,7 @@ public:
 
     ClosingTlsServer(const fs::path& certificates, std::vector<Step> steps)
         : fFolder(certificates), fSteps(std::move(steps)) {
-        fCtx.reset(SSL_CTX_new(TLS_server_method()));
-        SSL_CTX_set_min_proto_version(fCtx.get(), TLS1_2_VERSION);
-        SSL_CTX_set_max_proto_version(fCtx.get(), TLS1_3_VERSION);
-        SSL_CTX_set_session_cache_mode(fCtx.get(), SSL_SESS_CACHE_SERVER);
-        static const unsigned char kContext[] = "layonix-closing";
-        SSL_CTX_set_session_id_context(fCtx.get(), kContext, sizeof kContext - 1);
+        fCtx = TestServerContext("layonix-closing");
         SSL_CTX_set_client_hello_cb(fCtx.get(), &ClosingTlsServer::Hello, this);
         fListener = ListenOnLoopback(8, fPort);
         fThread = std::thread([this] { Run(); });
@@ -207,7 +198,7 @@ private:
 
     fs::path fFolder;
     std::vector<Step> fSteps;
-    std::unique_ptr<SSL_CTX, CtxDeleter> fCtx;
+    SslCtxPtr fCtx;
     int fListener = -1;
     int fPort = 0;
     std::atomic<bool> fStopping{false};
@@ -252,9 +243,7 @@ TEST_F(ClientTest, TheRequestAfterAReplyWithAHeaderCarriesAnEmptyOne) {
     }
 }
 
-// On a proxy used alone, with and without the message memory released by
-// the runtime's own calls after each call (as the facade releases it): a
-// reply is read, and replaces the state, once the runtime reads where its
+// On a proxy used alone: a reply is read, and replaces the state, once the runtime reads where its
 // header goes. A fault with a header holds it; the reply element without an
 // envelope, and any reply whose header gives no record (one with an entry
 // that must be understood), end it. A call that fails before that (closed
@@ -298,43 +287,32 @@ TEST_F(ClientTest, OnAProxyAloneOnlyAReplyThatIsReadReplacesTheHeaderState) {
         {kDestroy, "", 0, false},
         {kCall, RawRule(Reply(200, Envelope(kNameElement))), SOAP_OK, false},
     };
-    for (const bool release : {true, false}) {
-        SCOPED_TRACE(release ? "released by the runtime after each call" : "never released");
-        LayonetServiceSoapProxy proxy;
-        bool held = false;
-        for (size_t i = 0; i < std::size(steps); ++i) {
-            SCOPED_TRACE(i + 1);
-            const auto& s = steps[i];
-            if (s.action == kNoHeader || s.action == kDestroy || s.action == kReset) {
-                if (s.action == kNoHeader)
-                    proxy.soap_noheader();
-                else if (s.action == kDestroy)
-                    proxy.destroy();
-                else
-                    proxy.reset();
-                EXPECT_EQ(proxy.soap_header(), nullptr);
-                held = s.holds;
-                continue;
-            }
-            server.ClearRequests();
-            if (!s.rule.empty())
-                server.Fail(s.rule);
-            _ns1__GetItemNameByID request;
-            request.itemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
-            _ns1__GetItemNameByIDResponse response;
-            const std::string& to = s.action == kRefused ? refused : endpoint;
-            EXPECT_EQ(proxy.GetItemNameByID(to.c_str(), nullptr, &request, response), s.result);
-            EXPECT_EQ(proxy.soap_header() != nullptr, s.holds);
-            if (release) {
-                soap_delete(&proxy, nullptr);
-                soap_end(&proxy);
-            }
-            const std::vector<RecordedRequest> requests = server.Requests(true);
-            ASSERT_EQ(requests.size(), s.action == kRefused ? 0u : 1u);
-            if (!requests.empty())
-                EXPECT_EQ(BeforeBody(requests[0].body), held ? kEmptyHeader : "");
+    LayonetServiceSoapProxy proxy;
+    bool held = false;
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(i + 1);
+        const auto& s = steps[i];
+        if (s.action == kNoHeader || s.action == kDestroy || s.action == kReset) {
+            if (s.action == kNoHeader)
+                proxy.soap_noheader();
+            else if (s.action == kDestroy)
+                proxy.destroy();
+            else
+                proxy.reset();
+            EXPECT_EQ(proxy.soap_header(), nullptr);
             held = s.holds;
+            continue;
         }
+        server.ClearRequests();
+        if (!s.rule.empty())
+            server.Fail(s.rule);
+        EXPECT_EQ(CallName(proxy, s.action == kRefused ? refused : endpoint), s.result);
+        EXPECT_EQ(proxy.soap_header() != nullptr, s.holds);
+        const std::vector<RecordedRequest> requests = server.Requests(true);
+        ASSERT_EQ(requests.size(), s.action == kRefused ? 0u : 1u);
+        if (!requests.empty())
+            EXPECT_EQ(BeforeBody(requests[0].body), held ? kEmptyHeader : "");
+        held = s.holds;
     }
 }
 

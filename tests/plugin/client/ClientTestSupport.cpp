@@ -2,6 +2,8 @@
 
 #include "TConfigFileHandler.h"
 
+#include <cstring>
+
 namespace fs = std::filesystem;
 
 void ClientTest::SetUp() {
@@ -79,28 +81,24 @@ std::string Base64(const std::string& in) {
 }
 
 const std::string kServicePath = "pressvane/services/layonetservice.asmx";
-
-namespace {
+const std::wstring kNameItemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
 
 int CallName(LayonetServiceSoapProxy& proxy, const std::string& endpoint,
-             _ns1__GetItemNameByIDResponse& response) {
+             const std::wstring& itemID) {
     _ns1__GetItemNameByID request;
-    request.itemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
-    return proxy.GetItemNameByID(endpoint.c_str(), nullptr, &request, response);
-}
-
-} // namespace
-
-int CallName(LayonetServiceSoapProxy& proxy, const std::string& endpoint) {
+    request.itemID = itemID;
     _ns1__GetItemNameByIDResponse response;
-    return CallName(proxy, endpoint, response);
+    return proxy.GetItemNameByID(endpoint.c_str(), nullptr, &request, response);
 }
 
 Outcome Call(const LoopbackServer& server) {
     LayonetServiceSoapProxy proxy;
     _ns1__GetItemNameByIDResponse response;
     Outcome o;
-    o.code = CallName(proxy, server.HttpURL() + kServicePath, response);
+    _ns1__GetItemNameByID request;
+    request.itemID = kNameItemID;
+    o.code = proxy.GetItemNameByID((server.HttpURL() + kServicePath).c_str(), nullptr, &request,
+                                   response);
     o.value.assign(response.GetItemNameByIDResult.begin(), response.GetItemNameByIDResult.end());
     if (proxy.soap_fault()) {
         const char* text = proxy.soap_fault_string();
@@ -121,4 +119,19 @@ std::string NameHttpReply() {
     return "HTTP/1.1 200 OK\r\nContent-Type: application/soap+xml; charset=utf-8\r\n"
            "Content-Length: " +
            std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
+SslCtxPtr TestServerContext(const char* sessionName, const fs::path& certificates) {
+    SslCtxPtr ctx(SSL_CTX_new(TLS_server_method()));
+    SSL_CTX_set_min_proto_version(ctx.get(), TLS1_2_VERSION);
+    SSL_CTX_set_max_proto_version(ctx.get(), TLS1_3_VERSION);
+    if (!certificates.empty()) {
+        SSL_CTX_use_certificate_chain_file(ctx.get(), (certificates / "server.pem").c_str());
+        SSL_CTX_use_PrivateKey_file(ctx.get(), (certificates / "server.key").c_str(),
+                                    SSL_FILETYPE_PEM);
+    }
+    SSL_CTX_set_session_cache_mode(ctx.get(), SSL_SESS_CACHE_SERVER);
+    SSL_CTX_set_session_id_context(ctx.get(), reinterpret_cast<const unsigned char*>(sessionName),
+                                   static_cast<unsigned>(std::strlen(sessionName)));
+    return ctx;
 }

@@ -5,8 +5,10 @@
 #include "TestHost.h"
 
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 class ClientTest : public ::testing::Test {
@@ -54,11 +56,24 @@ Outcome Call(const LoopbackServer& server);
 
 // The service's path behind a server URL.
 extern const std::string kServicePath;
+// The item whose name the calls below ask for.
+extern const std::wstring kNameItemID;
 // One GetItemNameByID call through the proxy to the endpoint, without a
 // session: a call that reaches the server gets its Sender fault, unless a
 // rule answers it.
-int CallName(LayonetServiceSoapProxy& proxy, const std::string& endpoint);
+int CallName(LayonetServiceSoapProxy& proxy, const std::string& endpoint,
+             const std::wstring& itemID = kNameItemID);
 
 // The whole HTTP reply, head and body, of a GetItemNameByID call that
 // answers "Catalogue", as a raw server of a test sends it.
 std::string NameHttpReply();
+
+struct SslCtxDeleter {
+    void operator()(SSL_CTX* ctx) const { SSL_CTX_free(ctx); }
+};
+using SslCtxPtr = std::unique_ptr<SSL_CTX, SslCtxDeleter>;
+// The context of a test's own TLS server: TLS 1.2 and 1.3, sessions kept by
+// ID under the name given; with the loopback server's certificate when its
+// folder is given (else each connection names its own).
+SslCtxPtr TestServerContext(const char* sessionName,
+                            const std::filesystem::path& certificates = {});

@@ -46,25 +46,13 @@ struct TlsConnection {
     std::vector<int> offeredVersions; // its supported_versions list, if any
 };
 
-struct CtxDeleter {
-    void operator()(SSL_CTX* c) const { SSL_CTX_free(c); }
-};
-
 // A TLS server on 127.0.0.1 with the loopback server's certificate, speaking
 // TLS 1.2 and 1.3 and keeping sessions by ID; it answers each request with a
 // name and records what each connection's client offered and got.
 class TlsServer {
 public:
     explicit TlsServer(const fs::path& certificates) {
-        fCtx.reset(SSL_CTX_new(TLS_server_method()));
-        SSL_CTX_set_min_proto_version(fCtx.get(), TLS1_2_VERSION);
-        SSL_CTX_set_max_proto_version(fCtx.get(), TLS1_3_VERSION);
-        SSL_CTX_use_certificate_chain_file(fCtx.get(), (certificates / "server.pem").c_str());
-        SSL_CTX_use_PrivateKey_file(fCtx.get(), (certificates / "server.key").c_str(),
-                                    SSL_FILETYPE_PEM);
-        SSL_CTX_set_session_cache_mode(fCtx.get(), SSL_SESS_CACHE_SERVER);
-        static const unsigned char kContext[] = "layonix-test";
-        SSL_CTX_set_session_id_context(fCtx.get(), kContext, sizeof kContext - 1);
+        fCtx = TestServerContext("layonix-test", certificates);
         SSL_CTX_set_client_hello_cb(fCtx.get(), &TlsServer::Hello, this);
         fListener = ListenOnLoopback(8, fPort);
         fThread = std::thread([this] { Run(); });
@@ -165,7 +153,7 @@ private:
         ERR_clear_error();
     }
 
-    std::unique_ptr<SSL_CTX, CtxDeleter> fCtx;
+    SslCtxPtr fCtx;
     int fListener = -1;
     int fPort = 0;
     std::atomic<bool> fStopping{false};

@@ -35,7 +35,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const PMString kItem("{A1B2C3D4-0000-4000-8000-000000000013}");
-const std::wstring kItemID = L"{A1B2C3D4-0000-4000-8000-000000000013}";
 
 // Where the server resets a connection.
 enum class Cut {
@@ -76,9 +75,6 @@ size_t ReadBefore(Cut cut, const Served& s) {
     }
 }
 
-struct CtxDeleter {
-    void operator()(SSL_CTX* ctx) const { SSL_CTX_free(ctx); }
-};
 struct SslDeleter {
     void operator()(SSL* ssl) const { SSL_free(ssl); }
 };
@@ -113,11 +109,7 @@ class ResettingTlsServer {
 public:
     ResettingTlsServer(const fs::path& certificates, std::string reply, std::vector<Cut> cuts)
         : fReply(std::move(reply)), fCuts(std::move(cuts)) {
-        fCtx.reset(SSL_CTX_new(TLS_server_method()));
-        SSL_CTX_set_min_proto_version(fCtx.get(), TLS1_2_VERSION);
-        SSL_CTX_use_certificate_chain_file(fCtx.get(), (certificates / "server.pem").c_str());
-        SSL_CTX_use_PrivateKey_file(fCtx.get(), (certificates / "server.key").c_str(),
-                                    SSL_FILETYPE_PEM);
+        fCtx = TestServerContext("layonix-reset", certificates);
         fListener = ListenOnLoopback(8, fPort);
         const int small = 64 << 10;
         setsockopt(fListener, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
@@ -238,7 +230,7 @@ private:
 
     std::string fReply;
     std::vector<Cut> fCuts;
-    std::unique_ptr<SSL_CTX, CtxDeleter> fCtx;
+    SslCtxPtr fCtx;
     int fListener = -1;
     int fPort = 0;
     std::thread fThread;
@@ -317,14 +309,6 @@ void SetUpTls(LayonetServiceSoapProxy& proxy, const std::string& caFile) {
               SOAP_OK);
 }
 
-int CallName(LayonetServiceSoapProxy& proxy, const std::string& endpoint,
-             const std::wstring& itemID) {
-    _ns1__GetItemNameByID request;
-    request.itemID = itemID;
-    _ns1__GetItemNameByIDResponse response;
-    return proxy.GetItemNameByID(endpoint.c_str(), nullptr, &request, response);
-}
-
 // The length of a request field whose second half cannot all wait in the
 // socket buffers (the client's send buffer grows up to the system's largest,
 // the server's receive buffer is held small), so that the client is still
@@ -352,13 +336,13 @@ TEST_F(ClientTest, ACallTheServerResetsFailsAndTheNextCallWorks) {
         const std::wstring& itemID;
         int result;
     } rows[] = {
-        {"the handshake", Cut::kHandshake, kItemID, SOAP_EOF},
-        {"40 bytes of the head", Cut::kHeadBytes, kItemID, SOAP_EOF},
-        {"the head", Cut::kHead, kItemID, SOAP_EOF},
-        {"half the body", Cut::kHalfBody, kItemID, SOAP_EOF},
+        {"the handshake", Cut::kHandshake, kNameItemID, SOAP_EOF},
+        {"40 bytes of the head", Cut::kHeadBytes, kNameItemID, SOAP_EOF},
+        {"the head", Cut::kHead, kNameItemID, SOAP_EOF},
+        {"half the body", Cut::kHalfBody, kNameItemID, SOAP_EOF},
         {"half the body of a large request", Cut::kHalfBody, large, SOAP_EOF},
-        {"the whole request", Cut::kRequest, kItemID, SOAP_EOF},
-        {"half the reply", Cut::kHalfReply, kItemID, SOAP_EOF},
+        {"the whole request", Cut::kRequest, kNameItemID, SOAP_EOF},
+        {"half the reply", Cut::kHalfReply, kNameItemID, SOAP_EOF},
     };
     LayonetServiceSoapProxy proxy;
     SetUpTls(proxy, server.CAFile());
@@ -366,13 +350,13 @@ TEST_F(ClientTest, ACallTheServerResetsFailsAndTheNextCallWorks) {
         SCOPED_TRACE(row.name);
         ResettingTlsServer tls(certificates, NameHttpReply(), {Cut::kNever, row.cut, Cut::kNever});
         const std::string endpoint = tls.URL() + kServicePath;
-        EXPECT_EQ(CallName(proxy, endpoint, kItemID), SOAP_OK);
+        EXPECT_EQ(CallName(proxy, endpoint), SOAP_OK);
         const SignalState before = Signals();
         EXPECT_EQ(CallName(proxy, endpoint, row.itemID), row.result);
         const SignalState after = Signals();
         EXPECT_EQ(after, before);
         EXPECT_FALSE(after.pipePending);
-        EXPECT_EQ(CallName(proxy, endpoint, kItemID), SOAP_OK);
+        EXPECT_EQ(CallName(proxy, endpoint), SOAP_OK);
         const std::vector<Served> served = tls.Connections(3);
         ASSERT_EQ(served.size(), 3u);
         EXPECT_FALSE(served[0].reset);
@@ -395,9 +379,9 @@ TEST_F(ClientTest, AResetCallKeepsTheCallersBlockedAndPendingSignal) {
         CallerBlocksPipe blocked(pendingBefore);
         const SignalState before = Signals();
         ASSERT_EQ(before.pipePending, pendingBefore);
-        EXPECT_EQ(CallName(proxy, endpoint, kItemID), SOAP_EOF);
+        EXPECT_EQ(CallName(proxy, endpoint), SOAP_EOF);
         EXPECT_EQ(Signals(), before);
-        EXPECT_EQ(CallName(proxy, endpoint, kItemID), SOAP_OK);
+        EXPECT_EQ(CallName(proxy, endpoint), SOAP_OK);
         EXPECT_EQ(Signals(), before);
         const std::vector<Served> served = tls.Connections(2);
         ASSERT_EQ(served.size(), 2u);
